@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/mutex.h"
 #include "platform/once.h"
 
@@ -14,22 +16,12 @@ struct RegistryEntry {
   ZQThreadLocalDestructor destructor;
 };
 
-void ThreadExitHook(void*);
-
-// The (slot, destructor) pairs in registration order, their lock, and the one
-// key whose destructor is each thread's exit hook. Threads may end while the
-// process exits, so the registry is kept alive to the end of the process.
+// The (slot, destructor) pairs in registration order and their lock. Threads
+// may end while the process exits, so the registry is kept alive to the end
+// of the process.
 struct Registry {
-  Registry() {
-    if (pthread_key_create(&exitKey, &ThreadExitHook) != 0) {
-      std::perror("Unable to register the thread-exit hook of ZQThreadLocal<>");
-      hasExitKey = false;
-    }
-  }
   ZQMutex mutex;
   std::vector<RegistryEntry> entries;
-  pthread_key_t exitKey{};
-  bool hasExitKey = true;
 };
 
 Registry* TheRegistry() {
@@ -37,10 +29,22 @@ Registry* TheRegistry() {
   return registry.Get();
 }
 
-// Runs once per ending thread that stored a value (pthread key destructors
-// are not run for the main thread at exit). Slots have no destructors of
-// their own, so their values are destroyed here alone, in registry order.
-void ThreadExitHook(void*) { ZQThreadLocalCleanup(); }
+bool IsMainThread() { return gettid() == getpid(); }
+
+// One exit hook per thread, armed when the thread first stores a value. The
+// slots have no destructors of their own: their values are destroyed here
+// alone, in registration order. It runs among the thread's C++ thread-local
+// destructors, while every slot still holds its value (the pthread key
+// destructor phase that follows clears the slots in key order). The main
+// thread's values are left to the end of the process.
+struct ThreadExitHook {
+  bool armed = false;
+  ~ThreadExitHook() {
+    if (armed && !IsMainThread()) ZQThreadLocalCleanup();
+  }
+};
+
+thread_local ThreadExitHook t_exitHook;
 
 }  // namespace
 
@@ -98,11 +102,7 @@ bool ZQThreadLocalSetValue(unsigned index, void* value) {
     errno = EINVAL;
     return false;
   }
-  if (value) {
-    Registry* registry = TheRegistry();
-    if (registry->hasExitKey && pthread_getspecific(registry->exitKey) == nullptr)
-      pthread_setspecific(registry->exitKey, registry);
-  }
+  if (value && !t_exitHook.armed) t_exitHook.armed = true;
   int error = pthread_setspecific(static_cast<pthread_key_t>(index), value);
   if (error != 0) errno = error;
   return error == 0;

@@ -1,33 +1,20 @@
 #include "platform/warning_hook.h"
 
 #include <atomic>
-#include <cerrno>
-#include <cstddef>
-#include <string>
+#include <mutex>
 
-#include <unistd.h>
+#include "platform/standard_streams.h"
 
 namespace ZQPlatform {
 
 namespace {
 
-// Writes the whole line with as few writes as possible, so that lines of
-// concurrent warnings do not interleave.
+// Writes the line to the process's standard error stream and flushes it,
+// as the error handler does with its warnings.
 void DefaultWarning(const char* text) {
-  std::string line = "Warning: ";
-  line += text ? text : "";
-  line += '\n';
-  const char* p = line.data();
-  size_t left = line.size();
-  while (left > 0) {
-    ssize_t n = ::write(2, p, left);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
-      return;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  static std::mutex lock;  // the standard streams take no lock of their own
+  std::lock_guard<std::mutex> guard(lock);
+  zqstderr << "Warning: " << text << ZQEndLine;
 }
 
 std::atomic<ZQWarningFunction>& Installed() {

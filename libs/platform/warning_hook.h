@@ -4,7 +4,7 @@
 // this one, so the platform layer cannot call it directly: the system layer
 // installs its reporting function here at start-up. Until then (and in
 // programs that use the platform layer alone) a warning is written as
-// "Warning: " + text + line feed to standard error.
+// "Warning: " + text + line feed to zqstderr, which is then flushed.
 
 namespace ZQPlatform {
 

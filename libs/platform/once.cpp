@@ -16,7 +16,7 @@ bool Begin(ZQOnceState* state) {
                                        std::memory_order_acquire))
       return true;
     if (prev == ZQOnceMade) return false;
-    ZQ_ONCE_CHECK(1 == prev);
+    if (1 != prev) AssertFailed("1 == prev", __FILE__, __LINE__, __func__);
     ZQSleep(1);
   }
 }

@@ -24,8 +24,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <utility>
 
@@ -212,3 +210,5 @@ class ZQOnceStatic {
 };
 
 }  // namespace ZQPlatform
+
+#undef ZQ_ONCE_CHECK

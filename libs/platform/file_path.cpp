@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/once.h"
+
 namespace ZQPlatform {
 
 struct ZQFilePath::Impl {
@@ -100,8 +102,10 @@ uint32_t ZQFileSize(const std::string& path) { return ZQFilePath(path).GetSize()
 bool ZQRemoveFile(const std::string& path) { return remove(ToSystemPath(path).c_str()) == 0; }
 
 std::string ZQGetTempDirectory() {
-  static const std::string directory = FindTempDirectory();
-  return directory;
+  // Once-made and deleted at exit; code running after that gets "".
+  static ZQOnceStatic<std::string> directory;
+  const std::string* made = directory.GetWith(&FindTempDirectory);
+  return made ? *made : std::string();
 }
 
 std::string ZQTempFileName() {

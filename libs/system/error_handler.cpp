@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/init_order.h"
+#include "platform/warning_hook.h"
 #include "platform/standard_streams.h"
 #include "platform/stream.h"
 
@@ -198,5 +199,18 @@ ZQ_ERROR_HANDLER_LEVEL(Usage)
 // tag registry and the standard streams; it only stores zqstderr's address,
 // which is bound before any code runs.
 ZQErrorHandler ZQGlobalErrorHandler __attribute__((init_priority(VK_INIT_ERROR_HANDLER)));
+
+namespace {
+
+// Warnings of the platform layer go through the process-wide handler as soon
+// as it is linked in, so thresholds and counters apply to them too.
+void ForwardPlatformWarning(const char* text) {
+  ZQGlobalErrorHandler.Warning(std::string(text ? text : ""));
+}
+
+const bool kPlatformWarningsForwarded =
+    (ZQPlatform::ZQSetWarningFunction(&ForwardPlatformWarning), true);
+
+}  // namespace
 
 }  // namespace ZQSystem

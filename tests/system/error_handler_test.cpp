@@ -9,6 +9,7 @@
 
 #include "platform/memory_stream.h"
 #include "platform/standard_streams.h"
+#include "platform/string_utils.h"
 #include "support/run_tool.h"
 
 using namespace ZQSystem;
@@ -229,3 +230,14 @@ TEST(ErrorHandlerTest, ProcessEndsAndStreamsAreFlushed) {
 }
 
 }  // namespace
+
+// Platform-layer warnings (which cannot include this layer's headers) reach
+// the process-wide handler, so its counters and threshold apply to them.
+TEST(ErrorHandlerPlatformWarnings, ReachTheGlobalHandler) {
+  const unsigned before = ZQSystem::ZQGlobalErrorHandler.GetCount(4);
+  const unsigned level = ZQSystem::ZQGlobalErrorHandler.GetLevel();
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);  // counted, not printed
+  EXPECT_FALSE(ZQPlatform::ZQStringMatch("abc", "*a*b*c*"));
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(level);
+  EXPECT_EQ(ZQSystem::ZQGlobalErrorHandler.GetCount(4), before + 1);
+}

@@ -52,6 +52,11 @@ int64_t zqisstream::Tell() const {
   return static_cast<int64_t>(m_cachedSize) - (m_end - m_cursor);
 }
 
+bool zqisstream::DoClose() {
+  ReleaseBlock();
+  return zqistream::DoClose();
+}
+
 void zqisstream::OnRelease() {}
 
 void zqisstream::ReleaseBlock() {

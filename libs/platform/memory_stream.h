@@ -28,6 +28,9 @@ public:
   // With a block: the offset of the next byte in it; without: 0.
   int64_t Tell() const override;
 
+  // Lets the block go (the window must not keep pointing into it after the
+  // reset of Close), drops the pushed-back line; true.
+  bool DoClose() override;
   // Called when the block is about to be released.
   virtual void OnRelease();
 

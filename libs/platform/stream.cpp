@@ -355,7 +355,9 @@ void zqistream::PushBackLine(const std::string& line) { PushBackLine(line.c_str(
 
 zqistream& zqistream::operator>>(zqostream& out) {
   unsigned char block[kCopyBlock];
-  while (!m_endFlag && out.IsGood()) {
+  // Tested with IsGood, not the end flag alone: a memory stream holds all its
+  // data in the window with the end flag already set.
+  while (IsGood() && out.IsGood()) {
     uint32_t n = ReadBytes(block, kCopyBlock);
     if (n == 0) break;
     out.WriteBytes(block, n);

@@ -42,6 +42,22 @@ TEST(ZQIsStreamTest, BorrowedBlockIsTheWindow) {
   EXPECT_EQ(in.GetByte(), 0);
 }
 
+TEST(ZQIsStreamTest, CopiesIntoAnOutputStreamAndCloses) {
+  const std::string data = Block(70000);
+  zqisstream in(data);
+  zqosstream out;
+  in >> out;
+  EXPECT_EQ(out.GetString(), data);
+  EXPECT_TRUE(in.AtEnd());
+  ASSERT_TRUE(in.Rewind());
+  in.Close();
+  EXPECT_FALSE(in.HasBlock());
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(in.Tell(), 0);
+  EXPECT_FALSE(in.Seek(0));
+  EXPECT_FALSE(in.Rewind());
+}
+
 TEST(ZQIsStreamTest, EmptyOrNullBlocksAreRefused) {
   zqisstream in;
   EXPECT_TRUE(in.AtEnd());

@@ -59,23 +59,19 @@ void ReportBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Files().bytes));
 }
 
+// Lines into a caller's buffer (false) or into a std::string (true).
+template <bool kIntoString>
 void BM_ZQReadLine(benchmark::State& state) {
-  static char line[65537];
-  for (auto _ : state) {
-    ZQPlatform::zqifstream in(Files().input);
-    size_t lines = 0;
-    while (in.ReadLine(line, 65536)) ++lines;
-    benchmark::DoNotOptimize(lines);
-  }
-  ReportBytes(state);
-}
-
-void BM_ZQReadLineString(benchmark::State& state) {
+  static char buffer[65537];
   std::string line;
   for (auto _ : state) {
     ZQPlatform::zqifstream in(Files().input);
     size_t lines = 0;
-    while (in.ReadLine(line, 65536)) ++lines;
+    if constexpr (kIntoString) {
+      while (in.ReadLine(line, 65536)) ++lines;
+    } else {
+      while (in.ReadLine(buffer, 65536)) ++lines;
+    }
     benchmark::DoNotOptimize(lines);
   }
   ReportBytes(state);
@@ -114,8 +110,8 @@ void BM_StdGetlineWriteBack(benchmark::State& state) {
   ReportBytes(state);
 }
 
-BENCHMARK(BM_ZQReadLine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZQReadLineString)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ZQReadLine, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ZQReadLine, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdGetline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZQReadLineWriteBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdGetlineWriteBack)->Unit(benchmark::kMillisecond);

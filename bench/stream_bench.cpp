@@ -3,13 +3,13 @@
 // The file is built at start-up in a temporary directory from repeated lines
 // of a real SMILES file.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/file_stream.h"
 
@@ -56,7 +56,8 @@ BenchFiles& Files() {
 }
 
 void ReportBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Files().bytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(Files().bytes));
 }
 
 // Lines into a caller's buffer (false) or into a std::string (true).

@@ -1,8 +1,9 @@
 #include "platform/file_stream.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace ZQPlatform {
 

@@ -11,7 +11,7 @@ namespace ZQPlatform {
 struct StandardStreamStorage;
 
 class zqifstream : public zqistream {
-public:
+ public:
   // Closed: descriptor -1, empty window, end flag set.
   zqifstream() = default;
   // As the default, then Open with the path.
@@ -41,18 +41,20 @@ public:
   bool OpenDescriptor(int fd, bool closeFirst);
   int Descriptor() const { return m_fd; }
 
-private:
+ private:
   friend struct StandardStreamStorage;
   // Standard input in its start-up state: descriptor 0, empty window, end
   // flag clear, so the first read calls Fill. Usable in constant
   // initialisation.
-  constexpr explicit zqifstream(ConstantInit tag, int fd) : zqistream(tag), m_fd(fd) { m_endFlag = false; }
+  constexpr explicit zqifstream(ConstantInit tag, int fd) : zqistream(tag), m_fd(fd) {
+    m_endFlag = false;
+  }
 
   int m_fd = -1;
 };
 
 class zqofstream : public zqostream {
-public:
+ public:
   // Descriptor -1, window armed, end flag clear (see OpenAppend).
   zqofstream() = default;
   // As the default, then Open with the path.
@@ -85,11 +87,13 @@ public:
   bool OpenAppend(const std::string& path) { return OpenAppend(path.c_str()); }
   int Descriptor() const { return m_fd; }
 
-private:
+ private:
   friend struct StandardStreamStorage;
   // Standard output or error in its start-up state: window armed, end flag
   // clear. Usable in constant initialisation.
-  constexpr explicit zqofstream(ConstantInit tag, int fd) : zqostream(tag), m_fd(fd) { m_sizeKnown = false; }
+  constexpr explicit zqofstream(ConstantInit tag, int fd) : zqostream(tag), m_fd(fd) {
+    m_sizeKnown = false;
+  }
 
   int m_fd = -1;
 };

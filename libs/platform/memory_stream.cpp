@@ -6,7 +6,9 @@ namespace ZQPlatform {
 
 // --------------------------------------------------------------- zqisstream
 
-zqisstream::zqisstream(const void* data, uint32_t length, bool copy) { OpenBuffer(data, length, copy); }
+zqisstream::zqisstream(const void* data, uint32_t length, bool copy) {
+  OpenBuffer(data, length, copy);
+}
 
 zqisstream::zqisstream(const std::string& text) { OpenString(text); }
 

@@ -10,7 +10,7 @@
 namespace ZQPlatform {
 
 class zqisstream : public zqistream {
-public:
+ public:
   // No block; at the end.
   zqisstream() = default;
   // OpenBuffer with the arguments.
@@ -47,7 +47,7 @@ public:
   bool HasBlock() const { return m_hasBlock; }
   bool OwnsBlock() const { return m_ownsBlock; }
 
-private:
+ private:
   void ReleaseBlock();
   void TakeBlock(const zqisstream& other);
 
@@ -58,7 +58,7 @@ private:
 };
 
 class zqosstream : public zqostream {
-public:
+ public:
   // Empty text, window armed.
   zqosstream() = default;
   // The collected text starts as these bytes; Tell starts at 0 all the same.
@@ -83,7 +83,7 @@ public:
   // Flush, then everything written so far.
   std::string GetString();
 
-private:
+ private:
   std::string m_text;
 };
 

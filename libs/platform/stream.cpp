@@ -586,7 +586,8 @@ zqostream& zqostream::operator<<(short value) {
 
 zqostream& zqostream::operator<<(const std::string& text) {
   const void* nul = std::memchr(text.data(), 0, text.size());
-  PutText(text.data(), nul ? static_cast<size_t>(static_cast<const char*>(nul) - text.data()) : text.size());
+  PutText(text.data(),
+          nul ? static_cast<size_t>(static_cast<const char*>(nul) - text.data()) : text.size());
   return *this;
 }
 

@@ -18,7 +18,7 @@ class zqistream;
 class zqostream;
 
 class zqstream {
-public:
+ public:
   static constexpr uint32_t kBufferSize = 65536;
 
   // Moves the stream to an absolute offset outside the current window.
@@ -54,10 +54,9 @@ public:
   // As the copy constructor, keeping this stream's window start.
   zqstream& operator=(const zqstream& other);
 
-protected:
+ protected:
   // The closed state: empty window on the inside buffer, end flag set.
-  constexpr zqstream()
-      : m_cursor(m_buffer), m_start(m_buffer), m_end(m_buffer) {}
+  constexpr zqstream() : m_cursor(m_buffer), m_start(m_buffer), m_end(m_buffer) {}
   // The same state with a zeroed buffer, for objects that are constant
   // initialised (the process-wide standard streams).
   struct ConstantInit {};
@@ -87,7 +86,7 @@ protected:
 };
 
 class zqistream : public zqstream {
-public:
+ public:
   using Manipulator = zqistream& (*)(zqistream&);
   using BaseManipulator = zqstream& (*)(zqstream&);
 
@@ -174,7 +173,7 @@ public:
     return *this;
   }
 
-protected:
+ protected:
   // Constructor for constant-initialised objects (zeroed buffer).
   constexpr explicit zqistream(ConstantInit tag) : zqstream(tag) {}
   // Ends a refill that put count fresh bytes at the window start: the
@@ -197,7 +196,7 @@ protected:
     m_pushedLine.clear();
   }
 
-private:
+ private:
   template <class Out>
   bool ReadLineInto(Out& out, uint32_t cap);
   template <class Out>
@@ -209,7 +208,7 @@ private:
 };
 
 class zqostream : public zqstream {
-public:
+ public:
   using Manipulator = zqostream& (*)(zqostream&);
   using BaseManipulator = zqstream& (*)(zqstream&);
 
@@ -289,7 +288,7 @@ public:
     return *this;
   }
 
-protected:
+ protected:
   // Constructor for constant-initialised objects (zeroed buffer, armed).
   constexpr explicit zqostream(ConstantInit tag) : zqstream(tag) { Arm(); }
   // Writes n bytes by the single-byte rule, a window at a time; stops at the
@@ -298,7 +297,7 @@ protected:
   // PutBytes for any length; stops at the first byte dropped.
   void PutText(const char* text, size_t n);
 
-private:
+ private:
   // Prints into a work buffer sized for the whole text and writes it.
   void PutPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   struct Armed {};

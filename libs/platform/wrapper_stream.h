@@ -6,7 +6,7 @@
 namespace ZQPlatform {
 
 class zqiwrapperstream : public zqistream {
-public:
+ public:
   // No source; at the end.
   zqiwrapperstream() = default;
   // Attach with the source; owns: the source is deleted when let go.
@@ -43,13 +43,13 @@ public:
   zqistream* GetSource() const { return m_source; }
   bool OwnsSource() const { return m_ownsSource; }
 
-private:
+ private:
   zqistream* m_source = nullptr;
   bool m_ownsSource = false;
 };
 
 class zqowrapperstream : public zqostream {
-public:
+ public:
   // Window armed, end flag clear; then Attach with the sink.
   explicit zqowrapperstream(zqostream* sink = nullptr, bool owns = false);
   zqowrapperstream(const zqowrapperstream&) = delete;
@@ -78,7 +78,7 @@ public:
   zqostream* GetSink() const { return m_sink; }
   bool OwnsSink() const { return m_ownsSink; }
 
-private:
+ private:
   zqostream* m_sink = nullptr;
   bool m_ownsSink = false;
 };

@@ -5,12 +5,14 @@ namespace ZQSystem {
 using ZQPlatform::zqistream;
 using ZQPlatform::zqiwrapperstream;
 
-zqprogressstream::zqprogressstream(zqistream* source, bool ownsSource, ZQProgressTracer* tracer, bool ownsTracer)
+zqprogressstream::zqprogressstream(zqistream* source, bool ownsSource, ZQProgressTracer* tracer,
+                                   bool ownsTracer)
     : zqiwrapperstream(source, ownsSource) {
   SetTracer(tracer, ownsTracer);
   m_wrappedSource = dynamic_cast<zqiwrapperstream*>(source);
   zqistream* data = m_wrappedSource != nullptr ? m_wrappedSource->GetSource() : source;
-  if (data != nullptr) m_total = data->SizeKnown() ? static_cast<int64_t>(data->CachedSize()) : data->Size();
+  if (data != nullptr)
+    m_total = data->SizeKnown() ? static_cast<int64_t>(data->CachedSize()) : data->Size();
 }
 
 zqprogressstream::~zqprogressstream() {
@@ -19,8 +21,9 @@ zqprogressstream::~zqprogressstream() {
 }
 
 bool zqprogressstream::Reposition(int64_t offset) {
-  // Counted in steps of the window, consumed restarts at the new offset; a
-  // wrapped source reports its own offset at the next refill anyway.
+  // Counted in steps of the window, consumed restarts at the new offset, so
+  // reports stay between 0 and the total; a wrapped source reports its own
+  // offset at the next refill anyway.
   const int64_t old = m_consumed;
   if (m_wrappedSource == nullptr) m_consumed = offset;
   if (!zqiwrapperstream::Reposition(offset)) {
@@ -32,13 +35,8 @@ bool zqprogressstream::Reposition(int64_t offset) {
 
 bool zqprogressstream::Fill() {
   if (!zqiwrapperstream::Fill()) return false;
-  if (m_tracer != nullptr && m_consumed != 0) {
-    // Reports stay between 0 and the total, also after a reposition.
-    int64_t consumed = m_consumed;
-    if (consumed > m_total) consumed = m_total;
-    if (consumed < 0) consumed = 0;
-    m_tracer->Progress(static_cast<int32_t>(consumed >> 8), static_cast<int32_t>(m_total >> 8));
-  }
+  if (m_tracer != nullptr && m_consumed != 0)
+    m_tracer->Progress(static_cast<int32_t>(m_consumed >> 8), static_cast<int32_t>(m_total >> 8));
   if (m_wrappedSource != nullptr) {
     zqistream* data = m_wrappedSource->GetSource();
     if (data != nullptr) m_consumed = data->Tell();

@@ -9,19 +9,20 @@ namespace ZQSystem {
 // Receives progress reports: how much of the data has been read and the size
 // to report against, both in units of 256 bytes.
 class ZQProgressTracer {
-public:
+ public:
   virtual ~ZQProgressTracer() = default;
   virtual void Progress(int32_t consumed, int32_t total) = 0;
 };
 
 class zqprogressstream : public ZQPlatform::zqiwrapperstream {
-public:
+ public:
   // Wraps source (deleted with the stream when ownsSource is set) and reports
   // to tracer (deleted with the stream when ownsTracer is set). The total is
   // the size of the stream that holds the actual data: the source's own
   // source when the source is itself a wrapper (a gzip stream reports how far
   // its compressed data has been read), else the source.
-  zqprogressstream(ZQPlatform::zqistream* source, bool ownsSource, ZQProgressTracer* tracer, bool ownsTracer);
+  zqprogressstream(ZQPlatform::zqistream* source, bool ownsSource, ZQProgressTracer* tracer,
+                   bool ownsTracer);
   // Deletes an owned tracer, then lets the source go as the wrapper does.
   ~zqprogressstream() override;
 
@@ -37,7 +38,7 @@ public:
   int64_t Consumed() const { return m_consumed; }
   int64_t Total() const { return m_total; }
 
-private:
+ private:
   int64_t m_consumed = 0;
   int64_t m_total = 0;
   ZQProgressTracer* m_tracer = nullptr;

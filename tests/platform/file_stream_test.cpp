@@ -1,16 +1,16 @@
 #include "platform/file_stream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/standard_streams.h"
 
@@ -20,7 +20,7 @@ using ZQPlatform::zqifstream;
 using ZQPlatform::zqofstream;
 
 class FileStreamTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     char pattern[] = "/tmp/vk_file_stream_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -50,7 +50,7 @@ protected:
 
 // Counts the refills of a file stream.
 class CountingInputFile : public zqifstream {
-public:
+ public:
   using zqifstream::zqifstream;
   bool Fill() override {
     ++fills;
@@ -249,11 +249,12 @@ struct ToolRun {
 };
 
 class StandardStreamExitTest : public FileStreamTest {
-protected:
+ protected:
   ToolRun Run(const std::string& mode, const std::string& input = "", bool early = false) {
     const std::string in = WriteFile("stdin", input);
-    const std::string cmd = std::string(early ? "VK_EARLY_TEXT=1 " : "") + "'" + VK_TEST_TOOL_DIR + "/std_stream_exit_tool' " + mode + " < '" + in +
-                            "' > '" + Path("stdout") + "' 2> '" + Path("stderr") + "'";
+    const std::string cmd = std::string(early ? "VK_EARLY_TEXT=1 " : "") + "'" + VK_TEST_TOOL_DIR +
+                            "/std_stream_exit_tool' " + mode + " < '" + in + "' > '" +
+                            Path("stdout") + "' 2> '" + Path("stderr") + "'";
     ToolRun run;
     int rc = std::system(cmd.c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -11,10 +11,10 @@
 
 namespace {
 
-using ZQPlatform::zqistream;
-using ZQPlatform::zqostream;
 using VKTest::ChunkedInput;
 using VKTest::RecordingOutput;
+using ZQPlatform::zqistream;
+using ZQPlatform::zqostream;
 
 std::ostream& OtherManipulator(std::ostream& out) { return out; }
 
@@ -97,7 +97,10 @@ TEST(ZQStreamTest, StringReadLineKeepsAtMostCapBytes) {
 }
 
 TEST(ZQStreamTest, ReadWordStopsAtOneWhiteSpaceByte) {
-  ChunkedInput in("ab  cd\x01\x02" "e\tf\ng", 3);
+  ChunkedInput in(
+      "ab  cd\x01\x02"
+      "e\tf\ng",
+      3);
   std::vector<std::string> words;
   std::string word;
   while (in.ReadWord(word, 100)) words.push_back(word);
@@ -139,7 +142,7 @@ TEST(ZQStreamTest, NumberExtractionFollowsDecimalConversion) {
   EXPECT_EQ(b, 0);
   EXPECT_EQ(l, -2147483648L);
   mixed >> l >> ul >> us >> s >> d >> huge >> f;
-  EXPECT_EQ(l, 0);   // out of the 32-bit range
+  EXPECT_EQ(l, 0);    // out of the 32-bit range
   EXPECT_EQ(ul, 0u);  // unsigned values are read as signed 32-bit ones
   EXPECT_EQ(us, 70000 & 0xffff);
   EXPECT_EQ(s, -2);
@@ -223,8 +226,9 @@ TEST(ZQStreamTest, SeekMovesInsideTheWindowAndRepositionsOutside) {
 TEST(ZQStreamTest, FormattedInsertion) {
   RecordingOutput out;
   out << true << false << ' ' << 1.5 << ' ' << static_cast<short>(-2) << ' ' << 1.5f << ' '
-      << static_cast<unsigned short>(65535) << ' ' << 4000000000u << ' ' << -7 << ' ' << -9000000000L << ' '
-      << 18446744073709551615UL << ' ' << static_cast<signed char>('s') << static_cast<unsigned char>(0xe9);
+      << static_cast<unsigned short>(65535) << ' ' << 4000000000u << ' ' << -7 << ' '
+      << -9000000000L << ' ' << 18446744073709551615UL << ' ' << static_cast<signed char>('s')
+      << static_cast<unsigned char>(0xe9);
   EXPECT_EQ(out.Everything(),
             "10 1.500000 -2 1.500000 65535 4000000000 -7 -9000000000 18446744073709551615 s\xe9");
 

@@ -11,8 +11,10 @@ namespace VKTest {
 // Input stream over a string that hands out its data in windows of a chosen
 // size, to put line ends and words across refills.
 class ChunkedInput : public ZQPlatform::zqistream {
-public:
-  ChunkedInput(std::string data, size_t chunk) : m_data(std::move(data)), m_chunk(chunk) { m_endFlag = false; }
+ public:
+  ChunkedInput(std::string data, size_t chunk) : m_data(std::move(data)), m_chunk(chunk) {
+    m_endFlag = false;
+  }
   bool Fill() override {
     ++fills;
     size_t n = std::min({m_chunk, m_data.size() - m_next, size_t{kBufferSize}});
@@ -32,7 +34,7 @@ public:
   int fills = 0;
   int repositions = 0;
 
-private:
+ private:
   std::string m_data;
   size_t m_chunk;
   size_t m_next = 0;
@@ -40,7 +42,7 @@ private:
 
 // Output stream that keeps what is flushed and counts the flushes.
 class RecordingOutput : public ZQPlatform::zqostream {
-public:
+ public:
   bool Flush() override {
     ++flushes;
     data.append(reinterpret_cast<const char*>(m_start), static_cast<size_t>(m_cursor - m_start));

@@ -23,26 +23,27 @@ std::string Data(size_t n) {
 
 // Sets a flag when deleted.
 class TrackedInput : public ChunkedInput {
-public:
-  TrackedInput(std::string data, bool& deleted) : ChunkedInput(std::move(data), 1000), m_deleted(deleted) {}
+ public:
+  TrackedInput(std::string data, bool& deleted)
+      : ChunkedInput(std::move(data), 1000), m_deleted(deleted) {}
   ~TrackedInput() override { m_deleted = true; }
 
-private:
+ private:
   bool& m_deleted;
 };
 
 class TrackedOutput : public RecordingOutput {
-public:
+ public:
   explicit TrackedOutput(bool& deleted) : m_deleted(deleted) {}
   ~TrackedOutput() override { m_deleted = true; }
 
-private:
+ private:
   bool& m_deleted;
 };
 
 // Refuses every source.
 class PickyWrapper : public zqiwrapperstream {
-public:
+ public:
   bool OnAttach(zqistream*) override { return false; }
 };
 

@@ -1,11 +1,11 @@
 #include "system/progress_stream.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -17,26 +17,29 @@ namespace {
 using ZQPlatform::zqifstream;
 using ZQPlatform::zqisstream;
 using ZQPlatform::zqiwrapperstream;
-using ZQSystem::ZQProgressTracer;
 using ZQSystem::zqprogressstream;
+using ZQSystem::ZQProgressTracer;
 
 using Reports = std::vector<std::pair<int32_t, int32_t>>;
 
 class RecordingTracer : public ZQProgressTracer {
-public:
-  explicit RecordingTracer(Reports& reports, bool* deleted = nullptr) : m_reports(reports), m_deleted(deleted) {}
+ public:
+  explicit RecordingTracer(Reports& reports, bool* deleted = nullptr)
+      : m_reports(reports), m_deleted(deleted) {}
   ~RecordingTracer() override {
     if (m_deleted) *m_deleted = true;
   }
-  void Progress(int32_t consumed, int32_t total) override { m_reports.emplace_back(consumed, total); }
+  void Progress(int32_t consumed, int32_t total) override {
+    m_reports.emplace_back(consumed, total);
+  }
 
-private:
+ private:
   Reports& m_reports;
   bool* m_deleted;
 };
 
 class ProgressStreamTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     char pattern[] = "/tmp/vk_progress_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -57,7 +60,8 @@ TEST_F(ProgressStreamTest, ReportsTheStateBeforeEachRefill) {
   Reports reports;
   bool tracerDeleted = false;
   {
-    zqprogressstream in(new zqifstream(m_path), true, new RecordingTracer(reports, &tracerDeleted), true);
+    zqprogressstream in(new zqifstream(m_path), true, new RecordingTracer(reports, &tracerDeleted),
+                        true);
     EXPECT_EQ(in.Total(), 200000);
     std::string got;
     in >> got;

@@ -218,6 +218,16 @@ BlockResult ReadBlock(const unsigned char* buffer, size_t length, size_t& at, st
   return BlockResult::kRead;
 }
 
+// The canonical text of the value a text converts to; false when it does
+// not convert.
+template <class T>
+bool CanonicalText(const std::string& text, std::string& canonical) {
+  T value;
+  if (!Traits<T>::FromText(text, value)) return false;
+  canonical = Traits<T>::ToText(value);
+  return true;
+}
+
 template <class T>
 bool Equal(const T& a, const T& b) {
   return a == b;
@@ -227,30 +237,26 @@ bool Equal(const T& a, const T& b) {
 
 template <class T>
 bool ZQPODParameter<T>::SetValue(const std::string& text) {
-  T value;
-  if (!Traits<T>::FromText(text, value)) return false;
-  return ZQTypedParameterImpl<T>::SetValue(Traits<T>::ToText(value));
+  std::string canonical;
+  return CanonicalText<T>(text, canonical) && ZQTypedParameterImpl<T>::SetValue(canonical);
 }
 
 template <class T>
 bool ZQPODParameter<T>::SetDefault(const std::string& text) {
-  T value;
-  if (!Traits<T>::FromText(text, value)) return false;
-  return ZQTypedParameterImpl<T>::SetDefault(Traits<T>::ToText(value));
+  std::string canonical;
+  return CanonicalText<T>(text, canonical) && ZQTypedParameterImpl<T>::SetDefault(canonical);
 }
 
 template <class T>
 bool ZQPODParameter<T>::AddValue(const std::string& text) {
-  T value;
-  if (!Traits<T>::FromText(text, value)) return false;
-  return ZQTypedParameterImpl<T>::AddValue(Traits<T>::ToText(value));
+  std::string canonical;
+  return CanonicalText<T>(text, canonical) && ZQTypedParameterImpl<T>::AddValue(canonical);
 }
 
 template <class T>
 bool ZQPODParameter<T>::AddDefault(const std::string& text) {
-  T value;
-  if (!Traits<T>::FromText(text, value)) return false;
-  return ZQTypedParameterImpl<T>::AddDefault(Traits<T>::ToText(value));
+  std::string canonical;
+  return CanonicalText<T>(text, canonical) && ZQTypedParameterImpl<T>::AddDefault(canonical);
 }
 
 template <class T>

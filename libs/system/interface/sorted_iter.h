@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "system/function.h"
+#include "system/interface/stl_iter.h"
 #include "system/iterator.h"
 
 namespace ZQSystem {
@@ -119,7 +120,8 @@ class ZQSortedIter final : public ZQIterBase<T> {
   ZQSortedIter(const ZQSortedIter& other)
       : ZQIterBase<T>(other),
         m_source(other.m_source ? other.m_source->CreateCopy() : nullptr),
-        m_criterion(other.m_criterion) {
+        m_criterion(other.m_criterion),
+        m_watch(other.m_watch) {
     Collect();
   }
   ZQSortedIter& operator=(const ZQSortedIter&) = delete;
@@ -135,9 +137,14 @@ class ZQSortedIter final : public ZQIterBase<T> {
   // are sorted by it at the next Collect.
   void SetCriterion(const ZQBinaryPredicate<T, T>& predicate) { m_criterion.SetFunction(&predicate); }
 
+  // Ties the collected items to a change counter of the list they come
+  // from: once it moves, using this iterator (or a copy) ends the process.
+  void WatchChanges(const std::uint32_t* changes) { m_watch = ZQChangeWatch(changes); }
+
   // Items := the source's items from its first, sorted when there is a
   // criterion; position 0. The source is left after its last item.
   void Collect() {
+    m_watch.Refresh();
     m_items.clear();
     if (m_source != nullptr) {
       for (m_source->ToFirst(); m_source->IsValid(); ++*m_source) m_items.push_back(m_source->operator->());
@@ -187,7 +194,10 @@ class ZQSortedIter final : public ZQIterBase<T> {
   }
   T& operator*() const override { return ZQIterDeref(operator->()); }
   T* operator->() const override { return IsValid() ? m_items[m_position] : nullptr; }
-  bool IsValid() const override { return m_position < Count(); }
+  bool IsValid() const override {
+    m_watch.Check();
+    return m_position < Count();
+  }
 
   unsigned Count() const { return static_cast<unsigned>(m_items.size()); }
 
@@ -196,6 +206,7 @@ class ZQSortedIter final : public ZQIterBase<T> {
   std::vector<T*> m_items;
   unsigned m_position = 0;
   SortedIterCriterion<T> m_criterion;
+  ZQChangeWatch m_watch;
 };
 
 // Reorders what a holder walks by the predicate (stable). The first call

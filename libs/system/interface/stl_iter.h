@@ -13,6 +13,7 @@
 // first) element, and one step back the other way makes it valid again on
 // that element.
 
+#include <cstdint>
 #include <deque>
 #include <type_traits>
 #include <vector>
@@ -20,6 +21,34 @@
 #include "system/iterator.h"
 
 namespace ZQSystem {
+
+namespace detail {
+// Reports an iterator used after its list changed and ends the process.
+[[noreturn]] void ReportStaleIterator();
+}  // namespace detail
+
+// Ties an iterator to a change counter kept by the owner of the list it
+// walks (an interface counts every change that can move or delete the
+// parameters it hands out). Using the iterator after the counter moved ends
+// the process with a message instead of reading freed elements. Without a
+// counter nothing is checked.
+class ZQChangeWatch {
+ public:
+  ZQChangeWatch() = default;
+  explicit ZQChangeWatch(const std::uint32_t* counter) : m_counter(counter), m_seen(counter ? *counter : 0) {}
+
+  void Check() const {
+    if (m_counter != nullptr && *m_counter != m_seen) detail::ReportStaleIterator();
+  }
+  // Accepts the counter's present value (the items were collected afresh).
+  void Refresh() {
+    if (m_counter != nullptr) m_seen = *m_counter;
+  }
+
+ private:
+  const std::uint32_t* m_counter = nullptr;
+  std::uint32_t m_seen = 0;
+};
 
 // What an iterator over a container of type C yields.
 // Values of a vector or deque, as constants.
@@ -52,9 +81,12 @@ class ZQSTLIter final : public ZQIterBase<typename G::Value> {
   using Container = typename G::Container;
   using T = typename G::Value;
 
-  // Index 0 on the first element; count := the container's size.
-  explicit ZQSTLIter(const Container* container)
-      : m_container(container), m_count(container ? static_cast<unsigned>(container->size()) : 0u) {}
+  // Index 0 on the first element; count := the container's size. With a
+  // change counter the iterator refuses to be used once it has moved.
+  explicit ZQSTLIter(const Container* container, const std::uint32_t* changes = nullptr)
+      : m_container(container),
+        m_count(container ? static_cast<unsigned>(container->size()) : 0u),
+        m_watch(changes) {}
 
   ZQSTLIter* CreateCopy() const override { return new ZQSTLIter(*this); }
   ZQSTLIter& operator++() override { return Step(true, 1); }
@@ -68,12 +100,14 @@ class ZQSTLIter final : public ZQIterBase<typename G::Value> {
   }
   ZQSTLIter& Backward(unsigned n) override { return Step(false, n); }
   ZQSTLIter& ToFirst() override {
+    m_watch.Check();
     m_index = 0;
     m_position = 0;
     return *this;
   }
   // The last of the first `count` elements that still exist.
   ZQSTLIter& ToLast() override {
+    m_watch.Check();
     const unsigned size = Size();
     const unsigned last = size < m_count ? size : m_count;
     if (last == 0) return ToFirst();
@@ -82,7 +116,10 @@ class ZQSTLIter final : public ZQIterBase<typename G::Value> {
   }
   T& operator*() const override { return *Element(); }
   T* operator->() const override { return Element(); }
-  bool IsValid() const override { return m_container != nullptr && m_index < m_count && m_index < Size(); }
+  bool IsValid() const override {
+    m_watch.Check();
+    return m_container != nullptr && m_index < m_count && m_index < Size();
+  }
 
   unsigned Index() const { return m_index; }
   unsigned Count() const { return m_count; }
@@ -94,6 +131,7 @@ class ZQSTLIter final : public ZQIterBase<typename G::Value> {
   // follows while both the old and the new index are below count, so it
   // stops on the end element that was left.
   ZQSTLIter& Step(bool forward, unsigned n) {
+    m_watch.Check();
     if (n == 0) return *this;
     const unsigned old_index = m_index;
     m_index = forward ? m_index + n : m_index - n;
@@ -105,6 +143,7 @@ class ZQSTLIter final : public ZQIterBase<typename G::Value> {
   }
 
   T* Element() const {
+    m_watch.Check();
     if (m_container == nullptr || m_position >= Size()) detail::ReportEmptyDeref();
     return G::At(*m_container, m_position);
   }
@@ -113,6 +152,7 @@ class ZQSTLIter final : public ZQIterBase<typename G::Value> {
   unsigned m_index = 0;
   unsigned m_position = 0;
   unsigned m_count;
+  ZQChangeWatch m_watch;
 };
 
 }  // namespace ZQSystem

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,34 @@ TEST(STLIter, CountIsFixedAtCreation) {
   texts.clear();
   EXPECT_FALSE(iter.ToFirst().IsValid());
   EXPECT_EXIT(*iter, testing::ExitedWithCode(1), "Dereferencing empty iterator");
+}
+
+TEST(STLIter, ChangeCounterStopsStaleIterators) {
+  std::vector<std::string> texts = {"a", "b"};
+  std::uint32_t changes = 4;
+  TextIter iter(&texts, &changes);
+  EXPECT_TRUE(iter.IsValid());
+  std::unique_ptr<ZQIterBase<const std::string>> copy(iter.CreateCopy());
+  changes = 5;
+  EXPECT_EXIT(iter.IsValid(), testing::ExitedWithCode(1), "Fatal: Iterator used after its list changed");
+  EXPECT_EXIT(**copy, testing::ExitedWithCode(1), "Fatal: Iterator used after its list changed");
+  TextIter fresh(&texts, &changes);
+  EXPECT_EQ(*++fresh, "b");
+}
+
+TEST(SortedIter, ChangeCounterStopsStaleItems) {
+  Params params;
+  params.Add("-b", 0);
+  params.Add("-a", 0);
+  std::uint32_t changes = 0;
+  ZQSortedIter<ZQParameter> sorted(SortItfStuff<ZQParameter>{});
+  sorted.WatchChanges(&changes);
+  sorted.SetSource(params.Iter());
+  EXPECT_EQ(sorted->GetName(), "-a");
+  ++changes;
+  EXPECT_EXIT(sorted.IsValid(), testing::ExitedWithCode(1), "Iterator used after its list changed");
+  sorted.SetSource(params.Iter());  // collected afresh
+  EXPECT_EQ(sorted->GetName(), "-a");
 }
 
 TEST(STLIter, ConcatenatesWithTheFrameworkIterator) {

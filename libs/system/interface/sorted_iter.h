@@ -15,8 +15,7 @@ namespace ZQSystem {
 
 // Stable merge sort of item pointers: items the criterion does not tell
 // apart keep their order. The criterion is asked as criterion(later,
-// earlier) on item pointers, "is the later item strictly before the earlier
-// one". A list is
+// earlier), "is the later item strictly before the earlier one". A list is
 // split into a first half of n / 2 items and the rest, both sorted, then
 // merged. Work space: one pointer per item, on the stack for up to 1022
 // items; no recursion.

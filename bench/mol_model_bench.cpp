@@ -37,7 +37,8 @@ void BuildBranchedChain(ZQMolBase& mol) {
 unsigned WalkNeighbours(const ZQMolBase& mol) {
   unsigned sum = 0;
   for (ZQSystem::ZQIterHolder<ZQAtomBase> atom(mol.IterAtoms()); !atom.AtEnd(); ++atom)
-    for (ZQSystem::ZQIterHolder<ZQAtomBase> nbr(atom->IterNbrs()); !nbr.AtEnd(); ++nbr) sum += nbr->GetIdx();
+    for (ZQSystem::ZQIterHolder<ZQAtomBase> nbr(atom->IterNbrs()); !nbr.AtEnd(); ++nbr)
+      sum += nbr->GetIdx();
   return sum;
 }
 
@@ -88,7 +89,8 @@ BENCHMARK(BM_ClearRefillWalk)->Iterations(kMolecules)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
-  ZQSystem::ZQSetMemPoolMode(ZQSystem::ZQMemPoolMode::SingleThreaded | ZQSystem::ZQMemPoolMode::UnboundedCache);
+  ZQSystem::ZQSetMemPoolMode(ZQSystem::ZQMemPoolMode::SingleThreaded |
+                             ZQSystem::ZQMemPoolMode::UnboundedCache);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

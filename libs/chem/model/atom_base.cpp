@@ -85,7 +85,8 @@ bool ZQAtomBase::Reserved1(unsigned, unsigned) { return false; }
 
 bool ZQAtomBase::Reserved2(unsigned) { return false; }
 
-bool ZQAtomBase::SetStereo(const std::vector<ZQAtomBase*>& neighbours, unsigned kind, unsigned value) {
+bool ZQAtomBase::SetStereo(const std::vector<ZQAtomBase*>& neighbours, unsigned kind,
+                           unsigned value) {
   if (value == 0) {
     SetData(static_cast<int>(kind), 0u);
     return true;
@@ -106,9 +107,12 @@ unsigned ZQAtomBase::GetStereo(const std::vector<ZQAtomBase*>& neighbours, unsig
   if (stored == 0) return 0;
   ReferenceOrder reference(*this);
   switch (reference.Parity(neighbours)) {
-    case 1: return stored;
-    case 2: return stored == ZQAtomStereoB ? ZQAtomStereoA : ZQAtomStereoB;
-    default: return 0;
+    case 1:
+      return stored;
+    case 2:
+      return stored == ZQAtomStereoB ? ZQAtomStereoA : ZQAtomStereoB;
+    default:
+      return 0;
   }
 }
 
@@ -189,8 +193,14 @@ bool ZQAtomBase::IsElementP() const { return GetAtomicNumber() == 15; }
 
 bool ZQAtomBase::IsHalogenElement() const {
   switch (GetAtomicNumber()) {
-    case 9: case 17: case 35: case 53: case 85: return true;
-    default: return false;
+    case 9:
+    case 17:
+    case 35:
+    case 53:
+    case 85:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -216,7 +226,8 @@ bool ZQAtomBase::HasNeighbour(const ZQAtomBase* atom) const {
 bool ZQAtomBase::IsChiral() const { return *GetData<bool>(ZQTagChiral); }
 
 bool ZQAtomBase::HasStereoSpecified(unsigned kind) const {
-  const int tag = kind == static_cast<unsigned>(ZQTagAnyStereo) ? ZQTagAtomStereo : static_cast<int>(kind);
+  const int tag =
+      kind == static_cast<unsigned>(ZQTagAnyStereo) ? ZQTagAtomStereo : static_cast<int>(kind);
   return StoredUnsigned(*this, tag) != 0;
 }
 

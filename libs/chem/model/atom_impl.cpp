@@ -172,7 +172,9 @@ bool ZQAtomBaseImpl::SetName(const std::string& name) {
   return true;
 }
 
-double ZQAtomBaseImpl::GetPartialCharge() const { return *m_owner->GetData<float>(ZQTagPartialCharge); }
+double ZQAtomBaseImpl::GetPartialCharge() const {
+  return *m_owner->GetData<float>(ZQTagPartialCharge);
+}
 
 int ZQAtomBaseImpl::GetIntType() const { return *m_owner->GetData<int>(ZQTagAtomIntType); }
 
@@ -180,7 +182,9 @@ const char* ZQAtomBaseImpl::GetStringType() const {
   return m_owner->GetData<std::string>(ZQTagAtomStringType)->c_str();
 }
 
-const char* ZQAtomBaseImpl::GetName() const { return m_owner->GetData<std::string>(ZQTagAtomName)->c_str(); }
+const char* ZQAtomBaseImpl::GetName() const {
+  return m_owner->GetData<std::string>(ZQTagAtomName)->c_str();
+}
 
 bool ZQAtomBaseImpl::Counted(const ZQBondBase* bond) const {
   return m_removedBonds == 0 || !bond->IsDeleted();

@@ -49,11 +49,26 @@ class ZQAtomBaseImpl {
   bool SetStringType(const std::string& type);
   bool SetName(const std::string& name);
   bool SetImplicitHCount(unsigned count);
-  bool SetIdx(unsigned index) { m_index = index; return true; }
-  bool SetMapNumber(unsigned number) { m_mapNumber = number; return true; }
-  bool SetSymmetryClass(unsigned symmetryClass) { m_symmetryClass = symmetryClass; return true; }
-  bool SetAromatic(bool on) { m_aromatic = on; return true; }
-  bool SetInRing(bool on) { m_inRing = on; return true; }
+  bool SetIdx(unsigned index) {
+    m_index = index;
+    return true;
+  }
+  bool SetMapNumber(unsigned number) {
+    m_mapNumber = number;
+    return true;
+  }
+  bool SetSymmetryClass(unsigned symmetryClass) {
+    m_symmetryClass = symmetryClass;
+    return true;
+  }
+  bool SetAromatic(bool on) {
+    m_aromatic = on;
+    return true;
+  }
+  bool SetInRing(bool on) {
+    m_inRing = on;
+    return true;
+  }
 
   int GetFormalCharge() const { return m_formalCharge; }
   double GetPartialCharge() const;
@@ -80,9 +95,11 @@ class ZQAtomBaseImpl {
   bool HasNeighbour(const ZQAtomBase* atom) const;
   bool OrderBonds(const std::vector<ZQBondBase*>& bonds);
 
-  ZQSystem::ZQIterBase<ZQAtomBase>* IterNbrs(const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const;
+  ZQSystem::ZQIterBase<ZQAtomBase>* IterNbrs(
+      const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const;
   ZQSystem::ZQIterBase<ZQAtomBase>* IterNbrs() const;
-  ZQSystem::ZQIterBase<ZQBondBase>* IterBonds(const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const;
+  ZQSystem::ZQIterBase<ZQBondBase>* IterBonds(
+      const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const;
   ZQSystem::ZQIterBase<ZQBondBase>* IterBonds() const;
 
   // The bond list in its present order, bonds marked deleted included until
@@ -117,7 +134,8 @@ class ZQAtomTmplt final : public ZQAtomBase {
  public:
   ZQAtomTmplt(ZQMolBase* mol, unsigned index) : m_impl(this, mol, index) {}
   // A copy of any atom (generic data and properties) for a molecule.
-  ZQAtomTmplt(ZQMolBase* mol, const ZQAtomBase& source) : ZQAtomBase(source), m_impl(this, mol, source) {
+  ZQAtomTmplt(ZQMolBase* mol, const ZQAtomBase& source)
+      : ZQAtomBase(source), m_impl(this, mol, source) {
     if (source.TypeId() != TypeId()) m_impl.CopyTypedPropertiesFrom(source);
   }
   ZQAtomTmplt(const ZQAtomTmplt& other) : ZQAtomBase(other), m_impl(this, other.m_impl) {}
@@ -141,7 +159,9 @@ class ZQAtomTmplt final : public ZQAtomBase {
   bool SetAtomicNumber(unsigned number) override { return m_impl.SetAtomicNumber(number); }
   bool SetMass(unsigned mass) override { return m_impl.SetMass(mass); }
   bool SetFormalCharge(int charge) override { return m_impl.SetFormalCharge(charge); }
-  bool SetPartialCharge(double charge) override { return m_impl.SetPartialCharge(static_cast<float>(charge)); }
+  bool SetPartialCharge(double charge) override {
+    return m_impl.SetPartialCharge(static_cast<float>(charge));
+  }
   bool SetPartialCharge(float charge) override { return m_impl.SetPartialCharge(charge); }
   bool SetIntType(int type) override { return m_impl.SetIntType(type); }
   // A null text stores "".
@@ -152,7 +172,9 @@ class ZQAtomTmplt final : public ZQAtomBase {
   bool SetImplicitHCount(unsigned count) override { return m_impl.SetImplicitHCount(count); }
   bool SetIdx(unsigned index) override { return m_impl.SetIdx(index); }
   bool SetMapNumber(unsigned number) override { return m_impl.SetMapNumber(number); }
-  bool SetSymmetryClass(unsigned symmetryClass) override { return m_impl.SetSymmetryClass(symmetryClass); }
+  bool SetSymmetryClass(unsigned symmetryClass) override {
+    return m_impl.SetSymmetryClass(symmetryClass);
+  }
   bool SetAromatic(bool on) override { return m_impl.SetAromatic(on); }
   bool SetInRing(bool on) override { return m_impl.SetInRing(on); }
 
@@ -179,13 +201,17 @@ class ZQAtomTmplt final : public ZQAtomBase {
   bool IsAromatic() const override { return m_impl.IsAromatic(); }
   bool IsInRing() const override { return m_impl.IsInRing(); }
   bool HasNeighbour(const ZQAtomBase* atom) const override { return m_impl.HasNeighbour(atom); }
-  bool OrderBonds(const std::vector<ZQBondBase*>& bonds) override { return m_impl.OrderBonds(bonds); }
+  bool OrderBonds(const std::vector<ZQBondBase*>& bonds) override {
+    return m_impl.OrderBonds(bonds);
+  }
 
-  ZQSystem::ZQIterBase<ZQAtomBase>* IterNbrs(const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const override {
+  ZQSystem::ZQIterBase<ZQAtomBase>* IterNbrs(
+      const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const override {
     return m_impl.IterNbrs(pred);
   }
   ZQSystem::ZQIterBase<ZQAtomBase>* IterNbrs() const override { return m_impl.IterNbrs(); }
-  ZQSystem::ZQIterBase<ZQBondBase>* IterBonds(const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const override {
+  ZQSystem::ZQIterBase<ZQBondBase>* IterBonds(
+      const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const override {
     return m_impl.IterBonds(pred);
   }
   ZQSystem::ZQIterBase<ZQBondBase>* IterBonds() const override { return m_impl.IterBonds(); }

@@ -29,7 +29,8 @@ const ZQAtomBase* ReferenceNeighbour(const ZQAtomBase& end, const ZQAtomBase* ot
 // not a neighbour of each end; otherwise tells whether exactly one of them
 // differs from its end's reference neighbour, which inverts the meaning of
 // a stored value.
-bool OrientReferences(const ZQBondBase& bond, const std::vector<ZQAtomBase*>& references, bool& inverted) {
+bool OrientReferences(const ZQBondBase& bond, const std::vector<ZQAtomBase*>& references,
+                      bool& inverted) {
   const ZQAtomBase* begin = bond.GetBeginAtom();
   const ZQAtomBase* end = bond.GetEndAtom();
   if (begin == nullptr || end == nullptr) return false;
@@ -70,7 +71,8 @@ bool ZQBondBase::SetChiral(bool on) {
   return true;
 }
 
-bool ZQBondBase::SetStereo(const std::vector<ZQAtomBase*>& references, unsigned kind, unsigned value) {
+bool ZQBondBase::SetStereo(const std::vector<ZQAtomBase*>& references, unsigned kind,
+                           unsigned value) {
   if (value == 0) {
     SetData(static_cast<int>(kind), 0u);
     return true;
@@ -101,7 +103,8 @@ bool ZQBondBase::IsRotor() const { return ZQIsRotorBond(*this, false); }
 bool ZQBondBase::IsChiral() const { return *GetData<bool>(ZQTagChiral); }
 
 bool ZQBondBase::HasStereoSpecified(unsigned kind) const {
-  const int tag = kind == static_cast<unsigned>(ZQTagAnyStereo) ? ZQTagBondStereo : static_cast<int>(kind);
+  const int tag =
+      kind == static_cast<unsigned>(ZQTagAnyStereo) ? ZQTagBondStereo : static_cast<int>(kind);
   return *GetData<unsigned int>(tag) != 0;
 }
 

@@ -9,8 +9,8 @@ ZQBondBaseImpl::ZQBondBaseImpl(ZQBondBase* owner, ZQMolBase* mol, unsigned index
                                ZQAtomBase* end)
     : m_index(index), m_owner(owner), m_mol(mol), m_begin(begin), m_end(end) {}
 
-ZQBondBaseImpl::ZQBondBaseImpl(const ZQBondBase& source, ZQAtomBase* begin, ZQAtomBase* end, ZQBondBase* owner,
-                               ZQMolBase* mol)
+ZQBondBaseImpl::ZQBondBaseImpl(const ZQBondBase& source, ZQAtomBase* begin, ZQAtomBase* end,
+                               ZQBondBase* owner, ZQMolBase* mol)
     : m_index(source.GetIdx()),
       m_intType(source.GetIntType()),
       m_order(source.GetOrder()),

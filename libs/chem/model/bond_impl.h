@@ -20,8 +20,11 @@ class ZQBondBaseImpl {
  public:
   // A new bond of a molecule: type, order and marks 0; either end may be
   // null.
-  ZQBondBaseImpl(ZQBondBase* owner, ZQMolBase* mol, unsigned index, ZQAtomBase* begin, ZQAtomBase* end);
+  ZQBondBaseImpl(ZQBondBase* owner, ZQMolBase* mol, unsigned index, ZQAtomBase* begin,
+                 ZQAtomBase* end);
   // Properties of any bond read through its getters, the rest as passed.
+  // For a source of another bond type the caller adds the type text and the
+  // chiral mark with CopyTypedPropertiesFrom once the owner is built.
   ZQBondBaseImpl(const ZQBondBase& source, ZQAtomBase* begin, ZQAtomBase* end, ZQBondBase* owner,
                  ZQMolBase* mol);
   // A copy of another record for a new owner.
@@ -35,14 +38,26 @@ class ZQBondBaseImpl {
 
   void Clear();
   bool CopyFrom(const ZQBondBase& source);
-  bool SetAromatic(bool on) { m_aromatic = on; return true; }
-  bool SetInRing(bool on) { m_inRing = on; return true; }
+  bool SetAromatic(bool on) {
+    m_aromatic = on;
+    return true;
+  }
+  bool SetInRing(bool on) {
+    m_inRing = on;
+    return true;
+  }
   bool SetBeginAtom(ZQAtomBase* atom);
   bool SetEndAtom(ZQAtomBase* atom);
   bool SetOrder(unsigned order);
-  bool SetIntType(int type) { m_intType = type; return true; }
+  bool SetIntType(int type) {
+    m_intType = type;
+    return true;
+  }
   bool SetStringType(const std::string& type);
-  bool SetIdx(unsigned index) { m_index = index; return true; }
+  bool SetIdx(unsigned index) {
+    m_index = index;
+    return true;
+  }
   unsigned GetIdx() const { return m_index; }
   ZQAtomBase* GetBeginAtom() const { return m_begin; }
   ZQAtomBase* GetEndAtom() const { return m_end; }

@@ -12,7 +12,8 @@ class ZQConstIter : public ZQSystem::ZQIterBase<const T> {
   // Takes ownership of the wrapped iterator.
   explicit ZQConstIter(ZQSystem::ZQIterBase<T>* iter) : m_iter(iter) {}
   ZQConstIter(const ZQConstIter& other)
-      : ZQSystem::ZQIterBase<const T>(), m_iter(other.m_iter ? other.m_iter->CreateCopy() : nullptr) {}
+      : ZQSystem::ZQIterBase<const T>(),
+        m_iter(other.m_iter ? other.m_iter->CreateCopy() : nullptr) {}
   ZQConstIter& operator=(const ZQConstIter&) = delete;
   ~ZQConstIter() override { delete m_iter; }
 
@@ -50,7 +51,9 @@ class ZQConstIter : public ZQSystem::ZQIterBase<const T> {
     return *this;
   }
   const T& operator*() const override { return ZQSystem::ZQIterDeref(operator->()); }
-  const T* operator->() const override { return m_iter != nullptr ? m_iter->operator->() : nullptr; }
+  const T* operator->() const override {
+    return m_iter != nullptr ? m_iter->operator->() : nullptr;
+  }
   bool IsValid() const override { return m_iter != nullptr && m_iter->IsValid(); }
 
  private:

@@ -98,8 +98,10 @@ class ZQMolBase : public ZQSystem::ZQBase {
   ZQBondBase* FirstBondWhere(const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const;
   // A new iterator over the atoms (bonds), not deleted, that the predicate
   // accepts; the caller owns it.
-  ZQSystem::ZQIterBase<ZQAtomBase>* AtomsWhere(const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const;
-  ZQSystem::ZQIterBase<ZQBondBase>* BondsWhere(const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const;
+  ZQSystem::ZQIterBase<ZQAtomBase>* AtomsWhere(
+      const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const;
+  ZQSystem::ZQIterBase<ZQBondBase>* BondsWhere(
+      const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const;
 
  protected:
   // Drops the generic data only (for molecules whose Clear keeps the rest

@@ -55,7 +55,8 @@ unsigned ZQCoordCapacity(unsigned n) {
   return 2u * n;
 }
 
-ZQMolBaseImpl::ZQMolBaseImpl(ZQMolBase* owner, const ZQMolBase& source, bool copyCoords) : m_owner(owner) {
+ZQMolBaseImpl::ZQMolBaseImpl(ZQMolBase* owner, const ZQMolBase& source, bool copyCoords)
+    : m_owner(owner) {
   CopyFrom(source, copyCoords);
 }
 
@@ -100,12 +101,15 @@ bool ZQMolBaseImpl::SetTitle(const std::string& title) {
   return true;
 }
 
-bool ZQMolBaseImpl::SetTitle(const char* title) { return SetTitle(std::string(title != nullptr ? title : "")); }
+bool ZQMolBaseImpl::SetTitle(const char* title) {
+  return SetTitle(std::string(title != nullptr ? title : ""));
+}
 
 void ZQMolBaseImpl::GrowCoords(unsigned n) {
   const unsigned capacity = ZQCoordCapacity(n);
   std::unique_ptr<float[]> grown = NewCoordArray(capacity);
-  if (m_coords) std::memcpy(grown.get(), m_coords.get(), std::size_t{m_capacity} * 3u * sizeof(float));
+  if (m_coords)
+    std::memcpy(grown.get(), m_coords.get(), std::size_t{m_capacity} * 3u * sizeof(float));
   m_coords = std::move(grown);
   m_capacity = capacity;
 }
@@ -119,7 +123,8 @@ bool ZQMolBaseImpl::SetCoords(const float* coords) {
 bool ZQMolBaseImpl::SetCoords(const double* coords) {
   if (m_nextAtomIdx >= m_capacity) GrowCoords(m_nextAtomIdx);
   float* out = m_coords.get();
-  for (std::size_t i = 0; i < std::size_t{m_nextAtomIdx} * 3u; ++i) out[i] = static_cast<float>(coords[i]);
+  for (std::size_t i = 0; i < std::size_t{m_nextAtomIdx} * 3u; ++i)
+    out[i] = static_cast<float>(coords[i]);
   return true;
 }
 
@@ -135,7 +140,8 @@ bool ZQMolBaseImpl::SetCoords(const ZQAtomBase* atom, const float* coords) {
 }
 
 bool ZQMolBaseImpl::SetCoords(const ZQAtomBase* atom, const double* coords) {
-  const float xyz[3] = {static_cast<float>(coords[0]), static_cast<float>(coords[1]), static_cast<float>(coords[2])};
+  const float xyz[3] = {static_cast<float>(coords[0]), static_cast<float>(coords[1]),
+                        static_cast<float>(coords[2])};
   return SetCoords(atom, xyz);
 }
 
@@ -199,7 +205,8 @@ bool ZQMolBaseImpl::DeleteBond(ZQBondBase* bond) {
 
 bool ZQMolBaseImpl::DeleteAtom(ZQAtomBase* atom) {
   if (atom == nullptr || atom->OwnerMol() != m_owner || atom->IsDeleted()) return false;
-  for (ZQSystem::ZQIterHolder<ZQBondBase> b(atom->IterBonds()); !b.AtEnd(); ++b) DeleteBond(b.Target());
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(atom->IterBonds()); !b.AtEnd(); ++b)
+    DeleteBond(b.Target());
   atom->SetData(ZQTagDeleted, true);
   ++m_deletedAtoms;
   return true;
@@ -211,7 +218,8 @@ bool ZQMolBaseImpl::PurgeDeleted() {
       if (m_deletedAtoms == 0 || !atom->IsDeleted()) atom->PurgeDeletedBonds();
 
   bool renumberAtoms = m_deletedAtoms != 0;
-  for (std::size_t i = 0; !renumberAtoms && i < m_atoms.size(); ++i) renumberAtoms = m_atoms[i]->GetIdx() != i;
+  for (std::size_t i = 0; !renumberAtoms && i < m_atoms.size(); ++i)
+    renumberAtoms = m_atoms[i]->GetIdx() != i;
   if (renumberAtoms) {
     const unsigned kept = static_cast<unsigned>(m_atoms.size()) - m_deletedAtoms;
     if (m_coords) {
@@ -221,8 +229,8 @@ bool ZQMolBaseImpl::PurgeDeleted() {
       std::size_t entry = 0;
       for (ZQAtomBase* atom : m_atoms) {
         if (atom->IsDeleted()) continue;
-        std::copy(&old[std::size_t{atom->GetIdx()} * 3u], &old[std::size_t{atom->GetIdx()} * 3u] + 3,
-                  coords.get() + entry * 3u);
+        std::copy(&old[std::size_t{atom->GetIdx()} * 3u],
+                  &old[std::size_t{atom->GetIdx()} * 3u] + 3, coords.get() + entry * 3u);
         ++entry;
       }
       m_coords = std::move(coords);
@@ -244,7 +252,8 @@ bool ZQMolBaseImpl::PurgeDeleted() {
   }
 
   bool renumberBonds = m_deletedBonds != 0;
-  for (std::size_t i = 0; !renumberBonds && i < m_bonds.size(); ++i) renumberBonds = m_bonds[i]->GetIdx() != i;
+  for (std::size_t i = 0; !renumberBonds && i < m_bonds.size(); ++i)
+    renumberBonds = m_bonds[i]->GetIdx() != i;
   if (renumberBonds) {
     std::vector<ZQBondBase*> bonds;
     bonds.reserve(m_bonds.size() - m_deletedBonds);
@@ -324,7 +333,8 @@ bool ZQMolBaseImpl::CopyFrom(const ZQMolBase& source, bool copyCoords) {
 
   if (copyCoords && atomLimit != 0) {
     WorkArray<float, 3000> buffer(std::size_t{atomLimit} * 3u);
-    if (!source.GetCoords(buffer.data())) std::fill(buffer.data(), buffer.data() + std::size_t{atomLimit} * 3u, 0.0f);
+    if (!source.GetCoords(buffer.data()))
+      std::fill(buffer.data(), buffer.data() + std::size_t{atomLimit} * 3u, 0.0f);
     if (m_nextAtomIdx >= m_capacity) {
       m_capacity = ZQCoordCapacity(m_nextAtomIdx);
       m_coords = NewCoordArray(m_capacity);
@@ -373,7 +383,8 @@ ZQSystem::ZQIterBase<ZQAtomBase>* ZQMolBaseImpl::IterAtoms() const {
   return ZQIterObjects(&m_atoms, m_deletedAtoms != 0);
 }
 
-ZQSystem::ZQIterBase<ZQAtomBase>* ZQMolBaseImpl::IterAtoms(const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const {
+ZQSystem::ZQIterBase<ZQAtomBase>* ZQMolBaseImpl::IterAtoms(
+    const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const {
   return ZQIterObjects(&m_atoms, m_deletedAtoms != 0, pred);
 }
 
@@ -381,7 +392,8 @@ ZQSystem::ZQIterBase<ZQBondBase>* ZQMolBaseImpl::IterBonds() const {
   return ZQIterObjects(&m_bonds, m_deletedBonds != 0);
 }
 
-ZQSystem::ZQIterBase<ZQBondBase>* ZQMolBaseImpl::IterBonds(const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const {
+ZQSystem::ZQIterBase<ZQBondBase>* ZQMolBaseImpl::IterBonds(
+    const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const {
   return ZQIterObjects(&m_bonds, m_deletedBonds != 0, pred);
 }
 

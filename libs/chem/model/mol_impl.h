@@ -77,12 +77,17 @@ class ZQMolBaseImpl {
   bool OrderAtoms(const std::vector<ZQAtomBase*>& atoms);
   bool OrderBonds(const std::vector<ZQBondBase*>& bonds);
 
-  ZQSystem::ZQIterBase<ZQAtomBase>* IterAtoms(const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const;
+  ZQSystem::ZQIterBase<ZQAtomBase>* IterAtoms(
+      const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const;
   ZQSystem::ZQIterBase<ZQAtomBase>* IterAtoms() const;
-  ZQSystem::ZQIterBase<ZQBondBase>* IterBonds(const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const;
+  ZQSystem::ZQIterBase<ZQBondBase>* IterBonds(
+      const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const;
   ZQSystem::ZQIterBase<ZQBondBase>* IterBonds() const;
 
-  bool SetDimension(int dimension) { m_dimension = dimension; return true; }
+  bool SetDimension(int dimension) {
+    m_dimension = dimension;
+    return true;
+  }
   int GetDimension() const { return m_dimension; }
   bool TestFlags(unsigned mask) const { return (m_flags & mask) != 0; }
   bool SetFlags(unsigned mask, bool on) {
@@ -120,8 +125,12 @@ template <class Impl, class Atom, class Bond>
 class ZQMolTmplt : public ZQMolBase {
  public:
   ZQMolTmplt() : m_impl(this) {}
-  ZQMolTmplt(const ZQMolTmplt& other) : ZQMolBase(other), m_impl(this) { m_impl.CopyFrom(other, true); }
-  explicit ZQMolTmplt(const ZQMolBase& other) : ZQMolBase(other), m_impl(this) { m_impl.CopyFrom(other, true); }
+  ZQMolTmplt(const ZQMolTmplt& other) : ZQMolBase(other), m_impl(this) {
+    m_impl.CopyFrom(other, true);
+  }
+  explicit ZQMolTmplt(const ZQMolBase& other) : ZQMolBase(other), m_impl(this) {
+    m_impl.CopyFrom(other, true);
+  }
   ZQMolTmplt& operator=(const ZQMolTmplt& other) {
     m_impl.CopyFrom(other, true);
     return *this;
@@ -143,10 +152,14 @@ class ZQMolTmplt : public ZQMolBase {
   unsigned BondCount() const override { return m_impl.BondCount(); }
   unsigned CountOf(unsigned kind) const override {
     switch (kind) {
-      case 1: return m_impl.AtomCount();
-      case 2: return m_impl.BondCount();
-      case 5: return m_impl.CountRotors();
-      default: return 0;
+      case 1:
+        return m_impl.AtomCount();
+      case 2:
+        return m_impl.BondCount();
+      case 5:
+        return m_impl.CountRotors();
+      default:
+        return 0;
     }
   }
   bool HasAtoms() const override { return m_impl.HasAtoms(); }
@@ -156,8 +169,12 @@ class ZQMolTmplt : public ZQMolBase {
   bool SetTitle(const char* title) override { return m_impl.SetTitle(title); }
   bool SetCoords(const double* coords) override { return m_impl.SetCoords(coords); }
   bool SetCoords(const float* coords) override { return m_impl.SetCoords(coords); }
-  bool SetCoords(const ZQAtomBase* atom, const double* coords) override { return m_impl.SetCoords(atom, coords); }
-  bool SetCoords(const ZQAtomBase* atom, const float* coords) override { return m_impl.SetCoords(atom, coords); }
+  bool SetCoords(const ZQAtomBase* atom, const double* coords) override {
+    return m_impl.SetCoords(atom, coords);
+  }
+  bool SetCoords(const ZQAtomBase* atom, const float* coords) override {
+    return m_impl.SetCoords(atom, coords);
+  }
   double GetEnergy() const override { return m_impl.GetEnergy(); }
   unsigned AtomIdxLimit() const override { return m_impl.AtomIdxLimit(); }
   unsigned BondIdxLimit() const override { return m_impl.BondIdxLimit(); }
@@ -171,8 +188,12 @@ class ZQMolTmplt : public ZQMolBase {
   }
   bool GetCoords(double* coords) const override { return m_impl.GetCoords(coords); }
   bool GetCoords(float* coords) const override { return m_impl.GetCoords(coords); }
-  bool GetCoords(const ZQAtomBase* atom, double* coords) const override { return m_impl.GetCoords(atom, coords); }
-  bool GetCoords(const ZQAtomBase* atom, float* coords) const override { return m_impl.GetCoords(atom, coords); }
+  bool GetCoords(const ZQAtomBase* atom, double* coords) const override {
+    return m_impl.GetCoords(atom, coords);
+  }
+  bool GetCoords(const ZQAtomBase* atom, float* coords) const override {
+    return m_impl.GetCoords(atom, coords);
+  }
 
   ZQAtomBase* NewAtom(unsigned atomicNumber) override {
     Atom* atom = new Atom(this, m_impl.TakeAtomIdx());
@@ -213,13 +234,19 @@ class ZQMolTmplt : public ZQMolBase {
   bool IsBondDeleted(const ZQBondBase* bond) const override { return bond->IsDeleted(); }
   bool IsAtomDeleted(const ZQAtomBase* atom) const override { return atom->IsDeleted(); }
   bool PurgeDeleted() override { return m_impl.PurgeDeleted(); }
-  bool OrderAtoms(const std::vector<ZQAtomBase*>& atoms) override { return m_impl.OrderAtoms(atoms); }
-  bool OrderBonds(const std::vector<ZQBondBase*>& bonds) override { return m_impl.OrderBonds(bonds); }
-  ZQSystem::ZQIterBase<ZQAtomBase>* IterAtoms(const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const override {
+  bool OrderAtoms(const std::vector<ZQAtomBase*>& atoms) override {
+    return m_impl.OrderAtoms(atoms);
+  }
+  bool OrderBonds(const std::vector<ZQBondBase*>& bonds) override {
+    return m_impl.OrderBonds(bonds);
+  }
+  ZQSystem::ZQIterBase<ZQAtomBase>* IterAtoms(
+      const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const override {
     return m_impl.IterAtoms(pred);
   }
   ZQSystem::ZQIterBase<ZQAtomBase>* IterAtoms() const override { return m_impl.IterAtoms(); }
-  ZQSystem::ZQIterBase<ZQBondBase>* IterBonds(const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const override {
+  ZQSystem::ZQIterBase<ZQBondBase>* IterBonds(
+      const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const override {
     return m_impl.IterBonds(pred);
   }
   ZQSystem::ZQIterBase<ZQBondBase>* IterBonds() const override { return m_impl.IterBonds(); }

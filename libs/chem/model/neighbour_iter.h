@@ -44,7 +44,8 @@ class ZQDerefVectorPtrIter final
  public:
   ZQ_POOLED_OBJECT(ZQDerefVectorPtrIter)
 
-  ZQDerefVectorPtrIter(const F& fxn, const std::vector<E*>* vec) : m_fxn(static_cast<F*>(fxn.CreateCopy())), m_vec(vec) {}
+  ZQDerefVectorPtrIter(const F& fxn, const std::vector<E*>* vec)
+      : m_fxn(static_cast<F*>(fxn.CreateCopy())), m_vec(vec) {}
   ZQDerefVectorPtrIter(const ZQDerefVectorPtrIter& other)
       : Base(other), m_fxn(static_cast<F*>(other.m_fxn->CreateCopy())), m_vec(other.m_vec) {}
   ZQDerefVectorPtrIter& operator=(const ZQDerefVectorPtrIter&) = delete;

@@ -14,7 +14,8 @@ namespace ROVeza {
 template <class T>
 ZQSystem::ZQIterBase<T>* ZQIterObjects(const std::vector<T*>* objects, bool anyDeleted) {
   if (!anyDeleted) return new ZQSystem::ZQVectorPtrIter<T>(objects);
-  return new ZQSystem::ZQPredVectorPtrIter<ZQSystem::ZQUnaryPredicate<T>>(ZQSystem::NotDeleted<T>(), objects);
+  return new ZQSystem::ZQPredVectorPtrIter<ZQSystem::ZQUnaryPredicate<T>>(ZQSystem::NotDeleted<T>(),
+                                                                          objects);
 }
 
 // The objects the predicate accepts; while some are deleted, the not-deleted

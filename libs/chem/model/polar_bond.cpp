@@ -8,10 +8,14 @@ enum class PolarKind { Nitrogen, Oxygen, Sulfur, Heavy };
 
 PolarKind KindOf(unsigned atomicNumber) {
   switch (atomicNumber) {
-    case 7: return PolarKind::Nitrogen;
-    case 8: return PolarKind::Oxygen;
-    case 16: return PolarKind::Sulfur;
-    default: return PolarKind::Heavy;  // P, As, Se, Sb, Te, Bi, Po
+    case 7:
+      return PolarKind::Nitrogen;
+    case 8:
+      return PolarKind::Oxygen;
+    case 16:
+      return PolarKind::Sulfur;
+    default:
+      return PolarKind::Heavy;  // P, As, Se, Sb, Te, Bi, Po
   }
 }
 
@@ -19,10 +23,14 @@ PolarKind KindOf(unsigned atomicNumber) {
 // 0 is no pair. Elements are known to be polar and different.
 int DoubleBondOrientation(PolarKind begin, PolarKind end) {
   switch (begin) {
-    case PolarKind::Oxygen: return -1;
-    case PolarKind::Nitrogen: return end == PolarKind::Oxygen ? 1 : 0;
-    case PolarKind::Sulfur: return (end == PolarKind::Nitrogen || end == PolarKind::Oxygen) ? 1 : -1;
-    case PolarKind::Heavy: return end == PolarKind::Heavy ? 0 : 1;
+    case PolarKind::Oxygen:
+      return -1;
+    case PolarKind::Nitrogen:
+      return end == PolarKind::Oxygen ? 1 : 0;
+    case PolarKind::Sulfur:
+      return (end == PolarKind::Nitrogen || end == PolarKind::Oxygen) ? 1 : -1;
+    case PolarKind::Heavy:
+      return end == PolarKind::Heavy ? 0 : 1;
   }
   return 0;
 }
@@ -31,12 +39,24 @@ int DoubleBondOrientation(PolarKind begin, PolarKind end) {
 
 bool ZQIsPolarElement(unsigned atomicNumber) {
   switch (atomicNumber) {
-    case 7: case 8: case 15: case 16: case 33: case 34: case 51: case 52: case 83: case 84: return true;
-    default: return false;
+    case 7:
+    case 8:
+    case 15:
+    case 16:
+    case 33:
+    case 34:
+    case 51:
+    case 52:
+    case 83:
+    case 84:
+      return true;
+    default:
+      return false;
   }
 }
 
-bool ZQIsPolarBondPair(const ZQBondBase* bond, const ZQAtomBase*& first, const ZQAtomBase*& second) {
+bool ZQIsPolarBondPair(const ZQBondBase* bond, const ZQAtomBase*& first,
+                       const ZQAtomBase*& second) {
   first = nullptr;
   second = nullptr;
   if (bond == nullptr) return false;

@@ -7,25 +7,25 @@
 namespace ROVeza {
 
 // Property tags. The value type stored under each tag is given beside it.
-inline constexpr int ZQTagInRing = 2;             // bool, atom and bond
-inline constexpr int ZQTagChiral = 8;             // bool, atom and bond
-inline constexpr int ZQTagDeleted = 13;           // bool, atom and bond
-inline constexpr int ZQTagHybridization = 28;     // unsigned int, compact atom
-inline constexpr int ZQTagResidue = 35;           // ZQResidue, atom
-inline constexpr int ZQTagAtomStringType = 40;    // std::string, atom
-inline constexpr int ZQTagBondStringType = 41;    // std::string, bond
-inline constexpr int ZQTagMass = 42;              // unsigned int, compact atom
-inline constexpr int ZQTagPartialCharge = 43;     // float, atom
-inline constexpr int ZQTagAtomIntType = 44;       // int, atom
-inline constexpr int ZQTagAtomName = 45;          // std::string, atom
-inline constexpr int ZQTagReaction = 51;          // bool, molecule
-inline constexpr int ZQTagReactionPart = 52;      // unsigned int, atom
-inline constexpr int ZQTagAtomStereo = 57;        // unsigned int, atom: 0, 2 or 3
-inline constexpr int ZQTagMapNumber = 62;         // unsigned int, compact atom
-inline constexpr int ZQTagSymmetryClass = 63;     // unsigned int, compact atom
-inline constexpr int ZQTagBondStereo = 64;        // unsigned int, bond: 0, 3 cis or 4 trans
-inline constexpr int ZQTagAnyStereo = 65;         // stereo kind meaning 57 on atoms, 64 on bonds
-inline constexpr int ZQTagRadius = 66;            // double, atom
+inline constexpr int ZQTagInRing = 2;           // bool, atom and bond
+inline constexpr int ZQTagChiral = 8;           // bool, atom and bond
+inline constexpr int ZQTagDeleted = 13;         // bool, atom and bond
+inline constexpr int ZQTagHybridization = 28;   // unsigned int, compact atom
+inline constexpr int ZQTagResidue = 35;         // ZQResidue, atom
+inline constexpr int ZQTagAtomStringType = 40;  // std::string, atom
+inline constexpr int ZQTagBondStringType = 41;  // std::string, bond
+inline constexpr int ZQTagMass = 42;            // unsigned int, compact atom
+inline constexpr int ZQTagPartialCharge = 43;   // float, atom
+inline constexpr int ZQTagAtomIntType = 44;     // int, atom
+inline constexpr int ZQTagAtomName = 45;        // std::string, atom
+inline constexpr int ZQTagReaction = 51;        // bool, molecule
+inline constexpr int ZQTagReactionPart = 52;    // unsigned int, atom
+inline constexpr int ZQTagAtomStereo = 57;      // unsigned int, atom: 0, 2 or 3
+inline constexpr int ZQTagMapNumber = 62;       // unsigned int, compact atom
+inline constexpr int ZQTagSymmetryClass = 63;   // unsigned int, compact atom
+inline constexpr int ZQTagBondStereo = 64;      // unsigned int, bond: 0, 3 cis or 4 trans
+inline constexpr int ZQTagAnyStereo = 65;       // stereo kind meaning 57 on atoms, 64 on bonds
+inline constexpr int ZQTagRadius = 66;          // double, atom
 
 // Values of the stereo tags.
 inline constexpr unsigned ZQAtomStereoNone = 0;

@@ -47,8 +47,12 @@ const ZQResidue& ZQResidueOfAtom(const ZQSystem::ZQBase& atom);
 class ZQHasChainID : public ZQSystem::ZQUnaryPredicate<ZQAtomBase> {
  public:
   explicit ZQHasChainID(char chain) : m_chain(chain) {}
-  bool operator()(const ZQAtomBase& atom) const override { return ZQResidueOfAtom(atom).chain == m_chain; }
-  ZQSystem::ZQUnaryPredicate<ZQAtomBase>* CreateCopy() const override { return new ZQHasChainID(*this); }
+  bool operator()(const ZQAtomBase& atom) const override {
+    return ZQResidueOfAtom(atom).chain == m_chain;
+  }
+  ZQSystem::ZQUnaryPredicate<ZQAtomBase>* CreateCopy() const override {
+    return new ZQHasChainID(*this);
+  }
 
  private:
   char m_chain;
@@ -61,7 +65,9 @@ class ZQHasResidueNumber : public ZQSystem::ZQUnaryPredicate<ZQAtomBase> {
   bool operator()(const ZQAtomBase& atom) const override {
     return ZQResidueOfAtom(atom).residueNumber == m_number;
   }
-  ZQSystem::ZQUnaryPredicate<ZQAtomBase>* CreateCopy() const override { return new ZQHasResidueNumber(*this); }
+  ZQSystem::ZQUnaryPredicate<ZQAtomBase>* CreateCopy() const override {
+    return new ZQHasResidueNumber(*this);
+  }
 
  private:
   int m_number;
@@ -75,7 +81,9 @@ class ZQHasFragmentNumber : public ZQSystem::ZQUnaryPredicate<ZQAtomBase> {
   bool operator()(const ZQAtomBase& atom) const override {
     return ZQResidueOfAtom(atom).fragmentNumber == m_number;
   }
-  ZQSystem::ZQUnaryPredicate<ZQAtomBase>* CreateCopy() const override { return new ZQHasFragmentNumber(*this); }
+  ZQSystem::ZQUnaryPredicate<ZQAtomBase>* CreateCopy() const override {
+    return new ZQHasFragmentNumber(*this);
+  }
 
  private:
   int m_number;

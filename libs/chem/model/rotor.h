@@ -22,8 +22,12 @@ bool ZQIsRotorBond(const ZQBondBase& bond, bool countHydrogens);
 class ZQIsRotor : public ZQSystem::ZQUnaryPredicate<ZQBondBase> {
  public:
   explicit ZQIsRotor(bool countHydrogens = false) : m_countHydrogens(countHydrogens) {}
-  bool operator()(const ZQBondBase& bond) const override { return ZQIsRotorBond(bond, m_countHydrogens); }
-  ZQSystem::ZQUnaryPredicate<ZQBondBase>* CreateCopy() const override { return new ZQIsRotor(*this); }
+  bool operator()(const ZQBondBase& bond) const override {
+    return ZQIsRotorBond(bond, m_countHydrogens);
+  }
+  ZQSystem::ZQUnaryPredicate<ZQBondBase>* CreateCopy() const override {
+    return new ZQIsRotor(*this);
+  }
 
  private:
   bool m_countHydrogens;

@@ -36,13 +36,17 @@ const std::string* PairValue(ZQSystem::ZQBaseData& entry) {
   return &static_cast<StringEntry&>(entry).Value();
 }
 
-bool StoreNewSet(ZQSystem::ZQBase& obj, int setTag, const ZQTagData& set) { return obj.SetData(setTag, set); }
+bool StoreNewSet(ZQSystem::ZQBase& obj, int setTag, const ZQTagData& set) {
+  return obj.SetData(setTag, set);
+}
 
 }  // namespace
 
 int ZQTagData::TypeId() const { return ZQSystem::ZQTypeIdOf<ZQTagData>(); }
 
-bool ZQTagData::IsA(int typeId) const { return typeId == TypeId() || ZQSystem::ZQBase::IsA(typeId); }
+bool ZQTagData::IsA(int typeId) const {
+  return typeId == TypeId() || ZQSystem::ZQBase::IsA(typeId);
+}
 
 bool ZQTagData::AddValue(ZQTagData& set, int tag, const std::string& value) {
   set.AddData(tag, value);
@@ -81,7 +85,8 @@ std::string ZQGetTagDataValue(const ZQSystem::ZQBase& obj, const std::string& ta
   return std::string();
 }
 
-bool ZQSetTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value, int setTag) {
+bool ZQSetTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value,
+                       int setTag) {
   const int pairTag = ZQSystem::ZQGetTag(tag);
   const std::vector<ZQTagData*> sets = SetsOf(obj, setTag);
   unsigned passed = 0;
@@ -108,9 +113,11 @@ bool ZQSetTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std:
   return result;
 }
 
-bool ZQAddTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value, int setTag) {
+bool ZQAddTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value,
+                       int setTag) {
   const int pairTag = ZQSystem::ZQGetTag(tag);
-  if (ZQTagData* last = ZQLastTagDataSet(obj, setTag)) return ZQTagData::AddValue(*last, pairTag, value);
+  if (ZQTagData* last = ZQLastTagDataSet(obj, setTag))
+    return ZQTagData::AddValue(*last, pairTag, value);
   ZQTagData set;
   ZQTagData::AddValue(set, pairTag, value);
   return StoreNewSet(obj, setTag, set);
@@ -142,7 +149,8 @@ bool ZQCopyTagData(ZQSystem::ZQBase& target, const ZQSystem::ZQBase& source, int
     last = ZQLastTagDataSet(target, setTag);
     if (last == nullptr) return false;
   }
-  for (const auto& [pairTag, value] : pairs) result = ZQTagData::AddValue(*last, pairTag, value) && result;
+  for (const auto& [pairTag, value] : pairs)
+    result = ZQTagData::AddValue(*last, pairTag, value) && result;
   return result;
 }
 
@@ -150,17 +158,19 @@ ZQSystem::ZQIterBase<ZQSDDataPair>* ZQGetTagDataPairs(const ZQSystem::ZQBase& ob
   auto* pairs = new std::vector<ZQSDDataPair>();
   for (ZQTagData* set : SetsOf(obj, setTag)) {
     for (ZQSystem::ZQIterHolder<ZQSystem::ZQBaseData> e(set->GetDataIter()); !e.AtEnd(); ++e)
-      if (const std::string* value = PairValue(*e)) pairs->emplace_back(ZQSystem::ZQGetTagName(e->GetTag()), *value);
+      if (const std::string* value = PairValue(*e))
+        pairs->emplace_back(ZQSystem::ZQGetTagName(e->GetTag()), *value);
   }
   return new ZQSystem::ZQVectorCacheIter<ZQSDDataPair>(pairs, true);
 }
 
-ZQSystem::ZQIterBase<ZQSystem::ZQBaseData>* ZQGetTagDataSets(const ZQSystem::ZQBase& obj, int setTag) {
+ZQSystem::ZQIterBase<ZQSystem::ZQBaseData>* ZQGetTagDataSets(const ZQSystem::ZQBase& obj,
+                                                             int setTag) {
   const std::vector<ZQTagData*> sets = SetsOf(obj, setTag);
   if (sets.empty()) return new ZQSystem::ZQEmptyIter<ZQSystem::ZQBaseData>();
   ZQSystem::ZQIterBase<ZQSystem::ZQBaseData>* walk =
-      new ZQSystem::ZQConcatIter<ZQSystem::ZQBaseData>(sets[0]->GetDataIter(),
-                                                       new ZQSystem::ZQEmptyIter<ZQSystem::ZQBaseData>());
+      new ZQSystem::ZQConcatIter<ZQSystem::ZQBaseData>(
+          sets[0]->GetDataIter(), new ZQSystem::ZQEmptyIter<ZQSystem::ZQBaseData>());
   for (std::size_t i = 1; i < sets.size(); ++i) walk = walk->Concat(sets[i]->GetDataIter());
   return walk;
 }
@@ -168,10 +178,12 @@ ZQSystem::ZQIterBase<ZQSystem::ZQBaseData>* ZQGetTagDataSets(const ZQSystem::ZQB
 bool ZQHasTagDataSets(const ZQSystem::ZQBase& obj, const std::string& setTagName) {
   return ZQHasTagDataSets(obj, ZQSystem::ZQGetTag(setTagName));
 }
-bool ZQHasTagDataKey(const ZQSystem::ZQBase& obj, const std::string& tag, const std::string& setTagName) {
+bool ZQHasTagDataKey(const ZQSystem::ZQBase& obj, const std::string& tag,
+                     const std::string& setTagName) {
   return ZQHasTagDataKey(obj, tag, ZQSystem::ZQGetTag(setTagName));
 }
-std::string ZQGetTagDataValue(const ZQSystem::ZQBase& obj, const std::string& tag, const std::string& setTagName) {
+std::string ZQGetTagDataValue(const ZQSystem::ZQBase& obj, const std::string& tag,
+                              const std::string& setTagName) {
   return ZQGetTagDataValue(obj, tag, ZQSystem::ZQGetTag(setTagName));
 }
 bool ZQSetTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value,
@@ -182,13 +194,16 @@ bool ZQAddTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std:
                        const std::string& setTagName) {
   return ZQAddTagDataValue(obj, tag, value, ZQSystem::ZQGetTag(setTagName));
 }
-void ZQDeleteTagDataKey(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& setTagName) {
+void ZQDeleteTagDataKey(ZQSystem::ZQBase& obj, const std::string& tag,
+                        const std::string& setTagName) {
   ZQDeleteTagDataKey(obj, tag, ZQSystem::ZQGetTag(setTagName));
 }
-bool ZQCopyTagData(ZQSystem::ZQBase& target, const ZQSystem::ZQBase& source, const std::string& setTagName) {
+bool ZQCopyTagData(ZQSystem::ZQBase& target, const ZQSystem::ZQBase& source,
+                   const std::string& setTagName) {
   return ZQCopyTagData(target, source, ZQSystem::ZQGetTag(setTagName));
 }
-ZQSystem::ZQIterBase<ZQSDDataPair>* ZQGetTagDataPairs(const ZQSystem::ZQBase& obj, const std::string& setTagName) {
+ZQSystem::ZQIterBase<ZQSDDataPair>* ZQGetTagDataPairs(const ZQSystem::ZQBase& obj,
+                                                      const std::string& setTagName) {
   return ZQGetTagDataPairs(obj, ZQSystem::ZQGetTag(setTagName));
 }
 ZQSystem::ZQIterBase<ZQSystem::ZQBaseData>* ZQGetTagDataSets(const ZQSystem::ZQBase& obj,
@@ -199,7 +214,9 @@ ZQSystem::ZQIterBase<ZQSystem::ZQBaseData>* ZQGetTagDataSets(const ZQSystem::ZQB
 const char* ZQSDTagDataName() { return "SDTagData"; }
 
 bool ZQHasSDData(const ZQSystem::ZQBase& obj) { return ZQHasTagDataSets(obj, SDSetTag()); }
-bool ZQHasSDKey(const ZQSystem::ZQBase& obj, const std::string& tag) { return ZQHasTagDataKey(obj, tag, SDSetTag()); }
+bool ZQHasSDKey(const ZQSystem::ZQBase& obj, const std::string& tag) {
+  return ZQHasTagDataKey(obj, tag, SDSetTag());
+}
 std::string ZQGetSDValue(const ZQSystem::ZQBase& obj, const std::string& tag) {
   return ZQGetTagDataValue(obj, tag, SDSetTag());
 }
@@ -215,7 +232,9 @@ bool ZQAddSDData(ZQSystem::ZQBase& obj, const std::string& tag, const std::strin
 bool ZQAddSDData(ZQSystem::ZQBase& obj, const ZQSDDataPair& pair) {
   return ZQAddTagDataValue(obj, pair.first, pair.second, SDSetTag());
 }
-void ZQDeleteSDKey(ZQSystem::ZQBase& obj, const std::string& tag) { ZQDeleteTagDataKey(obj, tag, SDSetTag()); }
+void ZQDeleteSDKey(ZQSystem::ZQBase& obj, const std::string& tag) {
+  ZQDeleteTagDataKey(obj, tag, SDSetTag());
+}
 bool ZQCopySDData(ZQSystem::ZQBase& target, const ZQSystem::ZQBase& source) {
   return ZQCopyTagData(target, source, SDSetTag());
 }

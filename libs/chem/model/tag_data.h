@@ -55,24 +55,32 @@ bool ZQMergeTagDataSets(ZQSystem::ZQBase& obj, int setTag);
 bool ZQHasTagDataSets(const ZQSystem::ZQBase& obj, int setTag);
 bool ZQHasTagDataSets(const ZQSystem::ZQBase& obj, const std::string& setTagName);
 bool ZQHasTagDataKey(const ZQSystem::ZQBase& obj, const std::string& tag, int setTag);
-bool ZQHasTagDataKey(const ZQSystem::ZQBase& obj, const std::string& tag, const std::string& setTagName);
+bool ZQHasTagDataKey(const ZQSystem::ZQBase& obj, const std::string& tag,
+                     const std::string& setTagName);
 std::string ZQGetTagDataValue(const ZQSystem::ZQBase& obj, const std::string& tag, int setTag);
-std::string ZQGetTagDataValue(const ZQSystem::ZQBase& obj, const std::string& tag, const std::string& setTagName);
-bool ZQSetTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value, int setTag);
+std::string ZQGetTagDataValue(const ZQSystem::ZQBase& obj, const std::string& tag,
+                              const std::string& setTagName);
+bool ZQSetTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value,
+                       int setTag);
 bool ZQSetTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value,
                        const std::string& setTagName);
-bool ZQAddTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value, int setTag);
+bool ZQAddTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value,
+                       int setTag);
 bool ZQAddTagDataValue(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& value,
                        const std::string& setTagName);
 void ZQDeleteTagDataKey(ZQSystem::ZQBase& obj, const std::string& tag, int setTag);
-void ZQDeleteTagDataKey(ZQSystem::ZQBase& obj, const std::string& tag, const std::string& setTagName);
+void ZQDeleteTagDataKey(ZQSystem::ZQBase& obj, const std::string& tag,
+                        const std::string& setTagName);
 bool ZQCopyTagData(ZQSystem::ZQBase& target, const ZQSystem::ZQBase& source, int setTag);
-bool ZQCopyTagData(ZQSystem::ZQBase& target, const ZQSystem::ZQBase& source, const std::string& setTagName);
+bool ZQCopyTagData(ZQSystem::ZQBase& target, const ZQSystem::ZQBase& source,
+                   const std::string& setTagName);
 // A snapshot of every pair, set by set; the caller owns the iterator.
 ZQSystem::ZQIterBase<ZQSDDataPair>* ZQGetTagDataPairs(const ZQSystem::ZQBase& obj, int setTag);
-ZQSystem::ZQIterBase<ZQSDDataPair>* ZQGetTagDataPairs(const ZQSystem::ZQBase& obj, const std::string& setTagName);
+ZQSystem::ZQIterBase<ZQSDDataPair>* ZQGetTagDataPairs(const ZQSystem::ZQBase& obj,
+                                                      const std::string& setTagName);
 // A live walk over the pair entries of every set; the caller owns it.
-ZQSystem::ZQIterBase<ZQSystem::ZQBaseData>* ZQGetTagDataSets(const ZQSystem::ZQBase& obj, int setTag);
+ZQSystem::ZQIterBase<ZQSystem::ZQBaseData>* ZQGetTagDataSets(const ZQSystem::ZQBase& obj,
+                                                             int setTag);
 ZQSystem::ZQIterBase<ZQSystem::ZQBaseData>* ZQGetTagDataSets(const ZQSystem::ZQBase& obj,
                                                              const std::string& setTagName);
 

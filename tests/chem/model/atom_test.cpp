@@ -203,7 +203,8 @@ TEST(DefaultAtom, OrderBondsFailsOnAnUnknownBond) {
   EXPECT_FALSE(atoms[0]->OrderBonds({b2, b2}));
   EXPECT_TRUE(atoms[0]->OrderBonds({b2, b0}));
   EXPECT_EQ(Collect(atoms[0]->IterBonds()), (std::vector<ZQBondBase*>{b2, b0, b1}));
-  EXPECT_EQ(Collect(atoms[0]->IterNbrs()), (std::vector<ZQAtomBase*>{atoms[3], atoms[1], atoms[2]}));
+  EXPECT_EQ(Collect(atoms[0]->IterNbrs()),
+            (std::vector<ZQAtomBase*>{atoms[3], atoms[1], atoms[2]}));
 }
 
 TEST(AtomElements, ElementTests) {
@@ -213,8 +214,10 @@ TEST(AtomElements, ElementTests) {
     a->SetAtomicNumber(n);
     return a->IsMetalElement();
   };
-  for (unsigned n : {3u, 4u, 11u, 13u, 19u, 26u, 32u, 37u, 51u, 55u, 84u, 87u, 118u, 200u}) EXPECT_TRUE(metal(n)) << n;
-  for (unsigned n : {0u, 1u, 2u, 5u, 6u, 10u, 14u, 18u, 33u, 36u, 52u, 54u, 85u, 86u}) EXPECT_FALSE(metal(n)) << n;
+  for (unsigned n : {3u, 4u, 11u, 13u, 19u, 26u, 32u, 37u, 51u, 55u, 84u, 87u, 118u, 200u})
+    EXPECT_TRUE(metal(n)) << n;
+  for (unsigned n : {0u, 1u, 2u, 5u, 6u, 10u, 14u, 18u, 33u, 36u, 52u, 54u, 85u, 86u})
+    EXPECT_FALSE(metal(n)) << n;
   a->SetAtomicNumber(0);
   EXPECT_TRUE(a->IsHeteroElement());
   a->SetAtomicNumber(6);

@@ -130,8 +130,10 @@ TEST(PolarBondPair, Table) {
   const ZQAtomBase* first = nullptr;
   const ZQAtomBase* second = nullptr;
   EXPECT_FALSE(ZQIsPolarBondPair(nullptr, first, second));
-  for (unsigned n : {7u, 8u, 15u, 16u, 33u, 34u, 51u, 52u, 83u, 84u}) EXPECT_TRUE(ZQIsPolarElement(n)) << n;
-  for (unsigned n : {0u, 1u, 6u, 9u, 14u, 17u, 32u, 35u, 53u, 85u}) EXPECT_FALSE(ZQIsPolarElement(n)) << n;
+  for (unsigned n : {7u, 8u, 15u, 16u, 33u, 34u, 51u, 52u, 83u, 84u})
+    EXPECT_TRUE(ZQIsPolarElement(n)) << n;
+  for (unsigned n : {0u, 1u, 6u, 9u, 14u, 17u, 32u, 35u, 53u, 85u})
+    EXPECT_FALSE(ZQIsPolarElement(n)) << n;
 }
 
 TEST(NeighbourFunctor, OtherEndOrNull) {
@@ -147,7 +149,8 @@ TEST(NeighbourFunctor, OtherEndOrNull) {
 TEST(NeighbourFunctor, VectorIteratorWalksPastNullElements) {
   Chain c({6, 7, 8}, {1, 1});
   const std::vector<ZQBondBase*> list = {c.bonds[0], nullptr, c.bonds[1]};
-  ZQSystem::ZQIterHolder<ZQAtomBase> it(new ZQDerefVectorPtrIter<ZQGetNbrAtom>(ZQGetNbrAtom(c.atoms[1]), &list));
+  ZQSystem::ZQIterHolder<ZQAtomBase> it(
+      new ZQDerefVectorPtrIter<ZQGetNbrAtom>(ZQGetNbrAtom(c.atoms[1]), &list));
   std::vector<ZQAtomBase*> seen;
   for (; !it.AtEnd(); ++it) seen.push_back(it.Target());
   EXPECT_EQ(seen, (std::vector<ZQAtomBase*>{c.atoms[0], nullptr, c.atoms[2]}));
@@ -162,7 +165,8 @@ TEST(NeighbourFunctor, VectorIteratorWalksPastNullElements) {
   EXPECT_FALSE(it.IsValid());
 
   const std::vector<ZQBondBase*> empty;
-  ZQSystem::ZQIterHolder<ZQAtomBase> none(new ZQDerefVectorPtrIter<ZQGetNbrAtom>(ZQGetNbrAtom(c.atoms[1]), &empty));
+  ZQSystem::ZQIterHolder<ZQAtomBase> none(
+      new ZQDerefVectorPtrIter<ZQGetNbrAtom>(ZQGetNbrAtom(c.atoms[1]), &empty));
   EXPECT_TRUE(none.AtEnd());
   none.ToLast();
   EXPECT_TRUE(none.AtEnd());
@@ -220,7 +224,9 @@ TEST(ConstIter, WrapsAndCopiesIndependently) {
   delete copy;
 
   ZQSystem::ZQIterBase<const ZQAtomBase>* both =
-      ZQConstIter<ZQAtomBase>(c.mol.IterAtoms()).CreateCopy()->Concat(new ZQConstIter<ZQAtomBase>(c.mol.IterAtoms()));
+      ZQConstIter<ZQAtomBase>(c.mol.IterAtoms())
+          .CreateCopy()
+          ->Concat(new ZQConstIter<ZQAtomBase>(c.mol.IterAtoms()));
   unsigned n = 0;
   for (; both->IsValid(); ++*both) ++n;
   EXPECT_EQ(n, 6u);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "chem/model/mol_builder.h"
 #include "chem/model/mol_impl.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/tag_data.h"
-#include "chem/model/mol_builder.h"
 #include "system/function.h"
 
 namespace ROVeza {
@@ -111,8 +111,9 @@ TEST(DefaultMolFlags, TestSetAndEnergy) {
 }
 
 TEST(CoordCapacity, GrowthTable) {
-  const unsigned cases[][2] = {{0, 64},  {1, 32},   {31, 32},  {32, 96},  {33, 64},  {63, 64},
-                               {64, 128}, {96, 160}, {128, 192}, {160, 224}, {161, 322}, {1000, 2000}};
+  const unsigned cases[][2] = {{0, 64},    {1, 32},    {31, 32},   {32, 96},
+                               {33, 64},   {63, 64},   {64, 128},  {96, 160},
+                               {128, 192}, {160, 224}, {161, 322}, {1000, 2000}};
   for (const auto& c : cases) EXPECT_EQ(ZQCoordCapacity(c[0]), c[1]) << c[0];
 }
 
@@ -359,8 +360,10 @@ TEST(DefaultMolCopy, CopyFromGivesAContiguousCopy) {
     const auto copyBonds = Collect(copyAtoms[i]->IterBonds());
     ASSERT_EQ(srcBonds.size(), copyBonds.size()) << i;
     for (std::size_t k = 0; k < srcBonds.size(); ++k) {
-      EXPECT_EQ(copyBonds[k]->GetBeginAtom()->GetAtomicNumber(), srcBonds[k]->GetBeginAtom()->GetAtomicNumber());
-      EXPECT_EQ(copyBonds[k]->GetEndAtom()->GetAtomicNumber(), srcBonds[k]->GetEndAtom()->GetAtomicNumber());
+      EXPECT_EQ(copyBonds[k]->GetBeginAtom()->GetAtomicNumber(),
+                srcBonds[k]->GetBeginAtom()->GetAtomicNumber());
+      EXPECT_EQ(copyBonds[k]->GetEndAtom()->GetAtomicNumber(),
+                srcBonds[k]->GetEndAtom()->GetAtomicNumber());
       EXPECT_EQ(copyBonds[k]->GetOrder(), srcBonds[k]->GetOrder());
     }
   }
@@ -445,7 +448,8 @@ TEST(DefaultMolIteration, PredicatesFindAndCount) {
   mol.DeleteAtom(atoms[2]);
   EXPECT_EQ(mol.FindAtom(idx2), nullptr);
   EXPECT_TRUE(Collect(mol.IterAtoms(idx2)).empty());
-  EXPECT_EQ(Collect(mol.IterAtoms(ZQSystem::ZQHasIdx<ZQAtomBase>(3))), (std::vector<ZQAtomBase*>{atoms[3]}));
+  EXPECT_EQ(Collect(mol.IterAtoms(ZQSystem::ZQHasIdx<ZQAtomBase>(3))),
+            (std::vector<ZQAtomBase*>{atoms[3]}));
   EXPECT_EQ(mol.CountOf(1), 3u);
   EXPECT_EQ(mol.CountOf(2), 2u);
 

@@ -2,6 +2,8 @@
 // copying, the snapshot and live iterators, and the core functions under
 // another set tag.
 
+#include "chem/model/tag_data.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "chem/model/mol_impl.h"
-#include "chem/model/tag_data.h"
 #include "system/tag_registry.h"
 
 namespace ROVeza {
@@ -21,13 +22,16 @@ int SetTag() { return ZQSystem::ZQGetTag(ZQSDTagDataName()); }
 
 unsigned SetCount(const ZQSystem::ZQBase& obj) {
   unsigned n = 0;
-  for (ZQSystem::ZQIterHolder<ZQSystem::ZQBaseData> it(obj.GetDataIter(SetTag())); !it.AtEnd(); ++it) ++n;
+  for (ZQSystem::ZQIterHolder<ZQSystem::ZQBaseData> it(obj.GetDataIter(SetTag())); !it.AtEnd();
+       ++it)
+    ++n;
   return n;
 }
 
 Pairs AllPairs(const ZQSystem::ZQBase& obj) {
   Pairs out;
-  for (ZQSystem::ZQIterHolder<ZQSDDataPair> it(ZQGetSDDataPairs(obj)); !it.AtEnd(); ++it) out.push_back(*it);
+  for (ZQSystem::ZQIterHolder<ZQSDDataPair> it(ZQGetSDDataPairs(obj)); !it.AtEnd(); ++it)
+    out.push_back(*it);
   return out;
 }
 

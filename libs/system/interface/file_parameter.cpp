@@ -54,7 +54,8 @@ size_t WriteList(unsigned char* p, const std::vector<zqisstream>& streams) {
 
 // Reads one list at buffer[at..length) into `streams`, which is replaced
 // only when the whole list could be read; `at` then moves past it.
-bool ReadList(const unsigned char* buffer, size_t length, size_t& at, std::vector<zqisstream>& streams) {
+bool ReadList(const unsigned char* buffer, size_t length, size_t& at,
+              std::vector<zqisstream>& streams) {
   if (length - at < 4) return false;
   uint32_t count = 0;
   size_t pos = at + ZQPlatform::ZQUnpackBigEndian(buffer + at, &count, 4, 1);
@@ -94,8 +95,9 @@ bool ZQFileParameter::HasValue(unsigned i) const { return i < m_value_streams.si
 
 bool ZQFileParameter::HasDefault(unsigned i) const { return i < m_default_streams.size(); }
 
-bool ZQFileParameter::LoadStreams(const std::vector<std::string>& names, std::vector<Stream>& streams,
-                                  bool stop_at_empty, const char* short_read_message) {
+bool ZQFileParameter::LoadStreams(const std::vector<std::string>& names,
+                                  std::vector<Stream>& streams, bool stop_at_empty,
+                                  const char* short_read_message) {
   streams.clear();
   for (const std::string& name : names) {
     if (name.empty()) {
@@ -127,7 +129,8 @@ bool ZQFileParameter::LoadValue() {
 }
 
 bool ZQFileParameter::LoadDefault() {
-  return LoadStreams(DefaultTexts(), m_default_streams, true, "ZQFileParameter::LoadDefault, i != size");
+  return LoadStreams(DefaultTexts(), m_default_streams, true,
+                     "ZQFileParameter::LoadDefault, i != size");
 }
 
 bool ZQFileParameter::IsLegal(const std::string& text) const {
@@ -162,7 +165,8 @@ int ZQFileParameter::WriteBinary(unsigned char* buffer, unsigned length) const {
 int ZQFileParameter::ReadBinary(const unsigned char* buffer, unsigned length) {
   if (buffer == nullptr) length = 0;
   size_t at = 0;
-  if (ReadList(buffer, length, at, m_value_streams)) ReadList(buffer, length, at, m_default_streams);
+  if (ReadList(buffer, length, at, m_value_streams))
+    ReadList(buffer, length, at, m_default_streams);
   return static_cast<int>(at);
 }
 

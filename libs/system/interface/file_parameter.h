@@ -74,8 +74,8 @@ class ZQFileParameter : public ZQTypedParameterImpl<ZQPlatform::zqisstream> {
   virtual bool IsLegalValue(const Stream& value) const;
 
  private:
-  bool LoadStreams(const std::vector<std::string>& names, std::vector<Stream>& streams, bool stop_at_empty,
-                   const char* short_read_message);
+  bool LoadStreams(const std::vector<std::string>& names, std::vector<Stream>& streams,
+                   bool stop_at_empty, const char* short_read_message);
 
   std::vector<Stream> m_value_streams;
   std::vector<Stream> m_default_streams;

@@ -103,7 +103,9 @@ struct Traits<double> {
 
 template <>
 struct Traits<int> {
-  static bool FromText(const std::string& text, int& out) { return ZQPlatform::ZQStringToInt(text, out, 10); }
+  static bool FromText(const std::string& text, int& out) {
+    return ZQPlatform::ZQStringToInt(text, out, 10);
+  }
   static std::string ToText(int value) { return ZQPlatform::ZQIntToString(value, 10); }
   static size_t Size(int) { return 4; }
   static void Write(unsigned char* p, int value) { std::memcpy(p, &value, 4); }
@@ -126,7 +128,8 @@ struct Traits<unsigned int> {
   }
   static size_t Size(unsigned int) { return 4; }
   static void Write(unsigned char* p, unsigned int value) { std::memcpy(p, &value, 4); }
-  static size_t Read(const unsigned char* p, size_t available, unsigned char kind, unsigned int& out) {
+  static size_t Read(const unsigned char* p, size_t available, unsigned char kind,
+                     unsigned int& out) {
     if (available < 4) return 0;
     out = LoadWord(p, (kind & kSwapIntegers) != 0);
     return 4;
@@ -162,7 +165,8 @@ struct Traits<std::string> {
     StoreWord(p, static_cast<uint32_t>(value.size()));
     if (!value.empty()) std::memcpy(p + 4, value.data(), value.size());
   }
-  static size_t Read(const unsigned char* p, size_t available, unsigned char kind, std::string& out) {
+  static size_t Read(const unsigned char* p, size_t available, unsigned char kind,
+                     std::string& out) {
     if (available < 4) return 0;
     const uint32_t length = LoadWord(p, (kind & kSwapIntegers) != 0);
     if (length > available - 4) return 0;
@@ -417,7 +421,8 @@ ZQIterBase<const T>* ZQPODParameter<T>::GetTypedDefaults() const {
 // must convert. False when the range is invalid; otherwise `in_range` tells
 // whether the value lies in it (both ends included, in either order).
 template <class T>
-bool ZQPODParameter<T>::InRange(const ZQParameterRange& range, const T& value, bool& in_range) const {
+bool ZQPODParameter<T>::InRange(const ZQParameterRange& range, const T& value,
+                                bool& in_range) const {
   const std::string& a = range.first;
   const std::string& b = range.second;
   const bool b_open = b == "inf" || b == "-inf";
@@ -449,14 +454,15 @@ bool ZQPODParameter<T>::IsLegalValue(const T& value) const {
   for (const std::string& text : this->IllegalValueTexts()) {
     T illegal;
     if (!Traits<T>::FromText(text, illegal))
-      ZQGlobalErrorHandler.Error("Cannot interpret illegal value %s, of parameter %s", text.c_str(), name.c_str());
+      ZQGlobalErrorHandler.Error("Cannot interpret illegal value %s, of parameter %s", text.c_str(),
+                                 name.c_str());
     if (Equal(illegal, value)) return false;
   }
   for (const ZQParameterRange& range : this->IllegalRangeTexts()) {
     bool in_range = false;
     if (!InRange(range, value, in_range)) {
-      ZQGlobalErrorHandler.Error("Invalid illegal range for parameter %s is (%s to %s)", name.c_str(),
-                                 range.first.c_str(), range.second.c_str());
+      ZQGlobalErrorHandler.Error("Invalid illegal range for parameter %s is (%s to %s)",
+                                 name.c_str(), range.first.c_str(), range.second.c_str());
       return false;
     }
     if (in_range) return false;
@@ -465,7 +471,8 @@ bool ZQPODParameter<T>::IsLegalValue(const T& value) const {
   for (const std::string& text : this->LegalValueTexts()) {
     T legal;
     if (!Traits<T>::FromText(text, legal))
-      ZQGlobalErrorHandler.Error("Cannot interpret legal value %s, of parameter %s", text.c_str(), name.c_str());
+      ZQGlobalErrorHandler.Error("Cannot interpret legal value %s, of parameter %s", text.c_str(),
+                                 name.c_str());
     if (Equal(legal, value)) return true;
   }
   for (const ZQParameterRange& range : this->LegalRangeTexts()) {

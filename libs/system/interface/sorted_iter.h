@@ -81,14 +81,17 @@ class SortedIterCriterion : public ZQBinaryPredicate<T*, T*> {
  public:
   SortedIterCriterion() = default;
   explicit SortedIterCriterion(const ZQBinaryFunction<T, T, bool>& fn) : m_fn(fn.CreateCopy()) {}
-  SortedIterCriterion(const SortedIterCriterion& other) : m_fn(other.m_fn ? other.m_fn->CreateCopy() : nullptr) {}
+  SortedIterCriterion(const SortedIterCriterion& other)
+      : m_fn(other.m_fn ? other.m_fn->CreateCopy() : nullptr) {}
   SortedIterCriterion& operator=(const SortedIterCriterion& other) {
     if (this != &other) SetFunction(other.m_fn);
     return *this;
   }
   ~SortedIterCriterion() override { delete m_fn; }
 
-  bool operator()(T* const& a, T* const& b) const override { return m_fn != nullptr && (*m_fn)(*a, *b); }
+  bool operator()(T* const& a, T* const& b) const override {
+    return m_fn != nullptr && (*m_fn)(*a, *b);
+  }
   ZQBinaryPredicate<T*, T*>* CreateCopy() const override { return new SortedIterCriterion(*this); }
 
   bool HasFunction() const { return m_fn != nullptr; }
@@ -134,7 +137,9 @@ class ZQSortedIter final : public ZQIterBase<T> {
   }
   // Replaces the criterion's function by a copy of the predicate; the items
   // are sorted by it at the next Collect.
-  void SetCriterion(const ZQBinaryPredicate<T, T>& predicate) { m_criterion.SetFunction(&predicate); }
+  void SetCriterion(const ZQBinaryPredicate<T, T>& predicate) {
+    m_criterion.SetFunction(&predicate);
+  }
 
   // Ties the collected items to a change counter of the list they come
   // from: once it moves, using this iterator (or a copy) ends the process.
@@ -146,9 +151,11 @@ class ZQSortedIter final : public ZQIterBase<T> {
     m_watch.Refresh();
     m_items.clear();
     if (m_source != nullptr) {
-      for (m_source->ToFirst(); m_source->IsValid(); ++*m_source) m_items.push_back(m_source->operator->());
+      for (m_source->ToFirst(); m_source->IsValid(); ++*m_source)
+        m_items.push_back(m_source->operator->());
     }
-    if (m_criterion.HasFunction() && m_items.size() >= 2) ZQStableSortPointers(m_items, m_criterion);
+    if (m_criterion.HasFunction() && m_items.size() >= 2)
+      ZQStableSortPointers(m_items, m_criterion);
     m_position = 0;
   }
 

@@ -35,7 +35,8 @@ namespace detail {
 class ZQChangeWatch {
  public:
   ZQChangeWatch() = default;
-  explicit ZQChangeWatch(const std::uint32_t* counter) : m_counter(counter), m_seen(counter ? *counter : 0) {}
+  explicit ZQChangeWatch(const std::uint32_t* counter)
+      : m_counter(counter), m_seen(counter ? *counter : 0) {}
 
   void Check() const {
     if (m_counter != nullptr && *m_counter != m_seen) detail::ReportStaleIterator();

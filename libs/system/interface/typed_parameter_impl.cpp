@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/stream.h"
 #include "platform/memory_stream.h"
+#include "platform/stream.h"
 #include "platform/string_utils.h"
 #include "system/interface/stl_iter.h"
 #include "system/type_id.h"

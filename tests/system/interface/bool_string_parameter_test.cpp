@@ -20,10 +20,11 @@ TEST(BoolParameter, Spellings) {
     const char* text;
     const char* stored;  // null: refused
   } cases[] = {
-      {"1", "true"},   {"0", "false"}, {"yes", "true"}, {"t", "true"},     {"f", "false"},
-      {"No", "false"}, {"ON", "true"},  {"TRUE", "true"}, {"YES", "true"},  {"off", "false"},
-      {"y", "true"},   {"N", "false"}, {"", nullptr},   {"00", nullptr},   {"2", nullptr},
-      {" yes", nullptr}, {"yes ", nullptr}, {"+1", nullptr}, {"truex", nullptr}, {"maybe", nullptr},
+      {"1", "true"},     {"0", "false"},   {"yes", "true"},    {"t", "true"},
+      {"f", "false"},    {"No", "false"},  {"ON", "true"},     {"TRUE", "true"},
+      {"YES", "true"},   {"off", "false"}, {"y", "true"},      {"N", "false"},
+      {"", nullptr},     {"00", nullptr},  {"2", nullptr},     {" yes", nullptr},
+      {"yes ", nullptr}, {"+1", nullptr},  {"truex", nullptr}, {"maybe", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("'") + c.text + "'");
@@ -127,7 +128,7 @@ TEST(StringParameter, LegalAndIllegalPatterns) {
     const char* text;
     bool legal;
   } cases[] = {
-      {"*.sdf", "a.sdf", true}, {"*.sdf", ".sdf", true}, {"*.sdf", "a.sdfx", false},
+      {"*.sdf", "a.sdf", true}, {"*.sdf", ".sdf", true},  {"*.sdf", "a.sdfx", false},
       {"a*b*c", "abc", true},   {"a*b*c", "aXbYc", true}, {"a*b*c", "ac", false},
       {"ab*ba", "aba", true},   {"ab*ba", "abba", true},  {"ab*ba", "ab", false},
       {"*", "", true},          {"a**", "abc", true},
@@ -147,7 +148,8 @@ TEST(StringParameter, MoreThanTwoWildcardsMatchOnlyThemselves) {
   EXPECT_TRUE(p.IsLegal("*a*b*"));
   EXPECT_EQ(messages.Take(), "");
   EXPECT_FALSE(p.IsLegal("xaybz"));
-  EXPECT_EQ(messages.Take(), "Warning: ZQStringMatch doesn't support more than two wildcards, *'s, in a pattern\n");
+  EXPECT_EQ(messages.Take(),
+            "Warning: ZQStringMatch doesn't support more than two wildcards, *'s, in a pattern\n");
 }
 
 TEST(StringParameter, BinaryFormCarriesLengths) {

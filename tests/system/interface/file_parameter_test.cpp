@@ -3,6 +3,8 @@
 // copies handed out at position 0, HasSetting over names, and the binary
 // form.
 
+#include "system/interface/file_parameter.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "message_capture.h"
-#include "system/interface/file_parameter.h"
 
 using namespace ZQSystem;
 using ZQPlatform::zqisstream;
@@ -99,7 +100,8 @@ TEST_F(FileParameterTest, MissingFileIsReported) {
   EXPECT_TRUE(p.SetValue(Missing()));
   EXPECT_FALSE(p.IsSet(0));
   EXPECT_FALSE(p.Load());
-  EXPECT_EQ(messages.Take(), "Warning: Unable to open file " + Missing() + " specified by parameter -f\n");
+  EXPECT_EQ(messages.Take(),
+            "Warning: Unable to open file " + Missing() + " specified by parameter -f\n");
 
   // Streams loaded before the missing name stay; a directory cannot be
   // opened as a file either.
@@ -108,7 +110,8 @@ TEST_F(FileParameterTest, MissingFileIsReported) {
   p.AddValue(m_dir.string());
   p.AddValue(a);
   EXPECT_FALSE(p.LoadValue());
-  EXPECT_EQ(messages.Take(), "Warning: Unable to open file " + m_dir.string() + " specified by parameter -f\n");
+  EXPECT_EQ(messages.Take(),
+            "Warning: Unable to open file " + m_dir.string() + " specified by parameter -f\n");
   EXPECT_TRUE(p.HasValue(1));
   EXPECT_FALSE(p.HasValue(2));
 
@@ -158,14 +161,16 @@ TEST_F(FileParameterTest, ShortReadKeepsTheSizeAndZeroFills) {
   // Files of this kind report a size (a page) larger than what they hold.
   const char* path = "/sys/kernel/mm/transparent_hugepage/enabled";
   std::error_code error;
-  if (std::filesystem::file_size(path, error) <= 100 || error) GTEST_SKIP() << "no short-reading file";
+  if (std::filesystem::file_size(path, error) <= 100 || error)
+    GTEST_SKIP() << "no short-reading file";
   MessageCapture messages;
   ZQFileParameter p;
   p.SetValue(path);
   p.SetDefault(path);
   EXPECT_TRUE(p.Load());
   EXPECT_EQ(messages.Take(),
-            "Warning: ZQFileParameter::LoadValue, i != size\nWarning: ZQFileParameter::LoadDefault, i != size\n");
+            "Warning: ZQFileParameter::LoadValue, i != size\nWarning: "
+            "ZQFileParameter::LoadDefault, i != size\n");
   zqisstream s;
   ASSERT_TRUE(p.GetTypedValue(s, 0));
   const std::string block = Contents(s);

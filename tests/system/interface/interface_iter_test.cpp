@@ -26,7 +26,8 @@ struct Params {
   std::vector<std::unique_ptr<ZQStringParameter>> owned;
   std::vector<ZQParameter*> list;
 
-  ZQParameter& Add(const std::string& name, int order, unsigned keyless = 0, const std::string& brief = "") {
+  ZQParameter& Add(const std::string& name, int order, unsigned keyless = 0,
+                   const std::string& brief = "") {
     owned.push_back(std::make_unique<ZQStringParameter>());
     ZQParameter& p = *owned.back();
     p.SetName(name);
@@ -36,7 +37,9 @@ struct Params {
     list.push_back(&p);
     return p;
   }
-  ZQIterBase<ZQParameter>* Iter() const { return new ZQSTLIter<DerefIterGuts<std::vector<ZQParameter*>>>(&list); }
+  ZQIterBase<ZQParameter>* Iter() const {
+    return new ZQSTLIter<DerefIterGuts<std::vector<ZQParameter*>>>(&list);
+  }
 };
 
 template <class T>
@@ -142,7 +145,8 @@ TEST(STLIter, ChangeCounterStopsStaleIterators) {
   EXPECT_TRUE(iter.IsValid());
   std::unique_ptr<ZQIterBase<const std::string>> copy(iter.CreateCopy());
   changes = 5;
-  EXPECT_EXIT(iter.IsValid(), testing::ExitedWithCode(1), "Fatal: Iterator used after its list changed");
+  EXPECT_EXIT(iter.IsValid(), testing::ExitedWithCode(1),
+              "Fatal: Iterator used after its list changed");
   EXPECT_EXIT(**copy, testing::ExitedWithCode(1), "Fatal: Iterator used after its list changed");
   TextIter fresh(&texts, &changes);
   EXPECT_EQ(*++fresh, "b");

@@ -112,12 +112,12 @@ TEST(NumericParameter, LegalRanges) {
     bool legal;
   };
   const RangeCase cases[] = {
-      {"1", "10", 1, true},      {"1", "10", 10, true},     {"1", "10", 0, false},
-      {"1", "10", 11, false},    {"10", "1", 1, true},      {"10", "1", 10, true},
-      {"10", "1", 0, false},     {"10", "1", 11, false},    {"0", "inf", 0, true},
+      {"1", "10", 1, true},        {"1", "10", 10, true},   {"1", "10", 0, false},
+      {"1", "10", 11, false},      {"10", "1", 1, true},    {"10", "1", 10, true},
+      {"10", "1", 0, false},       {"10", "1", 11, false},  {"0", "inf", 0, true},
       {"0", "inf", 2000000, true}, {"0", "inf", -1, false}, {"inf", "0", 0, true},
-      {"inf", "0", -1, false},   {"-inf", "5", 5, true},    {"-inf", "5", 6, false},
-      {"5", "-inf", -9, true},   {"5", "-inf", 6, false},
+      {"inf", "0", -1, false},     {"-inf", "5", 5, true},  {"-inf", "5", 6, false},
+      {"5", "-inf", -9, true},     {"5", "-inf", 6, false},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(std::string("(") + c.low + ", " + c.high + ") " + std::to_string(c.value));
@@ -334,7 +334,8 @@ TEST(NumericParameterBinary, KindByteAndByteOrder) {
   EXPECT_TRUE(p.HasValue(0));
 
   // Bit 0x40: count and integers in the other byte order; 0x20 ignored.
-  const unsigned char swapped[] = {0x61, 0, 0, 0, 2, 0, 0, 0, 5, 0xFF, 0xFF, 0xFF, 0xFE, 0x01, 0, 0, 0, 0};
+  const unsigned char swapped[] = {0x61, 0,    0,    0,    2,    0, 0, 0, 5,
+                                   0xFF, 0xFF, 0xFF, 0xFE, 0x01, 0, 0, 0, 0};
   EXPECT_EQ(p.ReadBinary(swapped, sizeof swapped), 18);
   int v = 0;
   p.GetTypedValue(v, 0);

@@ -1,6 +1,8 @@
 // The process-wide parameter factory: registration of the seven types,
 // creation by exact type name, the initial state of a made parameter.
 
+#include "system/interface/parameter_factory.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "message_capture.h"
 #include "system/interface/bool_parameter.h"
 #include "system/interface/numeric_parameters.h"
-#include "system/interface/parameter_factory.h"
 
 using namespace ZQSystem;
 
@@ -69,7 +70,8 @@ TEST(ParameterFactory, UnknownNamesGiveAWarningAndNull) {
   for (const char* name : {"unsigned_int", "Int", "int ", ""}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(factory.Create(name), nullptr);
-    EXPECT_EQ(messages.Take(), std::string("Warning: ZQSimpleFactory.  Unknown classid ") + name + "\n");
+    EXPECT_EQ(messages.Take(),
+              std::string("Warning: ZQSimpleFactory.  Unknown classid ") + name + "\n");
   }
   EXPECT_EQ(factory.Count(), 7u);
 }

@@ -72,6 +72,7 @@ struct BufferOut {
   char* buf;
   uint32_t size = 0;
   void Append(const unsigned char* p, size_t n) {
+    if (n == 0) return;  // p may be null (an empty pushed-back line)
     std::memcpy(buf + size, p, n);
     size += static_cast<uint32_t>(n);
   }
@@ -347,7 +348,7 @@ void zqistream::PushBackLine(const char* line) {
     ClearPushedBackLine();
     return;
   }
-  m_pushedLine.assign(line);
+  m_pushedLine.assign(line, line + std::strlen(line));
   m_hasPushedLine = true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace ZQPlatform {
 
@@ -19,6 +20,8 @@ class zqostream;
 
 class zqstream {
  public:
+  // Selects the constructors of constant-initialised streams.
+  struct ConstantInit {};
   static constexpr uint32_t kBufferSize = 65536;
 
   // Moves the stream to an absolute offset outside the current window.
@@ -59,7 +62,6 @@ class zqstream {
   constexpr zqstream() : m_cursor(m_buffer), m_start(m_buffer), m_end(m_buffer) {}
   // The same state with a zeroed buffer, for objects that are constant
   // initialised (the process-wide standard streams).
-  struct ConstantInit {};
   constexpr explicit zqstream(ConstantInit)
       : m_buffer{}, m_cursor(m_buffer), m_start(m_buffer), m_end(m_buffer) {}
 
@@ -203,7 +205,9 @@ class zqistream : public zqstream {
   bool ReadWordInto(Out& out, uint32_t cap);
   int32_t ReadInt32();
 
-  std::string m_pushedLine;
+  // Held as a vector: unlike std::string it is constant-initialisable with
+  // every compiler this builds with (the standard input stream needs that).
+  std::vector<char> m_pushedLine;
   bool m_hasPushedLine = false;
 };
 

@@ -79,6 +79,10 @@ TEST(ZQStreamTest, PushedBackLineIsACopyReturnedFirst) {
   std::string line;
   ASSERT_TRUE(in.ReadLine(line, 100));
   EXPECT_EQ(line, "next");
+  // An empty pushed-back line is a line too.
+  in.PushBackLine("");
+  ASSERT_TRUE(in.ReadLine(buf, 5));
+  EXPECT_STREQ(buf, "");
   // A pushed-back line is returned even at the end of the data.
   in.PushBackLine(std::string("again"));
   ASSERT_TRUE(in.ReadLine(line, 100));

@@ -1,6 +1,7 @@
 #include "platform/file_stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +68,13 @@ int64_t zqifstream::Size() {
 
 bool zqifstream::DoOpen(const char* path) {
   m_fd = OpenFile(path, O_RDONLY);
+  // A directory opens for reading on Linux, and its size then reads as
+  // garbage; treat it as the file that cannot be opened that it is.
+  struct stat status;
+  if (m_fd > 2 && fstat(m_fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    CloseFile(m_fd);
+    m_fd = -1;
+  }
   return m_fd != -1;
 }
 

@@ -116,6 +116,9 @@ TEST_F(FileStreamTest, OpenAndCloseStates) {
   EXPECT_EQ(in.Descriptor(), -1);
   EXPECT_FALSE(in.Open(Path("missing").c_str()));
   EXPECT_FALSE(in.IsGood());
+  EXPECT_FALSE(in.Open(m_dir.c_str()));  // a directory is not a readable file
+  EXPECT_FALSE(in.IsGood());
+  EXPECT_EQ(in.Descriptor(), -1);
   EXPECT_FALSE(in.Open(static_cast<const char*>(nullptr)));
   EXPECT_EQ(in.Size(), 0);
   EXPECT_FALSE(in.Reposition(0));

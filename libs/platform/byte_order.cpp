@@ -15,8 +15,22 @@ namespace {
 // Bytes moved through the stack per stream call by the stream forms.
 constexpr uint32_t kBlockBytes = 4096;
 
-void ReportUndefinedSize(uint32_t size) {
-  zqstderr << "Error: undefined block size - " << size << ZQEndLine;
+// Element sizes other than 1, 2, 4 and 8 are copied unchanged, and said so.
+void CheckSize(uint32_t size) {
+  if (size != 1 && size != 2 && size != 4 && size != 8) {
+    zqstderr << "Error: undefined block size - " << size << ZQEndLine;
+  }
+}
+
+// Calls step(offset, n) over `bytes` bytes in pieces whose length a 32-bit
+// stream count holds, until a step returns false.
+template <class Step>
+void InPieces(uint64_t bytes, Step step) {
+  for (uint64_t done = 0; done < bytes;) {
+    const auto n = static_cast<uint32_t>(std::min<uint64_t>(bytes - done, 0x80000000u));
+    if (!step(done, n)) return;
+    done += n;
+  }
 }
 
 // Copies `count` elements of N bytes from `src` to `dst`, reversing the
@@ -64,7 +78,7 @@ uint32_t Convert(void* dst, const void* src, uint32_t size, uint32_t count) {
   if (Swaps(size)) {
     SwapCopy(static_cast<unsigned char*>(dst), static_cast<const unsigned char*>(src), size, count);
   } else {
-    if (size != 1 && size != 2 && size != 4 && size != 8) ReportUndefinedSize(size);
+    CheckSize(size);
     if (bytes != 0 && dst != src) std::memmove(dst, src, bytes);
   }
   return static_cast<uint32_t>(bytes);
@@ -85,14 +99,8 @@ uint32_t ZQWriteBigEndian(zqostream& out, const void* src, uint32_t size, uint32
   const uint64_t bytes = static_cast<uint64_t>(size) * count;
   const auto* from = static_cast<const unsigned char*>(src);
   if (!Swaps(size)) {
-    if (size != 1 && size != 2 && size != 4 && size != 8) ReportUndefinedSize(size);
-    // One block write; split only where the 32-bit count of WriteBytes ends.
-    for (uint64_t left = bytes; left != 0;) {
-      const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(left, 0x80000000u));
-      out.WriteBytes(from, n);
-      from += n;
-      left -= n;
-    }
+    CheckSize(size);
+    InPieces(bytes, [&](uint64_t done, uint32_t n) { return out.WriteBytes(from + done, n) == n; });
     return static_cast<uint32_t>(bytes);
   }
   // Reversed copies of whole elements go through the stack in blocks.
@@ -113,13 +121,8 @@ uint32_t ZQReadBigEndian(zqistream& in, void* dst, uint32_t size, uint32_t count
   const uint64_t bytes = static_cast<uint64_t>(size) * count;
   auto* to = static_cast<unsigned char*>(dst);
   if (!Swaps(size)) {
-    if (size != 1 && size != 2 && size != 4 && size != 8) ReportUndefinedSize(size);
-    for (uint64_t left = bytes; left != 0;) {
-      const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(left, 0x80000000u));
-      if (in.ReadBytes(to, n) != n) break;
-      to += n;
-      left -= n;
-    }
+    CheckSize(size);
+    InPieces(bytes, [&](uint64_t done, uint32_t n) { return in.ReadBytes(to + done, n) == n; });
     return static_cast<uint32_t>(bytes);
   }
   // Elements are read into the stack and reversed into place; an element

@@ -101,10 +101,10 @@ class ZQCacheCore {
   bool Empty() const { return head_ == nullptr; }
   // Takes a new arena of M slots from the heap and threads it.
   void AddArena() {
-    extra_.reserve(extra_.size() + 1);
-    void* a = ::operator new(kArenaBytes);
-    extra_.push_back(a);
-    Thread(static_cast<unsigned char*>(a));
+    // The slot in the list first, so a failed arena allocation leaks nothing.
+    extra_.push_back(nullptr);
+    extra_.back() = ::operator new(kArenaBytes);
+    Thread(static_cast<unsigned char*>(extra_.back()));
   }
 
  private:

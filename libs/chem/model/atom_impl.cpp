@@ -1,12 +1,12 @@
 #include "chem/model/atom_impl.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "chem/model/mol_base.h"
 #include "chem/model/neighbour_iter.h"
 #include "chem/model/object_iter.h"
 #include "chem/model/property_tags.h"
+#include "chem/model/work_array.h"
 #include "system/function.h"
 #include "system/iterator.h"
 
@@ -215,14 +215,7 @@ bool ZQAtomBaseImpl::HasNeighbour(const ZQAtomBase* atom) const {
 
 bool ZQAtomBaseImpl::OrderBonds(const std::vector<ZQBondBase*>& bonds) {
   const std::size_t size = m_bonds.size();
-  constexpr std::size_t kStackMarks = 64;
-  bool stackMarks[kStackMarks] = {};
-  std::unique_ptr<bool[]> heapMarks;
-  bool* marks = stackMarks;
-  if (size > kStackMarks) {
-    heapMarks = std::make_unique<bool[]>(size);
-    marks = heapMarks.get();
-  }
+  ZQWorkArray<bool, 64> marks(size);
   std::vector<ZQBondBase*> order;
   order.reserve(size);
   for (ZQBondBase* wanted : bonds) {

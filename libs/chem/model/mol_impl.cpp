@@ -7,6 +7,7 @@
 
 #include "chem/model/object_iter.h"
 #include "chem/model/property_tags.h"
+#include "chem/model/work_array.h"
 #include "system/function.h"
 #include "system/iterator.h"
 
@@ -15,30 +16,6 @@ namespace ROVeza {
 namespace {
 
 constexpr std::size_t kTitleLimit = 4091;
-
-// A work array that lives on the stack up to Small entries and on the heap
-// beyond; the entries start value-initialised.
-template <class T, std::size_t Small>
-class WorkArray {
- public:
-  explicit WorkArray(std::size_t n) : m_data(m_small) {
-    if (n > Small) {
-      m_heap = std::make_unique<T[]>(n);
-      m_data = m_heap.get();
-    } else {
-      std::fill(m_small, m_small + n, T());
-    }
-  }
-  WorkArray(const WorkArray&) = delete;
-  WorkArray& operator=(const WorkArray&) = delete;
-  T& operator[](std::size_t i) { return m_data[i]; }
-  T* data() { return m_data; }
-
- private:
-  T m_small[Small];
-  std::unique_ptr<T[]> m_heap;
-  T* m_data;
-};
 
 // The coordinate array for n atom entries (3 floats each), zero-filled. A
 // byte count that does not fit 32 bits is the standard out-of-memory failure.
@@ -223,7 +200,7 @@ bool ZQMolBaseImpl::PurgeDeleted() {
   if (renumberAtoms) {
     const unsigned kept = static_cast<unsigned>(m_atoms.size()) - m_deletedAtoms;
     if (m_coords) {
-      WorkArray<float, 3000> old(std::size_t{m_nextAtomIdx} * 3u);
+      ZQWorkArray<float, 3000> old(std::size_t{m_nextAtomIdx} * 3u);
       GetCoords(old.data());
       std::unique_ptr<float[]> coords = NewCoordArray(kept);
       std::size_t entry = 0;
@@ -274,7 +251,7 @@ bool ZQMolBaseImpl::PurgeDeleted() {
 
 bool ZQMolBaseImpl::OrderAtoms(const std::vector<ZQAtomBase*>& atoms) {
   if (atoms.empty() || m_atoms.empty()) return true;
-  WorkArray<ZQAtomBase*, 999> table(m_nextAtomIdx);
+  ZQWorkArray<ZQAtomBase*, 999> table(m_nextAtomIdx);
   for (ZQAtomBase* atom : m_atoms)
     if (atom->GetIdx() < m_nextAtomIdx) table[atom->GetIdx()] = atom;
   std::vector<ZQAtomBase*> order;
@@ -295,7 +272,7 @@ bool ZQMolBaseImpl::OrderAtoms(const std::vector<ZQAtomBase*>& atoms) {
 
 bool ZQMolBaseImpl::OrderBonds(const std::vector<ZQBondBase*>& bonds) {
   const std::size_t size = m_bonds.size();
-  WorkArray<bool, 1000> marks(size);
+  ZQWorkArray<bool, 1000> marks(size);
   std::vector<ZQBondBase*> order;
   order.reserve(size);
   for (ZQBondBase* wanted : bonds) {
@@ -324,7 +301,7 @@ bool ZQMolBaseImpl::CopyFrom(const ZQMolBase& source, bool copyCoords) {
   m_atoms.reserve(source.AtomCount());
   m_bonds.reserve(source.BondCount());
 
-  WorkArray<ZQAtomBase*, 1000> atomCopies(atomLimit);
+  ZQWorkArray<ZQAtomBase*, 1000> atomCopies(atomLimit);
   for (ZQSystem::ZQIterHolder<ZQAtomBase> a(source.IterAtoms()); !a.AtEnd(); ++a) {
     ZQAtomBase* copy = m_owner->NewAtom(a->GetAtomicNumber());
     copy->CopyFrom(*a);
@@ -332,7 +309,7 @@ bool ZQMolBaseImpl::CopyFrom(const ZQMolBase& source, bool copyCoords) {
   }
 
   if (copyCoords && atomLimit != 0) {
-    WorkArray<float, 3000> buffer(std::size_t{atomLimit} * 3u);
+    ZQWorkArray<float, 3000> buffer(std::size_t{atomLimit} * 3u);
     if (!source.GetCoords(buffer.data()))
       std::fill(buffer.data(), buffer.data() + std::size_t{atomLimit} * 3u, 0.0f);
     if (m_nextAtomIdx >= m_capacity) {
@@ -349,7 +326,7 @@ bool ZQMolBaseImpl::CopyFrom(const ZQMolBase& source, bool copyCoords) {
     }
   }
 
-  WorkArray<ZQBondBase*, 1000> bondCopies(bondLimit);
+  ZQWorkArray<ZQBondBase*, 1000> bondCopies(bondLimit);
   for (ZQSystem::ZQIterHolder<ZQBondBase> b(source.IterBonds()); !b.AtEnd(); ++b) {
     ZQBondBase* copy = m_owner->NewBond(nullptr, nullptr, 0);
     if (b->GetIdx() < bondLimit) bondCopies[b->GetIdx()] = copy;

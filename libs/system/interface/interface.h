@@ -51,9 +51,10 @@ class ZQInterface {
  public:
   // Empty; registers the parameter types with the process-wide factory.
   ZQInterface();
-  // Configures from the definition text, answers a help request (exit code
-  // 0) and parses the command line at message level 5; returns only with a
-  // sound command line (exit code 1 otherwise).
+  // Configures from the definition text (a text that does not configure is
+  // fatal), passes the command line to the help step (a help request it
+  // answers ends the process with exit code 0) and parses it at message
+  // level 5; returns only with a sound command line (exit code 1 otherwise).
   ZQInterface(const char* definition, int argc, char** argv);
   // Deep copy: parent null, every parameter cloned, every category copied.
   ZQInterface(const ZQInterface& other);
@@ -102,9 +103,10 @@ class ZQInterface {
   ZQIterBase<const ZQInterface>* GetCategories(bool recursive) const;
 
   // Typed settings by parameter name or alias (FindParameter) at a value
-  // index. Get warns and returns false or the empty text when the parameter
-  // does not exist, has no value at the index or is of another type. Has
-  // tells silently whether a string parameter has a value at the index.
+  // index: the value there, else the default there. Get warns and returns
+  // false or the empty text when the parameter does not exist, has no
+  // setting at the index or is of another type. Has tells silently whether a
+  // string parameter has a setting at the index.
   template <class T>
   T Get(const std::string& name, unsigned index = 0) const;
   template <class T>

@@ -405,3 +405,22 @@ TEST(DefinitionLanguageDeath, FirstErrorEndsTheProcess) {
       },
       testing::ExitedWithCode(1), "Fatal: Probable invalid keyword");
 }
+
+TEST(DefinitionLanguage, DeepNestingNeedsNoCallStack) {
+  constexpr int kDepth = 20000;
+  std::string text;
+  for (int i = 0; i < kDepth; ++i) text += "!CATEGORY c" + std::to_string(i) + "\n";
+  text += "!PARAMETER -deep\n!TYPE bool\n!END\n";
+  auto root = std::make_unique<ZQInterface>();
+  const Outcome outcome = ConfigureText(*root, text.c_str());
+  EXPECT_TRUE(outcome.result);
+  EXPECT_EQ(NamesOf(root->GetCategories(true)).size(), static_cast<size_t>(kDepth));
+  ZQInterface copy(*root);
+  root.reset();
+  ZQParameter* deep = copy.FindParameter("-deep");
+  ASSERT_NE(deep, nullptr);
+  EXPECT_TRUE(ZQHasParametersUpTo(copy, 0));
+  EXPECT_TRUE(copy.DeleteParameter(deep));
+  EXPECT_EQ(copy.FindCategory("c" + std::to_string(kDepth - 1))->GetParent()->GetName(),
+            "c" + std::to_string(kDepth - 2));
+}

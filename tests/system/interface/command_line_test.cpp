@@ -210,6 +210,20 @@ TEST(CommandLine, ListKeys) {
   }
 }
 
+TEST(CommandLine, ListAfterAFailureIsLeftUnloaded) {
+  // Once the parse has failed a list takes no further values, is not loaded,
+  // and the arguments after its key are examined again by themselves.
+  ZQInterface itf;
+  ASSERT_TRUE(ZQConfigureFromText(itf, Block("-l", "int", "!LIST true\n").c_str()));
+  const Parse p = ParseWith(itf, {"stray", "-l", "1", "2"});
+  EXPECT_FALSE(p.result);
+  EXPECT_EQ(p.messages,
+            "Unknown parameter, stray, on command line\n"
+            "Unknown argument on command line stray\nUnknown argument on command line 1\n"
+            "Unknown argument on command line 2\n");
+  EXPECT_FALSE(itf.FindParameter("-l")->HasValue(0));
+}
+
 TEST(CommandLine, LoadFailureReportsTheValuesJoined) {
   ZQInterface itf;
   ASSERT_TRUE(ZQConfigureFromText(itf, Block("-f", "file", "!LIST true\n").c_str()));
@@ -341,6 +355,13 @@ TEST(CommandLine, RequiredParameters) {
   const Parse p = ParseWith(itf, {"-a", "x", "-c", "4"});
   EXPECT_TRUE(p.result);
   EXPECT_TRUE(ZQCheckRequiredParameters(itf, kLevel));
+
+  // A sound parse ends with the requirement text.
+  Args args({});
+  MessageCapture requirement_capture;
+  EXPECT_FALSE(ZQParseArguments(itf, args.argc(), args.argv(), "!REQUIREMENT\n!OPTION !-a\n!ERROR_MSG\nno -a\n",
+                                kLevel));
+  EXPECT_EQ(requirement_capture.Take(), "Missing requirements:\nno -a\n\n");
 }
 
 TEST(CommandLine, FindParameterNoCaseFoldsOnlyAsciiLetters) {

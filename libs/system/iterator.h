@@ -98,6 +98,21 @@ class ZQIterHolder {
     alias_ = nullptr;
   }
   ZQIterBase<T>* Get() const { return iter_; }
+  // Gives up the held iterator without deleting it; the holder holds none.
+  ZQIterBase<T>* Release() {
+    ZQIterBase<T>* iter = iter_;
+    iter_ = alias_ = nullptr;
+    return iter;
+  }
+  // The second word: null, or the held iterator when it was installed with
+  // HoldWrapper. Sorting a holder uses it to wrap the held iterator once.
+  ZQIterBase<T>* Second() const { return alias_; }
+  // Holds a wrapper that has taken over the released iterator (deleting the
+  // one held otherwise) and records it in the second word as well.
+  void HoldWrapper(ZQIterBase<T>* wrapper) {
+    if (wrapper != iter_) delete iter_;
+    iter_ = alias_ = wrapper;
+  }
 
   bool AtEnd() const { return !iter_ || !iter_->IsValid(); }
   bool IsValid() const { return iter_ && iter_->IsValid(); }
@@ -120,7 +135,7 @@ class ZQIterHolder {
   }
 
   ZQIterBase<T>* iter_ = nullptr;
-  ZQIterBase<T>* alias_ = nullptr;  // kept for layout; null in every holder made here
+  ZQIterBase<T>* alias_ = nullptr;  // the second word (see Second)
 };
 
 // Iterators over an indexed container: a position with the plain moves

@@ -215,6 +215,28 @@ TEST_F(Nodes, HolderOwnsAndCopiesIndependently) {
   EXPECT_EQ(b->value, 4);
   b.Reset(new ZQEmptyIter<Node>);
   EXPECT_TRUE(b.AtEnd());
+  EXPECT_EQ(b.Second(), nullptr);
+}
+
+TEST_F(Nodes, HolderSecondWordFollowsAWrapper) {
+  ZQIterHolder<Node> h(new ZQVectorPtrIter<Node>(&ptrs));
+  EXPECT_EQ(h.Second(), nullptr);
+  // Wrap the held iterator: the wrapper takes it over.
+  ZQIterBase<Node>* inner = h.Release();
+  EXPECT_EQ(h.Get(), nullptr);
+  auto* wrapper = new ZQPredIter<Even>(Even(), inner);
+  h.HoldWrapper(wrapper);
+  EXPECT_EQ(h.Get(), wrapper);
+  EXPECT_EQ(h.Second(), wrapper);
+  EXPECT_EQ(h->value, 2);
+  // A copy of such a holder records its own copy in its second word.
+  ZQIterHolder<Node> copy;
+  copy = h;
+  EXPECT_NE(copy.Get(), wrapper);
+  EXPECT_EQ(copy.Second(), copy.Get());
+  ZQIterHolder<Node> plain(new ZQEmptyIter<Node>);
+  copy = plain;
+  EXPECT_EQ(copy.Second(), nullptr);
 }
 
 struct Base {

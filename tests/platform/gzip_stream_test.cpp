@@ -256,6 +256,25 @@ TEST(GzipInput, DataThatIsNotGzipPassesThrough) {
   }
 }
 
+TEST(GzipInput, BytesAfterAMemberSplitByARefillPassThrough) {
+  // A member of one stored block, 16383 bytes long in all: the two bytes
+  // after it are read from two different 16384-byte chunks of input.
+  const std::string data = TestData(16360, 14);
+  const std::string stored = std::string("\x01", 1) +
+                             LittleEndian32(0xFFFF0000u | 16360).substr(0, 2) +
+                             LittleEndian32(~16360u).substr(0, 2) + data;
+  const std::string member =
+      std::string("\x1f\x8b\x08\0\0\0\0\0\0\x0b", 10) + stored + Trailer(data);
+  ASSERT_EQ(member.size(), 16383u);
+  for (const std::string& tail : {std::string("\x1f"
+                                              "Z and more"),
+                                  std::string("\x1f"), std::string("AB")}) {
+    bool error = true;
+    EXPECT_EQ(Gunzip(member + tail, &error), data + tail);
+    EXPECT_FALSE(error);
+  }
+}
+
 TEST(GzipInput, AlteredCrcDeliversTheDataThenEnds) {
   const std::string a = TestData(100000, 4);
   std::string member = Gzip(a);

@@ -86,7 +86,10 @@ ZQIterBase<ZQBaseData>* ZQBaseImpl::GetDataIter() const { return new ZQVectorPtr
 bool ZQBaseImpl::SetBytes(int tag, const char* src, unsigned count) {
   if (ZQBaseData* e = FindData(tag)) {
     if (!IsType<char*>(*e)) return false;
-    static_cast<ZQBaseDataTPtr<char*>*>(e)->Replace(src, count);
+    // A single char* value reports the same id as a byte array.
+    auto* bytes = dynamic_cast<ZQBaseDataTPtr<char*>*>(e);
+    if (!bytes) return false;
+    bytes->Replace(src, count);
     return true;
   }
   entries_.push_back(new ZQBaseDataTPtr<char*>(tag, src, count));

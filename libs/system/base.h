@@ -131,9 +131,11 @@ class ZQBaseImpl {
   const T* GetData(int tag) const {
     ZQBaseData* e = FindData(tag);
     if (!e || !IsType<T>(*e)) return nullptr;
-    if constexpr (std::is_same_v<T, char*>)
-      return static_cast<ZQBaseDataTPtr<char*>*>(e)->ArrayAddress();
-    else
+    if constexpr (std::is_same_v<T, char*>) {
+      // A single char* value reports the same id as a byte array.
+      auto* bytes = dynamic_cast<ZQBaseDataTPtr<char*>*>(e);
+      return bytes ? bytes->ArrayAddress() : nullptr;
+    } else
       return ValueOf<T>(e);
   }
 

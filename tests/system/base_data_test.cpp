@@ -171,6 +171,11 @@ TEST(TypedData, ByteArraysAreSetInPlace) {
   EXPECT_EQ(StderrOf([&] { set = t.SetData(10, bytes, 4); }), kMismatch);
   EXPECT_FALSE(set);
   EXPECT_EQ(*t.GetData<int>(10), 1);
+  // A bare char* value carries the byte array's type id but is no array.
+  char text[] = "x";
+  t.AddData(ZQBaseDataT<char*>(11, text));
+  EXPECT_EQ(*t.GetData<char*>(11), nullptr);
+  EXPECT_FALSE(t.SetData(11, bytes, 4));
   EXPECT_TRUE(t.AddData("TypedData.bytes", bytes, 4));
   EXPECT_EQ(std::string(*t.GetData<char*>("TypedData.bytes"), 4), "abcd");
 }

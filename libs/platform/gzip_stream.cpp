@@ -112,8 +112,7 @@ void zqigzstream::EndDecompression() {
 }
 
 bool zqigzstream::StartDecompression() {
-  zqistream* source = GetSource();
-  if (m_state == nullptr || source == nullptr || !source->IsGood()) return false;
+  if (m_state == nullptr) return false;
   EndDecompression();
   ZQGzipState& s = *m_state;
   z_stream& zs = s.zs;
@@ -127,6 +126,8 @@ bool zqigzstream::StartDecompression() {
   s.transparent = false;
   s.crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
 
+  zqistream* source = GetSource();
+  if (source == nullptr || !source->IsGood()) return false;
   const uint32_t n = source->ReadBytes(s.InputChunk(), kChunk);
   if (n == 0) return false;
   zs.avail_in = n;

@@ -424,6 +424,15 @@ TEST(GzipInput, DetachAndAttachStartAgain) {
   // Data passed through, detached before its end.
   gz.Attach(new zqisstream(std::string(70000, 'p')), true);
   EXPECT_EQ(gz.GetByte(), 'p');
+  // A failure belongs to its source, not to the next one.
+  testing::internal::CaptureStderr();
+  gz.Attach(new zqisstream(std::string("\x1f\x8b\x08\x20\0\0\0\0\0\0data", 14)), true);
+  EXPECT_EQ(gz.GetByte(), -1);
+  EXPECT_TRUE(gz.HasError());
+  testing::internal::GetCapturedStderr();
+  gz.Attach(new zqisstream(), true);
+  EXPECT_EQ(gz.GetByte(), -1);
+  EXPECT_FALSE(gz.HasError());
 }
 
 // Interoperation with the system's gzip program through the zqgz tool.

@@ -114,7 +114,8 @@ TEST_F(GenericData, CopyAssignAndAppend) {
   other.AddData(Marked(3, 3));
   other = t;
   EXPECT_EQ(Entries(other), (Pairs{{1, 1}, {2, 2}}));
-  other = other;
+  const Thing& self = other;
+  other = self;  // self-assignment changes nothing
   EXPECT_EQ(Entries(other), (Pairs{{1, 1}, {2, 2}}));
 
   // Assigning an object without data empties the table and keeps it.

@@ -211,7 +211,8 @@ TEST_F(Nodes, HolderOwnsAndCopiesIndependently) {
     EXPECT_EQ(c->value, 6);
   }
   EXPECT_EQ(b->value, 4);
-  b = b;
+  const ZQIterHolder<Node>& self = b;
+  b = self;  // self-assignment changes nothing
   EXPECT_EQ(b->value, 4);
   b.Reset(new ZQEmptyIter<Node>);
   EXPECT_TRUE(b.AtEnd());

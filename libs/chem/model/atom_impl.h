@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "chem/model/atom_base.h"
@@ -128,17 +129,18 @@ class ZQAtomBaseImpl {
 };
 
 // An atom class over an implementation record; every operation that the
-// record implements is forwarded to it.
-template <class Impl>
-class ZQAtomTmplt final : public ZQAtomBase {
+// record implements is forwarded to it. Base is ZQAtomBase or an interface
+// derived from it (the query atom's).
+template <class Impl, class Base = ZQAtomBase>
+class ZQAtomTmplt : public Base {
  public:
   ZQAtomTmplt(ZQMolBase* mol, unsigned index) : m_impl(this, mol, index) {}
   // A copy of any atom (generic data and properties) for a molecule.
   ZQAtomTmplt(ZQMolBase* mol, const ZQAtomBase& source)
-      : ZQAtomBase(source), m_impl(this, mol, source) {
+      : Base(source), m_impl(this, mol, source) {
     if (source.TypeId() != TypeId()) m_impl.CopyTypedPropertiesFrom(source);
   }
-  ZQAtomTmplt(const ZQAtomTmplt& other) : ZQAtomBase(other), m_impl(this, other.m_impl) {}
+  ZQAtomTmplt(const ZQAtomTmplt& other) : Base(other), m_impl(this, other.m_impl) {}
   ZQAtomTmplt& operator=(const ZQAtomTmplt&) = delete;
   ~ZQAtomTmplt() override = default;
 
@@ -146,8 +148,14 @@ class ZQAtomTmplt final : public ZQAtomBase {
 
   void Clear() override { m_impl.Clear(); }
   int TypeId() const override { return ZQSystem::ZQTypeIdOf<ZQAtomTmplt>(); }
-  bool IsA(int typeId) const override { return typeId == TypeId() || ZQAtomBase::IsA(typeId); }
-  ZQSystem::ZQBase* CreateCopy() const override { return new ZQAtomTmplt(*this); }
+  bool IsA(int typeId) const override { return typeId == TypeId() || Base::IsA(typeId); }
+  // Over an abstract Base the derived class makes its own copies.
+  ZQSystem::ZQBase* CreateCopy() const override {
+    if constexpr (std::is_abstract_v<ZQAtomTmplt>)
+      return nullptr;
+    else
+      return new ZQAtomTmplt(*this);
+  }
 
   bool CopyFrom(const ZQAtomBase& source) override { return m_impl.CopyFrom(source); }
   bool PurgeDeletedBonds() override { return m_impl.PurgeDeletedBonds(); }

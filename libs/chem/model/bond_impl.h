@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -95,12 +96,13 @@ class ZQBondBaseImpl {
 };
 
 // A bond class over an implementation record.
-template <class Impl>
-class ZQBondTmplt final : public ZQBondBase {
+// Base is ZQBondBase or an interface derived from it (the query bond's).
+template <class Impl, class Base = ZQBondBase>
+class ZQBondTmplt : public Base {
  public:
   ZQBondTmplt(ZQMolBase* mol, unsigned index, ZQAtomBase* begin, ZQAtomBase* end)
       : m_impl(this, mol, index, begin, end) {}
-  ZQBondTmplt(const ZQBondTmplt& other) : ZQBondBase(other), m_impl(this, other.m_impl) {}
+  ZQBondTmplt(const ZQBondTmplt& other) : Base(other), m_impl(this, other.m_impl) {}
   ZQBondTmplt& operator=(const ZQBondTmplt&) = delete;
   ~ZQBondTmplt() override = default;
 
@@ -108,8 +110,14 @@ class ZQBondTmplt final : public ZQBondBase {
 
   void Clear() override { m_impl.Clear(); }
   int TypeId() const override { return ZQSystem::ZQTypeIdOf<ZQBondTmplt>(); }
-  bool IsA(int typeId) const override { return typeId == TypeId() || ZQBondBase::IsA(typeId); }
-  ZQSystem::ZQBase* CreateCopy() const override { return new ZQBondTmplt(*this); }
+  bool IsA(int typeId) const override { return typeId == TypeId() || Base::IsA(typeId); }
+  // Over an abstract Base the derived class makes its own copies.
+  ZQSystem::ZQBase* CreateCopy() const override {
+    if constexpr (std::is_abstract_v<ZQBondTmplt>)
+      return nullptr;
+    else
+      return new ZQBondTmplt(*this);
+  }
 
   bool CopyFrom(const ZQBondBase& source) override { return m_impl.CopyFrom(source); }
   bool Compact() override { return true; }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "chem/model/atom_impl.h"
@@ -120,15 +121,16 @@ class ZQMolBaseImpl {
 };
 
 // A molecule class over an implementation record, making atoms of class
-// Atom and bonds of class Bond.
-template <class Impl, class Atom, class Bond>
-class ZQMolTmplt : public ZQMolBase {
+// Atom and bonds of class Bond. Base is ZQMolBase or an interface derived
+// from it (the query molecule's).
+template <class Impl, class Atom, class Bond, class Base = ZQMolBase>
+class ZQMolTmplt : public Base {
  public:
   ZQMolTmplt() : m_impl(this) {}
-  ZQMolTmplt(const ZQMolTmplt& other) : ZQMolBase(other), m_impl(this) {
+  ZQMolTmplt(const ZQMolTmplt& other) : Base(other), m_impl(this) {
     m_impl.CopyFrom(other, true);
   }
-  explicit ZQMolTmplt(const ZQMolBase& other) : ZQMolBase(other), m_impl(this) {
+  explicit ZQMolTmplt(const ZQMolBase& other) : Base(other), m_impl(this) {
     m_impl.CopyFrom(other, true);
   }
   ZQMolTmplt& operator=(const ZQMolTmplt& other) {
@@ -142,9 +144,15 @@ class ZQMolTmplt : public ZQMolBase {
     ZQSystem::ZQBase::Clear();
   }
   int TypeId() const override { return ZQSystem::ZQTypeIdOf<ZQMolTmplt>(); }
-  bool IsA(int typeId) const override { return typeId == TypeId() || ZQMolBase::IsA(typeId); }
+  bool IsA(int typeId) const override { return typeId == TypeId() || Base::IsA(typeId); }
 
-  ZQMolBase* DuplicateMol() const override { return new ZQMolTmplt(*this); }
+  // Over an abstract Base the derived class makes its own copies.
+  ZQMolBase* DuplicateMol() const override {
+    if constexpr (std::is_abstract_v<ZQMolTmplt>)
+      return nullptr;
+    else
+      return new ZQMolTmplt(*this);
+  }
   bool CopyFrom(const ZQMolBase& source) override { return m_impl.CopyFrom(source, true); }
   bool Compress() override { return false; }
   bool UnCompress() override { return false; }
@@ -182,7 +190,7 @@ class ZQMolTmplt : public ZQMolBase {
   ZQAtomBase* FindAtom(const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const override {
     return m_impl.FindAtom(pred);
   }
-  using ZQMolBase::FindBond;
+  using Base::FindBond;
   ZQBondBase* FindBond(const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const override {
     return m_impl.FindBond(pred);
   }

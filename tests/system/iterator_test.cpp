@@ -310,6 +310,18 @@ TEST(ValueIterators, CacheVectorOwnedDequeAndCompressedKinds) {
   EXPECT_EQ(ui->value, 3);
 }
 
+TEST(ValueIterators, PlainValues) {
+  std::vector<float> f = {1.5f, 2.5f};
+  ZQVectorIter<const float> fi(&f);
+  EXPECT_EQ(*fi, 1.5f);
+  fi.ToLast();
+  EXPECT_EQ(*fi, 2.5f);
+  ZQIterHolder<const int> ints(new ZQVectorCacheIter<const int>(new std::vector<int>{3, 4}, true));
+  std::vector<int> seen;
+  for (; !ints.AtEnd(); ++ints) seen.push_back(*ints);
+  EXPECT_EQ(seen, (std::vector<int>{3, 4}));
+}
+
 TEST(EmptyIter, WalksNothing) {
   ZQEmptyIter<Node> it;
   EXPECT_FALSE(it.IsValid());

@@ -4,9 +4,11 @@
 #include <cstdlib>
 
 #include "platform/memory_stream.h"
+#include "platform/standard_streams.h"
 #include "platform/string_utils.h"
 #include "system/error_handler.h"
 #include "system/interface/definition_language.h"
+#include "system/interface/help.h"
 #include "system/interface/interface_orderings.h"
 #include "system/interface/parameter_file.h"
 #include "system/interface/requirements.h"
@@ -39,10 +41,11 @@ P* FindNoCase(I& itf, const std::string& key) {
 }
 
 // The help step of the constructor from a command line: answers a help
-// request written on the command line and tells whether it did. The help
-// writers are not part of the library yet, so no request is answered and
-// every command line goes on to the parse.
-bool AnswerHelpRequest(ZQInterface& /*itf*/, int /*argc*/, char** /*argv*/) { return false; }
+// request written on the command line (a bare program name included) on
+// standard error and tells whether it did.
+bool AnswerHelpRequest(ZQInterface& itf, int argc, char** argv) {
+  return ZQHandleHelpArguments(itf, argc, argv, true, ZQPlatform::zqstderr);
+}
 
 }  // namespace
 

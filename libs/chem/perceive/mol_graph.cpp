@@ -7,52 +7,87 @@
 
 namespace ROVeza {
 
-ZQMolGraph::ZQMolGraph(const ZQMolBase& mol)
-    : m_atoms(mol.AtomIdxLimit(), nullptr), m_bonds(mol.BondIdxLimit(), nullptr) {
+namespace {
+
+// Each thread lends the arrays of its last snapshot to the next one, so that
+// perceiving one molecule after another allocates nothing once the arrays
+// are large enough. A snapshot made while another is alive has its own.
+thread_local ZQMolGraph::Arrays t_spare;
+thread_local bool t_spareLent = false;
+
+void SwapArrays(ZQMolGraph::Arrays& a, ZQMolGraph::Arrays& b) {
+  a.atoms.swap(b.atoms);
+  a.bonds.swap(b.bonds);
+  a.atomOrder.swap(b.atomOrder);
+  a.bondOrder.swap(b.bondOrder);
+  a.ends.swap(b.ends);
+  a.edgeStart.swap(b.edgeStart);
+  a.edges.swap(b.edges);
+}
+
+}  // namespace
+
+ZQMolGraph::~ZQMolGraph() {
+  if (!m_borrowed) return;
+  SwapArrays(m_a, t_spare);
+  t_spareLent = false;
+}
+
+ZQMolGraph::ZQMolGraph(const ZQMolBase& mol) {
+  if (!t_spareLent) {
+    t_spareLent = true;
+    m_borrowed = true;
+    SwapArrays(m_a, t_spare);
+  }
   const unsigned atomLimit = mol.AtomIdxLimit();
   const unsigned bondLimit = mol.BondIdxLimit();
-  m_atomOrder.reserve(mol.AtomCount());
+  m_a.atoms.assign(atomLimit, nullptr);
+  m_a.bonds.assign(bondLimit, nullptr);
+  m_a.atomOrder.clear();
+  m_a.bondOrder.clear();
+  m_a.edges.clear();
+  m_a.atomOrder.reserve(mol.AtomCount());
   for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a) {
     const unsigned idx = a->GetIdx();
-    if (idx >= atomLimit || m_atoms[idx] != nullptr) continue;
-    m_atoms[idx] = a.Target();
-    m_atomOrder.push_back(idx);
+    if (idx >= atomLimit || m_a.atoms[idx] != nullptr) continue;
+    m_a.atoms[idx] = a.Target();
+    m_a.atomOrder.push_back(idx);
   }
-  m_bondOrder.reserve(mol.BondCount());
-  m_ends.assign(2u * bondLimit, kNone);
+  m_a.bondOrder.reserve(mol.BondCount());
+  m_a.ends.assign(2u * bondLimit, kNone);
   for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b) {
     const unsigned idx = b->GetIdx();
-    if (idx >= bondLimit || m_bonds[idx] != nullptr) continue;
-    m_bonds[idx] = b.Target();
-    m_bondOrder.push_back(idx);
+    if (idx >= bondLimit || m_a.bonds[idx] != nullptr) continue;
+    m_a.bonds[idx] = b.Target();
+    m_a.bondOrder.push_back(idx);
     const ZQAtomBase* begin = b->GetBeginAtom();
     const ZQAtomBase* end = b->GetEndAtom();
-    if (begin != nullptr && begin->GetIdx() < atomLimit && m_atoms[begin->GetIdx()] == begin)
-      m_ends[2u * idx] = begin->GetIdx();
-    if (end != nullptr && end->GetIdx() < atomLimit && m_atoms[end->GetIdx()] == end)
-      m_ends[2u * idx + 1] = end->GetIdx();
+    if (begin != nullptr && begin->GetIdx() < atomLimit && m_a.atoms[begin->GetIdx()] == begin)
+      m_a.ends[2u * idx] = begin->GetIdx();
+    if (end != nullptr && end->GetIdx() < atomLimit && m_a.atoms[end->GetIdx()] == end)
+      m_a.ends[2u * idx + 1] = end->GetIdx();
   }
-  m_edgeStart.assign(atomLimit + 1u, 0);
-  m_edges.reserve(2u * m_bondOrder.size());
+  m_a.edgeStart.assign(atomLimit + 1u, 0);
+  m_a.edges.reserve(2u * m_a.bondOrder.size());
   for (unsigned idx = 0; idx < atomLimit; ++idx) {
-    m_edgeStart[idx] = static_cast<std::uint32_t>(m_edges.size());
-    const ZQAtomBase* atom = m_atoms[idx];
+    m_a.edgeStart[idx] = static_cast<std::uint32_t>(m_a.edges.size());
+    const ZQAtomBase* atom = m_a.atoms[idx];
     if (atom == nullptr) continue;
     for (ZQSystem::ZQIterHolder<ZQBondBase> b(atom->IterBonds()); !b.AtEnd(); ++b) {
       const unsigned bidx = b->GetIdx();
-      if (bidx >= bondLimit || m_bonds[bidx] != b.Target()) continue;
-      const std::uint32_t begin = m_ends[2u * bidx];
-      const std::uint32_t end = m_ends[2u * bidx + 1];
+      if (bidx >= bondLimit || m_a.bonds[bidx] != b.Target()) continue;
+      const std::uint32_t begin = m_a.ends[2u * bidx];
+      const std::uint32_t end = m_a.ends[2u * bidx + 1];
       std::uint32_t nbr = kNone;
       if (begin == idx)
         nbr = end;
       else if (end == idx)
         nbr = begin;
       if (nbr == kNone) continue;
-      m_edges.push_back({bidx, nbr});
+      m_a.edges.push_back({bidx, nbr});
     }
   }
-  m_edgeStart[atomLimit] = static_cast<std::uint32_t>(m_edges.size());
+  m_a.edgeStart[atomLimit] = static_cast<std::uint32_t>(m_a.edges.size());
 }
 
 }  // namespace ROVeza

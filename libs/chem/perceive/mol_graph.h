@@ -26,34 +26,43 @@ class ZQMolGraph {
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
   explicit ZQMolGraph(const ZQMolBase& mol);
+  // Hands borrowed arrays back to the thread for the next snapshot.
+  ~ZQMolGraph();
   ZQMolGraph(const ZQMolGraph&) = delete;
   ZQMolGraph& operator=(const ZQMolGraph&) = delete;
 
-  unsigned AtomLimit() const { return static_cast<unsigned>(m_atoms.size()); }
-  unsigned BondLimit() const { return static_cast<unsigned>(m_bonds.size()); }
+  unsigned AtomLimit() const { return static_cast<unsigned>(m_a.atoms.size()); }
+  unsigned BondLimit() const { return static_cast<unsigned>(m_a.bonds.size()); }
   // Atom (bond) indices in the molecule's atom (bond) order, deleted ones
   // left out.
-  const std::vector<std::uint32_t>& AtomOrder() const { return m_atomOrder; }
-  const std::vector<std::uint32_t>& BondOrder() const { return m_bondOrder; }
-  ZQAtomBase* Atom(unsigned idx) const { return m_atoms[idx]; }
-  ZQBondBase* Bond(unsigned idx) const { return m_bonds[idx]; }
+  const std::vector<std::uint32_t>& AtomOrder() const { return m_a.atomOrder; }
+  const std::vector<std::uint32_t>& BondOrder() const { return m_a.bondOrder; }
+  ZQAtomBase* Atom(unsigned idx) const { return m_a.atoms[idx]; }
+  ZQBondBase* Bond(unsigned idx) const { return m_a.bonds[idx]; }
   // End atom indices of a bond (kNone where it has none).
-  std::uint32_t BeginIdx(unsigned bond) const { return m_ends[2 * bond]; }
-  std::uint32_t EndIdx(unsigned bond) const { return m_ends[2 * bond + 1]; }
-  const ZQGraphEdge* EdgesBegin(unsigned atom) const { return m_edges.data() + m_edgeStart[atom]; }
-  const ZQGraphEdge* EdgesEnd(unsigned atom) const {
-    return m_edges.data() + m_edgeStart[atom + 1];
+  std::uint32_t BeginIdx(unsigned bond) const { return m_a.ends[2 * bond]; }
+  std::uint32_t EndIdx(unsigned bond) const { return m_a.ends[2 * bond + 1]; }
+  const ZQGraphEdge* EdgesBegin(unsigned atom) const {
+    return m_a.edges.data() + m_a.edgeStart[atom];
   }
-  unsigned Degree(unsigned atom) const { return m_edgeStart[atom + 1] - m_edgeStart[atom]; }
+  const ZQGraphEdge* EdgesEnd(unsigned atom) const {
+    return m_a.edges.data() + m_a.edgeStart[atom + 1];
+  }
+  unsigned Degree(unsigned atom) const { return m_a.edgeStart[atom + 1] - m_a.edgeStart[atom]; }
+
+  struct Arrays {
+    std::vector<ZQAtomBase*> atoms;
+    std::vector<ZQBondBase*> bonds;
+    std::vector<std::uint32_t> atomOrder;
+    std::vector<std::uint32_t> bondOrder;
+    std::vector<std::uint32_t> ends;
+    std::vector<std::uint32_t> edgeStart;
+    std::vector<ZQGraphEdge> edges;
+  };
 
  private:
-  std::vector<ZQAtomBase*> m_atoms;
-  std::vector<ZQBondBase*> m_bonds;
-  std::vector<std::uint32_t> m_atomOrder;
-  std::vector<std::uint32_t> m_bondOrder;
-  std::vector<std::uint32_t> m_ends;
-  std::vector<std::uint32_t> m_edgeStart;
-  std::vector<ZQGraphEdge> m_edges;
+  Arrays m_a;
+  bool m_borrowed = false;
 };
 
 }  // namespace ROVeza

@@ -42,33 +42,42 @@ constexpr long kStepBudget = 1000000;
 // Search states of atoms.
 enum : unsigned char { kUnvisited = 0, kVisited = 1, kClosure = 2, kPicked = 3, kOnPath = 4 };
 
-// The first exocyclic (non-ring) bond of the atom, or null.
-const ZQBondBase* FirstExocyclicBond(const ZQAtomBase* atom) {
-  for (BondIter b(atom->IterBonds()); !b.AtEnd(); ++b)
-    if (!b->IsInRing()) return b.Target();
-  return nullptr;
+// One bond as the classification sees it.
+struct BondView {
+  unsigned order;
+  bool inRing;
+  unsigned otherZ;
+};
+
+// Exocyclic bond to oxygen: the first exocyclic bond of the atom decides.
+template <class Bonds>
+bool ExocyclicBondToOxygen(const Bonds& bonds, bool doubleOnly) {
+  bool found = false;
+  bool result = false;
+  bonds([&](const BondView& b) {
+    if (b.inRing) return false;
+    found = true;
+    result = (!doubleOnly || b.order == 2) && b.otherZ == 8;
+    return true;
+  });
+  return found && result;
 }
 
-bool ExocyclicBondToOxygen(const ZQAtomBase* atom, bool doubleOnly) {
-  const ZQBondBase* bond = FirstExocyclicBond(atom);
-  if (bond == nullptr || (doubleOnly && bond->GetOrder() != 2)) return false;
-  const ZQAtomBase* other = bond->OtherEnd(atom);
-  return other != nullptr && other->GetAtomicNumber() == 8;
-}
-
-unsigned CarbonClass(const ZQAtomBase* atom, int charge, unsigned valence, unsigned conn) {
+template <class Bonds>
+unsigned CarbonClass(const Bonds& bonds, int charge, unsigned valence, unsigned conn) {
   if (charge == 0) {
-    const ZQBondBase* only = nullptr;
+    BondView only{0, false, 0};
     unsigned doubles = 0;
-    for (BondIter b(atom->IterBonds()); !b.AtEnd(); ++b)
-      if (b->GetOrder() == 2) {
+    bonds([&](const BondView& b) {
+      if (b.order == 2) {
         ++doubles;
-        only = b.Target();
+        only = b;
       }
+      return false;
+    });
     if (doubles != 1) return 0;
-    if (only->IsInRing()) return 1;
-    const ZQAtomBase* other = only->OtherEnd(atom);
-    return (other != nullptr && other->GetAtomicNumber() == 6) ? 2 : 3;
+    if (only.inRing) return 1;
+    return only.otherZ == 6 ? 2 : 3;
   }
   if (valence != 3) return 0;
   if (charge == -1) return conn == 2 ? 4 : conn == 3 ? 5 : 0;
@@ -76,18 +85,19 @@ unsigned CarbonClass(const ZQAtomBase* atom, int charge, unsigned valence, unsig
   return 0;
 }
 
-// Nitrogen and phosphorus share their tests; `base` picks the classes.
-unsigned PnictogenClass(const ZQAtomBase* atom, int charge, unsigned valence, unsigned conn,
+// Nitrogen and phosphorus share their tests.
+template <class Bonds>
+unsigned PnictogenClass(const Bonds& bonds, int charge, unsigned valence, unsigned conn,
                         bool phosphorus) {
   const unsigned c2 = phosphorus ? 19 : 8, c3 = phosphorus ? 20 : 9, c5 = phosphorus ? 21 : 10,
                  anion = phosphorus ? 23 : 12, oxo = phosphorus ? 22 : 11,
                  cation = phosphorus ? 24 : 13;
   if (charge == 0 && valence == 3) return conn == 2 ? c2 : conn == 3 ? c3 : 0;
   if (charge == 0 && valence == 5 && conn == 3)
-    return ExocyclicBondToOxygen(atom, false) ? c5 : 0;
+    return ExocyclicBondToOxygen(bonds, false) ? c5 : 0;
   if (charge == -1 && valence == 2) return anion;
   if (charge == 1 && conn == 3 && valence == 4)
-    return ExocyclicBondToOxygen(atom, true) ? oxo : cation;
+    return ExocyclicBondToOxygen(bonds, true) ? oxo : cation;
   return 0;
 }
 
@@ -96,6 +106,39 @@ unsigned ChalcogenClass(int charge, unsigned valence, unsigned conn, unsigned ne
   if (charge == 0 && valence == 2) return neutral;
   if (charge == 1 && valence == 3 && conn == 2) return cation;
   return 0;
+}
+
+bool Candidate(unsigned z) {
+  return z == 6 || z == 7 || z == 8 || z == 15 || z == 16 || z == 33 || z == 34 || z == 52;
+}
+
+// The class of a ring atom of connectivity at most 3 and a candidate
+// element; `bonds` walks its bonds in bond-list order.
+template <class Bonds>
+unsigned Classify(unsigned z, int charge, unsigned valence, unsigned conn, const Bonds& bonds) {
+  switch (z) {
+    case 6:
+      return CarbonClass(bonds, charge, valence, conn);
+    case 7:
+      return PnictogenClass(bonds, charge, valence, conn, false);
+    case 15:
+      return PnictogenClass(bonds, charge, valence, conn, true);
+    case 8:
+      return ChalcogenClass(charge, valence, conn, 14, 15);
+    case 34:
+      return ChalcogenClass(charge, valence, conn, 26, 27);
+    case 52:
+      return ChalcogenClass(charge, valence, conn, 28, 29);
+    case 16:
+      if (charge == 0 && valence == 2) return 16;
+      if (charge == 0 && conn == 3 && valence == 4) return ExocyclicBondToOxygen(bonds, true) ? 18 : 0;
+      if (charge == 1 && valence == 3 && conn == 2) return 17;
+      return 0;
+    case 33:
+      return (charge == 0 && valence == 3 && conn == 3) ? 30 : 0;
+    default:
+      return 0;
+  }
 }
 
 // The perception of one molecule: codes, results and search states over
@@ -110,9 +153,34 @@ class AromaticSearch {
         m_bondResult(graph.BondLimit()),
         m_state(graph.AtomLimit()),
         m_ringBond(graph.BondLimit()) {
-    for (std::uint32_t b : graph.BondOrder()) m_ringBond[b] = graph.Bond(b)->IsInRing() ? 1 : 0;
-    for (std::uint32_t a : graph.AtomOrder())
-      m_code[a] = model[ZQAromaticAtomClass(graph.Atom(a))];
+    ZQWorkArray<unsigned, kStackEntries> order(graph.BondLimit());
+    for (std::uint32_t b : graph.BondOrder()) {
+      const ZQBondBase* bond = graph.Bond(b);
+      m_ringBond[b] = bond->IsInRing() ? 1 : 0;
+      order[b] = bond->GetOrder();
+    }
+    for (std::uint32_t a : graph.AtomOrder()) {
+      const ZQAtomBase* atom = graph.Atom(a);
+      unsigned cls = 0;
+      const unsigned z = atom->GetAtomicNumber();
+      if (Candidate(z) && atom->IsInRing()) {
+        const unsigned implicitH = atom->GetImplicitHCount();
+        const unsigned conn = graph.Degree(a) + implicitH;
+        if (conn <= 3) {
+          unsigned valence = implicitH;
+          for (const ZQGraphEdge* e = graph.EdgesBegin(a); e != graph.EdgesEnd(a); ++e)
+            valence += order[e->bond];
+          auto bonds = [&](auto visit) {
+            for (const ZQGraphEdge* e = graph.EdgesBegin(a); e != graph.EdgesEnd(a); ++e)
+              if (visit(BondView{order[e->bond], m_ringBond[e->bond] != 0,
+                                 graph.Atom(e->nbr)->GetAtomicNumber()}))
+                return;
+          };
+          cls = Classify(z, atom->GetFormalCharge(), valence, conn, bonds);
+        }
+      }
+      m_code[a] = model[cls];
+    }
   }
 
   void Prune();
@@ -389,36 +457,19 @@ void AromaticSearch::WriteMarks(bool replace) {
 }  // namespace
 
 unsigned ZQAromaticAtomClass(const ZQAtomBase* atom) {
-  if (!atom->IsInRing()) return 0;
+  const unsigned z = atom->GetAtomicNumber();
+  if (!atom->IsInRing() || !Candidate(z)) return 0;
   const unsigned conn = atom->GetConnectivity();
   if (conn > 3) return 0;
-  const int charge = atom->GetFormalCharge();
-  const unsigned z = atom->GetAtomicNumber();
-  if (z != 6 && z != 7 && z != 8 && z != 15 && z != 16 && z != 33 && z != 34 && z != 52) return 0;
-  const unsigned valence = atom->GetValence();
-  switch (z) {
-    case 6:
-      return CarbonClass(atom, charge, valence, conn);
-    case 7:
-      return PnictogenClass(atom, charge, valence, conn, false);
-    case 15:
-      return PnictogenClass(atom, charge, valence, conn, true);
-    case 8:
-      return ChalcogenClass(charge, valence, conn, 14, 15);
-    case 34:
-      return ChalcogenClass(charge, valence, conn, 26, 27);
-    case 52:
-      return ChalcogenClass(charge, valence, conn, 28, 29);
-    case 16:
-      if (charge == 0 && valence == 2) return 16;
-      if (charge == 0 && conn == 3 && valence == 4) return ExocyclicBondToOxygen(atom, true) ? 18 : 0;
-      if (charge == 1 && valence == 3 && conn == 2) return 17;
-      return 0;
-    case 33:
-      return (charge == 0 && valence == 3 && conn == 3) ? 30 : 0;
-    default:
-      return 0;
-  }
+  auto bonds = [atom](auto visit) {
+    for (BondIter b(atom->IterBonds()); !b.AtEnd(); ++b) {
+      const ZQAtomBase* other = b->OtherEnd(atom);
+      if (visit(BondView{b->GetOrder(), b->IsInRing(),
+                         other != nullptr ? other->GetAtomicNumber() : 0u}))
+        return;
+    }
+  };
+  return Classify(z, atom->GetFormalCharge(), atom->GetValence(), conn, bonds);
 }
 
 void ZQMarkAromaticAtomsAndBonds(ZQMolBase& mol, const unsigned char* model, bool replaceMarks,

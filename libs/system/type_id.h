@@ -2,6 +2,7 @@
 // Run-time type ids: every type that is asked for gets a small positive
 // integer, handed out 1, 2, 3, ... in the order in which types are first
 // asked for during a run. Ids are valid inside one process only.
+#include <type_traits>
 #include <typeinfo>
 
 namespace ZQSystem {
@@ -11,19 +12,17 @@ namespace ZQSystem {
 int ZQGetTypeId(const char* name);
 
 // The id of type T. The registry is consulted once per type; later calls
-// read a cached integer and take no lock.
+// read a cached integer and take no lock. A single unsigned int shares the
+// id of int, so generic-data entries of either kind are read
+// interchangeably; arrays and vectors of unsigned int keep ids of their own.
 template <class T>
 int ZQTypeIdOf() {
-  static const int id = ZQGetTypeId(typeid(T).name());
-  return id;
-}
-
-// A single unsigned int shares the id of int, so generic-data entries of
-// either kind are read interchangeably. Arrays and vectors of unsigned int
-// keep ids of their own.
-template <>
-inline int ZQTypeIdOf<unsigned int>() {
-  return ZQTypeIdOf<int>();
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, unsigned int>) {
+    return ZQTypeIdOf<int>();
+  } else {
+    static const int id = ZQGetTypeId(typeid(T).name());
+    return id;
+  }
 }
 
 }  // namespace ZQSystem

@@ -23,6 +23,7 @@ TEST(TypeId, SameTypeSameIdDistinctTypesDistinctIds) {
   EXPECT_EQ(ZQGetTypeId(typeid(LocalA).name()), a);
   EXPECT_NE(ZQTypeIdOf<LocalB>(), a);
   EXPECT_EQ(ZQTypeIdOf<unsigned int>(), ZQTypeIdOf<int>());
+  EXPECT_EQ(ZQTypeIdOf<const unsigned int>(), ZQTypeIdOf<int>());
   EXPECT_NE(ZQTypeIdOf<unsigned int*>(), ZQTypeIdOf<int*>());
 }
 

@@ -18,7 +18,8 @@ class ZQMolBase : public ZQSystem::ZQBase {
  public:
   ZQMolBase() = default;
   ZQMolBase(const ZQMolBase&) = default;
-  ZQMolBase& operator=(const ZQMolBase&) = default;
+  // CopyFrom of the argument; assigning a molecule to itself changes nothing.
+  ZQMolBase& operator=(const ZQMolBase& other);
   ~ZQMolBase() override = default;
 
   // Empties the molecule: atoms, bonds, coordinates, title, energy, counters,

@@ -6,6 +6,7 @@
 // the first entry with the tag and warns on a mismatch.
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "system/base_data.h"
@@ -152,7 +153,8 @@ class ZQBaseImpl {
   static T* ValueOf(ZQBaseData* e) {
     if constexpr (std::is_same_v<T, int> || std::is_same_v<T, unsigned int>) {
       using Other = std::conditional_t<std::is_same_v<T, int>, unsigned int, int>;
-      if (auto* o = dynamic_cast<ZQBaseDataT<Other>*>(e)) return reinterpret_cast<T*>(&o->Value());
+      if (typeid(*e) != typeid(ZQBaseDataT<T>))
+        if (auto* o = dynamic_cast<ZQBaseDataT<Other>*>(e)) return reinterpret_cast<T*>(&o->Value());
     }
     return &static_cast<ZQBaseDataT<T>*>(e)->Value();
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "system/error_handler.h"
 #include "system/increment_iterator.h"
 
 namespace ZQSystem {
@@ -338,6 +339,25 @@ TEST(EmptyIterDeathTest, DereferenceIsAnError) {
   ZQEmptyIter<Node> it;
   EXPECT_EXIT((void)*it, ::testing::ExitedWithCode(1), "Fatal: Dereferencing empty iterator");
   EXPECT_EXIT((void)it.Target(), ::testing::ExitedWithCode(1), "Fatal: Dereferencing empty iterator");
+  // With errors not fatal, -> yields no element; * has none to refer to and
+  // still ends the process.
+  EXPECT_EXIT(
+      {
+        ZQGlobalErrorHandler.SetErrorsFatal(false);
+        (void)*it;
+      },
+      ::testing::ExitedWithCode(1), "Warning: Dereferencing empty iterator\nFatal: Dereferencing empty iterator");
+}
+
+TEST(EmptyIter, MemberAccessWithErrorsNotFatalYieldsNull) {
+  ZQEmptyIter<Node> it;
+  ZQGlobalErrorHandler.SetErrorsFatal(false);
+  ::testing::internal::CaptureStderr();
+  Node* target = it.Target();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ZQGlobalErrorHandler.SetErrorsFatal(true);
+  EXPECT_EQ(target, nullptr);
+  EXPECT_EQ(err, "Warning: Dereferencing empty iterator\n");
 }
 
 // A stand-in for the molecule-stream layer: a stream of fake molecules.

@@ -100,20 +100,21 @@ std::string Defaults(const ZQInterface& itf) {
 
 }  // namespace
 
-TEST(ParameterText, DetailOfTheProgramsInputParameter) {
+TEST(ParameterText, DetailOfProgramParameters) {
   auto itf = Configured(vokrani::kInterfaceText);
   bool result = false;
-  EXPECT_EQ(Help(itf->FindParameter("-in"), &result),
+  EXPECT_EQ(Help(itf->FindParameter("-style"), &result),
             "\n"
-            "Contents of parameter -in  \n"
-            "    Aliases : -i  \n"
+            "Contents of parameter -style  \n"
+            "    Aliases : -namestyle  \n"
             "    Type : string\n"
             "    Allow list : false\n"
-            "    Default : (parameter does not have a default)\n"
-            "    Keyless : 1\n"
+            "    Default : veltrane\n"
             "    Simple : true\n"
-            "    Required : true\n"
-            "    Brief : Input filename \n");
+            "    Required : false\n"
+            "    Legal values : veltrane iupac cas traditional systematic casindex casidx autonom iupac79 iupac93 "
+            "acdname\n"
+            "    Brief : Style of output names \n");
   EXPECT_TRUE(result);
   EXPECT_EQ(Help(itf->FindParameter("-debug")),
             "\n"

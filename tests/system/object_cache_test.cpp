@@ -6,19 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "system/child_process.h"
+#include "support/run_tool.h"
 
 namespace ZQSystem {
 namespace {
+
+vk_test_support::ToolResult ProbePool(const char* scenario) {
+  return vk_test_support::RunTool(vk_test_support::ToolPath("pool_mode_probe"), {scenario});
+}
 
 // Each mode in a process of its own: the mode is set once per program and a
 // size's cache keeps the kind it was made with.
 class PoolMode : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PoolMode, BehavesAsItsKind) {
-  const auto r = systest::RunTool("pool_mode_probe", GetParam());
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(r.output, "OK\n");
+  const auto r = ProbePool(GetParam());
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "OK\n");
+  EXPECT_EQ(r.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PoolMode,
@@ -35,9 +40,10 @@ TEST(PoolModeFatal, SecondSetAndUnknownModes) {
       {"mode0", "Fatal: Unrecognized ZQMemPoolMode (0)\n"},
   };
   for (const Case& c : cases) {
-    const auto r = systest::RunTool("pool_mode_probe", c.scenario);
+    const auto r = ProbePool(c.scenario);
     EXPECT_EQ(r.exitCode, 1) << c.scenario;
-    EXPECT_EQ(r.output, c.output) << c.scenario;
+    EXPECT_EQ(r.err, c.output) << c.scenario;
+    EXPECT_EQ(r.out, "") << c.scenario;
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/standard_streams.h"
-#include "system/child_process.h"
+#include "support/run_tool.h"
 
 namespace ZQSystem {
 namespace {
@@ -52,32 +52,39 @@ TEST(ProgressDots, TotalAndDisabledObjects) {
   }
 }
 
+vk_test_support::ToolResult ProbePool(const char* scenario) {
+  return vk_test_support::RunTool(vk_test_support::ToolPath("pool_mode_probe"), {scenario});
+}
+
 // The thread-safe switch sets the memory-pool mode: one process each.
 TEST(ThreadSafeSwitch, TrueAfterTheModeWasSetIsFatal) {
-  const auto r = systest::RunTool("pool_mode_probe", "threadsafe-after-set");
+  const auto r = ProbePool("threadsafe-after-set");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.output,
+  EXPECT_EQ(r.err,
             "Warning: ZQSetThreadSafe(true) is deprecated as of ROVeza 1.7.0\n"
             "Warning: Use ZQSetMemPoolMode(ZQMemPoolMode::Default) instead\n"
             "Fatal: ZQSetMemPoolMode called twice! Should only be called once per program\n");
 }
 
 TEST(ThreadSafeSwitch, FalseSelectsModeEightAndCountsAsSet) {
-  const auto r = systest::RunTool("pool_mode_probe", "threadsafe-false");
+  const auto r = ProbePool("threadsafe-false");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.output,
+  EXPECT_EQ(r.out, "switch 0\n");
+  EXPECT_EQ(r.err,
             "Warning: ZQSetThreadSafe(false) is deprecated as of ROVeza 1.7.0\n"
             "Warning: Use ZQSetMemPoolMode(ZQMemPoolMode::SingleThreaded|ZQMemPoolMode::UnboundedCache) instead\n"
             "Warning: ZQGetThreadSafe() is deprecated as of ROVeza 1.7.0\n"
             "Warning: Use ZQGetMemPoolMode() instead\n"
-            "switch 0\n"
             "Fatal: ZQSetMemPoolMode called twice! Should only be called once per program\n");
 }
 
 TEST(ThreadSafeSwitch, TrueSelectsTheDefaultMode) {
-  const auto r = systest::RunTool("pool_mode_probe", "threadsafe-true");
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("OK\n"), std::string::npos) << r.output;
+  const auto r = ProbePool("threadsafe-true");
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "OK\n");
+  EXPECT_EQ(r.err,
+            "Warning: ZQSetThreadSafe(true) is deprecated as of ROVeza 1.7.0\n"
+            "Warning: Use ZQSetMemPoolMode(ZQMemPoolMode::Default) instead\n");
 }
 
 }  // namespace

@@ -8,15 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include "system/child_process.h"
+#include "support/run_tool.h"
 
 namespace ZQSystem {
 namespace {
 
 TEST(TagRegistry, FreshProcessNumbering) {
-  const auto r = systest::RunTool("tag_registry_probe");
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(r.output, "OK\n");
+  const auto r = vk_test_support::RunTool(vk_test_support::ToolPath("tag_registry_probe"));
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "OK\n");
 }
 
 TEST(TagRegistry, ResolvesNamesBothWays) {

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "system/base.h"
-#include "system/child_process.h"
+#include "support/run_tool.h"
 
 namespace ZQSystem {
 namespace {
 
 TEST(TypeId, FreshProcessNumbersFromOneAndIsGapFreeUnderThreads) {
-  const auto r = systest::RunTool("type_id_probe");
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(r.output, "OK\n");
+  const auto r = vk_test_support::RunTool(vk_test_support::ToolPath("type_id_probe"));
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "OK\n");
 }
 
 TEST(TypeId, SameTypeSameIdDistinctTypesDistinctIds) {

@@ -7,6 +7,7 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
+#include "chem/perceive/bond_walk.h"
 #include "chem/perceive/element_table.h"
 #include "chem/perceive/kekule.h"
 #include "chem/perceive/ring_perception.h"
@@ -615,11 +616,11 @@ void ZQSmilesParser::AssignImplicitHydrogens() {
     if (bracket[atom->GetIdx()] != 0) continue;
     unsigned v = 0;
     unsigned degree = 0;
-    for (ZQSystem::ZQIterHolder<ZQBondBase> b(atom->IterBonds()); !b.AtEnd(); ++b) {
+    ZQForEachBondOfAtom(atom, [&](const ZQBondBase* b) {
       const int code = b->GetIntType();
       v += code == 5 ? 3u : 2u * static_cast<unsigned>(code < 0 ? 0 : code);
       ++degree;
-    }
+    });
     if (v >= 12) continue;
     unsigned n = v / 2;
     unsigned t = 0;

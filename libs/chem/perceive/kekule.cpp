@@ -6,6 +6,7 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
+#include "chem/perceive/bond_walk.h"
 #include "chem/perceive/work_array.h"
 #include "system/iterator.h"
 
@@ -95,7 +96,6 @@ void KekuleSolver::BuildAdjacency() {
   constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   m_begin.assign(m_bondLimit, kNone);
   m_end.assign(m_bondLimit, kNone);
-  std::vector<std::uint32_t> count(m_atomLimit + 1u, 0);
   std::vector<ZQAtomBase*> atoms(m_atomLimit, nullptr);
   for (unsigned b = 0; b < m_bondLimit; ++b) {
     const ZQBondBase* bond = m_list[b];
@@ -115,10 +115,10 @@ void KekuleSolver::BuildAdjacency() {
   for (unsigned a = 0; a < m_atomLimit; ++a) {
     m_adjStart[a] = static_cast<std::uint32_t>(m_adj.size());
     if (atoms[a] == nullptr) continue;
-    for (ZQSystem::ZQIterHolder<ZQBondBase> it(atoms[a]->IterBonds()); !it.AtEnd(); ++it) {
-      const unsigned b = it->GetIdx();
-      if (b < m_bondLimit && m_list[b] == it.Target() && m_begin[b] != kNone) m_adj.push_back(b);
-    }
+    ZQForEachBondOfAtom(atoms[a], [&](ZQBondBase* bond) {
+      const unsigned b = bond->GetIdx();
+      if (b < m_bondLimit && m_list[b] == bond && m_begin[b] != kNone) m_adj.push_back(b);
+    });
   }
   m_adjStart[m_atomLimit] = static_cast<std::uint32_t>(m_adj.size());
 }
@@ -304,10 +304,9 @@ bool ZQAssignKekuleBondOrders(ZQMolBase& mol) {
   ZQWorkArray<std::int32_t, kStackEntries> atomState(atomLimit, -1);
 
   bool anyAromatic = false;
-  for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b) {
-    ZQBondBase* bond = b.Target();
+  ZQForEachBondOfMol(mol, [&](ZQBondBase* bond) {
     const unsigned idx = bond->GetIdx();
-    if (idx >= bondLimit) continue;
+    if (idx >= bondLimit) return;
     const int type = bond->GetIntType();
     ZQAtomBase* begin = bond->GetBeginAtom();
     ZQAtomBase* end = bond->GetEndAtom();
@@ -323,20 +322,20 @@ bool ZQAssignKekuleBondOrders(ZQMolBase& mol) {
       order[idx] = static_cast<unsigned char>(type);
       bondState[idx] = 1;
     }
-  }
+  });
   if (!anyAromatic) return true;
 
-  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+  ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) {
     const unsigned idx = a->GetIdx();
-    if (idx >= atomLimit) continue;
+    if (idx >= atomLimit) return;
     if (atomState[idx] == -1) {
       atomState[idx] = 1;
-      continue;
+      return;
     }
     const unsigned v = a->GetValence();
     const unsigned target = TargetValence(a->GetAtomicNumber(), a->GetFormalCharge(), v);
     atomState[idx] = (target != 0 && v < target) ? 0 : 1;
-  }
+  });
 
   // Aromatic bonds at a satisfied atom are single; only bonds between two
   // atoms that both need a double bond remain to be decided.

@@ -3,6 +3,7 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
+#include "chem/perceive/bond_walk.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -47,18 +48,18 @@ ZQMolGraph::ZQMolGraph(const ZQMolBase& mol) {
   m_a.bondOrder.clear();
   m_a.edges.clear();
   m_a.atomOrder.reserve(mol.AtomCount());
-  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+  ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) {
     const unsigned idx = a->GetIdx();
-    if (idx >= atomLimit || m_a.atoms[idx] != nullptr) continue;
-    m_a.atoms[idx] = a.Target();
+    if (idx >= atomLimit || m_a.atoms[idx] != nullptr) return;
+    m_a.atoms[idx] = a;
     m_a.atomOrder.push_back(idx);
-  }
+  });
   m_a.bondOrder.reserve(mol.BondCount());
   m_a.ends.assign(2u * bondLimit, kNone);
-  for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b) {
+  ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
     const unsigned idx = b->GetIdx();
-    if (idx >= bondLimit || m_a.bonds[idx] != nullptr) continue;
-    m_a.bonds[idx] = b.Target();
+    if (idx >= bondLimit || m_a.bonds[idx] != nullptr) return;
+    m_a.bonds[idx] = b;
     m_a.bondOrder.push_back(idx);
     const ZQAtomBase* begin = b->GetBeginAtom();
     const ZQAtomBase* end = b->GetEndAtom();
@@ -66,16 +67,16 @@ ZQMolGraph::ZQMolGraph(const ZQMolBase& mol) {
       m_a.ends[2u * idx] = begin->GetIdx();
     if (end != nullptr && end->GetIdx() < atomLimit && m_a.atoms[end->GetIdx()] == end)
       m_a.ends[2u * idx + 1] = end->GetIdx();
-  }
+  });
   m_a.edgeStart.assign(atomLimit + 1u, 0);
   m_a.edges.reserve(2u * m_a.bondOrder.size());
   for (unsigned idx = 0; idx < atomLimit; ++idx) {
     m_a.edgeStart[idx] = static_cast<std::uint32_t>(m_a.edges.size());
     const ZQAtomBase* atom = m_a.atoms[idx];
     if (atom == nullptr) continue;
-    for (ZQSystem::ZQIterHolder<ZQBondBase> b(atom->IterBonds()); !b.AtEnd(); ++b) {
+    ZQForEachBondOfAtom(atom, [&](ZQBondBase* b) {
       const unsigned bidx = b->GetIdx();
-      if (bidx >= bondLimit || m_a.bonds[bidx] != b.Target()) continue;
+      if (bidx >= bondLimit || m_a.bonds[bidx] != b) return;
       const std::uint32_t begin = m_a.ends[2u * bidx];
       const std::uint32_t end = m_a.ends[2u * bidx + 1];
       std::uint32_t nbr = kNone;
@@ -83,9 +84,9 @@ ZQMolGraph::ZQMolGraph(const ZQMolBase& mol) {
         nbr = end;
       else if (end == idx)
         nbr = begin;
-      if (nbr == kNone) continue;
+      if (nbr == kNone) return;
       m_a.edges.push_back({bidx, nbr});
-    }
+    });
   }
   m_a.edgeStart[atomLimit] = static_cast<std::uint32_t>(m_a.edges.size());
 }

@@ -202,7 +202,8 @@ class AromaticSearch {
     if (!m_warned) {
       m_warned = true;
       ZQSystem::ZQGlobalErrorHandler.Warning(
-          "Aromaticity search limit reached for %s; the remaining rings are taken as not aromatic.",
+          "Aromaticity search limit reached for molecule \"%s\"; the remaining rings are taken as "
+          "not aromatic.",
           m_mol.GetTitle());
     }
     return false;

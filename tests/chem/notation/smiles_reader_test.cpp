@@ -367,3 +367,46 @@ TEST(SmilesReader, RealMolecules) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ROVeza;
+
+// The whole-list Kekulé search on this line is exponential; its step budget
+// turns it into the reader's Kekulé failure.
+TEST(SmilesReader, KekuleBudgetFailsTheRead) {
+  std::string smiles;
+  for (int i = 0; i < 40; ++i) smiles += "c1ccccc1.";
+  smiles += "c1cccc1";
+  ZQDefaultMol mol;
+  MessageCapture capture;
+  EXPECT_FALSE(ZQReadSmilesString(mol, smiles));
+  EXPECT_EQ(capture.Take(), "Warning: Unable to Kekulize SMILES:\nWarning: " + smiles + "\n\n");
+}
+
+// A molecule kind other than the default one is read and perceived through
+// the molecule interfaces with the same results.
+class OtherMol final : public ZQDefaultMol {
+ public:
+  int TypeId() const override { return ZQSystem::ZQTypeIdOf<OtherMol>(); }
+};
+
+TEST(SmilesReader, OtherMoleculeKind) {
+  for (const char* smiles : {"c1ccc2[nH]ccc2c1", "C1CC2CCC1C2", "O=C1C=CC(=O)C=C1", "CC(=O)O.[Na+]"}) {
+    ZQDefaultMol plain;
+    OtherMol other;
+    ASSERT_TRUE(ZQReadSmilesString(plain, smiles));
+    ASSERT_TRUE(ZQReadSmilesString(other, smiles));
+    ZQMarkAromaticAtomsAndBonds(plain, ZQAromaticModelDefault, true, 0, false);
+    ZQMarkAromaticAtomsAndBonds(other, ZQAromaticModelDefault, true, 0, false);
+    EXPECT_EQ(Atoms(plain), Atoms(other)) << smiles;
+    std::string a, b;
+    for (ZQSystem::ZQIterHolder<ZQBondBase> it(plain.IterBonds()); !it.AtEnd(); ++it)
+      a += std::to_string(it->GetOrder()) + (it->IsInRing() ? "r" : "") + (it->IsAromatic() ? "a" : "");
+    for (ZQSystem::ZQIterHolder<ZQBondBase> it(other.IterBonds()); !it.AtEnd(); ++it)
+      b += std::to_string(it->GetOrder()) + (it->IsInRing() ? "r" : "") + (it->IsAromatic() ? "a" : "");
+    EXPECT_EQ(a, b) << smiles;
+  }
+}
+
+}  // namespace

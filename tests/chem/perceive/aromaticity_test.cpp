@@ -7,6 +7,7 @@
 #include "chem/model/property_tags.h"
 #include "chem/perceive/ring_perception.h"
 #include "chem/perceive/perceive_support.h"
+#include "system/interface/message_capture.h"
 
 namespace {
 
@@ -180,6 +181,44 @@ TEST(Aromaticity, LargeAndPathologicalInputs) {
   ZQReadSmilesString(mol, ladder);
   ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelDefault, true, 0, false);
   SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ROVeza;
+
+// A ladder of 2n cationic ring carbons (no pi electrons each): no cycle
+// sums to 4n + 2, and the number of simple paths grows exponentially.
+std::string CationLadder(int n) {
+  std::string top, bottom;
+  for (int i = 0; i < n; ++i) {
+    const bool end = i == 0 || i == n - 1;
+    const std::string atom = end ? "[CH+]" : "[C+]";
+    const std::string ring = i < n - 1 ? "%" + std::to_string(10 + i) : "";
+    top += atom + ring;
+    bottom = atom + ring + bottom;
+  }
+  // The last rung is the bond between the two halves of the path.
+  return top + bottom;
+}
+
+TEST(Aromaticity, ExtensionSearchBudget) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, CationLadder(40) + " ladder"));
+  MessageCapture capture;
+  ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelDefault, true, 0, false);
+  EXPECT_EQ(capture.Take(),
+            "Warning: Aromaticity search limit reached for molecule \"ladder\"; the remaining "
+            "rings are taken as not aromatic.\n");
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    EXPECT_FALSE(a->IsAromatic());
+  // Below the budget nothing is reported.
+  ZQDefaultMol small;
+  ASSERT_TRUE(ZQReadSmilesString(small, CationLadder(4)));
+  ZQMarkAromaticAtomsAndBonds(small, ZQAromaticModelDefault, true, 0, false);
+  EXPECT_EQ(capture.Take(), "");
 }
 
 }  // namespace

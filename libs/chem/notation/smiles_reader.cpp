@@ -682,6 +682,32 @@ void ZQSmilesParser::ApplyAtomStereo() {
   }
 }
 
+namespace {
+
+// The reference neighbour by which a double bond stores its stereo at one
+// end: the first neighbour other than the other end that is not a
+// hydrogen, else the first other neighbour.
+const ZQAtomBase* StereoReference(const ZQAtomBase* end, const ZQAtomBase* otherEnd) {
+  const ZQAtomBase* fallback = nullptr;
+  const ZQAtomBase* found = nullptr;
+  ZQForEachBondOfAtom(end, [&](const ZQBondBase* b) {
+    const ZQAtomBase* nbr = b->OtherEnd(end);
+    if (found != nullptr || nbr == nullptr || nbr == otherEnd) return;
+    if (nbr->GetAtomicNumber() != 1)
+      found = nbr;
+    else if (fallback == nullptr)
+      fallback = nbr;
+  });
+  return found != nullptr ? found : fallback;
+}
+
+struct MarkedNeighbour {
+  const ZQAtomBase* atom;
+  int sign;
+};
+
+}  // namespace
+
 bool ZQSmilesParser::ApplyBondStereo() {
   if (m_bondDirections.empty()) return true;
   const unsigned limit = m_mol->BondIdxLimit();
@@ -689,31 +715,49 @@ bool ZQSmilesParser::ApplyBondStereo() {
   for (const BondDirection& mark : m_bondDirections)
     direction[mark.bond->GetIdx()] = static_cast<signed char>(mark.direction);
   bool consistent = true;
+  std::vector<MarkedNeighbour> atA;
+  std::vector<MarkedNeighbour> atB;
   std::vector<ZQAtomBase*> references(2);
-  for (ZQSystem::ZQIterHolder<ZQBondBase> it(m_mol->IterBonds()); !it.AtEnd(); ++it) {
-    ZQBondBase* bond = it.Target();
-    if (bond->GetIntType() != 2) continue;
+  ZQForEachBondOfMol(*m_mol, [&](ZQBondBase* bond) {
+    if (bond->GetIntType() != 2) return;
     ZQAtomBase* a = bond->GetBeginAtom();
     ZQAtomBase* b = bond->GetEndAtom();
-    if (a == nullptr || b == nullptr) continue;
-    for (ZQSystem::ZQIterHolder<ZQBondBase> u(a->IterBonds()); !u.AtEnd(); ++u) {
-      if (u.Target() == bond || u->GetIdx() >= limit || direction[u->GetIdx()] == 0) continue;
-      int p = direction[u->GetIdx()];
-      if (u->GetEndAtom() != a) p = -p;
-      for (ZQSystem::ZQIterHolder<ZQBondBase> w(b->IterBonds()); !w.AtEnd(); ++w) {
-        if (w.Target() == bond || w->GetIdx() >= limit || direction[w->GetIdx()] == 0) continue;
-        int q = direction[w->GetIdx()];
-        if (w->GetBeginAtom() != b) q = -q;
-        references[0] = u->OtherEnd(a);
-        references[1] = w->OtherEnd(b);
-        if (references[0] == nullptr || references[1] == nullptr) continue;
-        const unsigned value = p == q ? ZQBondStereoTrans : ZQBondStereoCis;
-        const unsigned held = bond->GetStereo(references, ZQTagBondStereo);
+    if (a == nullptr || b == nullptr) return;
+    // The marked neighbours of each end with their signs: a mark is read
+    // towards the begin atom and away from the end atom.
+    atA.clear();
+    atB.clear();
+    ZQForEachBondOfAtom(a, [&](const ZQBondBase* u) {
+      if (u == bond || u->GetIdx() >= limit || direction[u->GetIdx()] == 0) return;
+      const ZQAtomBase* x = u->OtherEnd(a);
+      if (x != nullptr) atA.push_back({x, u->GetEndAtom() == a ? direction[u->GetIdx()] : -direction[u->GetIdx()]});
+    });
+    if (atA.empty()) return;
+    ZQForEachBondOfAtom(b, [&](const ZQBondBase* w) {
+      if (w == bond || w->GetIdx() >= limit || direction[w->GetIdx()] == 0) return;
+      const ZQAtomBase* y = w->OtherEnd(b);
+      if (y != nullptr) atB.push_back({y, w->GetBeginAtom() == b ? direction[w->GetIdx()] : -direction[w->GetIdx()]});
+    });
+    if (atB.empty()) return;
+    // Every pair sets the value for its references, the last pair winning;
+    // a pair that contradicts the value held at that moment is a
+    // disagreement. The value is tracked relative to the bond's own
+    // reference neighbours, exactly as the bond stores it, and stored once.
+    const ZQAtomBase* refA = StereoReference(a, b);
+    const ZQAtomBase* refB = StereoReference(b, a);
+    references[0] = const_cast<ZQAtomBase*>(refA);
+    references[1] = const_cast<ZQAtomBase*>(refB);
+    unsigned held = bond->GetStereo(references, ZQTagBondStereo);
+    for (const MarkedNeighbour& x : atA)
+      for (const MarkedNeighbour& y : atB) {
+        unsigned value = x.sign == y.sign ? ZQBondStereoTrans : ZQBondStereoCis;
+        if ((x.atom != refA) != (y.atom != refB))
+          value = value == ZQBondStereoTrans ? ZQBondStereoCis : ZQBondStereoTrans;
         if (held != 0 && held != value) consistent = false;
-        bond->SetStereo(references, ZQTagBondStereo, value);
+        held = value;
       }
-    }
-  }
+    bond->SetStereo(references, ZQTagBondStereo, held);
+  });
   return consistent;
 }
 

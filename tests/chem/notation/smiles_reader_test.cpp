@@ -410,3 +410,23 @@ TEST(SmilesReader, OtherMoleculeKind) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ROVeza;
+
+// Direction marks on many neighbours of a double bond cost one pass over
+// the pairs, not one stereo store per pair.
+TEST(SmilesReader, ManyMarkedNeighbours) {
+  std::string smiles = "C";
+  for (int i = 0; i < 2000; ++i) smiles += "(/F)";
+  smiles += "=C";
+  for (int i = 0; i < 2000; ++i) smiles += "(/F)";
+  ZQDefaultMol mol;
+  MessageCapture capture;
+  EXPECT_TRUE(ZQReadSmilesString(mol, smiles));
+  EXPECT_EQ(capture.Take(),
+            "Warning: Problem parsing SMILES:\nWarning: Inconsistent cis/trans bond stereo.\n");
+}
+
+}  // namespace

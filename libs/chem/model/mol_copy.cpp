@@ -57,14 +57,16 @@ Selection SelectByAtomsAndBonds(const ZQMolBase& source,
 // null when the match gives no usable molecule.
 const ZQMolBase* SelectByMatch(const ZQMatchBase& match, Selection& sel) {
   if (match.AtomPairCount() == 0) return nullptr;
-  for (ZQSystem::ZQIterHolder<ZQMatchPair<ZQAtomBase>> p(match.AtomPairs()); !p.AtEnd(); ++p)
-    if (p->second != nullptr) sel.atoms.push_back(p->second);
   ZQSystem::ZQIterHolder<ZQMatchPair<ZQAtomBase>> first(match.AtomPairs());
   if (first.AtEnd() || first->second == nullptr) return nullptr;
   const ZQMolBase* owner = first->second->OwnerMol();
   if (owner == nullptr || !owner->HasAtoms()) return nullptr;
+  // Targets of another molecule have no place in maps indexed by the
+  // owner's indices.
+  for (ZQSystem::ZQIterHolder<ZQMatchPair<ZQAtomBase>> p(match.AtomPairs()); !p.AtEnd(); ++p)
+    if (p->second != nullptr && p->second->OwnerMol() == owner) sel.atoms.push_back(p->second);
   for (ZQSystem::ZQIterHolder<ZQMatchPair<ZQBondBase>> p(match.BondPairs()); !p.AtEnd(); ++p)
-    if (p->second != nullptr) sel.bonds.push_back(p->second);
+    if (p->second != nullptr && p->second->OwnerMol() == owner) sel.bonds.push_back(p->second);
   return owner;
 }
 

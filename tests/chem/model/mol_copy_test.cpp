@@ -227,6 +227,39 @@ TEST(Subset, TheDestinationMayBeTheSource) {
   EXPECT_EQ(m[0], nullptr);
   EXPECT_EQ(m[1], atoms[0]);
   EXPECT_EQ(m[2], atoms[1]);
+
+  // A match in the destination itself: its targets are found in the copy.
+  ZQDefaultMol chain;
+  std::vector<ZQAtomBase*> a = AddAtoms(chain, {6, 7, 8, 9});
+  chain.NewBond(a[0], a[1], 1);
+  chain.NewBond(a[1], a[2], 2);
+  chain.NewBond(a[2], a[3], 1);
+  chain.DeleteAtom(a[0]);
+  FakeMatch match;
+  match.atoms = {{nullptr, a[2]}, {nullptr, a[1]}};
+  match.bonds = {{nullptr, chain.FindBond(a[1], a[2])}};
+  std::vector<ZQAtomBase*> cm(chain.AtomIdxLimit());
+  ASSERT_TRUE(ZQSubsetMol(chain, match, true, false, cm.data(), nullptr));
+  const std::vector<ZQAtomBase*> kept = Collect(chain.IterAtoms());
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0]->GetAtomicNumber(), 8u);
+  EXPECT_EQ(kept[0]->GetImplicitHCount(), 1u);
+  EXPECT_EQ(kept[1]->GetAtomicNumber(), 7u);
+  EXPECT_EQ(kept[1]->GetImplicitHCount(), 0u);  // its bond to the deleted atom is gone
+  EXPECT_EQ(chain.FindBond(kept[0], kept[1])->GetOrder(), 2u);
+  EXPECT_EQ(cm[2], kept[0]);
+  EXPECT_EQ(cm[1], kept[1]);
+  EXPECT_EQ(cm[3], nullptr);
+
+  // A multi-conformer molecule subset into itself keeps its conformers.
+  ZQDefaultMCMol mc;
+  BuildEthanol(mc);
+  const float xyz[9] = {1, 0, 0, 2, 0, 0, 3, 0, 0};
+  mc.NewConf(xyz);
+  ASSERT_TRUE(ZQSubsetMol(mc, mc, IdxIn{2}));
+  EXPECT_EQ(mc.AtomCount(), 1u);
+  ASSERT_EQ(mc.NumConfs(), 2u);
+  EXPECT_FLOAT_EQ(Collect(mc.GetConfs())[1]->CoordArray()[0], 3.0f);
 }
 
 TEST(Subset, QuerySubsetsCloneTheExpressionsOfCopiedItems) {

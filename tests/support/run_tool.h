@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,19 @@ struct ToolResult {
   std::string err;      // everything written to standard error
 };
 
-// Runs `path` with `args` (argv[1]...), standard input empty.
-inline ToolResult RunTool(const std::string& path, const std::vector<std::string>& args = {}) {
+// How a helper program is started, beyond its arguments.
+struct ToolOptions {
+  std::string argv0;        // argv[0]; the path when empty
+  std::string workDir;      // working directory; the caller's when empty
+  std::string stdinPath = "/dev/null";  // file read as standard input
+  bool replaceEnv = false;  // run with `env` alone instead of the caller's environment
+  std::vector<std::string> env;  // NAME=value entries, used when replaceEnv is set
+};
+
+// Runs `path` with `args` (argv[1]...) as `options` says and collects what it
+// wrote to standard output and standard error.
+inline ToolResult RunTool(const std::string& path, const std::vector<std::string>& args,
+                          const ToolOptions& options) {
   ToolResult result;
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0) return result;
@@ -37,15 +49,29 @@ inline ToolResult RunTool(const std::string& path, const std::vector<std::string
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, options.stdinPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  if (!options.workDir.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
+  std::vector<std::string> texts{options.argv0.empty() ? path : options.argv0};
+  texts.insert(texts.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
+  std::vector<std::string> envTexts = options.env;
+  std::vector<char*> envp;
+  if (options.replaceEnv) {
+    // The sanitizers of the test build read their options from the
+    // environment; keep them even in a replaced one.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* value = getenv(name)) envTexts.push_back(std::string(name) + "=" + value);
+    for (std::string& text : envTexts) envp.push_back(text.data());
+    envp.push_back(nullptr);
+  }
   pid_t pid = -1;
-  int spawnError = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  int spawnError = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(),
+                               options.replaceEnv ? envp.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
@@ -85,6 +111,11 @@ inline ToolResult RunTool(const std::string& path, const std::vector<std::string
   close(outPipe[0]);
   close(errPipe[0]);
   return result;
+}
+
+// Runs `path` with `args` (argv[1]...), standard input empty.
+inline ToolResult RunTool(const std::string& path, const std::vector<std::string>& args = {}) {
+  return RunTool(path, args, ToolOptions{});
 }
 
 // Path of a helper program built for the tests.

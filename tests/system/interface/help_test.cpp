@@ -5,10 +5,6 @@
 
 #include "system/interface/help.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +19,7 @@
 #include <vector>
 
 #include "interface_test_support.h"
+#include "support/run_tool.h"
 #include "platform/memory_stream.h"
 #include "vokrani/interface_text.h"
 
@@ -308,78 +305,19 @@ TEST(ParameterList, LongWordsRunPastTheWidth) {
 
 namespace {
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using ToolRun = vk_test_support::ToolResult;
 
 // Runs the help tool with argv[0] `program` and the arguments in the
 // directory `dir`, with "COLUMNS" set to `columns` (removed for null) and no
 // other environment.
 ToolRun RunHelpTool(const std::string& program, const std::vector<std::string>& args, const char* columns,
-                const std::string& dir) {
-  ToolRun run;
-  const std::string path = std::string(VK_TEST_TOOL_DIR) + "/help_tool";
-  int outPipe[2], errPipe[2];
-  if (pipe2(outPipe, O_CLOEXEC) != 0) return run;
-  if (pipe2(errPipe, O_CLOEXEC) != 0) {
-    close(outPipe[0]);
-    close(outPipe[1]);
-    return run;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  std::vector<std::string> texts{program};
-  texts.insert(texts.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env_texts;
-  if (columns != nullptr) env_texts.push_back(std::string("COLUMNS=") + columns);
-  // The sanitizers of the test build read their options from the
-  // environment; keep them.
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* value = std::getenv(name)) env_texts.push_back(std::string(name) + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& text : env_texts) envp.push_back(text.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(outPipe[1]);
-  close(errPipe[1]);
-  if (spawned == 0) {
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&run.out, &run.err};
-    int open = 2;
-    char buffer[4096];
-    while (open > 0) {
-      if (poll(fds, 2, -1) < 0) {
-        if (errno == EINTR) continue;
-        break;
-      }
-      for (int i = 0; i < 2; ++i) {
-        if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-        const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-        if (n > 0) {
-          sinks[i]->append(buffer, static_cast<size_t>(n));
-        } else {
-          fds[i].fd = -1;
-          --open;
-        }
-      }
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  }
-  close(outPipe[0]);
-  close(errPipe[0]);
-  return run;
+                    const std::string& dir) {
+  vk_test_support::ToolOptions options;
+  options.argv0 = program;
+  options.workDir = dir;
+  options.replaceEnv = true;
+  if (columns != nullptr) options.env.push_back(std::string("COLUMNS=") + columns);
+  return vk_test_support::RunTool(vk_test_support::ToolPath("help_tool"), args, options);
 }
 
 std::string ReadFile(const std::string& path) {

@@ -133,8 +133,7 @@ bool ZQSameTitleAndGraph(bool sameTitle, const ZQMCMolBase& mc, ZQMolBase& candi
   return ZQSameGraph(candidate, mc, false);
 }
 
-bool ZQSameTitleAndStereoGraph(bool sameTitle, const ZQMCMolBase& mc,
-                               const ZQMolBase& candidate) {
+bool ZQSameTitleAndStereoGraph(bool sameTitle, const ZQMCMolBase& mc, const ZQMolBase& candidate) {
   if (sameTitle && std::strcmp(mc.GetTitle(), candidate.GetTitle()) != 0) return false;
   return ZQSameGraph(candidate, mc, true);
 }

@@ -57,8 +57,7 @@ bool ZQSameBond(const ZQBondBase& a, const ZQBondBase& b, bool stereo);
 // Atoms and bonds compared pairwise in list order.
 bool ZQSameGraph(const ZQMolBase& m1, const ZQMolBase& m2, bool stereo);
 bool ZQSameTitleAndGraph(bool sameTitle, const ZQMCMolBase& mc, ZQMolBase& candidate);
-bool ZQSameTitleAndStereoGraph(bool sameTitle, const ZQMCMolBase& mc,
-                               const ZQMolBase& candidate);
+bool ZQSameTitleAndStereoGraph(bool sameTitle, const ZQMCMolBase& mc, const ZQMolBase& candidate);
 // False while no SMILES writer is installed.
 bool ZQSameCanonicalSmiles(const ZQMolBase& mol, ZQMolBase& candidate);
 // The molecule's first record becomes the whole molecule (without its own

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -94,8 +95,7 @@ ZQCartConf::ZQConfTmplt(Parent* parent, const double* coords) : ZQConfTmplt(pare
     out[i] = static_cast<float>(coords[i]);
 }
 
-ZQCartConf::ZQConfTmplt(Parent* parent, const ZQMolBase& source)
-    : ConfBase(), m_rec() {
+ZQCartConf::ZQConfTmplt(Parent* parent, const ZQMolBase& source) : ConfBase(), m_rec() {
   static_cast<ZQSystem::ZQBase&>(*this) = source;
   m_rec.parent = parent;
   m_rec.owner = this;
@@ -356,7 +356,9 @@ bool ZQCartConf::MarkReaction(bool on) {
   return m_rec.parent != nullptr && m_rec.parent->MarkReaction(on);
 }
 
-bool ZQCartConf::IsReaction() const { return m_rec.parent != nullptr && m_rec.parent->IsReaction(); }
+bool ZQCartConf::IsReaction() const {
+  return m_rec.parent != nullptr && m_rec.parent->IsReaction();
+}
 
 ZQSystem::ZQIterBase<ZQAtomBase>* ZQCartConf::IterAtoms(
     const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const {

@@ -40,7 +40,8 @@ ZQSystem::ZQIterBase<ZQTransBase>* ZQTransformChain::Transforms() const {
   return new ZQSystem::ZQVectorPtrIter<ZQTransBase>(&m_transforms);
 }
 
-void ZQApplyTransformChain(const ZQTransformChain& chain, float* coords, unsigned n, int dimension) {
+void ZQApplyTransformChain(const ZQTransformChain& chain, float* coords, unsigned n,
+                           int dimension) {
   if (dimension != 2 && dimension != 3) return;
   for (ZQSystem::ZQIterHolder<ZQTransBase> t(chain.Transforms()); !t.AtEnd(); ++t) {
     if (dimension == 3)

@@ -1,6 +1,7 @@
 #include "chem/model/mc_mol.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "chem/model/mol_factory.h"
 #include "chem/model/property_tags.h"
@@ -91,7 +92,8 @@ bool ZQDefaultMCMol::CopyFrom(const ZQMolBase& source) {
   if (&source == this) return true;
   // A conformer of this molecule describes the graph about to be replaced:
   // copy from a snapshot of it instead.
-  if (const auto* conf = dynamic_cast<const Conf*>(&source); conf != nullptr && conf->GetMCMol() == this) {
+  if (const auto* conf = dynamic_cast<const Conf*>(&source);
+      conf != nullptr && conf->GetMCMol() == this) {
     std::unique_ptr<ZQMolBase> snapshot(ZQNewMolCopy(source, 1));
     return CopyFrom(*snapshot);
   }
@@ -274,7 +276,8 @@ bool ZQDefaultMCMol::DeleteBond(ZQBondBase* bond) {
 bool ZQDefaultMCMol::PurgeDeleted() {
   ZQWorkArray<unsigned, 1000> oldIndices(m_graph.AtomCount());
   std::size_t k = 0;
-  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(IterAtoms()); !a.AtEnd(); ++a) oldIndices[k++] = a->GetIdx();
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(IterAtoms()); !a.AtEnd(); ++a)
+    oldIndices[k++] = a->GetIdx();
   if (!m_graph.PurgeDeleted()) return false;
   PurgeConfs();
   bool all = true;
@@ -334,9 +337,7 @@ Conf* ZQDefaultMCMol::PopActiveConf() {
   return GetActiveConf();
 }
 
-void ZQDefaultMCMol::DropFromStack(const Conf* conf) const {
-  std::erase(m_mc.active, conf);
-}
+void ZQDefaultMCMol::DropFromStack(const Conf* conf) const { std::erase(m_mc.active, conf); }
 
 bool ZQDefaultMCMol::IsListed(const Conf* conf) const {
   return conf != nullptr &&

@@ -215,9 +215,8 @@ void CopyExpressions(const SubsetView& view) {
 }
 
 // The treatment of one copied end x of a cut bond; true when it counts.
-bool TreatCutEnd(ZQMolBase& dest, const ZQBondBase& bond, const ZQAtomBase& end,
-                 ZQAtomBase* image, bool adjustHCount, unsigned counter, ZQAtomBase** atomMap,
-                 ZQBondBase** bondMap) {
+bool TreatCutEnd(ZQMolBase& dest, const ZQBondBase& bond, const ZQAtomBase& end, ZQAtomBase* image,
+                 bool adjustHCount, unsigned counter, ZQAtomBase** atomMap, ZQBondBase** bondMap) {
   if (image->GetAtomicNumber() == 0) return false;
   if (adjustHCount) {
     image->SetImplicitHCount(bond.GetOrder() + image->GetImplicitHCount());
@@ -429,8 +428,7 @@ bool ZQSubsetMol(ZQMCMolBase& dest, const ZQMCMolBase& source,
 }
 
 bool ZQSubsetMol(ZQMCMolBase& dest, const ZQMCMolBase& source, const ZQMatchBase& match,
-                 bool adjustHCount, bool attachAtoms, ZQAtomBase** atomMap,
-                 ZQBondBase** bondMap) {
+                 bool adjustHCount, bool attachAtoms, ZQAtomBase** atomMap, ZQBondBase** bondMap) {
   Selection sel;
   // The match must lie in the source: the maps are indexed by its atoms.
   if (SelectByMatch(match, sel) != &source) return false;

@@ -40,9 +40,7 @@ ZQSystem::ZQIterBase<ZQQAtomBase>* ZQQAtomBase::IterQNbrs(
   return ZQAsQAtoms(IterNbrs(pred));
 }
 
-ZQSystem::ZQIterBase<ZQQAtomBase>* ZQQAtomBase::IterQNbrs() const {
-  return ZQAsQAtoms(IterNbrs());
-}
+ZQSystem::ZQIterBase<ZQQAtomBase>* ZQQAtomBase::IterQNbrs() const { return ZQAsQAtoms(IterNbrs()); }
 
 ZQSystem::ZQIterBase<ZQQBondBase>* ZQQAtomBase::IterQBonds(
     const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const {
@@ -77,14 +75,18 @@ ZQSystem::ZQIterBase<ZQQAtomBase>* ZQQMolBase::IterQAtoms(
   return ZQAsQAtoms(IterAtoms(pred));
 }
 
-ZQSystem::ZQIterBase<ZQQAtomBase>* ZQQMolBase::IterQAtoms() const { return ZQAsQAtoms(IterAtoms()); }
+ZQSystem::ZQIterBase<ZQQAtomBase>* ZQQMolBase::IterQAtoms() const {
+  return ZQAsQAtoms(IterAtoms());
+}
 
 ZQSystem::ZQIterBase<ZQQBondBase>* ZQQMolBase::IterQBonds(
     const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const {
   return ZQAsQBonds(IterBonds(pred));
 }
 
-ZQSystem::ZQIterBase<ZQQBondBase>* ZQQMolBase::IterQBonds() const { return ZQAsQBonds(IterBonds()); }
+ZQSystem::ZQIterBase<ZQQBondBase>* ZQQMolBase::IterQBonds() const {
+  return ZQAsQBonds(IterBonds());
+}
 
 void ZQSetBuildExpressionsFn(ZQBuildExpressionsFn fn) {
   g_buildExpressions.store(fn, std::memory_order_release);

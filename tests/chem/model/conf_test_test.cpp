@@ -1,6 +1,8 @@
 // Conformer tests: the default test in the stream's calling order, adding
 // records to a multi-conformer molecule, and the comparisons.
 
+#include "chem/model/conf_test.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "chem/model/conf_test.h"
 #include "chem/model/mol_builder.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/tag_data.h"

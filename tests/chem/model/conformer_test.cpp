@@ -1,13 +1,14 @@
 // The Cartesian conformer: capacity rule and growth, titles, copies,
 // transforms, torsion services and the bounds of free-standing copies.
 
+#include "chem/model/conformer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "chem/model/conformer.h"
 #include "chem/model/mc_mol.h"
 #include "chem/model/mol_builder.h"
 
@@ -211,8 +212,8 @@ TEST(Conformer, TransformsApplyIn3DAndTorsionsGoToTheGeometryLibrary) {
   ZQSetConfTorsionFns(
       [](const ZQConfBase& c, const ZQAtomBase*, const ZQAtomBase*, const ZQAtomBase*,
          const ZQAtomBase*) { return static_cast<double>(c.CoordArray()[0]); },
-      [](ZQConfBase& c, const ZQAtomBase*, const ZQAtomBase*, const ZQAtomBase*,
-         const ZQAtomBase*, double angle) {
+      [](ZQConfBase& c, const ZQAtomBase*, const ZQAtomBase*, const ZQAtomBase*, const ZQAtomBase*,
+         double angle) {
         c.CoordArray()[0] = static_cast<float>(angle);
         return true;
       });

@@ -1,12 +1,13 @@
 // The molecule factory and the owning handles.
 
+#include "chem/model/graph_handles.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "chem/model/expr_double.h"
-#include "chem/model/graph_handles.h"
 #include "chem/model/mol_builder.h"
 #include "chem/model/mol_factory.h"
 #include "chem/model/query_mol.h"
@@ -32,7 +33,8 @@ TEST(MolFactory, UnknownTypesWarnAndMakeTheDefaultKind) {
     unsigned type;
     bool warns;
   };
-  for (const Case c : {Case{1, false}, Case{0, true}, Case{2, true}, Case{3, true}, Case{4, true}}) {
+  for (const Case c :
+       {Case{1, false}, Case{0, true}, Case{2, true}, Case{3, true}, Case{4, true}}) {
     ::testing::internal::CaptureStderr();
     std::unique_ptr<ZQMolBase> mol(ZQNewMol(c.type));
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -57,8 +59,8 @@ TEST(MolFactory, CopiesWithAnUnknownTypeStillCopy) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Warning: nonexistent ZQMolBase type requested\n"), std::string::npos);
   EXPECT_NE(err.find("Warning: nonexistent ZQQMolBase type requested\n"), std::string::npos);
-  for (const ZQMolBase* m : {copy.get(), static_cast<ZQMolBase*>(qcopy.get()),
-                             static_cast<ZQMolBase*>(qqcopy.get())}) {
+  for (const ZQMolBase* m :
+       {copy.get(), static_cast<ZQMolBase*>(qcopy.get()), static_cast<ZQMolBase*>(qqcopy.get())}) {
     EXPECT_EQ(m->AtomCount(), 2u);
     EXPECT_EQ(m->BondCount(), 1u);
     EXPECT_STREQ(m->GetTitle(), "hcn");

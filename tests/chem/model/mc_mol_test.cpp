@@ -1,12 +1,13 @@
 // The multi-conformer molecule: conformer list and active stack, graph edits
 // followed by the conformers, purging, titles and copies.
 
+#include "chem/model/mc_mol.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "chem/model/mc_mol.h"
 #include "chem/model/mol_builder.h"
 #include "chem/model/mol_factory.h"
 #include "chem/model/tag_data.h"

@@ -1,6 +1,8 @@
 // Molecule-level copies, subsets (with hydrogens or attachment atoms for cut
 // bonds, stereo, maps) and appends.
 
+#include "chem/model/mol_copy.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +13,6 @@
 #include "chem/model/graph_handles.h"
 #include "chem/model/mc_mol.h"
 #include "chem/model/mol_builder.h"
-#include "chem/model/mol_copy.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/tag_data.h"
 
@@ -83,8 +84,8 @@ TEST(Subset, EthanolCarbonsWithHydrogensOrAnAttachmentAtom) {
   ZQDefaultMol substituent;
   std::vector<ZQAtomBase*> atomMap(ethanol.AtomIdxLimit());
   std::vector<ZQBondBase*> bondMap(ethanol.BondIdxLimit());
-  ASSERT_TRUE(ZQSubsetMol(substituent, ethanol, IdxIn{0, 1}, false, true, atomMap.data(),
-                          bondMap.data()));
+  ASSERT_TRUE(
+      ZQSubsetMol(substituent, ethanol, IdxIn{0, 1}, false, true, atomMap.data(), bondMap.data()));
   atoms = Collect(substituent.IterAtoms());
   ASSERT_EQ(atoms.size(), 3u);
   EXPECT_EQ(atoms[1]->GetImplicitHCount(), 2u);
@@ -173,7 +174,8 @@ TEST(Subset, ImagesListBondsInTheSourceOrderWhateverTheSelectionOrder) {
   mol.NewBond(a[0], a[2], 1);
   FakeMatch match;
   for (int i : {2, 3, 1, 0}) match.atoms.push_back({nullptr, a[i]});
-  for (ZQBondBase* b : Collect(mol.IterBonds())) match.bonds.insert(match.bonds.begin(), {nullptr, b});
+  for (ZQBondBase* b : Collect(mol.IterBonds()))
+    match.bonds.insert(match.bonds.begin(), {nullptr, b});
   ZQDefaultMol copy;
   std::vector<ZQAtomBase*> m(mol.AtomIdxLimit());
   ASSERT_TRUE(ZQSubsetMol(copy, match, false, false, m.data(), nullptr));

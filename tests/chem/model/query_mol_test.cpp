@@ -1,6 +1,8 @@
 // Query molecules: expressions, sources, copies with and without
 // expressions, query iterators.
 
+#include "chem/model/query_mol.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "chem/model/expr_double.h"
 #include "chem/model/mol_builder.h"
 #include "chem/model/mol_factory.h"
-#include "chem/model/query_mol.h"
 
 namespace ROVeza {
 namespace {

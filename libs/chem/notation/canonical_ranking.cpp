@@ -1,0 +1,874 @@
+#include "chem/notation/canonical_ranking.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/property_tags.h"
+#include "chem/perceive/bond_walk.h"
+
+namespace ROVeza {
+
+namespace {
+
+struct NbrPair {
+  int cls;
+  int weight;
+};
+
+// Class id ascending, then weight descending.
+bool NbrPairLess(const NbrPair& x, const NbrPair& y) {
+  if (x.cls != y.cls) return x.cls < y.cls;
+  return x.weight > y.weight;
+}
+
+void InsertionSort(NbrPair* p, unsigned n) {
+  for (unsigned i = 1; i < n; ++i) {
+    NbrPair v = p[i];
+    unsigned j = i;
+    while (j > 0 && NbrPairLess(v, p[j - 1])) {
+      p[j] = p[j - 1];
+      --j;
+    }
+    p[j] = v;
+  }
+}
+
+}  // namespace
+
+ZQSmilesWriteContext::ZQSmilesWriteContext(const ZQMolBase& mol, unsigned opts)
+    : options(opts), m_mol(&mol) {
+  const std::uint32_t atomLimit = mol.AtomIdxLimit();
+  const std::uint32_t bondLimit = mol.BondIdxLimit();
+  m_atomPtr.assign(atomLimit, nullptr);
+  m_bondPtr.assign(bondLimit, nullptr);
+  m_ends.assign(2 * static_cast<std::size_t>(bondLimit), kNone);
+  m_edgeStart.assign(atomLimit + 1, 0);
+  m_z.assign(atomLimit, 0);
+  m_atomFlags.assign(atomLimit, 0);
+  m_hvyDegree.assign(atomLimit, 0);
+  m_order.assign(bondLimit, 0);
+  m_bondFlags.assign(bondLimit, 0);
+  m_atomOrder.reserve(mol.AtomCount());
+  m_bondOrder.reserve(mol.BondCount());
+  bool anyAtomStereo = false;
+  bool anyBondStereo = false;
+  ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) {
+    const std::uint32_t i = a->GetIdx();
+    if (i >= atomLimit) return;
+    m_atomPtr[i] = a;
+    m_atomOrder.push_back(i);
+    m_z[i] = static_cast<std::uint16_t>(a->GetAtomicNumber());
+    std::uint8_t f = 0;
+    if (a->IsInRing()) f |= kRing;
+    if (a->IsAromatic()) f |= kAromatic;
+    if (a->HasStereoSpecified(ZQTagAnyStereo)) {
+      f |= kStereo;
+      anyAtomStereo = true;
+    }
+    m_atomFlags[i] = f;
+  });
+  ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
+    const std::uint32_t i = b->GetIdx();
+    if (i >= bondLimit) return;
+    const ZQAtomBase* begin = b->GetBeginAtom();
+    const ZQAtomBase* end = b->GetEndAtom();
+    if (begin == nullptr || end == nullptr) return;
+    m_bondPtr[i] = b;
+    m_bondOrder.push_back(i);
+    m_ends[2 * i] = begin->GetIdx();
+    m_ends[2 * i + 1] = end->GetIdx();
+    m_order[i] = static_cast<std::uint8_t>(std::min(b->GetOrder(), 255u));
+    std::uint8_t f = 0;
+    if (b->IsInRing()) f |= kRing;
+    if (b->IsAromatic()) f |= kAromatic;
+    if (b->HasStereoSpecified(ZQTagAnyStereo)) {
+      f |= kStereo;
+      anyBondStereo = true;
+    }
+    m_bondFlags[i] = f;
+  });
+  // Neighbour lists in each atom's bond-list order.
+  for (std::uint32_t a : m_atomOrder) {
+    m_edgeStart[a] = static_cast<std::uint32_t>(m_edges.size());
+    ZQForEachBondOfAtom(m_atomPtr[a], [&](ZQBondBase* b) {
+      const std::uint32_t bi = b->GetIdx();
+      if (bi >= bondLimit || m_bondPtr[bi] != b) return;
+      m_edges.push_back({bi, OtherEnd(bi, a)});
+    });
+  }
+  // Edge starts of atom indices are set in molecule order; lay them out by
+  // index so that EdgesBegin/End work for every index.
+  {
+    std::vector<ZQSmilesEdge> byIndex;
+    byIndex.reserve(m_edges.size());
+    std::vector<std::uint32_t> start(atomLimit + 1, 0);
+    std::vector<std::uint32_t> count(atomLimit, 0);
+    for (std::size_t k = 0; k < m_atomOrder.size(); ++k) {
+      const std::uint32_t a = m_atomOrder[k];
+      const std::uint32_t s = m_edgeStart[a];
+      const std::uint32_t e =
+          k + 1 < m_atomOrder.size() ? m_edgeStart[m_atomOrder[k + 1]] : static_cast<std::uint32_t>(m_edges.size());
+      count[a] = e - s;
+    }
+    for (std::uint32_t a = 0; a < atomLimit; ++a) start[a + 1] = start[a] + count[a];
+    byIndex.resize(m_edges.size());
+    for (std::uint32_t a : m_atomOrder)
+      std::copy(m_edges.begin() + m_edgeStart[a], m_edges.begin() + m_edgeStart[a] + count[a],
+                byIndex.begin() + start[a]);
+    m_edges.swap(byIndex);
+    m_edgeStart.swap(start);
+  }
+  for (std::uint32_t a : m_atomOrder) {
+    unsigned heavy = 0;
+    for (const ZQSmilesEdge* e = EdgesBegin(a); e != EdgesEnd(a); ++e)
+      if (m_z[e->nbr] != 1) ++heavy;
+    m_hvyDegree[a] = static_cast<std::uint16_t>(std::min(heavy, 65535u));
+  }
+  atoms.assign(atomLimit, ZQSmilesAtomRecord());
+  bonds.assign(bondLimit, ZQSmilesBondRecord());
+  order.reserve(m_atomOrder.size());
+  for (int& slot : ringClosures) slot = -1;
+  atomStereoPresent = (options & ZQSmilesAtomStereo) != 0 && anyAtomStereo;
+  bondStereoPresent = (options & ZQSmilesBondStereo) != 0 && anyBondStereo;
+}
+
+ZQSmilesWriteContext::~ZQSmilesWriteContext() = default;
+
+std::uint32_t ZQSmilesWriteContext::BondBetween(std::uint32_t a, std::uint32_t b) const {
+  for (const ZQSmilesEdge* e = EdgesBegin(a); e != EdgesEnd(a); ++e)
+    if (e->nbr == b) return e->bond;
+  return kNone;
+}
+
+void ZQSmilesWriteContext::CountHydrogensAsIs() {
+  for (std::uint32_t a : m_atomOrder) atoms[a].hCount = m_atomPtr[a]->GetImplicitHCount();
+}
+
+void ZQSmilesWriteContext::FillOrder(bool withAttachments) {
+  order.clear();
+  for (std::uint32_t a : m_atomOrder) {
+    const std::uint8_t s = atoms[a].state;
+    if (s == ZQSmilesAtomUnvisited || (withAttachments && s == ZQSmilesAtomAttachment)) order.push_back(a);
+  }
+}
+
+// ---- classes ----
+
+void ZQSmilesWriteContext::CountWrittenBonds() {
+  for (std::uint32_t a : m_atomOrder) {
+    int n = 0;
+    for (const ZQSmilesEdge* e = EdgesBegin(a); e != EdgesEnd(a); ++e) {
+      const int s = bonds[e->bond].state;
+      if (s == ZQSmilesBondFree || s == ZQSmilesBondAttachment) ++n;
+    }
+    atoms[a].writtenDegree = n;
+  }
+}
+
+void ZQSmilesWriteContext::ResetClasses() {
+  for (ZQSmilesAtomRecord& r : atoms) {
+    r.refine = 0;
+    r.classId = 0;
+    r.classSize = 0;
+  }
+  if (order.empty()) return;
+  ZQSmilesAtomRecord& head = atoms[order[0]];
+  head.classSize = static_cast<std::uint32_t>(order.size());
+  head.refine = order.size() > 1 ? 1 : 0;
+}
+
+void ZQSmilesWriteContext::MarkSharedClasses() {
+  std::uint32_t p = 0;
+  const std::uint32_t n = static_cast<std::uint32_t>(order.size());
+  while (p < n) {
+    ZQSmilesAtomRecord& head = atoms[order[p]];
+    const std::uint32_t size = head.classSize == 0 ? 1 : head.classSize;
+    if (size >= 2) head.refine = 1;
+    p += size;
+  }
+}
+
+bool ZQSmilesWriteContext::AllSingle() const {
+  for (std::uint32_t a : order)
+    if (atoms[a].classSize > 1) return false;
+  return true;
+}
+
+// Stable top-down merge sort of one class; afterwards the head of every run
+// of equal atoms holds the run length and the other members 0. Runs are
+// tracked through m_runEqual (1: equal to the atom before it).
+void ZQSmilesWriteContext::SortRuns(std::uint32_t first, std::uint32_t count, Key key) {
+  if (count == 0) return;
+  std::uint32_t* a = order.data() + first;
+  if (m_sortScratch.size() < count) m_sortScratch.resize(count);
+  if (m_runEqual.size() < 2 * static_cast<std::size_t>(count)) m_runEqual.resize(2 * static_cast<std::size_t>(count));
+  std::uint8_t* eq = m_runEqual.data();
+  std::uint8_t* eqScratch = m_runEqual.data() + count;
+  std::uint32_t* tmp = m_sortScratch.data();
+  // Bottom-up passes over the same split points as a top-down sort: sort
+  // ranges recursively through an explicit stack of (lo, n, stage).
+  struct Frame {
+    std::uint32_t lo, n;
+    int stage;
+  };
+  Frame stackBuf[64];
+  int top = 0;
+  stackBuf[top++] = {0, count, 0};
+  while (top > 0) {
+    Frame& f = stackBuf[top - 1];
+    if (f.n == 1) {
+      eq[f.lo] = 0;
+      --top;
+      continue;
+    }
+    if (f.n == 2) {
+      const int c = Compare(key, a[f.lo], a[f.lo + 1]);
+      eq[f.lo] = 0;
+      if (c > 0) {
+        std::swap(a[f.lo], a[f.lo + 1]);
+        eq[f.lo + 1] = 0;
+      } else {
+        eq[f.lo + 1] = c == 0 ? 1 : 0;
+      }
+      --top;
+      continue;
+    }
+    const std::uint32_t half = f.n / 2;
+    if (f.stage == 0) {
+      f.stage = 1;
+      const Frame left{f.lo, half, 0};
+      stackBuf[top++] = left;
+      continue;
+    }
+    if (f.stage == 1) {
+      f.stage = 2;
+      const Frame right{f.lo + half, f.n - half, 0};
+      stackBuf[top++] = right;
+      continue;
+    }
+    // Merge run by run.
+    const std::uint32_t lo = f.lo, mid = f.lo + half, hi = f.lo + f.n;
+    std::uint32_t i = lo, j = mid, k = 0;
+    auto runEnd = [&](std::uint32_t s, std::uint32_t limit) {
+      std::uint32_t e = s + 1;
+      while (e < limit && eq[e]) ++e;
+      return e;
+    };
+    while (i < mid && j < hi) {
+      const std::uint32_t ie = runEnd(i, mid);
+      const std::uint32_t je = runEnd(j, hi);
+      const int c = Compare(key, a[i], a[j]);
+      if (c < 0) {
+        for (std::uint32_t x = i; x < ie; ++x, ++k) {
+          tmp[k] = a[x];
+          eqScratch[k] = x == i ? 0 : 1;
+        }
+        i = ie;
+      } else if (c > 0) {
+        for (std::uint32_t x = j; x < je; ++x, ++k) {
+          tmp[k] = a[x];
+          eqScratch[k] = x == j ? 0 : 1;
+        }
+        j = je;
+      } else {
+        for (std::uint32_t x = i; x < ie; ++x, ++k) {
+          tmp[k] = a[x];
+          eqScratch[k] = x == i ? 0 : 1;
+        }
+        for (std::uint32_t x = j; x < je; ++x, ++k) {
+          tmp[k] = a[x];
+          eqScratch[k] = 1;
+        }
+        i = ie;
+        j = je;
+      }
+    }
+    while (i < mid) {
+      tmp[k] = a[i];
+      eqScratch[k] = eq[i];
+      if (k > 0 && i == lo) eqScratch[k] = 0;
+      ++i;
+      ++k;
+    }
+    while (j < hi) {
+      tmp[k] = a[j];
+      eqScratch[k] = (j == mid) ? 0 : eq[j];
+      ++j;
+      ++k;
+    }
+    // A run copied from the rest always starts a run of its own: its head
+    // compared unequal to the last run merged, or the other side was empty.
+    for (std::uint32_t x = 0; x < f.n; ++x) {
+      a[lo + x] = tmp[x];
+      eq[lo + x] = eqScratch[x];
+    }
+    eq[lo] = 0;
+    --top;
+  }
+  // Run lengths onto the heads.
+  std::uint32_t x = 0;
+  while (x < count) {
+    std::uint32_t e = x + 1;
+    while (e < count && eq[e]) ++e;
+    atoms[a[x]].classSize = e - x;
+    for (std::uint32_t y = x + 1; y < e; ++y) atoms[a[y]].classSize = 0;
+    x = e;
+  }
+}
+
+void ZQSmilesWriteContext::Refine(bool propagate, Key key) {
+  const std::uint32_t n = static_cast<std::uint32_t>(order.size());
+  for (;;) {
+    bool marked = false;
+    std::uint32_t p = 0;
+    while (p < n) {
+      ZQSmilesAtomRecord& head = atoms[order[p]];
+      const std::uint32_t size = head.classSize == 0 ? 1 : head.classSize;
+      if (head.refine) {
+        head.refine = 0;
+        SortRuns(p, size, key);
+        // Later runs become classes of their own at once.
+        std::uint32_t r = atoms[order[p]].classSize;
+        std::uint32_t firstRunEnd = r;
+        while (r < size) {
+          const std::uint32_t len = atoms[order[p + r]].classSize;
+          for (std::uint32_t y = r; y < r + len; ++y) atoms[order[p + y]].classId = static_cast<int>(p + r);
+          r += len;
+        }
+        if (propagate) {
+          for (std::uint32_t y = firstRunEnd; y < size; ++y) {
+            const std::uint32_t at = order[p + y];
+            for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at); ++e) {
+              ZQSmilesAtomRecord& nh = atoms[order[atoms[e->nbr].classId]];
+              if (nh.classSize > 1) {
+                nh.refine = 1;
+                marked = true;
+              }
+            }
+          }
+        }
+      }
+      p += size;
+    }
+    if (!propagate || !marked) return;
+  }
+}
+
+// ---- comparators ----
+
+int ZQSmilesWriteContext::Compare(Key key, std::uint32_t a, std::uint32_t b) {
+  switch (key) {
+    case Key::Atoms:
+    case Key::AtomsWithIsotopes: {
+      const ZQAtomBase* x = m_atomPtr[a];
+      const ZQAtomBase* y = m_atomPtr[b];
+      const unsigned px = x->GetReactionPart(), py = y->GetReactionPart();
+      if (px != py) return px < py ? -1 : 1;
+      if (m_z[a] != m_z[b]) return m_z[a] < m_z[b] ? -1 : 1;
+      if (m_z[a] == 0 && (options == 0 || (options & ZQSmilesRLabels) != 0)) {
+        const unsigned mx = x->GetMapNumber(), my = y->GetMapNumber();
+        if (mx != my) return mx < my ? -1 : 1;
+      }
+      const ZQSmilesAtomRecord& ra = atoms[a];
+      const ZQSmilesAtomRecord& rb = atoms[b];
+      if (ra.writtenDegree != rb.writtenDegree) return ra.writtenDegree < rb.writtenDegree ? -1 : 1;
+      if (AtomInRing(a) != AtomInRing(b)) return AtomInRing(a) ? -1 : 1;
+      if (AtomAromatic(a) != AtomAromatic(b)) return AtomAromatic(a) ? -1 : 1;
+      if ((options & ZQSmilesAtomStereo) != 0) {
+        const bool sx = x->HasStereoSpecified(ZQTagAtomStereo);
+        const bool sy = y->HasStereoSpecified(ZQTagAtomStereo);
+        if (sx != sy) return sx ? -1 : 1;
+      }
+      if (ra.hCount != rb.hCount) return ra.hCount > rb.hCount ? -1 : 1;
+      const int cx = x->GetFormalCharge(), cy = y->GetFormalCharge();
+      if (cx != cy) return cx < cy ? -1 : 1;
+      if (key == Key::AtomsWithIsotopes) {
+        const unsigned mx = x->GetMass(), my = y->GetMass();
+        if (mx != my) return mx < my ? -1 : 1;
+      }
+      return 0;
+    }
+    case Key::Neighbours:
+      return CompareNeighbourLists(a, b, false);
+    case Key::TopologyNeighbours:
+      return CompareNeighbourLists(a, b, true);
+    case Key::RingProfiles: {
+      const int c = CompareNeighbourLists(a, b, false);
+      return c != 0 ? c : CompareRingProfiles(a, b);
+    }
+    case Key::TopologyRingProfiles: {
+      const int c = CompareNeighbourLists(a, b, true);
+      return c != 0 ? c : CompareRingProfiles(a, b);
+    }
+    case Key::Topology: {
+      if (m_z[a] != m_z[b]) return m_z[a] < m_z[b] ? -1 : 1;
+      if (m_hvyDegree[a] != m_hvyDegree[b]) return m_hvyDegree[a] < m_hvyDegree[b] ? -1 : 1;
+      if (atoms[a].writtenDegree != atoms[b].writtenDegree)
+        return atoms[a].writtenDegree < atoms[b].writtenDegree ? -1 : 1;
+      if (AtomInRing(a) != AtomInRing(b)) return AtomInRing(a) ? -1 : 1;
+      if (AtomAromatic(a) != AtomAromatic(b)) return AtomAromatic(a) ? -1 : 1;
+      return 0;
+    }
+    case Key::AtomStereo:
+      return CompareAtomStereoKey(a, b);
+    case Key::BondStereo:
+      return CompareBondStereoKey(a, b);
+    case Key::ReactionPart: {
+      const unsigned px = m_atomPtr[a]->GetReactionPart(), py = m_atomPtr[b]->GetReactionPart();
+      return px == py ? 0 : (px < py ? -1 : 1);
+    }
+  }
+  return 0;
+}
+
+int ZQSmilesWriteContext::CompareNeighbourLists(std::uint32_t a, std::uint32_t b, bool topology) {
+  const unsigned n = static_cast<unsigned>(atoms[a].writtenDegree);
+  if (n == 0) return 0;
+  NbrPair stackA[8], stackB[8];
+  std::vector<NbrPair> heapA, heapB;
+  NbrPair* la = stackA;
+  NbrPair* lb = stackB;
+  if (n > 8) {
+    heapA.resize(std::max<std::size_t>(n, Degree(a)));
+    heapB.resize(std::max<std::size_t>(n, Degree(b)));
+    la = heapA.data();
+    lb = heapB.data();
+  }
+  auto fill = [&](std::uint32_t at, NbrPair* out) {
+    unsigned k = 0;
+    for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at) && k < n; ++e) {
+      const int s = bonds[e->bond].state;
+      if (s != ZQSmilesBondFree && s != ZQSmilesBondAttachment) continue;
+      const int w = topology ? (BondAromatic(e->bond) ? 3 : 2) : BondWeight(e->bond);
+      out[k++] = {atoms[e->nbr].classId, w};
+    }
+    return k;
+  };
+  const unsigned ka = fill(a, la);
+  const unsigned kb = fill(b, lb);
+  if (n >= 2) {
+    if (n > 8) {
+      std::sort(la, la + ka, NbrPairLess);
+      std::sort(lb, lb + kb, NbrPairLess);
+    } else {
+      InsertionSort(la, ka);
+      InsertionSort(lb, kb);
+    }
+  }
+  const unsigned m = std::min(ka, kb);
+  for (unsigned i = 0; i < m; ++i) {
+    if (la[i].cls != lb[i].cls) return la[i].cls - lb[i].cls;
+    if (la[i].weight != lb[i].weight) return lb[i].weight - la[i].weight;
+  }
+  return 0;
+}
+
+void ZQSmilesWriteContext::RingLayerProfile(std::uint32_t start) {
+  const std::uint32_t limit = static_cast<std::uint32_t>(atoms.size());
+  if (m_depth.size() < limit) m_depth.assign(limit, 0);
+  m_queue.clear();
+  m_queue.push_back(start);
+  std::vector<std::uint32_t> touched;
+  touched.push_back(start);
+  m_depth[start] = 1;
+  int smallest = static_cast<int>(limit);
+  std::vector<int> layers;  // ring atoms per layer from layer 2
+  std::size_t head = 0;
+  int k = 1;
+  std::size_t layerEnd = 1;
+  while (head < m_queue.size()) {
+    int inNext = 0;
+    for (; head < layerEnd; ++head) {
+      const std::uint32_t at = m_queue[head];
+      for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at); ++e) {
+        int& d = m_depth[e->nbr];
+        if (d == 0) {
+          d = k + 1;
+          touched.push_back(e->nbr);
+          if (AtomInRing(e->nbr)) {
+            m_queue.push_back(e->nbr);
+            ++inNext;
+          }
+        } else if (d >= k) {
+          smallest = std::min(smallest, d + k - 1);
+        }
+      }
+    }
+    if (inNext == 0) break;
+    layers.push_back(inNext);
+    layerEnd = m_queue.size();
+    ++k;
+  }
+  for (std::uint32_t t : touched) m_depth[t] = 0;
+  ZQSmilesAtomRecord& r = atoms[start];
+  r.profileLength = static_cast<std::uint32_t>(1 + layers.size());
+  if (r.profileLength > 2) {
+    r.profileStart = static_cast<std::uint32_t>(m_profilePool.size());
+    m_profilePool.push_back(smallest);
+    m_profilePool.insert(m_profilePool.end(), layers.begin(), layers.end());
+  }
+}
+
+int ZQSmilesWriteContext::CompareRingProfiles(std::uint32_t a, std::uint32_t b) {
+  if (!AtomInRing(a)) return 0;
+  if (atoms[a].profileLength == 0) RingLayerProfile(a);
+  if (atoms[b].profileLength == 0) RingLayerProfile(b);
+  const ZQSmilesAtomRecord& ra = atoms[a];
+  const ZQSmilesAtomRecord& rb = atoms[b];
+  if (ra.profileLength != rb.profileLength)
+    return static_cast<int>(ra.profileLength) - static_cast<int>(rb.profileLength);
+  if (ra.profileLength <= 2) return 0;
+  const int* pa = m_profilePool.data() + ra.profileStart;
+  const int* pb = m_profilePool.data() + rb.profileStart;
+  for (std::uint32_t i = 2; i < ra.profileLength; ++i)
+    if (pa[i] != pb[i]) return pa[i] - pb[i];
+  return pa[0] - pb[0];
+}
+
+// Neighbours in bond-list order, sorted: non-hydrogens by class id
+// descending, hydrogens last. 0 when two non-hydrogen neighbours share a
+// class, else the list size.
+unsigned ZQSmilesWriteContext::CollectStereoNeighbours(std::uint32_t a, std::vector<ZQAtomBase*>& list) {
+  list.clear();
+  std::vector<std::uint32_t> heavy, hyd;
+  for (const ZQSmilesEdge* e = EdgesBegin(a); e != EdgesEnd(a); ++e) {
+    if (m_z[e->nbr] == 1) {
+      hyd.push_back(e->nbr);
+      continue;
+    }
+    const int c = atoms[e->nbr].classId;
+    if (m_stereoScratch[c] != 0) {
+      for (std::uint32_t h : heavy) m_stereoScratch[atoms[h].classId] = 0;
+      return 0;
+    }
+    m_stereoScratch[c] = 1;
+    heavy.push_back(e->nbr);
+  }
+  for (std::uint32_t h : heavy) m_stereoScratch[atoms[h].classId] = 0;
+  std::stable_sort(heavy.begin(), heavy.end(),
+                   [&](std::uint32_t x, std::uint32_t y) { return atoms[x].classId > atoms[y].classId; });
+  for (std::uint32_t h : heavy) list.push_back(m_atomPtr[h]);
+  for (std::uint32_t h : hyd) list.push_back(m_atomPtr[h]);
+  return static_cast<unsigned>(list.size());
+}
+
+int ZQSmilesWriteContext::CompareAtomStereoKey(std::uint32_t a, std::uint32_t b) {
+  const int c = CompareNeighbourLists(a, b, false);
+  if (c != 0) return c;
+  const bool sa = m_atomPtr[a]->HasStereoSpecified(ZQTagAtomStereo);
+  const bool sb = m_atomPtr[b]->HasStereoSpecified(ZQTagAtomStereo);
+  if (sa != sb) return sa ? 1 : -1;
+  if (!sa) return 0;
+  if (CollectStereoNeighbours(a, m_listA) == 0) return 0;
+  if (CollectStereoNeighbours(b, m_listB) == 0) return 0;
+  const unsigned va = m_atomPtr[a]->GetStereo(m_listA, ZQTagAtomStereo);
+  const unsigned vb = m_atomPtr[b]->GetStereo(m_listB, ZQTagAtomStereo);
+  if (va == 3 && vb == 2) return 1;
+  if (va == 2 && vb == 3) return -1;
+  return 0;
+}
+
+bool ZQSmilesWriteContext::BondStereoReferences(std::uint32_t bond, std::vector<ZQAtomBase*>& refs) {
+  refs.clear();
+  const std::uint32_t ends[2] = {BeginIdx(bond), EndIdx(bond)};
+  for (int side = 0; side < 2; ++side) {
+    const std::uint32_t at = ends[side];
+    const std::uint32_t other = ends[1 - side];
+    std::uint32_t best = kNone;
+    bool tie = false;
+    for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at); ++e) {
+      if (e->nbr == other || m_z[e->nbr] == 1) continue;
+      if (best == kNone || atoms[e->nbr].classId > atoms[best].classId) {
+        best = e->nbr;
+        tie = false;
+      } else if (atoms[e->nbr].classId == atoms[best].classId) {
+        tie = true;
+      }
+    }
+    if (best == kNone || tie) return false;
+    refs.push_back(m_atomPtr[best]);
+  }
+  return true;
+}
+
+int ZQSmilesWriteContext::CompareBondStereoKey(std::uint32_t a, std::uint32_t b) {
+  const int c = CompareNeighbourLists(a, b, false);
+  if (c != 0) return c;
+  auto firstStereoDouble = [&](std::uint32_t at) {
+    for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at); ++e)
+      if (m_order[e->bond] == 2 && m_bondPtr[e->bond]->HasStereoSpecified(ZQTagBondStereo)) return e->bond;
+    return kNone;
+  };
+  const std::uint32_t ba = firstStereoDouble(a);
+  const std::uint32_t bb = firstStereoDouble(b);
+  if (ba != kNone && bb == kNone) return 1;
+  if (ba == kNone && bb != kNone) return -1;
+  if (ba == kNone) return 0;
+  unsigned va = 0, vb = 0;
+  if (BondStereoReferences(ba, m_listA)) va = m_bondPtr[ba]->GetStereo(m_listA, ZQTagBondStereo);
+  if (BondStereoReferences(bb, m_listB)) vb = m_bondPtr[bb]->GetStereo(m_listB, ZQTagBondStereo);
+  if (va == 3 && vb == 4) return 1;
+  if (va == 4 && vb == 3) return -1;
+  return 0;
+}
+
+bool ZQSmilesWriteContext::HasAmbiguousBondStereo() {
+  std::vector<std::uint32_t> stereoDoubles;
+  for (std::uint32_t b : m_bondOrder) {
+    if (m_order[b] != 2 || !BondHasStereo(b)) continue;
+    stereoDoubles.push_back(b);
+    const std::uint32_t ends[2] = {BeginIdx(b), EndIdx(b)};
+    for (int side = 0; side < 2; ++side) {
+      const std::uint32_t at = ends[side];
+      if (m_atomPtr[at]->GetConnectivity() <= 2) continue;
+      int seen[8];
+      unsigned nseen = 0;
+      std::vector<int> seenHeap;
+      for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at); ++e) {
+        if (e->nbr == ends[1 - side] || m_z[e->nbr] == 1) continue;
+        const int c = atoms[e->nbr].classId;
+        for (unsigned i = 0; i < nseen; ++i)
+          if (seen[i] == c) return true;
+        for (int s : seenHeap)
+          if (s == c) return true;
+        if (nseen < 8)
+          seen[nseen++] = c;
+        else
+          seenHeap.push_back(c);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < stereoDoubles.size(); ++i)
+    for (std::size_t j = i + 1; j < stereoDoubles.size(); ++j) {
+      const int b1 = atoms[BeginIdx(stereoDoubles[i])].classId, e1 = atoms[EndIdx(stereoDoubles[i])].classId;
+      const int b2 = atoms[BeginIdx(stereoDoubles[j])].classId, e2 = atoms[EndIdx(stereoDoubles[j])].classId;
+      if ((b1 == b2 && e1 == e2) || (b1 == e2 && e1 == b2)) return true;
+    }
+  return false;
+}
+
+int ZQSmilesWriteContext::CountAmbiguousAtomStereo() {
+  int count = 0;
+  for (std::uint32_t a : m_atomOrder) {
+    if (!AtomHasStereo(a)) continue;
+    unsigned hydrogens = 0;
+    bool ambiguous = false;
+    std::vector<int> noted;
+    for (const ZQSmilesEdge* e = EdgesBegin(a); e != EdgesEnd(a); ++e) {
+      const int c = atoms[e->nbr].classId;
+      if (m_z[e->nbr] == 1 && c == 0) {
+        ++hydrogens;
+        continue;
+      }
+      if (m_stereoScratch[c] != 0) ambiguous = true;
+      m_stereoScratch[c] = 1;
+      noted.push_back(c);
+    }
+    for (int c : noted) m_stereoScratch[c] = 0;
+    if (hydrogens >= 2) ambiguous = true;
+    if (ambiguous) {
+      atoms[a].stereoMark = 8;
+      ++count;
+    }
+  }
+  return count;
+}
+
+// ---- drivers ----
+
+void ZQSmilesWriteContext::RankAtoms() {
+  CountWrittenBonds();
+  ResetClasses();
+  Refine(false, Key::Atoms);
+  MarkSharedClasses();
+  Refine(true, Key::Neighbours);
+  MarkSharedClasses();
+  Refine(true, Key::RingProfiles);
+}
+
+void ZQSmilesWriteContext::RankAtomsWithIsotopes() {
+  CountWrittenBonds();
+  ResetClasses();
+  Refine(false, Key::AtomsWithIsotopes);
+  MarkSharedClasses();
+  Refine(true, Key::Neighbours);
+  MarkSharedClasses();
+  Refine(true, Key::RingProfiles);
+}
+
+void ZQSmilesWriteContext::RankAtomsByTopology() {
+  CountWrittenBonds();
+  ResetClasses();
+  Refine(false, Key::Topology);
+  MarkSharedClasses();
+  Refine(true, Key::TopologyNeighbours);
+  MarkSharedClasses();
+  Refine(true, Key::TopologyRingProfiles);
+}
+
+bool ZQSmilesWriteContext::ComputeCanonicalRanks(unsigned opts) {
+  CountWrittenBonds();
+  ResetClasses();
+  Refine(false, (opts & ZQSmilesIsotopes) != 0 ? Key::AtomsWithIsotopes : Key::Atoms);
+  MarkSharedClasses();
+  Refine(true, Key::Neighbours);
+  if (AllSingle()) return true;
+  MarkSharedClasses();
+  Refine(true, Key::RingProfiles);
+  if ((opts & (ZQSmilesAtomStereo | ZQSmilesBondStereo)) == 0) return true;
+  if (AllSingle()) return true;
+  bool ok = true;
+  if ((opts & ZQSmilesBondStereo) != 0 && bondStereoPresent) {
+    MarkSharedClasses();
+    Refine(true, Key::BondStereo);
+    ok = !HasAmbiguousBondStereo();
+  }
+  if ((opts & ZQSmilesAtomStereo) != 0 && atomStereoPresent) {
+    m_stereoScratch.assign(atoms.size(), 0);
+    MarkSharedClasses();
+    Refine(true, Key::AtomStereo);
+    const int n = CountAmbiguousAtomStereo();
+    m_stereoScratch.clear();
+    m_stereoScratch.shrink_to_fit();
+    ok = ok && n == 0;
+  }
+  return ok;
+}
+
+void ZQSmilesWriteContext::BreakTies(Key key) {
+  const std::uint32_t n = static_cast<std::uint32_t>(order.size());
+  std::uint32_t i = 0;
+  while (i < n) {
+    ZQSmilesAtomRecord& head = atoms[order[i]];
+    const std::uint32_t size = head.classSize == 0 ? 1 : head.classSize;
+    if (size == 1) {
+      ++i;
+      continue;
+    }
+    const std::uint32_t last = i + size - 1;
+    const std::uint32_t sep = order[last];
+    atoms[sep].classId = static_cast<int>(last);
+    atoms[sep].classSize = 1;
+    head.classSize = size - 1;
+    for (const ZQSmilesEdge* e = EdgesBegin(sep); e != EdgesEnd(sep); ++e) {
+      ZQSmilesAtomRecord& nh = atoms[order[atoms[e->nbr].classId]];
+      if (nh.classSize > 1) nh.refine = 1;
+    }
+    Refine(true, key);
+  }
+}
+
+// ---- molecule reordering and symmetry classes ----
+
+void ZQSortAtomsCanonically(ZQMolBase& mol) {
+  if (mol.AtomCount() < 2) return;
+  ZQSmilesWriteContext ctx(mol, 0);
+  ctx.CountHydrogensAsIs();
+  ctx.FillOrder(false);
+  ctx.RankAtoms();
+  ctx.BreakTies(ZQSmilesWriteContext::Key::Neighbours);
+  std::vector<ZQAtomBase*> list;
+  list.reserve(ctx.order.size());
+  for (std::uint32_t a : ctx.order) list.push_back(ctx.Atom(a));
+  mol.OrderAtoms(list);
+}
+
+void ZQSortBondsCanonically(ZQMolBase& mol) {
+  if (mol.AtomIdxLimit() <= 1) return;
+  std::vector<ZQAtomBase*> atomList;
+  ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) { atomList.push_back(a); });
+  std::vector<std::uint32_t> position(mol.AtomIdxLimit(), 0);
+  for (std::size_t i = 0; i < atomList.size(); ++i) position[atomList[i]->GetIdx()] = static_cast<std::uint32_t>(i + 1);
+
+  struct SavedAtom {
+    ZQAtomBase* atom;
+    std::vector<ZQAtomBase*> nbrs;
+    unsigned value;
+  };
+  struct SavedBond {
+    ZQBondBase* bond;
+    std::vector<ZQAtomBase*> refs;
+    unsigned value;
+  };
+  std::vector<SavedAtom> savedAtoms;
+  std::vector<SavedBond> savedBonds;
+  for (ZQAtomBase* a : atomList) {
+    if (!a->HasStereoSpecified(ZQTagAnyStereo)) continue;
+    SavedAtom s{a, {}, 0};
+    ZQForEachBondOfAtom(a, [&](ZQBondBase* b) {
+      ZQAtomBase* o = b->OtherEnd(a);
+      if (o != nullptr) s.nbrs.push_back(o);
+    });
+    s.value = a->GetStereo(s.nbrs, ZQTagAtomStereo);
+    savedAtoms.push_back(std::move(s));
+  }
+  std::vector<ZQBondBase*> bondList;
+  ZQForEachBondOfMol(mol, [&](ZQBondBase* b) { bondList.push_back(b); });
+  for (ZQBondBase* b : bondList) {
+    if (!b->HasStereoSpecified(ZQTagAnyStereo)) continue;
+    ZQAtomBase* begin = b->GetBeginAtom();
+    ZQAtomBase* end = b->GetEndAtom();
+    if (begin == nullptr || end == nullptr) continue;
+    auto firstOther = [&](ZQAtomBase* at) {
+      ZQAtomBase* found = nullptr;
+      ZQForEachBondOfAtom(at, [&](ZQBondBase* x) {
+        if (found == nullptr && x != b) found = x->OtherEnd(at);
+      });
+      return found;
+    };
+    ZQAtomBase* r1 = firstOther(begin);
+    ZQAtomBase* r2 = firstOther(end);
+    if (r1 == nullptr || r2 == nullptr) continue;
+    SavedBond s{b, {r1, r2}, 0};
+    s.value = b->GetStereo(s.refs, ZQTagBondStereo);
+    savedBonds.push_back(std::move(s));
+  }
+  auto endKey = [&](const ZQBondBase* b) {
+    const ZQAtomBase* x = b->GetBeginAtom();
+    const ZQAtomBase* y = b->GetEndAtom();
+    std::uint32_t px = x != nullptr ? position[x->GetIdx()] : 0;
+    std::uint32_t py = y != nullptr ? position[y->GetIdx()] : 0;
+    if (px > py) std::swap(px, py);
+    return (static_cast<std::uint64_t>(px) << 32) | py;
+  };
+  auto less = [&](const ZQBondBase* x, const ZQBondBase* y) { return endKey(x) < endKey(y); };
+  std::stable_sort(bondList.begin(), bondList.end(), less);
+  mol.OrderBonds(bondList);
+  for (ZQAtomBase* a : atomList) {
+    std::vector<ZQBondBase*> own;
+    ZQForEachBondOfAtom(a, [&](ZQBondBase* b) { own.push_back(b); });
+    std::stable_sort(own.begin(), own.end(), less);
+    a->OrderBonds(own);
+  }
+  for (const SavedAtom& s : savedAtoms)
+    if (s.value == 2 || s.value == 3) s.atom->SetStereo(s.nbrs, ZQTagAtomStereo, s.value);
+  for (const SavedBond& s : savedBonds)
+    if (s.value == 3 || s.value == 4) s.bond->SetStereo(s.refs, ZQTagBondStereo, s.value);
+}
+
+bool ZQAssignSymmetryClasses(ZQMolBase& mol, bool hydrogensAsAtoms, bool topologyOnly) {
+  if (mol.AtomCount() == 0) return false;
+  ZQSmilesWriteContext ctx(mol, 0);
+  if (hydrogensAsAtoms)
+    ctx.CountHydrogensAsIs();
+  else
+    ctx.FoldHydrogens(true, false, false);
+  ctx.FillOrder(false);
+  if (ctx.order.empty()) return true;
+  if (topologyOnly)
+    ctx.RankAtomsByTopology();
+  else
+    ctx.RankAtomsWithIsotopes();
+  unsigned number = 0;
+  for (std::size_t i = 0; i < ctx.order.size(); ++i) {
+    const std::uint32_t a = ctx.order[i];
+    if (ctx.atoms[a].classSize != 0) number = static_cast<unsigned>(i + 1);
+    ctx.Atom(a)->SetSymmetryClass(number);
+  }
+  return true;
+}
+
+}  // namespace ROVeza

@@ -1,0 +1,226 @@
+#pragma once
+// Canonical atom ranking: atoms are cut into classes that depend only on the
+// molecule's graph and its atom and bond properties, never on the order the
+// atoms were stored in. The SMILES writer's canonical mode, the canonical
+// reordering of a molecule and the symmetry classes all rest on it.
+//
+// Everything works on one work context per operation, ZQSmilesWriteContext,
+// which the SMILES writer also uses for its walk and its text. The context
+// takes a flat snapshot of the molecule's graph and caches the atom and bond
+// properties the comparators read, so ranking makes no virtual call in its
+// inner loops.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ROVeza {
+
+class ZQAtomBase;
+class ZQBondBase;
+class ZQMolBase;
+
+// SMILES writer option bits.
+inline constexpr unsigned ZQSmilesIsotopes = 0x1;
+inline constexpr unsigned ZQSmilesExplicitH = 0x2;
+inline constexpr unsigned ZQSmilesRLabels = 0x4;
+inline constexpr unsigned ZQSmilesAtomStereo = 0x8;
+inline constexpr unsigned ZQSmilesBondStereo = 0x10;
+inline constexpr unsigned ZQSmilesMapNumbers = 0x20;
+inline constexpr unsigned ZQSmilesCanonical = 0x40;
+inline constexpr unsigned ZQSmilesKekule = 0x80;
+inline constexpr unsigned ZQSmilesAtomNames = 0x100;
+inline constexpr unsigned ZQSmilesAttachments = 0x200;
+inline constexpr unsigned ZQSmilesBracketH = 0x400;
+inline constexpr unsigned ZQSmilesOptionMask = 0x7ff;
+
+// Atom record states.
+inline constexpr std::uint8_t ZQSmilesAtomUnvisited = 0;
+inline constexpr std::uint8_t ZQSmilesAtomVisited = 1;
+inline constexpr std::uint8_t ZQSmilesAtomFolded = 2;
+inline constexpr std::uint8_t ZQSmilesAtomWritten = 3;
+inline constexpr std::uint8_t ZQSmilesAtomAttachment = 4;
+
+// Bond record states (a bond taken by the walk holds the taking atom's index).
+inline constexpr int ZQSmilesBondFree = -1;
+inline constexpr int ZQSmilesBondFolded = -2;
+inline constexpr int ZQSmilesBondAttachment = -3;
+
+struct ZQSmilesAtomRecord {
+  // Ring layer profile: length 0 until computed; entries (kept only for
+  // profiles longer than 2) at profileStart in the context's profile pool.
+  std::uint32_t profileStart = 0;
+  std::uint32_t profileLength = 0;
+  // On a class head: the class size; 0 on the other members.
+  std::uint32_t classSize = 0;
+  // 0 none, 3 "@", 2 "@@", 8 stereo the ranks cannot express yet.
+  int stereoMark = 0;
+  // Position in the order array of the head of the atom's class.
+  int classId = 0;
+  int visit = 0;
+  // Hydrogens written on the atom.
+  std::uint32_t hCount = 0;
+  std::uint8_t state = 0;
+  std::uint8_t refine = 0;
+  // Number of written bonds (all bonds but those to folded hydrogens).
+  int writtenDegree = 0;
+};
+
+struct ZQSmilesBondRecord {
+  int visit = -1;
+  int state = ZQSmilesBondFree;
+  // 1 "\" and 2 "/" read from the begin atom to the end atom; -1 none.
+  int direction = -1;
+};
+
+// One neighbour of an atom in bond-list order.
+struct ZQSmilesEdge {
+  std::uint32_t bond;
+  std::uint32_t nbr;
+};
+
+class ZQSmilesWriteContext {
+ public:
+  // The comparators of ranking and tie-breaking.
+  enum class Key {
+    Atoms,
+    AtomsWithIsotopes,
+    Neighbours,
+    RingProfiles,
+    Topology,
+    TopologyNeighbours,
+    TopologyRingProfiles,
+    AtomStereo,
+    BondStereo,
+    ReactionPart,
+  };
+
+  // Snapshots the molecule; every record in its start state, the order array
+  // empty, stereo presence from the options and the molecule.
+  ZQSmilesWriteContext(const ZQMolBase& mol, unsigned options);
+  ~ZQSmilesWriteContext();
+  ZQSmilesWriteContext(const ZQSmilesWriteContext&) = delete;
+  ZQSmilesWriteContext& operator=(const ZQSmilesWriteContext&) = delete;
+
+  // Hydrogens: every record's count is the implicit count, nothing folded.
+  void CountHydrogensAsIs();
+  // Folds plain hydrogen atoms into their neighbours' counts (see the writer).
+  void FoldHydrogens(bool isotopes, bool atomStereo, bool bondStereo);
+  // Option 0x200: terminal mapped dummy atoms become attachments.
+  void MarkRGroupAttachments();
+  // The order array: every atom in the given states, in the molecule's atom
+  // order.
+  void FillOrder(bool withAttachments);
+
+  void RankAtoms();
+  void RankAtomsWithIsotopes();
+  void RankAtomsByTopology();
+  // The writer's ranking; true when no stereo ambiguity is left.
+  bool ComputeCanonicalRanks(unsigned options);
+  void BreakTies(Key key);
+  void Refine(bool propagate, Key key);
+  // Stereo-aware tie-breaking (canonical_stereo.cpp); false when no complete
+  // order was found and the caller must break ties plainly.
+  bool BreakStereoTies();
+
+  // Comparators (negative: first ranks before second).
+  int Compare(Key key, std::uint32_t a, std::uint32_t b);
+
+  // Graph and cached properties.
+  const ZQMolBase& Mol() const { return *m_mol; }
+  ZQAtomBase* Atom(std::uint32_t idx) const { return m_atomPtr[idx]; }
+  ZQBondBase* Bond(std::uint32_t idx) const { return m_bondPtr[idx]; }
+  const ZQSmilesEdge* EdgesBegin(std::uint32_t a) const { return m_edges.data() + m_edgeStart[a]; }
+  const ZQSmilesEdge* EdgesEnd(std::uint32_t a) const { return m_edges.data() + m_edgeStart[a + 1]; }
+  std::uint32_t Degree(std::uint32_t a) const { return m_edgeStart[a + 1] - m_edgeStart[a]; }
+  std::uint32_t BeginIdx(std::uint32_t b) const { return m_ends[2 * b]; }
+  std::uint32_t EndIdx(std::uint32_t b) const { return m_ends[2 * b + 1]; }
+  std::uint32_t OtherEnd(std::uint32_t b, std::uint32_t a) const {
+    return m_ends[2 * b] == a ? m_ends[2 * b + 1] : m_ends[2 * b];
+  }
+  // Atom indices in the molecule's atom order.
+  const std::vector<std::uint32_t>& AtomOrder() const { return m_atomOrder; }
+  const std::vector<std::uint32_t>& BondOrder() const { return m_bondOrder; }
+  std::uint32_t BondBetween(std::uint32_t a, std::uint32_t b) const;
+  bool Adjacent(std::uint32_t a, std::uint32_t b) const { return BondBetween(a, b) != kNone; }
+
+  unsigned AtomicNumber(std::uint32_t a) const { return m_z[a]; }
+  bool AtomInRing(std::uint32_t a) const { return (m_atomFlags[a] & kRing) != 0; }
+  bool AtomAromatic(std::uint32_t a) const { return (m_atomFlags[a] & kAromatic) != 0; }
+  bool AtomHasStereo(std::uint32_t a) const { return (m_atomFlags[a] & kStereo) != 0; }
+  unsigned HvyDegree(std::uint32_t a) const { return m_hvyDegree[a]; }
+  unsigned BondOrderOf(std::uint32_t b) const { return m_order[b]; }
+  bool BondInRing(std::uint32_t b) const { return (m_bondFlags[b] & kRing) != 0; }
+  bool BondAromatic(std::uint32_t b) const { return (m_bondFlags[b] & kAromatic) != 0; }
+  bool BondHasStereo(std::uint32_t b) const { return (m_bondFlags[b] & kStereo) != 0; }
+  // 3 for an aromatic bond, otherwise twice the order.
+  int BondWeight(std::uint32_t b) const { return BondAromatic(b) ? 3 : 2 * static_cast<int>(m_order[b]); }
+
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+  // Work records (indexed by atom or bond index) and the order array.
+  std::vector<ZQSmilesAtomRecord> atoms;
+  std::vector<ZQSmilesBondRecord> bonds;
+  std::vector<std::uint32_t> order;
+  unsigned options;
+  int nextAtomVisit = 1;
+  int nextBondVisit = 1;
+  int ringClosures[100];
+  int ringClosureCounter = 0;
+  std::string text;
+  bool atomStereoPresent = false;
+  bool bondStereoPresent = false;
+
+ private:
+  static constexpr std::uint8_t kRing = 1, kAromatic = 2, kStereo = 4;
+
+  void CountWrittenBonds();
+  void ResetClasses();
+  void MarkSharedClasses();
+  void SortRuns(std::uint32_t first, std::uint32_t count, Key key);
+  bool AllSingle() const;
+  int CompareNeighbourLists(std::uint32_t a, std::uint32_t b, bool topology);
+  int CompareRingProfiles(std::uint32_t a, std::uint32_t b);
+  void RingLayerProfile(std::uint32_t a);
+  int CompareAtomStereoKey(std::uint32_t a, std::uint32_t b);
+  int CompareBondStereoKey(std::uint32_t a, std::uint32_t b);
+  bool HasAmbiguousBondStereo();
+  int CountAmbiguousAtomStereo();
+  unsigned CollectStereoNeighbours(std::uint32_t a, std::vector<ZQAtomBase*>& list);
+  bool BondStereoReferences(std::uint32_t bond, std::vector<ZQAtomBase*>& refs);
+
+  const ZQMolBase* m_mol;
+  std::vector<ZQAtomBase*> m_atomPtr;
+  std::vector<ZQBondBase*> m_bondPtr;
+  std::vector<std::uint32_t> m_atomOrder;
+  std::vector<std::uint32_t> m_bondOrder;
+  std::vector<std::uint32_t> m_ends;
+  std::vector<std::uint32_t> m_edgeStart;
+  std::vector<ZQSmilesEdge> m_edges;
+  std::vector<std::uint16_t> m_z;
+  std::vector<std::uint8_t> m_atomFlags;
+  std::vector<std::uint16_t> m_hvyDegree;
+  std::vector<std::uint8_t> m_order;
+  std::vector<std::uint8_t> m_bondFlags;
+  // Scratch of the sorts and comparators.
+  std::vector<std::uint32_t> m_sortScratch;
+  std::vector<std::uint8_t> m_runEqual;
+  std::vector<int> m_profilePool;
+  std::vector<int> m_depth;
+  std::vector<std::uint32_t> m_queue;
+  std::vector<std::uint8_t> m_stereoScratch;
+  std::vector<ZQAtomBase*> m_listA, m_listB;
+};
+
+// Reorders the molecule's atoms into canonical order (options 0, hydrogens
+// as atoms, no isotope or stereo key); nothing for fewer than 2 atoms.
+void ZQSortAtomsCanonically(ZQMolBase& mol);
+// Reorders the bonds and each atom's bond list to follow the atom order,
+// keeping every atom and bond stereo value.
+void ZQSortBondsCanonically(ZQMolBase& mol);
+// Symmetry classes: each atom gets the 1-based position of its class head in
+// the ranked order (hydrogens as atoms or folded; topology only or with
+// isotopes). False for a molecule without atoms.
+bool ZQAssignSymmetryClasses(ZQMolBase& mol, bool hydrogensAsAtoms, bool topologyOnly);
+
+}  // namespace ROVeza

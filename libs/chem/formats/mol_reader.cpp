@@ -1,0 +1,201 @@
+#include "chem/formats/mol_reader.h"
+
+#include <memory>
+#include <string>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/pdb_data.h"
+#include "chem/formats/smiles_format.h"
+#include "chem/model/conf_test.h"
+#include "chem/model/graph_handles.h"
+#include "chem/model/mol_factory.h"
+#include "chem/perceive/aromaticity.h"
+#include "system/error_handler.h"
+#include "system/iterator.h"
+
+namespace ROVeza {
+
+using ZQSystem::ZQGlobalErrorHandler;
+
+namespace {
+
+// A format whose reader has not been built: reported, and no input is
+// consumed, so the read loop stops.
+bool ReaderMissing(unsigned format) {
+  ZQGlobalErrorHandler.Warning("No reader for %s format is available.", ZQFormatName(format).c_str());
+  return false;
+}
+
+// What tells whether a failed attempt consumed any input.
+struct ReadProgress {
+  const ZQPlatform::zqistream* stream;
+  int64_t position;
+  bool pushedBack;
+
+  explicit ReadProgress(const zqmolistream& in)
+      : stream(in.GetActiveStream()),
+        position(stream ? stream->Tell() : 0),
+        pushedBack(stream && stream->HasPushedBackLine()) {}
+
+  bool Moved(const zqmolistream& in) const {
+    const ZQPlatform::zqistream* now = in.GetActiveStream();
+    if (now != stream || in.QueuedCount() != 0) return true;
+    if (!now) return false;
+    return now->Tell() != position || now->HasPushedBackLine() != pushedBack;
+  }
+};
+
+void ReportBadRecord(zqmolistream& in, const ZQMolBase& mol) {
+  ZQGlobalErrorHandler.Warning("Error reading molecule \"%s\" in %s format.", mol.GetTitle(),
+                               ZQFormatName(in.GetFormat()).c_str());
+  in.CountBadRecord();
+}
+
+bool Gather(zqmolistream& in, ZQMCMolBase& mc) {
+  const ZQConfTestBase& test = in.GetConfTest();
+  const bool fromQueue = ZQCheckConfCache(in, mc);
+  if (fromQueue && in.QueuedCount() != 0) return true;
+  std::unique_ptr<ZQMolBase> read(ZQNewMol());
+  if (!fromQueue) {
+    if (!ZQStreamReadMol(in, *read)) {
+      mc.Clear();
+      return false;
+    }
+    test.CompareMols(*read, *read);
+    test.CombineMols(mc, *read);
+    read->Clear();
+  }
+  int64_t position = in.tell();
+  while (ZQStreamReadMol(in, *read)) {
+    if (!test.CompareMols(mc, *read)) {
+      // The first molecule of the next structure waits for the next call.
+      in.PushMol(read.release(), position);
+      break;
+    }
+    test.CombineMols(mc, *read);
+    read->Clear();
+    position = in.tell();
+  }
+  ZQGatherConfPDBPairs(mc);
+  return true;
+}
+
+}  // namespace
+
+bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
+  const unsigned format = in.GetFormat();
+  const int flavor = in.GetFlavor(format);
+  switch (format) {
+    case ZQFormatUndefined:
+      ZQGlobalErrorHandler.Error(std::string("Input molecule format not correctly defined."));
+      ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));
+      return false;
+    case ZQFormatSmiles:
+    case ZQFormatIsoSmiles:
+    case ZQFormatCanSmiles:
+      return ZQReadSmilesRecord(in, mol, flavor);
+    default:
+      if (!ZQIsReadableFormat(format)) {
+        ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));
+        return false;
+      }
+      return ReaderMissing(format);
+  }
+}
+
+bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
+  if (ZQMolBase* queued = in.PopMol()) {
+    mol.CopyFrom(*queued);
+    delete queued;
+    return true;
+  }
+  bool ok = false;
+  for (;;) {
+    mol.Clear();
+    const ReadProgress before(in);
+    ok = ZQReadMolByFormat(mol, in);
+    const bool valid = in.IsValid();
+    if (!ok && (valid || mol.HasAtoms())) ReportBadRecord(in, mol);
+    if (!valid || (ok && mol.HasAtoms())) break;
+    // A reader that neither read a molecule nor consumed input would be
+    // called again forever: stop here.
+    if (!before.Moved(in)) {
+      ok = false;
+      break;
+    }
+  }
+  if (!ok) {
+    mol.Clear();
+    return false;
+  }
+  if (in.GetFormat() != ZQFormatBinaryV2)
+    ZQPerceiveByFlavor(in.GetFlavor(in.GetFormat()), mol, ZQAromaticModelDefault, true, 0, false);
+  return mol.HasAtoms();
+}
+
+bool ZQStreamReadMol(zqmolistream& in, ZQMolBase* mol) { return mol && ZQStreamReadMol(in, *mol); }
+
+bool ZQStreamReadMol(zqmolistream& in, ZQGraphMol& mol) { return ZQStreamReadMol(in, mol.Mol()); }
+
+bool ZQCheckConfCache(zqmolistream& in, ZQMCMolBase& mc) {
+  if (mc.NumConfs() != 1 || mc.HasAtoms()) {
+    ZQGlobalErrorHandler.Error(std::string("Unexpected conformer already in molecule at check cache"));
+    return false;
+  }
+  ZQMolBase* head = in.PopMol();
+  if (!head) return false;
+  const ZQConfTestBase& test = in.GetConfTest();
+  test.CompareMols(*head, *head);
+  test.CombineMols(mc, *head);
+  delete head;
+  while (ZQMolBase* next = in.PeekMol()) {
+    if (!test.CompareMols(mc, *next)) break;
+    test.CombineMols(mc, *next);
+    delete in.PopMol();
+  }
+  return true;
+}
+
+void ZQGatherConfPDBPairs(ZQMCMolBase& mc) {
+  for (ZQSystem::ZQIterHolder<ZQMCMolBase::Conf> conf(mc.GetConfs()); !conf.AtEnd(); ++conf) {
+    if (!ZQMolHasAnyPDBPair(*conf)) continue;
+    ZQMolCopyPDBPairs(mc, *conf);
+    ZQMolClearPDBPairs(*conf);
+  }
+}
+
+bool ZQStreamReadMCMol(zqmolistream& in, ZQMCMolBase& mc) {
+  mc.Clear();
+  const unsigned format = in.GetFormat();
+  switch (format) {
+    case ZQFormatSmiles:
+    case ZQFormatIsoSmiles:
+    case ZQFormatCanSmiles:
+    case ZQFormatFASTA:
+    case ZQFormatCDX:
+    case ZQFormatSketch: {
+      if (ZQMolBase* queued = in.PopMol()) {
+        mc.CopyFrom(*queued);
+        delete queued;
+        return true;
+      }
+      std::unique_ptr<ZQMolBase> read(ZQNewMol());
+      const bool ok = ZQStreamReadMol(in, *read);
+      mc.CopyFrom(*read);
+      return ok;
+    }
+    case ZQFormatBinaryV1:
+    case ZQFormatBinaryV2:
+      if (ZQCheckConfCache(in, mc)) return true;
+      return ReaderMissing(format);
+    default:
+      if (!ZQIsReadableFormat(format)) {
+        ZQGlobalErrorHandler.Warning("Format %s was not readable.", ZQFormatName(format).c_str());
+        return false;
+      }
+      return Gather(in, mc);
+  }
+}
+
+}  // namespace ROVeza

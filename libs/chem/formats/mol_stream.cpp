@@ -1,0 +1,494 @@
+#include "chem/formats/mol_stream.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "chem/formats/format_table.h"
+#include "chem/model/conf_test.h"
+#include "chem/model/mol_base.h"
+#include "platform/file_stream.h"
+#include "platform/gzip_stream.h"
+#include "platform/memory_stream.h"
+#include "platform/standard_streams.h"
+#include "system/error_handler.h"
+#include "system/progress_stream.h"
+
+namespace ROVeza {
+
+using ZQPlatform::zqifstream;
+using ZQPlatform::zqigzstream;
+using ZQPlatform::zqisstream;
+using ZQPlatform::zqistream;
+using ZQPlatform::zqofstream;
+using ZQPlatform::zqogzstream;
+using ZQPlatform::zqosstream;
+using ZQPlatform::zqostream;
+using ZQSystem::ZQGlobalErrorHandler;
+
+namespace {
+
+bool IsStdPath(const char* path) { return !path || std::strcmp(path, "-") == 0; }
+
+// The format a path names: SMILES for standard input/output, else the
+// format of its extension.
+unsigned FormatOfPath(const char* path) {
+  if (IsStdPath(path)) return ZQFormatSmiles;
+  return ZQFormatFromExtension(ZQPathExtension(path));
+}
+
+// Ends an output gzip member: the window, the end of the deflate data and
+// the trailer reach the sink.
+void FinishAndDelete(zqogzstream*& gz) {
+  if (!gz) return;
+  gz->Close();
+  delete gz;
+  gz = nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// zqmolstreambase
+
+zqmolstreambase::zqmolstreambase() = default;
+zqmolstreambase::~zqmolstreambase() = default;
+
+int zqmolstreambase::GetFlavor(unsigned format) const {
+  return format < m_flavors.size() ? m_flavors[format] : 0;
+}
+
+// ---------------------------------------------------------------------------
+// zqmolistream
+
+zqmolistream::zqmolistream() : m_file(new zqifstream), m_confTest(new ZQDefaultConfTest) {
+  m_base = m_file;
+  open(static_cast<const char*>(nullptr));
+  SetDefaultFlavors();
+}
+
+zqmolistream::zqmolistream(zqistream* stream, bool owns)
+    : m_file(new zqifstream), m_base(stream), m_ownsBase(owns), m_confTest(new ZQDefaultConfTest) {
+  m_format = ZQFormatSmiles;
+  SetDefaultFlavors();
+}
+
+zqmolistream::zqmolistream(const char* path) : m_file(new zqifstream), m_confTest(new ZQDefaultConfTest) {
+  m_base = m_file;
+  SetDefaultFlavors();
+  open(path);
+}
+
+zqmolistream::~zqmolistream() {
+  DropLayers();
+  if (m_ownsBase) delete m_base;
+  if (m_file != &ZQPlatform::zqstdin) delete m_file;
+  delete m_string;
+  delete m_confTest;
+  ClearQueue();
+}
+
+void zqmolistream::SetDefaultFlavors() {
+  for (const unsigned* f = ZQDefaultInputFlavorOrder(); *f; ++f) SetFlavor(*f, ZQDefaultInputFlavor(*f));
+}
+
+zqistream* zqmolistream::Active() const {
+  if (m_tracer) return m_tracer;
+  if (m_gzipStream) return m_gzipStream;
+  return m_base;
+}
+
+void zqmolistream::ClearQueue() {
+  for (ReadAheadEntry& e : m_queue) delete e.mol;
+  m_queue.clear();
+}
+
+void zqmolistream::DropLayers() {
+  delete m_tracer;
+  m_tracer = nullptr;
+  delete m_gzipStream;
+  m_gzipStream = nullptr;
+}
+
+void zqmolistream::ReplaceBase(zqistream* stream, bool owns) {
+  if (m_ownsBase && m_base != stream) delete m_base;
+  m_base = stream;
+  m_ownsBase = owns;
+}
+
+bool zqmolistream::open(const char* path) {
+  ClearQueue();
+  if (!IsStdPath(path) && !ZQIsExtensionOnly(path)) {
+    if (m_file == &ZQPlatform::zqstdin) m_file = new zqifstream;
+    const bool opened = m_file->Open(path);
+    SetFormat(FormatOfPath(path));
+    if (!opened) {
+      ZQGlobalErrorHandler.Warning("Unable to open \"%s\" for reading molecules.", path);
+      return false;
+    }
+  } else {
+    if (m_file != &ZQPlatform::zqstdin) {
+      if (m_base == m_file) m_base = nullptr;
+      delete m_file;
+    }
+    m_file = &ZQPlatform::zqstdin;
+    SetFormat(IsStdPath(path) ? ZQFormatSmiles : ZQFormatFromExtension(ZQPathExtension(path)));
+  }
+  DropLayers();
+  ReplaceBase(m_file, false);
+  if (ZQIsGzipPath(path)) {
+    if (!SetGzip(true, m_file, false)) {
+      ZQGlobalErrorHandler.Warning("Unable to open %s as gzipped stream.", path);
+      return false;
+    }
+  } else {
+    m_gzip = false;
+  }
+  if (Active()->IsGood() || m_file == &ZQPlatform::zqstdin) return true;
+  ZQGlobalErrorHandler.Warning("Unable to open \"%s\" for reading molecules.", path ? path : "");
+  return false;
+}
+
+bool zqmolistream::SetFormat(unsigned format) {
+  if (!ZQIsReadableFormat(format)) {
+    ZQGlobalErrorHandler.Warning(std::string("Unknown file format set in input stream."));
+    return false;
+  }
+  m_format = format;
+  return true;
+}
+
+bool zqmolistream::SetFlavor(unsigned format, int flavor) {
+  if (!ZQIsReadableFormat(format)) {
+    ZQGlobalErrorHandler.Warning("Unknown file format (%d) in set iflavor.", static_cast<int>(format));
+    return false;
+  }
+  if (!ZQIsValidInputFlavor(format, flavor)) {
+    ZQGlobalErrorHandler.Warning("Unknown flavor (%d) for format (%d) in set iflavor.", flavor,
+                                 static_cast<int>(format));
+    return false;
+  }
+  m_flavors[format] = flavor;
+  return true;
+}
+
+void zqmolistream::close() {
+  ClearQueue();
+  DropLayers();
+  m_gzip = false;
+  if (m_file == &ZQPlatform::zqstdin) {
+    // Standard input is never closed: an unopened file stream takes its place.
+    m_file = new zqifstream;
+    if (m_base == &ZQPlatform::zqstdin) m_base = m_file;
+  } else {
+    m_file->Close();
+  }
+  if (m_string) m_string->Close();
+  if (m_ownsBase) m_base->Close();
+}
+
+bool zqmolistream::SetGzip(bool on, zqistream* stream, bool owns) {
+  if (on == m_gzip && !stream) return true;
+  if (stream) ReplaceBase(stream, owns);
+  DropLayers();
+  m_gzip = on;
+  if (!on) return true;
+  if (m_base) m_gzipStream = new zqigzstream(m_base, false);
+  return m_gzipStream != nullptr;
+}
+
+bool zqmolistream::openstring(const void* data, uint32_t length) {
+  ClearQueue();
+  if (!m_string) m_string = new zqisstream;
+  if (!m_string->OpenBuffer(data, length, true)) {
+    ZQGlobalErrorHandler.Warning(std::string("Unable to open zqmolistream string from buffer"));
+    return false;
+  }
+  DropLayers();
+  ReplaceBase(m_string, false);
+  if (m_gzip) {
+    m_gzipStream = new zqigzstream(m_string, false);
+    if (!m_gzipStream->IsGood()) {
+      ZQGlobalErrorHandler.Warning(std::string("Unable to open zqmolistream string as gzipped stream."));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool zqmolistream::openstring(const std::string& text) {
+  return openstring(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void zqmolistream::PushMol(ZQMolBase* mol, int64_t position) { m_queue.push_back({mol, position}); }
+
+ZQMolBase* zqmolistream::PopMol() {
+  if (m_queue.empty()) return nullptr;
+  ZQMolBase* mol = m_queue.front().mol;
+  m_queue.pop_front();
+  return mol;
+}
+
+ZQMolBase* zqmolistream::PeekMol() const { return m_queue.empty() ? nullptr : m_queue.front().mol; }
+
+int64_t zqmolistream::tell() const {
+  if (!m_queue.empty()) return m_queue.front().position;
+  const zqistream* active = Active();
+  return active ? active->Tell() : 0;
+}
+
+bool zqmolistream::seek(int64_t position) {
+  zqistream* active = Active();
+  const bool ok = active && active->Seek(position);
+  ClearQueue();
+  return ok;
+}
+
+bool zqmolistream::IsValid() const {
+  if (m_format == 0) return false;
+  const zqistream* active = Active();
+  return (active && active->IsGood()) || !m_queue.empty();
+}
+
+bool zqmolistream::AtEnd() const {
+  const zqistream* active = Active();
+  return (!active || active->AtEnd()) && m_queue.empty();
+}
+
+bool zqmolistream::SetConfTest(const ZQConfTestBase& test) {
+  ZQConfTestBase* copy = test.CreateCopy();
+  if (!copy) return false;
+  delete m_confTest;
+  m_confTest = copy;
+  return true;
+}
+
+bool zqmolistream::SetTracer(ZQSystem::ZQProgressTracer* tracer, bool ownsTracer) {
+  zqistream* below = m_gzipStream ? static_cast<zqistream*>(m_gzipStream) : m_base;
+  if (!below) {
+    ZQGlobalErrorHandler.Error(std::string("Cannot set a tracer until a stream is opened"));
+    return false;
+  }
+  delete m_tracer;
+  m_tracer = new ZQSystem::zqprogressstream(below, false, tracer, ownsTracer);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// zqmolostream
+
+zqmolostream::zqmolostream() : m_file(new zqofstream), m_string(new zqosstream) {
+  m_base = &ZQPlatform::zqstdout;
+  m_format = ZQFormatSmiles;
+  SetDefaultFlavors();
+}
+
+zqmolostream::zqmolostream(zqostream* stream, bool owns)
+    : m_file(new zqofstream), m_string(new zqosstream), m_base(stream), m_ownsBase(owns) {
+  m_format = ZQFormatSmiles;
+  m_name = "output stream";
+  SetDefaultFlavors();
+}
+
+zqmolostream::zqmolostream(const char* path) : zqmolostream() { open(path); }
+
+zqmolostream::~zqmolostream() {
+  Flush();
+  FinishGzip();
+  if (m_ownsBase) delete m_base;
+  if (!IsStandard(m_file)) delete m_file;
+  delete m_string;
+}
+
+void zqmolostream::SetDefaultFlavors() {
+  for (const unsigned* f = ZQDefaultOutputFlavorOrder(); *f; ++f)
+    SetFlavor(*f, ZQDefaultOutputFlavor(*f));
+}
+
+bool zqmolostream::IsStandard(const zqostream* s) const {
+  return s == &ZQPlatform::zqstdout || s == &ZQPlatform::zqstderr;
+}
+
+zqostream* zqmolostream::GetActiveStream() const {
+  if (m_gzipStream) return m_gzipStream;
+  return m_base;
+}
+
+void zqmolostream::ReplaceBase(zqostream* stream, bool owns) {
+  if (m_ownsBase && m_base != stream) delete m_base;
+  m_base = stream;
+  m_ownsBase = owns;
+}
+
+void zqmolostream::NoteFlushResult(bool ok) {
+  if (ok || m_writeFailed) return;
+  m_writeFailed = true;
+  ZQGlobalErrorHandler.Warning("Error writing molecules to %s", m_name.c_str());
+}
+
+void zqmolostream::FinishGzip() {
+  if (!m_gzipStream) return;
+  FinishAndDelete(m_gzipStream);
+  // The finished member now sits in the stream beneath; a failed write of
+  // that stream shows in its flush.
+  if (m_base) NoteFlushResult(m_base->Flush());
+}
+
+void zqmolostream::EndLine() {
+  zqostream* active = GetActiveStream();
+  if (!active) return;
+  active->PutByte('\n');
+  NoteFlushResult(active->Flush());
+}
+
+bool zqmolostream::Flush() {
+  if (zqostream* active = GetActiveStream()) {
+    NoteFlushResult(active->Flush());
+    if (m_gzipStream && m_base) NoteFlushResult(m_base->Flush());
+  }
+  return !m_writeFailed;
+}
+
+bool zqmolostream::open(const char* path) {
+  // A gzip member under way belongs to the old file: complete it there.
+  Flush();
+  FinishGzip();
+  unsigned format = ZQFormatSmiles;
+  if (!IsStdPath(path) && !ZQIsExtensionOnly(path)) {
+    if (IsStandard(m_file)) {
+      m_file = new zqofstream(path);
+    } else {
+      m_file->Open(path);
+    }
+    m_name = path;
+    format = FormatOfPath(path);
+  } else {
+    if (!IsStandard(m_file)) {
+      if (m_base == m_file) m_base = nullptr;
+      delete m_file;
+    }
+    m_file = &ZQPlatform::zqstdout;
+    m_name = "standard output";
+    if (!IsStdPath(path)) format = ZQFormatFromExtension(ZQPathExtension(path));
+  }
+  m_writeFailed = false;
+  SetFormat(format);
+  ReplaceBase(m_file, false);
+  if (ZQIsGzipPath(path)) {
+    if (!SetGzip(true, m_file, false)) {
+      ZQGlobalErrorHandler.Warning("Unable to open %s as gzipped stream.", path);
+      return false;
+    }
+  } else {
+    m_gzip = false;
+  }
+  if (!GetActiveStream()->IsGood() || (m_file != &ZQPlatform::zqstdout && m_file != &ZQPlatform::zqstderr &&
+                                       static_cast<zqofstream*>(m_file)->Descriptor() < 0)) {
+    ZQGlobalErrorHandler.Warning("Unable to open \"%s\" for writing molecules.", path ? path : "");
+    return false;
+  }
+  return true;
+}
+
+bool zqmolostream::SetFormat(unsigned format) {
+  if (!ZQIsWritableFormat(format)) {
+    ZQGlobalErrorHandler.Warning(std::string("Unknown file format set in output stream."));
+    return false;
+  }
+  m_format = format;
+  return true;
+}
+
+bool zqmolostream::SetFlavor(unsigned format, int flavor) {
+  if (!ZQIsWritableFormat(format)) {
+    ZQGlobalErrorHandler.Warning("Unknown file format (%s) in set oflavor.", ZQFormatName(format).c_str());
+    return false;
+  }
+  if (!ZQIsValidOutputFlavor(format, flavor)) {
+    ZQGlobalErrorHandler.Warning("Unknown flavor (%x) for format(%s) in set oflavor .",
+                                 static_cast<unsigned>(flavor), ZQFormatName(format).c_str());
+    return false;
+  }
+  m_flavors[format] = flavor;
+  return true;
+}
+
+void zqmolostream::close() {
+  Flush();
+  FinishGzip();
+  m_gzip = false;
+  if (!IsStandard(m_file)) m_file->Close();
+  std::fflush(stdout);
+  m_string->Close();
+  if (m_ownsBase) delete m_base;
+  m_ownsBase = false;
+  m_base = nullptr;
+}
+
+bool zqmolostream::SetGzip(bool on, zqostream* stream, bool owns) {
+  if (stream) {
+    FinishGzip();
+    ReplaceBase(stream, owns);
+  } else {
+    FinishGzip();
+  }
+  m_gzip = on;
+  if (!on) return true;
+  if (m_base) m_gzipStream = new zqogzstream(m_base, false);
+  if (!m_gzipStream) {
+    ZQGlobalErrorHandler.Warning(std::string("Failed to allocate gzstream"));
+    return false;
+  }
+  return true;
+}
+
+bool zqmolostream::openstring(bool gzip) {
+  m_gzip = gzip;
+  return openstring(static_cast<const void*>(nullptr), 0);
+}
+
+bool zqmolostream::openstring(const char* text) {
+  return openstring(static_cast<const void*>(text), text ? static_cast<uint32_t>(std::strlen(text)) : 0);
+}
+
+bool zqmolostream::openstring(const void* data, uint32_t length) {
+  Flush();
+  FinishGzip();
+  ReplaceBase(m_string, false);
+  m_string->Clear();
+  if (data && length) m_string->SetString(data, length);
+  m_name = "string";
+  m_writeFailed = false;
+  if (m_gzip) {
+    m_gzipStream = new zqogzstream(m_string, false);
+    if (!m_gzipStream->IsGood()) {
+      ZQGlobalErrorHandler.Warning(std::string("Unable to openstring with gzip"));
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string zqmolostream::GetString() {
+  if (m_base != m_string) {
+    if (!m_gzip)
+      ZQGlobalErrorHandler.Warning(
+          std::string("Called zqmolostream::GetString without zqmolostream::openstring."));
+    return m_string->GetString();
+  }
+  if (m_gzipStream) {
+    // Finish the member so that the text holds complete gzip data; later
+    // writes go into a new member.
+    FinishAndDelete(m_gzipStream);
+    std::string text = m_string->GetString();
+    m_gzipStream = new zqogzstream(m_string, false);
+    return text;
+  }
+  return m_string->GetString();
+}
+
+bool zqmolostream::IsValid() const {
+  const zqostream* active = GetActiveStream();
+  return active && active->IsGood();
+}
+
+}  // namespace ROVeza

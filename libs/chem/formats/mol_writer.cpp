@@ -1,0 +1,140 @@
+#include "chem/formats/mol_writer.h"
+
+#include <memory>
+#include <string>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_comment.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/smiles_format.h"
+#include "chem/model/graph_handles.h"
+#include "chem/model/mol_factory.h"
+#include "chem/model/tag_data.h"
+#include "system/error_handler.h"
+#include "system/iterator.h"
+
+namespace ROVeza {
+
+using ZQSystem::ZQGlobalErrorHandler;
+
+namespace {
+
+// A writable format whose writer has not been built: reported, nothing
+// written.
+void WriterMissing(unsigned format) {
+  ZQGlobalErrorHandler.Warning("No writer for %s format is available.", ZQFormatName(format).c_str());
+}
+
+}  // namespace
+
+unsigned ZQCheckAtomLimit(unsigned format, int flavor, const ZQMolBase& mol) {
+  const unsigned atoms = mol.AtomCount();
+  if ((format == ZQFormatMDLMol || format == ZQFormatSDF) && atoms >= 1000 && !(flavor & 0x8)) {
+    ZQGlobalErrorHandler.Warning("Molecule \"%s\" has too many atoms (%d) for SDF format.", mol.GetTitle(),
+                                 static_cast<int>(atoms));
+    return ZQWriteAtomLimit;
+  }
+  if (format == ZQFormatPDB && atoms >= 100000) {
+    ZQGlobalErrorHandler.Warning("Molecule \"%s\" has too many atoms (%d) for PDB format.", mol.GetTitle(),
+                                 static_cast<int>(atoms));
+    return ZQWriteAtomLimit;
+  }
+  return ZQWriteSuccess;
+}
+
+unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
+  const unsigned format = out.GetFormat();
+  const int flavor = out.GetFlavor(format);
+  switch (format) {
+    case ZQFormatSmiles:
+    case ZQFormatIsoSmiles:
+    case ZQFormatCanSmiles:
+      ZQWriteSmilesRecord(out, mol, flavor);
+      break;
+    case ZQFormatMDLMol: case ZQFormatPDB: case ZQFormatMOL2: case ZQFormatMOL2H: case ZQFormatSDF:
+    case ZQFormatMolFormula: case ZQFormatXYZ: case ZQFormatFASTA: case ZQFormatMOPAC:
+    case ZQFormatBinaryV2: case ZQFormatMacroModel: case ZQFormatSLN: case ZQFormatCDX:
+      WriterMissing(format);
+      break;
+    default:  // 0, 5, 6, 18, 20 and above
+      ZQGlobalErrorHandler.Error(std::string("Output molecule format not correctly defined."));
+      break;
+  }
+  return ZQCheckAtomLimit(format, format == ZQFormatMOPAC ? (flavor & 3) : flavor, mol);
+}
+
+unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase* mol) {
+  return mol ? ZQStreamWriteMol(out, *mol) : ZQWriteSuccess;
+}
+
+unsigned ZQStreamWriteMol(zqmolostream& out, ZQGraphMol& mol) { return ZQStreamWriteMol(out, mol.Mol()); }
+
+unsigned ZQStreamWriteMol(zqmolostream& out, const ZQMolBase& mol) {
+  const unsigned format = out.GetFormat();
+  if (format == ZQFormatBinaryV2) {
+    WriterMissing(format);
+    return ZQWriteBinaryFailed;
+  }
+  if (format == ZQFormatXYZ) {
+    // The XYZ writer leaves the molecule as it is: no copy is needed.
+    return ZQStreamWriteMol(out, const_cast<ZQMolBase&>(mol));
+  }
+  std::unique_ptr<ZQMolBase> copy(ZQNewMolCopy(mol));
+  return ZQStreamWriteMol(out, *copy);
+}
+
+unsigned ZQStreamWriteMol(zqmolostream& out, const ZQGraphMol& mol) {
+  return ZQStreamWriteMol(out, static_cast<const ZQMolBase&>(mol.Mol()));
+}
+
+unsigned ZQStreamWriteMCMol(zqmolostream& out, ZQMCMolBase& mc) {
+  const unsigned format = out.GetFormat();
+  const int flavor = out.GetFlavor(format);
+  if (mc.CountOf(3) == 0) return ZQStreamWriteMol(out, static_cast<ZQMolBase&>(mc));
+  if (!ZQIsWritableFormat(format)) {
+    ZQGlobalErrorHandler.Warning("Format %s was not writable", ZQFormatName(format).c_str());
+    return ZQWriteNotWritable;
+  }
+  switch (format) {
+    case ZQFormatSmiles:
+    case ZQFormatIsoSmiles:
+    case ZQFormatCanSmiles:
+    case ZQFormatMolFormula:
+    case ZQFormatFASTA:
+      ZQStreamWriteMol(out, static_cast<ZQMolBase&>(mc));
+      return ZQCheckAtomLimit(format, flavor, mc);
+    case ZQFormatBinaryV2:
+      WriterMissing(format);
+      return ZQWriteBinaryFailed;
+    default:
+      break;
+  }
+  const bool sd = format == ZQFormatMDLMol || format == ZQFormatSDF;
+  const std::string keptComment = ZQGetMolComment(mc);
+  std::unique_ptr<ZQMolBase> keptData;
+  if (sd) {
+    keptData.reset(ZQNewMol());
+    ZQCopySDData(*keptData, mc);
+  }
+  std::vector<ZQMCMolBase::Conf*> confs;
+  for (ZQSystem::ZQIterHolder<ZQMCMolBase::Conf> c(mc.GetConfs()); !c.AtEnd(); ++c) confs.push_back(&*c);
+  for (ZQMCMolBase::Conf* conf : confs) {
+    mc.SetActiveConf(conf);
+    if (sd) ZQCopySDData(mc, *conf);
+    ZQSetMolComment(mc, ZQGetMolComment(*conf));
+    ZQStreamWriteMol(out, static_cast<ZQMolBase&>(mc));
+    if (sd) {
+      ZQClearSDData(mc);
+      ZQCopySDData(mc, *keptData);
+    }
+  }
+  ZQSetMolComment(mc, keptComment);
+  return ZQCheckAtomLimit(format, flavor, mc);
+}
+
+unsigned ZQStreamWriteMCMol(zqmolostream& out, const ZQMCMolBase& mc) {
+  std::unique_ptr<ZQMCMolBase> copy(mc.DuplicateMCMol());
+  return ZQStreamWriteMCMol(out, *copy);
+}
+
+}  // namespace ROVeza

@@ -1,0 +1,68 @@
+#include "chem/formats/smiles_format.h"
+
+#include <atomic>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/stereo_seam.h"
+#include "chem/model/mol_base.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/perceive/aromaticity.h"
+#include "platform/stream.h"
+#include "system/error_handler.h"
+
+namespace ROVeza {
+
+namespace {
+
+std::atomic<ZQSmilesTextWriter> g_writer{nullptr};
+std::atomic<bool> g_noWriterReported{false};
+
+bool IsRecordLine(const char* line) {
+  const char c = line[0];
+  return c != '\0' && c != '\t' && c != ' ' && c != '#';
+}
+
+}  // namespace
+
+void ZQSetSmilesTextWriter(ZQSmilesTextWriter writer) { g_writer.store(writer); }
+
+ZQSmilesTextWriter ZQGetSmilesTextWriter() { return g_writer.load(); }
+
+void ZQAppendSingleLineTitle(std::string& text, const char* title) {
+  for (const char* p = title; *p; ++p) text += (*p == '\r' || *p == '\n') ? ' ' : *p;
+}
+
+bool ZQReadSmilesRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
+  ZQPlatform::zqistream* stream = in.GetActiveStream();
+  if (!stream) return false;
+  char line[ZQSmilesLineCapacity + 1];
+  do {
+    if (!stream->ReadLine(line, ZQSmilesLineCapacity)) return false;
+  } while (!IsRecordLine(line));
+  return ZQReadSmilesString(mol, line, (flavor & 0x2) != 0, (flavor & 0x1) != 0);
+}
+
+void ZQWriteSmilesRecord(zqmolostream& out, ZQMolBase& mol, int flavor) {
+  ZQPerceiveByFlavor(flavor, mol, ZQAromaticModelDefault, true, 0, false);
+  if ((flavor & 0x18) && mol.GetDimension() >= 3) ZQStereoFromCoordinates(mol);
+  const ZQSmilesTextWriter writer = g_writer.load();
+  if (!writer) {
+    if (!g_noWriterReported.exchange(true))
+      ZQSystem::ZQGlobalErrorHandler.Warning(std::string("No SMILES writer is available; SMILES records are not written."));
+    return;
+  }
+  std::string text;
+  writer(text, mol, static_cast<unsigned>(flavor) & 0x7ff);
+  const char* title = mol.GetTitle();
+  if (title && *title) {
+    text += ' ';
+    ZQAppendSingleLineTitle(text, title);
+  }
+  if (ZQPlatform::zqostream* active = out.GetActiveStream()) {
+    active->WriteBytes(text.data(), static_cast<uint32_t>(text.size()));
+    out.EndLine();
+  }
+}
+
+}  // namespace ROVeza

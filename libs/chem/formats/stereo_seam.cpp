@@ -1,0 +1,35 @@
+#include "chem/formats/stereo_seam.h"
+
+#include <atomic>
+#include <string>
+
+#include "system/error_handler.h"
+
+namespace ROVeza {
+
+namespace {
+ZQStereoFromCoordsServices& Services() {
+  static ZQStereoFromCoordsServices services;
+  return services;
+}
+std::atomic<bool> g_reported{false};
+}  // namespace
+
+void ZQSetStereoFromCoordsServices(const ZQStereoFromCoordsServices& services) { Services() = services; }
+
+ZQStereoFromCoordsServices ZQGetStereoFromCoordsServices() { return Services(); }
+
+void ZQStereoFromCoordinates(ZQMolBase& mol) {
+  const ZQStereoFromCoordsServices& s = Services();
+  if (!s.markChiral || !s.bondStereo || !s.atomStereo) {
+    if (!g_reported.exchange(true))
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          std::string("Stereo from 3D coordinates is not available; stereo of 3D molecules is not written."));
+    return;
+  }
+  s.markChiral(mol);
+  s.bondStereo(mol, nullptr);
+  s.atomStereo(mol);
+}
+
+}  // namespace ROVeza

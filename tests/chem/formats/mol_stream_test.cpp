@@ -1,0 +1,492 @@
+#include "chem/formats/mol_stream.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream_ops.h"
+#include "chem/formats/mol_writer.h"
+#include "chem/formats/smiles_format.h"
+#include "chem/model/conf_test.h"
+#include "chem/model/graph_handles.h"
+#include "chem/model/mol_impl.h"
+#include "chem/model/property_tags.h"
+#include "chem/notation/smiles_reader.h"
+#include "platform/file_stream.h"
+#include "platform/gzip_stream.h"
+#include "platform/memory_stream.h"
+#include "platform/standard_streams.h"
+#include "system/interface/message_capture.h"
+
+using namespace ROVeza;
+
+namespace {
+
+// A SMILES text writer double: "A<atoms>B<bonds>" and the options it got.
+unsigned g_lastOptions = 0;
+bool CountingWriter(std::string& text, const ZQMolBase& mol, unsigned options) {
+  g_lastOptions = options;
+  text = "A" + std::to_string(mol.AtomCount()) + "B" + std::to_string(mol.BondCount());
+  return true;
+}
+
+class MolStreams : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZQSetSmilesTextWriter(&CountingWriter);
+    char pattern[] = "/tmp/molstreams_testXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override {
+    ZQSetSmilesTextWriter(nullptr);
+    std::system(("rm -rf " + m_dir).c_str());
+  }
+  std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::string m_dir;
+};
+
+ZQDefaultMol MolOf(const char* smiles, const char* title = nullptr) {
+  ZQDefaultMol mol;
+  EXPECT_TRUE(ZQReadSmilesString(mol, smiles));
+  if (title) mol.SetTitle(title);
+  return mol;
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+TEST_F(MolStreams, OpenChoosesStandardInputFileAndFormat) {
+  {
+    zqmolistream in(".sdf");
+    EXPECT_EQ(in.GetFormat(), 9u);
+    EXPECT_EQ(in.GetActiveStream(), &ZQPlatform::zqstdin);
+  }
+  {
+    zqmolistream in("-");
+    EXPECT_EQ(in.GetFormat(), 1u);
+    EXPECT_TRUE(in.IsValid());
+  }
+  {
+    zqmolistream in;
+    EXPECT_EQ(in.GetFormat(), 1u);
+    EXPECT_TRUE(in.open(static_cast<const char*>(nullptr)));
+  }
+  WriteFile(Path("sdf"), "C\n");
+  MessageCapture capture;
+  zqmolistream bare(Path("sdf"));
+  EXPECT_EQ(bare.GetFormat(), 0u);
+  EXPECT_FALSE(bare.IsValid());
+  EXPECT_EQ(capture.Take(), "Warning: Unknown file format set in input stream.\n");
+}
+
+TEST_F(MolStreams, MissingFilesWarnAndAreNotValid) {
+  MessageCapture capture;
+  zqmolistream in("missing.smi");
+  EXPECT_FALSE(in.IsValid());
+  EXPECT_EQ(capture.Take(), "Warning: Unable to open \"missing.smi\" for reading molecules.\n");
+  zqmolistream bare("missing");
+  EXPECT_FALSE(bare.IsValid());
+  EXPECT_EQ(capture.Take(),
+            "Warning: Unknown file format set in input stream.\n"
+            "Warning: Unable to open \"missing\" for reading molecules.\n");
+  zqmolostream out(Path("no/such/dir/out.smi"));
+  EXPECT_FALSE(out.IsValid());
+  EXPECT_EQ(capture.Take(), "Warning: Unable to open \"" + Path("no/such/dir/out.smi") +
+                                "\" for writing molecules.\n");
+}
+
+TEST_F(MolStreams, FormatAndFlavorSettersReport) {
+  MessageCapture capture;
+  zqmolistream in;
+  EXPECT_FALSE(in.SetFormat(0));
+  EXPECT_FALSE(in.SetFormat(11));
+  EXPECT_EQ(in.GetFormat(), 1u);
+  EXPECT_FALSE(in.SetFlavor(14, 0));
+  EXPECT_FALSE(in.SetFlavor(1, 0x4003));
+  EXPECT_TRUE(in.SetFlavor(9, 0x44000));
+  EXPECT_EQ(in.GetFlavor(9), 0x44000);
+  EXPECT_EQ(capture.Take(),
+            "Warning: Unknown file format set in input stream.\n"
+            "Warning: Unknown file format set in input stream.\n"
+            "Warning: Unknown file format (14) in set iflavor.\n"
+            "Warning: Unknown flavor (16387) for format (1) in set iflavor.\n");
+  zqmolostream out;
+  EXPECT_FALSE(out.SetFormat(18));
+  EXPECT_FALSE(out.SetFlavor(6, 0));
+  EXPECT_FALSE(out.SetFlavor(9, 0x7));
+  EXPECT_EQ(out.GetFlavor(9), 0x17);
+  EXPECT_EQ(capture.Take(),
+            "Warning: Unknown file format set in output stream.\n"
+            "Warning: Unknown file format (Daylight TDT) in set oflavor.\n"
+            "Warning: Unknown flavor (7) for format(MDL SDF) in set oflavor .\n");
+  // Defaults of the table, set through the streams' own checks.
+  EXPECT_EQ(in.GetFlavor(3), 0x4f86);
+  EXPECT_EQ(in.GetFlavor(11), 0);
+  EXPECT_EQ(out.GetFlavor(7), 0x407d);
+  EXPECT_EQ(out.GetFlavor(5), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+TEST_F(MolStreams, SmilesLinesSkipCommentsAndBlankLines) {
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(std::string("\n #a\n\tC\n#b\nCCO\n")));
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), 3u);
+  EXPECT_FALSE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), 0u);
+  EXPECT_EQ(in.GetBadRecordCount(), 0u);
+}
+
+TEST_F(MolStreams, BadRecordIsReportedAndSkipped) {
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(std::string("CC one\nC1CC two\nc1ccccc1 three\n")));
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_STREQ(mol.GetTitle(), "one");
+  capture.Take();
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_STREQ(mol.GetTitle(), "three");
+  const std::string messages = capture.Take();
+  EXPECT_NE(messages.find("Problem parsing SMILES"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("Warning: Error reading molecule \"two\" in SMILES format.\n"), std::string::npos)
+      << messages;
+  EXPECT_EQ(in.GetBadRecordCount(), 1u);
+  // Ring and aromaticity perception ran with the default model.
+  EXPECT_TRUE(mol.TestFlags(ZQMolFlagRings));
+  EXPECT_TRUE(mol.TestFlags(ZQMolFlagAromaticity));
+  EXPECT_FALSE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(capture.Take(), "");
+}
+
+TEST_F(MolStreams, ReaderThatIsNotBuiltStopsReading) {
+  WriteFile(Path("x.sdf"), "title\n  prog\n\n  0  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n");
+  MessageCapture capture;
+  zqmolistream in(Path("x.sdf"));
+  ASSERT_TRUE(in.IsValid());
+  ZQDefaultMol mol;
+  EXPECT_FALSE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(capture.Take(),
+            "Warning: No reader for MDL SDF format is available.\n"
+            "Warning: Error reading molecule \"\" in MDL SDF format.\n");
+  EXPECT_EQ(in.GetBadRecordCount(), 1u);
+}
+
+TEST_F(MolStreams, ReadingWithoutAFormatIsFatal) {
+  WriteFile(Path("plain"), "C\n");
+  EXPECT_EXIT(
+      {
+        zqmolistream in(Path("plain"));
+        ZQDefaultMol mol;
+        ZQStreamReadMol(in, mol);
+      },
+      ::testing::ExitedWithCode(1), "Fatal: Input molecule format not correctly defined.");
+}
+
+TEST_F(MolStreams, ReadAheadQueue) {
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(std::string("CCCC\n")));
+  in.PushMol(new ZQDefaultMol(MolOf("O", "queued")), 1234);
+  EXPECT_EQ(in.tell(), 1234);
+  EXPECT_TRUE(in.IsValid());
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_STREQ(mol.GetTitle(), "queued");
+  EXPECT_FALSE(mol.TestFlags(ZQMolFlagAromaticity));  // queued molecules are not perceived
+  EXPECT_EQ(in.tell(), 0);
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), 4u);
+
+  // seek and open delete what is queued (the sanitizer sees a leak otherwise).
+  in.PushMol(new ZQDefaultMol(MolOf("N")), 7);
+  EXPECT_TRUE(in.rewind());
+  EXPECT_EQ(in.QueuedCount(), 0u);
+  in.PushMol(new ZQDefaultMol(MolOf("N")), 7);
+  in.open("-");
+  EXPECT_EQ(in.QueuedCount(), 0u);
+  in.PushMol(new ZQDefaultMol(MolOf("N")), 7);  // deleted by the destructor
+}
+
+TEST_F(MolStreams, CloseReplacesStandardInput) {
+  zqmolistream in;
+  EXPECT_EQ(in.GetActiveStream(), &ZQPlatform::zqstdin);
+  in.close();
+  EXPECT_NE(in.GetActiveStream(), &ZQPlatform::zqstdin);
+  EXPECT_FALSE(in.IsValid());
+}
+
+TEST_F(MolStreams, ExtractionOperatorAndIterator) {
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(std::string("C a\nCC b\nCCC c\n")));
+  ZQGraphMol mol;
+  std::vector<std::string> titles;
+  while (in >> mol) titles.push_back(mol->GetTitle());
+  EXPECT_EQ(titles, (std::vector<std::string>{"a", "b", "c"}));
+
+  ASSERT_TRUE(in.openstring(std::string("C a\nCC b\n")));
+  ZQSystem::ZQIterHolder<ZQMolBase> it(ZQIterStreamMols(in));
+  std::vector<unsigned> atoms;
+  for (; !it.AtEnd(); ++it) atoms.push_back(it->AtomCount());
+  EXPECT_EQ(atoms, (std::vector<unsigned>{1, 2}));
+
+  ASSERT_TRUE(in.openstring(std::string("# nothing\n")));
+  ZQSystem::ZQIterHolder<ZQMolBase> empty(ZQIterStreamMols(in));
+  EXPECT_TRUE(empty.AtEnd());
+}
+
+// A conformer test double: molecules with the same atom count are conformers.
+class SameSizeTest : public ZQDefaultConfTest {
+ public:
+  bool CompareMols(const ZQMolBase& reference, const ZQMolBase& candidate) const override {
+    return reference.AtomCount() == candidate.AtomCount();
+  }
+  ZQConfTestBase* CreateCopy() const override { return new SameSizeTest; }
+};
+
+TEST_F(MolStreams, ConformerCacheAndMultiConformerReading) {
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(std::string("CC x\n")));
+  ASSERT_TRUE(in.SetConfTest(SameSizeTest()));
+  ZQDefaultMCMol mc;
+  mc.Clear();
+  EXPECT_FALSE(ZQCheckConfCache(in, mc));  // empty queue
+
+  ZQDefaultMol first = MolOf("CO", "first");
+  ZQDefaultMol second = MolOf("OC", "second");
+  in.PushMol(new ZQDefaultMol(first), 10);
+  in.PushMol(new ZQDefaultMol(second), 10);
+  in.PushMol(new ZQDefaultMol(MolOf("CCC", "third")), 20);
+  ASSERT_TRUE(ZQCheckConfCache(in, mc));
+  EXPECT_EQ(mc.NumConfs(), 2u);
+  EXPECT_EQ(mc.AtomCount(), 2u);
+  EXPECT_EQ(in.QueuedCount(), 1u);
+  EXPECT_EQ(in.tell(), 20);
+
+  {
+    MessageCapture capture;
+    EXPECT_FALSE(ZQCheckConfCache(in, mc));  // not freshly emptied
+    EXPECT_EQ(capture.Take(), "Warning: Unexpected conformer already in molecule at check cache\n");
+  }
+  // One record per molecule in SMILES: the queued head first, then a line.
+  ASSERT_TRUE(ZQStreamReadMCMol(in, mc));
+  EXPECT_EQ(mc.AtomCount(), 3u);
+  ASSERT_TRUE(ZQStreamReadMCMol(in, mc));
+  EXPECT_EQ(mc.AtomCount(), 2u);
+  EXPECT_STREQ(mc.GetTitle(), "x");
+  EXPECT_FALSE(ZQStreamReadMCMol(in, mc));
+}
+
+TEST_F(MolStreams, UnreadableFormatInMultiConformerReading) {
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(std::string("C\n")));
+  ZQDefaultMCMol mc;
+  // Gathering in a readable format without a reader stops cleanly.
+  ASSERT_TRUE(in.SetFormat(9));
+  EXPECT_FALSE(ZQStreamReadMCMol(in, mc));
+  EXPECT_NE(capture.Take().find("No reader for MDL SDF format is available."), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+TEST_F(MolStreams, SmilesLinesWithAndWithoutTitle) {
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  ZQDefaultMol plain = MolOf("CCO");
+  EXPECT_EQ(ZQStreamWriteMol(out, plain), 0u);
+  ZQDefaultMol titled = MolOf("CC", "t");
+  out << titled;
+  ZQDefaultMol broken = MolOf("C", "a\rb\nc\td");
+  out << broken;
+  EXPECT_EQ(out.GetString(), "A3B2\nA2B1 t\nA1B0 a b c\td\n");
+  EXPECT_EQ(g_lastOptions, 0x24u);  // the default flavor 0x4024 & 0x7ff
+  // Writing perceived rings and aromaticity on the molecule itself.
+  EXPECT_TRUE(titled.TestFlags(ZQMolFlagAromaticity));
+}
+
+TEST_F(MolStreams, ConstantFormWritesACopy) {
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, "c1ccccc1"));
+  mol.ClearFlags();
+  const ZQMolBase& constant = mol;
+  ZQStreamWriteMol(out, constant);
+  EXPECT_FALSE(mol.TestFlags(ZQMolFlagAromaticity));
+  EXPECT_EQ(out.GetString(), "A6B6\n");
+}
+
+TEST_F(MolStreams, EveryLineIsFlushed) {
+  const std::string path = Path("out.smi");
+  zqmolostream out(path);
+  ASSERT_TRUE(out.IsValid());
+  ZQDefaultMol mol = MolOf("CC", "one");
+  out << mol;
+  EXPECT_EQ(ReadFile(path), "A2B1 one\n");
+  out << mol;
+  EXPECT_EQ(ReadFile(path), "A2B1 one\nA2B1 one\n");
+}
+
+TEST_F(MolStreams, AtomLimits) {
+  ZQDefaultMol big;
+  big.SetTitle("big");
+  for (int i = 0; i < 1000; ++i) big.NewAtom(6);
+  MessageCapture capture;
+  EXPECT_EQ(ZQCheckAtomLimit(9, 0x17, big), 12u);
+  EXPECT_EQ(capture.Take(), "Warning: Molecule \"big\" has too many atoms (1000) for SDF format.\n");
+  EXPECT_EQ(ZQCheckAtomLimit(9, 0x1f, big), 0u);
+  EXPECT_EQ(ZQCheckAtomLimit(2, 0x17, big), 12u);
+  EXPECT_EQ(ZQCheckAtomLimit(3, 0, big), 0u);
+  EXPECT_EQ(ZQCheckAtomLimit(1, 0, big), 0u);
+  for (int i = 1000; i < 100000; ++i) big.NewAtom(6);
+  capture.Take();
+  EXPECT_EQ(ZQCheckAtomLimit(3, 0, big), 12u);
+  EXPECT_EQ(capture.Take(), "Warning: Molecule \"big\" has too many atoms (100000) for PDB format.\n");
+}
+
+TEST_F(MolStreams, WritingAnUndefinedFormatIsFatal) {
+  for (unsigned format : {18u, 5u}) {
+    EXPECT_EXIT(
+        {
+          // SetFormat refuses unwritable formats: a derived stream sets it.
+          ZQDefaultMol mol = MolOf("C");
+          struct Forced : zqmolostream {
+            explicit Forced(unsigned f) { m_format = f; }
+          } forced(format);
+          forced.openstring();
+          ZQStreamWriteMol(forced, mol);
+        },
+        ::testing::ExitedWithCode(1), "Fatal: Output molecule format not correctly defined.");
+  }
+}
+
+TEST_F(MolStreams, WriterThatIsNotBuiltIsReported) {
+  MessageCapture capture;
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  ASSERT_TRUE(out.SetFormat(9));
+  ZQDefaultMol mol = MolOf("C");
+  EXPECT_EQ(ZQStreamWriteMol(out, mol), 0u);
+  EXPECT_EQ(capture.Take(), "Warning: No writer for MDL SDF format is available.\n");
+  EXPECT_EQ(out.GetString(), "");
+}
+
+TEST_F(MolStreams, GzipFileOutput) {
+  const std::string path = Path("out.smi.gz");
+  {
+    zqmolostream out(path);
+    ASSERT_TRUE(out.IsValid());
+    EXPECT_EQ(out.GetFormat(), 1u);
+    ZQDefaultMol a = MolOf("CC", "a");
+    ZQDefaultMol b = MolOf("CCC", "b");
+    out << a << b;
+  }
+  const std::string bytes = ReadFile(path);
+  const std::string header("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x0b", 10);
+  ASSERT_GE(bytes.size(), header.size());
+  EXPECT_EQ(bytes.substr(0, 10), header);
+  FILE* pipe = popen(("gzip -dc " + path).c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  char buf[256];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) text.append(buf, n);
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(text, "A2B1 a\nA3B2 b\n");
+}
+
+TEST_F(MolStreams, GzipStringOutputIsACompleteMember) {
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring(true));
+  ZQDefaultMol mol = MolOf("CCO", "x");
+  out << mol;
+  const std::string gz = out.GetString();
+  std::string text;
+  ASSERT_TRUE(ZQPlatform::ZQUncompressBuffer(text, gz, "gz"));
+  EXPECT_EQ(text, "A3B2 x\n");
+  // Without openstring the contents still come back, with a warning.
+  MessageCapture capture;
+  zqmolostream plain;
+  EXPECT_EQ(plain.GetString(), "");
+  EXPECT_EQ(capture.Take(), "Warning: Called zqmolostream::GetString without zqmolostream::openstring.\n");
+}
+
+TEST_F(MolStreams, FailedWritesAreReported) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  MessageCapture capture;
+  {
+    auto* file = new ZQPlatform::zqofstream("/dev/full");
+    zqmolostream out(file, true);
+    ZQDefaultMol mol = MolOf("CC", "x");
+    out << mol;
+    out << mol;
+  }
+  EXPECT_EQ(capture.Take(), "Warning: Error writing molecules to output stream\n");
+}
+
+// ---------------------------------------------------------------------------
+// The real SMILES files, plain and gzip-compressed: every line is a molecule
+// or a bad record, in order, with its title.
+
+std::vector<std::string> Titles(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> titles;
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t cut = line.find_first_of(" \t");
+    titles.push_back(cut == std::string::npos ? "" : line.substr(cut + 1));
+  }
+  return titles;
+}
+
+TEST_F(MolStreams, RealSmilesFilesPlainAndGzip) {
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  for (const char* name : {"nci5k.smi", "rdkit-misc.smi", "rdkit-unreadable.smi", "misc-sdf.smi"}) {
+    const std::string source = std::string(VK_SHARED_DATA_DIR) + "/" + name;
+    const std::vector<std::string> titles = Titles(source);
+    ASSERT_FALSE(titles.empty()) << name;
+    std::string gz;
+    ASSERT_TRUE(ZQPlatform::ZQCompressBuffer(gz, ReadFile(source), "gz"));
+    const std::string gzPath = Path(std::string(name) + ".gz");
+    WriteFile(gzPath, gz);
+    for (const std::string& path : {source, gzPath}) {
+      zqmolistream in(path);
+      ASSERT_TRUE(in.IsValid()) << path;
+      ZQDefaultMol mol;
+      size_t read = 0;
+      size_t misplaced = 0;
+      while (ZQStreamReadMol(in, mol)) {
+        // The molecule comes from the line after those read and those skipped.
+        const size_t line = read + in.GetBadRecordCount();
+        if (line >= titles.size() || titles[line] != mol.GetTitle()) ++misplaced;
+        ++read;
+      }
+      EXPECT_EQ(misplaced, 0u) << path;
+      EXPECT_EQ(read + in.GetBadRecordCount(), titles.size()) << path;
+      if (std::string(name) != "rdkit-unreadable.smi") EXPECT_GT(read, titles.size() * 9 / 10) << path;
+    }
+  }
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
+}
+
+}  // namespace

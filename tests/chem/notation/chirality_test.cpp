@@ -1,0 +1,269 @@
+#include "chem/notation/chirality.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chem/model/mol_impl.h"
+#include "chem/model/property_tags.h"
+#include "chem/notation/canonical_ranking.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/ring_perception.h"
+
+namespace {
+
+using namespace ROVeza;
+
+std::unique_ptr<ZQDefaultMol> Read(const std::string& smiles) {
+  auto mol = std::make_unique<ZQDefaultMol>();
+  EXPECT_TRUE(ZQReadSmilesString(*mol, smiles, false)) << smiles;
+  ZQPerceiveRingMembership(*mol);
+  ZQMarkAromaticAtomsAndBonds(*mol, ZQAromaticModelDefault, true, 0, false);
+  return mol;
+}
+
+ZQAtomBase* Atom(const ZQMolBase& mol, unsigned idx) {
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (a->GetIdx() == idx) return a.Target();
+  return nullptr;
+}
+
+ZQBondBase* Bond(const ZQMolBase& mol, unsigned idx) {
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetIdx() == idx) return b.Target();
+  return nullptr;
+}
+
+ZQBondBase* FirstDoubleBond(const ZQMolBase& mol) {
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetOrder() == 2) return b.Target();
+  return nullptr;
+}
+
+void Place(ZQMolBase& mol, const std::vector<std::array<float, 3>>& coords, int dimension) {
+  for (unsigned i = 0; i < coords.size(); ++i) mol.SetCoords(Atom(mol, i), coords[i].data());
+  mol.SetDimension(dimension);
+}
+
+std::vector<ZQAtomBase*> Nbrs(const ZQAtomBase* atom) {
+  std::vector<ZQAtomBase*> out;
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> n(atom->IterNbrs()); !n.AtEnd(); ++n)
+    out.push_back(n.Target());
+  return out;
+}
+
+TEST(ChiralityTest, SymmetryClassesArePositionsOfClassHeads) {
+  auto mol = Read("CCC");
+  ASSERT_TRUE(ZQAssignSymmetryClasses(*mol, false, false));
+  EXPECT_EQ(Atom(*mol, 0)->GetSymmetryClass(), 1u);
+  EXPECT_EQ(Atom(*mol, 1)->GetSymmetryClass(), 3u);
+  EXPECT_EQ(Atom(*mol, 2)->GetSymmetryClass(), 1u);
+  ZQDefaultMol empty;
+  EXPECT_FALSE(ZQAssignSymmetryClasses(empty, false, false));
+}
+
+TEST(ChiralityTest, StereogenicAtoms) {
+  struct Case {
+    const char* smiles;
+    unsigned atom;
+    bool chiral;
+  } cases[] = {
+      {"CCC(C)O", 2, true},          // butan-2-ol
+      {"CC(C)O", 1, false},          // propan-2-ol: two methyls of one class
+      {"[13CH3]C(C)O", 1, true},     // classes are isotope-aware
+      {"CN(CC)CCC", 1, true},        // tertiary amine, sp3
+      {"CN(C)CC", 1, false},         // two methyls
+      {"CC(=O)N(C)CC", 3, false},    // amide nitrogen is planar
+      {"CS(=O)CC", 1, true},         // sulfoxide: a heavier centre with =O is tested
+      {"CS(=O)C", 1, false},
+      {"CP(=O)(OC)CC", 1, true},
+      {"CC(=C)CC", 1, false},        // a carbon centre with a double bond
+      {"CC[C@@H](C)O", 2, true},
+      {"c1ccccc1C(C)O", 6, true},
+      {"c1ccccc1C(C)O", 0, false},   // aromatic
+      {"CC(C)(C)CC", 1, false},
+  };
+  for (const Case& c : cases) {
+    auto mol = Read(c.smiles);
+    EXPECT_TRUE(ZQMarkChiralAtomsAndBonds(*mol));
+    EXPECT_TRUE(mol->TestFlags(ZQMolFlagChirality));
+    EXPECT_EQ(Atom(*mol, c.atom)->IsChiral(), c.chiral) << c.smiles;
+  }
+}
+
+TEST(ChiralityTest, SecondaryAmineNitrogenKeepsItsMark) {
+  for (bool before : {false, true}) {
+    auto mol = Read("CNCC");
+    Atom(*mol, 1)->SetChiral(before);
+    ZQMarkChiralAtomsAndBonds(*mol);
+    EXPECT_EQ(Atom(*mol, 1)->IsChiral(), before);
+  }
+}
+
+TEST(ChiralityTest, StereogenicDoubleBonds) {
+  struct Case {
+    const char* smiles;
+    bool chiral;
+  } cases[] = {
+      {"CC=CC", true},            // but-2-ene
+      {"CC=C(C)C", false},        // 2-methylbut-2-ene
+      {"C=CC", false},            // terminal =CH2
+      {"CC=C=CC", false},         // allene centre
+      {"C1=CCCCCC1", false},      // smallest ring 7
+      {"C1=CCCCCCC1", true},      // smallest ring 8
+      {"CC=C(F)Cl", true},
+      {"CC=NO", true},
+      {"CC=CC#N", true},
+      {"[H]C(C)=C([H])C", true},  // explicit hydrogens
+      {"[2H]C(C)=CC", true},      // an isotopic hydrogen is a substituent
+      {"[2H]C([2H])=CC", false},
+  };
+  for (const Case& c : cases) {
+    auto mol = Read(c.smiles);
+    ZQMarkChiralAtomsAndBonds(*mol);
+    ZQBondBase* dbl = FirstDoubleBond(*mol);
+    ASSERT_NE(dbl, nullptr) << c.smiles;
+    EXPECT_EQ(dbl->IsChiral(), c.chiral) << c.smiles;
+  }
+}
+
+TEST(ChiralityTest, DoubleBondEnds) {
+  auto mol = Read("C=C(C)C(C)=C=CC#CC");
+  EXPECT_FALSE(ZQCanBeDoubleBondStereoEnd(Atom(*mol, 0)));  // two implicit H
+  EXPECT_TRUE(ZQCanBeDoubleBondStereoEnd(Atom(*mol, 1)));
+  EXPECT_FALSE(ZQCanBeDoubleBondStereoEnd(Atom(*mol, 5)));  // two double bonds
+  EXPECT_FALSE(ZQCanBeDoubleBondStereoEnd(Atom(*mol, 2)));  // only one position
+  auto two = Read("[H]C([H])=CC");
+  EXPECT_FALSE(ZQCanBeDoubleBondStereoEnd(Atom(*two, 1)));  // two plain hydrogens
+}
+
+TEST(ChiralityTest, PerceptionRunsOncePerEdit) {
+  ZQDefaultMol empty;
+  EXPECT_TRUE(ZQMarkChiralAtomsAndBonds(empty));
+  EXPECT_FALSE(empty.TestFlags(ZQMolFlagChirality));
+
+  auto mol = Read("CCC(C)O");
+  ZQMarkChiralAtomsAndBonds(*mol);
+  Atom(*mol, 2)->SetChiral(false);
+  ZQMarkChiralAtomsAndBonds(*mol);
+  EXPECT_FALSE(Atom(*mol, 2)->IsChiral());
+  mol->SetFlags(ZQMolFlagChirality, false);
+  ZQMarkChiralAtomsAndBonds(*mol);
+  EXPECT_TRUE(Atom(*mol, 2)->IsChiral());
+}
+
+TEST(ChiralityTest, StaleClassOfAFoldedHydrogenCountsAsUnique) {
+  // Classes come from perception; a hydrogen that is folded keeps whatever
+  // it held, here far beyond the class array.
+  auto mol = Read("[H]C(F)(Cl)Br");
+  Atom(*mol, 0)->SetSymmetryClass(1000000);
+  ZQMarkChiralAtomsAndBonds(*mol);
+  EXPECT_TRUE(Atom(*mol, 1)->IsChiral());
+}
+
+// Butan-2-ol with its centre at the origin and the neighbours (C0, O2, C3 in
+// bond-list order) at corners of a tetrahedron.
+std::unique_ptr<ZQDefaultMol> Butanol(float mirror) {
+  auto mol = Read("CC(O)CC");
+  Place(*mol,
+        {{{1, 1, mirror}}, {{0, 0, 0}}, {{1, -1, -mirror}}, {{-1, 1, -mirror}}, {{-2, 2, 0}}},
+        3);
+  return mol;
+}
+
+TEST(StereoFromCoordinatesTest, AtomStereoFollowsTheTorsionSign) {
+  // torsion(C0, C1, O2, C3) is negative for this frame: value 3.
+  auto mol = Butanol(1);
+  EXPECT_TRUE(ZQSetAtomStereoFromCoordinates(*mol));
+  ZQAtomBase* centre = Atom(*mol, 1);
+  EXPECT_EQ(centre->GetStereo(Nbrs(centre), ZQTagAtomStereo), 3u);
+  auto mirrored = Butanol(-1);
+  EXPECT_TRUE(ZQSetStereoFromCoordinates(*mirrored));
+  centre = Atom(*mirrored, 1);
+  EXPECT_EQ(centre->GetStereo(Nbrs(centre), ZQTagAtomStereo), 2u);
+  // Propan-2-ol in the same frame is not chiral: nothing stored.
+  auto achiral = Read("CC(O)C");
+  Place(*achiral, {{{1, 1, 1}}, {{0, 0, 0}}, {{1, -1, -1}}, {{-1, 1, -1}}}, 3);
+  ZQSetAtomStereoFromCoordinates(*achiral);
+  EXPECT_FALSE(Atom(*achiral, 1)->HasStereoSpecified(ZQTagAnyStereo));
+}
+
+TEST(StereoFromCoordinatesTest, FlatAndZeroTorsionCentres) {
+  // Torsion exactly 0: value 3.
+  auto zero = Read("CC(O)CC");
+  Place(*zero, {{{1, 0, 0}}, {{0, 0, 0}}, {{0, 1, 0}}, {{1, 1, 0}}, {{2, 1, 0}}}, 3);
+  ZQSetAtomStereoFromCoordinates(*zero);
+  ZQAtomBase* centre = Atom(*zero, 1);
+  EXPECT_EQ(centre->GetStereo(Nbrs(centre), ZQTagAtomStereo), 3u);
+  // A planar centre (torsion pi) gets none.
+  auto flat = Read("CC(O)CC");
+  Place(*flat, {{{1, 0, 0}}, {{0, 0, 0}}, {{0, 1, 0}}, {{-1, 1, 0}}, {{-2, 1, 0}}}, 3);
+  ZQSetAtomStereoFromCoordinates(*flat);
+  EXPECT_FALSE(Atom(*flat, 1)->HasStereoSpecified(ZQTagAnyStereo));
+}
+
+// But-2-ene drawn in the plane with the last carbon at the given place.
+std::unique_ptr<ZQDefaultMol> Butene(std::array<float, 3> last, int dimension) {
+  auto mol = Read("CC=CC");
+  Place(*mol, {{{-0.7f, 1.2f, 0}}, {{0, 0, 0}}, {{1.34f, 0, 0}}, last}, dimension);
+  return mol;
+}
+
+unsigned BondStereo(const ZQMolBase& mol, unsigned bond, unsigned ref1, unsigned ref2) {
+  return Bond(mol, bond)->GetStereo({Atom(mol, ref1), Atom(mol, ref2)}, ZQTagBondStereo);
+}
+
+TEST(StereoFromCoordinatesTest, BondStereoFromADrawing) {
+  auto cis = Butene({{2.04f, 1.2f, 0}}, 2);
+  EXPECT_FALSE(ZQSetStereoFromCoordinates(*cis));  // dimension 2: nothing
+  EXPECT_EQ(BondStereo(*cis, 1, 0, 3), 0u);
+  EXPECT_TRUE(ZQSetBondStereoFromCoordinates(*cis, nullptr));
+  EXPECT_EQ(BondStereo(*cis, 1, 0, 3), ZQBondStereoCis);
+  auto trans = Butene({{2.04f, -1.2f, 0}}, 3);
+  EXPECT_TRUE(ZQSetStereoFromCoordinates(*trans));
+  EXPECT_EQ(BondStereo(*trans, 1, 0, 3), ZQBondStereoTrans);
+  // A selection that leaves the bond out.
+  auto skipped = Butene({{2.04f, -1.2f, 0}}, 3);
+  const unsigned char none[3] = {1, 0, 1};
+  ZQSetBondStereoFromCoordinates(*skipped, none);
+  EXPECT_EQ(BondStereo(*skipped, 1, 0, 3), 0u);
+}
+
+TEST(StereoFromCoordinatesTest, TorsionLimitsAreStrict) {
+  constexpr double kDeg = 3.14159265358979323846 / 180;
+  struct Case {
+    double degrees;
+    unsigned value;
+  } cases[] = {{0, 3}, {29, 3}, {31, 0}, {90, 0}, {149, 0}, {151, 4}, {180, 4}};
+  for (const Case& c : cases) {
+    // The last carbon turned about the double-bond axis (x) from cis.
+    const float r = 1.2f;
+    const float y = static_cast<float>(r * std::cos(c.degrees * kDeg));
+    const float z = static_cast<float>(r * std::sin(c.degrees * kDeg));
+    auto mol = Butene({{2.04f, y, z}}, 3);
+    ZQSetBondStereoFromCoordinates(*mol, nullptr);
+    EXPECT_EQ(BondStereo(*mol, 1, 0, 3), c.value) << c.degrees;
+  }
+}
+
+TEST(StereoFromCoordinatesTest, ReferenceOnTheBondAxisIsPassedOver) {
+  // C1 has C0 on the axis of C1=C3 (180 degrees) and F2 off it.
+  auto mol = Read("CC(F)=CC");
+  Place(*mol, {{{-1.5f, 0, 0}}, {{0, 0, 0}}, {{-0.7f, 1.2f, 0}}, {{1.34f, 0, 0}}, {{2.04f, -1.2f, 0}}},
+        2);
+  ZQSetBondStereoFromCoordinates(*mol, nullptr);
+  EXPECT_EQ(BondStereo(*mol, 2, 2, 4), ZQBondStereoTrans);
+  EXPECT_EQ(BondStereo(*mol, 2, 0, 4), ZQBondStereoCis);  // the other substituent
+  // Coinciding ends: nothing.
+  auto same = Read("CC=CC");
+  Place(*same, {{{-0.7f, 1.2f, 0}}, {{0, 0, 0}}, {{0, 0, 0}}, {{0.7f, 1.2f, 0}}}, 2);
+  ZQSetBondStereoFromCoordinates(*same, nullptr);
+  EXPECT_FALSE(Bond(*same, 1)->HasStereoSpecified(ZQTagAnyStereo));
+}
+
+}  // namespace

@@ -122,6 +122,20 @@ TEST(SmilesWriter, CanonicalTextsFromAnyInputOrder) {
     for (const char* in : c.inputs) EXPECT_EQ(Write(in, c.options), c.expected) << in;
 }
 
+// Dictionary keys quoted for the naming tables read, perceived as the naming
+// does and written with the stereo key options come back unchanged.
+TEST(SmilesWriter, DictionaryKeysRoundTrip) {
+  const char* keys[] = {
+      "Br", "Cl", "F", "I", "I[IH]I", "O", "[Ag+]", "[Al+3]", "[Be+2]", "[Bi+3]", "[Ca+2]", "[Co+2]",
+      "[Co+3]", "[Cr+2]", "[Cr+3]", "[Cr+6]", "[Cs+]", "[Cu+2]", "[Cu+]", "[Fe+2]", "[Fe+3]", "[Ga+3]",
+      "[Hg+2]", "[Hg+]", "[K+]", "[Li+]", "[Mg+2]", "[Mn+2]", "[Mn+3]", "[Mn+4]", "[Na+]", "[Ni+2]",
+      "[Ni+3]", "[Pb+2]", "[Pb+4]", "[Sn+2]", "[Sn+4]", "[Sr+2]", "[Zn+2]", "C(=N)N", "CC(=O)O", "N",
+      "[NH4+]", "Cc1ccccc1", "CC(=O)C", "C#C", "*O", "*=O", "*S", "*C(C)C", "*Cc1ccccc1", "*N1CCCCC1",
+      "C(=C/C(=O)O)\\C(=O)O",
+  };
+  for (const char* key : keys) EXPECT_EQ(Write(key, 0x59), key);
+}
+
 TEST(SmilesWriter, ExplicitHydrogenAtomsAndKekuleForm) {
   EXPECT_EQ(Write("[H][H]", 0x42), "[H][H]");
   EXPECT_EQ(Write("c1ccccc1", 0xc0), "C1=CC=CC=C1");
@@ -241,13 +255,49 @@ TEST(SmilesWriter, DeepChainCanonical) {
   EXPECT_EQ(Write(a, 0x40), a);
 }
 
+// Symmetric stereo that the ranks alone cannot express: the texts still do
+// not depend on the atom order, and distinct stereoisomers stay distinct.
+TEST(SmilesWriter, AmbiguousStereoIsOrderIndependent) {
+  const char* molecules[] = {
+      "C/C=C/C=C/C",          "C/C=C/C=C\\C",           "C/C=C\\C=C\\C",
+      "C[C@H](O)[C@@H](C)O",  "C[C@H](O)[C@H](C)O",     "C[C@@H](O)[C@H](C)O",
+      "O[C@H]1CC[C@@H](O)CC1", "O[C@H]1CC[C@H](O)CC1",  "C[C@H]1C[C@@H](C)C[C@H](C)C1",
+      "F/C=C/C(/C=C/F)=C/F",  "OC[C@H](O)[C@@H](O)[C@H](O)CO",
+  };
+  std::mt19937 rng(7);
+  std::vector<std::string> texts;
+  for (const char* smiles : molecules) {
+    ZQDefaultMol mol;
+    ASSERT_TRUE(Read(mol, smiles)) << smiles;
+    std::string first;
+    ZQWriteSmilesString(first, mol, 0x59);
+    for (int k = 0; k < 20; ++k) {
+      ZQDefaultMol copy;
+      Scramble(mol, copy, rng);
+      PerceiveForNaming(copy);
+      std::string again;
+      ZQWriteSmilesString(again, copy, 0x59);
+      EXPECT_EQ(again, first) << smiles;
+    }
+    EXPECT_EQ(Write(first, 0x59), first) << smiles;
+    texts.push_back(first);
+  }
+  // E,E / E,Z / Z,E hexadiene: the last two are one molecule.
+  EXPECT_NE(texts[0], texts[1]);
+  EXPECT_EQ(texts[1], texts[2]);
+  // meso butanediol written from either end, and a chiral one.
+  EXPECT_NE(texts[3], texts[4]);
+  EXPECT_EQ(texts[3], texts[5]);
+  EXPECT_NE(texts[6], texts[7]);
+}
+
 // Every shared molecule: canonical isomeric text independent of atom and
 // bond order, and stable under writing and reading again.
 TEST(SmilesWriter, WholeDataSetInvarianceAndIdempotence) {
   const char* files[] = {"misc-sdf.smi", "nci5k.smi", "rdkit-ligands.smi", "rdkit-misc.smi", "wehi10k.smi"};
   ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
   std::mt19937 rng(12345);
-  unsigned molecules = 0;
+  unsigned molecules = 0, reordered = 0, withStereo = 0;
   std::vector<std::string> mismatches, unstable;
   for (const char* name : files) {
     std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/" + name);
@@ -262,10 +312,18 @@ TEST(SmilesWriter, WholeDataSetInvarianceAndIdempotence) {
       ++molecules;
       std::string first;
       ZQWriteSmilesString(first, mol, 0x59);
+      if (first.find_first_of("@/\\") != std::string::npos) ++withStereo;
+      std::string inputOrder;
+      ZQWriteSmilesString(inputOrder, mol, 0x18);
       for (int k = 0; k < 3; ++k) {
         ZQDefaultMol copy;
         Scramble(mol, copy, rng);
         PerceiveForNaming(copy);
+        if (k == 0) {
+          std::string scrambledOrder;
+          ZQWriteSmilesString(scrambledOrder, copy, 0x18);
+          if (scrambledOrder != inputOrder) ++reordered;
+        }
         std::string again;
         ZQWriteSmilesString(again, copy, 0x59);
         if (again != first) {
@@ -282,6 +340,9 @@ TEST(SmilesWriter, WholeDataSetInvarianceAndIdempotence) {
   }
   ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
   EXPECT_GT(molecules, 18000u);
+  // The copies really are in other orders, and stereo is exercised.
+  EXPECT_GT(reordered, molecules * 9 / 10);
+  EXPECT_GT(withStereo, 1000u);
   std::string report;
   for (const std::string& m : mismatches) report += "order: " + m + "\n";
   for (const std::string& m : unstable) report += "reread: " + m + "\n";

@@ -1,0 +1,205 @@
+#include "chem/notation/canonical_ranking.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chem/model/mol_impl.h"
+#include "chem/model/property_tags.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/ring_perception.h"
+
+namespace {
+
+using namespace ROVeza;
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+using Key = ZQSmilesWriteContext::Key;
+
+void ReadPerceived(ZQMolBase& mol, const char* smiles) {
+  ASSERT_TRUE(ZQReadSmilesString(mol, smiles)) << smiles;
+  ZQPerceiveRingMembership(mol);
+  ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelDefault, true, 6, false);
+}
+
+std::vector<ZQAtomBase*> Atoms(const ZQMolBase& mol) {
+  std::vector<ZQAtomBase*> list;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) list.push_back(a.Target());
+  return list;
+}
+
+std::vector<ZQAtomBase*> Nbrs(const ZQAtomBase* a) {
+  std::vector<ZQAtomBase*> list;
+  for (AtomIter n(a->IterNbrs()); !n.AtEnd(); ++n) list.push_back(n.Target());
+  return list;
+}
+
+// Class ids of the atoms in molecule order after the ranking of the writer
+// (hydrogens folded, options as given, ties kept).
+std::vector<int> Classes(const char* smiles, unsigned options, Key first = Key::Atoms) {
+  ZQDefaultMol mol;
+  ReadPerceived(mol, smiles);
+  ZQSmilesWriteContext ctx(mol, options);
+  ctx.FoldHydrogens((options & 1) != 0, false, false);
+  ctx.FillOrder(true);
+  if (first == Key::AtomsWithIsotopes)
+    ctx.RankAtomsWithIsotopes();
+  else if (first == Key::Topology)
+    ctx.RankAtomsByTopology();
+  else
+    ctx.ComputeCanonicalRanks(options);
+  std::vector<int> ids;
+  for (ZQAtomBase* a : Atoms(mol)) ids.push_back(ctx.atoms[a->GetIdx()].classId);
+  return ids;
+}
+
+TEST(CanonicalRanking, AtomKeys) {
+  // Methyl carbons tie, the middle carbon ranks after them.
+  EXPECT_EQ(Classes("CCC", 0x40), (std::vector<int>{0, 2, 0}));
+  // Isotopes split only with the isotope key.
+  EXPECT_EQ(Classes("[13CH3]CC", 0x40), (std::vector<int>{0, 2, 0}));
+  EXPECT_EQ(Classes("[13CH3]CC", 0x41), (std::vector<int>{1, 2, 0}));
+  // More hydrogens first; negative charge before positive.
+  EXPECT_EQ(Classes("[CH4].[CH3-].[CH3+]", 0x40), (std::vector<int>{0, 1, 2}));
+  // Map numbers of dummy atoms are a key only with 0x4 (or options 0).
+  EXPECT_EQ(Classes("[*:2]C.[*:1]C", 0x40), (std::vector<int>{0, 2, 0, 2}));
+  EXPECT_EQ(Classes("[*:2]C.[*:1]C", 0x44), (std::vector<int>{1, 3, 0, 2}));
+  EXPECT_EQ(Classes("[CH3:2]C.[CH3:1]C", 0x44), (std::vector<int>{0, 0, 0, 0}));
+  // Written degree comes before ring membership; ring atoms of equal degree
+  // rank before chain atoms.
+  EXPECT_EQ(Classes("C1CC1C", 0x40)[3], 0);
+  EXPECT_EQ(Classes("C1CC1CC", 0x40), (std::vector<int>{1, 1, 4, 3, 0}));
+}
+
+TEST(CanonicalRanking, NeighbourWeightsAndRingProfiles) {
+  // The carbonyl oxygen (double bond) and the hydroxy oxygen differ by
+  // hydrogens; the two ends of but-1-ene differ by the heavier bond.
+  const std::vector<int> butene = Classes("C=CCC", 0x40);
+  EXPECT_NE(butene[0], butene[3]);
+  // Spiro and fused atoms of equal degree are told apart by ring profiles.
+  const std::vector<int> rings = Classes("C1CCC2(CC1)CCC2", 0x40);
+  EXPECT_NE(rings[0], rings[6]);
+  // Topology ranking ignores hydrogens and charges.
+  EXPECT_EQ(Classes("[O-]C(=O)CC(=O)O", 0, Key::Topology)[0], Classes("[O-]C(=O)CC(=O)O", 0, Key::Topology)[6]);
+}
+
+TEST(CanonicalRanking, StereoAmbiguity) {
+  auto ranks = [](const char* smiles) {
+    ZQDefaultMol mol;
+    ReadPerceived(mol, smiles);
+    ZQSmilesWriteContext ctx(mol, 0x59);
+    ctx.FoldHydrogens(true, true, true);
+    ctx.FillOrder(true);
+    return ctx.ComputeCanonicalRanks(0x59);
+  };
+  EXPECT_TRUE(ranks("C/C=C/CC"));
+  // E,E: two stereo double bonds join the same two classes; E,Z are told
+  // apart by the bond stereo key.
+  EXPECT_FALSE(ranks("C/C=C/C=C/C"));
+  EXPECT_TRUE(ranks("C/C=C/C=C\\C"));
+  EXPECT_TRUE(ranks("C[C@H](N)O"));
+  // A centre with two neighbours of one class.
+  EXPECT_FALSE(ranks("C[C@H](C)O"));
+  // meso: the two centres are split by the atom stereo key.
+  EXPECT_TRUE(ranks("C[C@H](O)[C@@H](C)O"));
+}
+
+TEST(CanonicalRanking, BreakTiesSplitsTheLastOfTheFirstClass) {
+  ZQDefaultMol mol;
+  ReadPerceived(mol, "CCC");
+  ZQSmilesWriteContext ctx(mol, 0x40);
+  ctx.FoldHydrogens(false, false, false);
+  ctx.FillOrder(true);
+  ctx.RankAtoms();
+  ctx.BreakTies(Key::Neighbours);
+  // Methyl 2 is the last member of the first class: it ranks after methyl 0.
+  std::vector<int> ids;
+  for (ZQAtomBase* a : Atoms(mol)) ids.push_back(ctx.atoms[a->GetIdx()].classId);
+  EXPECT_EQ(ids, (std::vector<int>{0, 2, 1}));
+  for (std::uint32_t a : ctx.order) EXPECT_EQ(ctx.atoms[a].classSize, 1u);
+}
+
+TEST(CanonicalRanking, SymmetryClasses) {
+  ZQDefaultMol propane;
+  ReadPerceived(propane, "[H]C([H])([H])CC");
+  EXPECT_TRUE(ZQAssignSymmetryClasses(propane, false, false));
+  std::vector<unsigned> classes;
+  for (ZQAtomBase* a : Atoms(propane))
+    if (a->GetAtomicNumber() != 1) classes.push_back(a->GetSymmetryClass());
+  EXPECT_EQ(classes, (std::vector<unsigned>{1, 3, 1}));
+  ZQDefaultMol empty;
+  EXPECT_FALSE(ZQAssignSymmetryClasses(empty, false, false));
+  ZQDefaultMol iso;
+  ReadPerceived(iso, "[13CH3]CC");
+  ZQAssignSymmetryClasses(iso, false, false);
+  EXPECT_NE(Atoms(iso)[0]->GetSymmetryClass(), Atoms(iso)[2]->GetSymmetryClass());
+  ZQAssignSymmetryClasses(iso, false, true);
+  EXPECT_EQ(Atoms(iso)[0]->GetSymmetryClass(), Atoms(iso)[2]->GetSymmetryClass());
+}
+
+TEST(CanonicalRanking, SortingKeepsStereoAndIsCanonical) {
+  const char* inputs[] = {"O[C@@H](N)C/C=C/C", "C/C=C/C[C@H](O)N", "N[C@H](O)C/C=C/C"};
+  std::string firstAtoms;
+  for (const char* smiles : inputs) {
+    ZQDefaultMol mol;
+    ReadPerceived(mol, smiles);
+    std::string before;
+    ZQWriteSmilesString(before, mol, 0x59);
+    // Stereo values of every centre and double bond for fixed neighbour and
+    // reference lists.
+    struct AtomValue {
+      ZQAtomBase* atom;
+      std::vector<ZQAtomBase*> nbrs;
+      unsigned value;
+    };
+    std::vector<AtomValue> values;
+    for (ZQAtomBase* a : Atoms(mol))
+      if (a->HasStereoSpecified(ZQTagAtomStereo)) values.push_back({a, Nbrs(a), a->GetStereo(Nbrs(a), ZQTagAtomStereo)});
+    ZQBondBase* dbl = nullptr;
+    for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b)
+      if (b->GetOrder() == 2) dbl = b.Target();
+    ASSERT_NE(dbl, nullptr);
+    ZQAtomBase* r1 = nullptr;
+    ZQAtomBase* r2 = nullptr;
+    for (ZQAtomBase* n : Nbrs(dbl->GetBeginAtom()))
+      if (n != dbl->GetEndAtom()) r1 = n;
+    for (ZQAtomBase* n : Nbrs(dbl->GetEndAtom()))
+      if (n != dbl->GetBeginAtom()) r2 = n;
+    const unsigned bondValue = dbl->GetStereo({r1, r2}, ZQTagBondStereo);
+    ASSERT_NE(bondValue, 0u);
+
+    ZQSortAtomsCanonically(mol);
+    ZQSortBondsCanonically(mol);
+    for (const AtomValue& v : values) EXPECT_EQ(v.atom->GetStereo(v.nbrs, ZQTagAtomStereo), v.value) << smiles;
+    EXPECT_EQ(dbl->GetStereo({r1, r2}, ZQTagBondStereo), bondValue) << smiles;
+    std::string after;
+    ZQWriteSmilesString(after, mol, 0x59);
+    EXPECT_EQ(after, before) << smiles;
+    // The canonical atom order is the same for every input order.
+    std::string order;
+    for (ZQAtomBase* a : Atoms(mol)) order += std::to_string(a->GetAtomicNumber()) + " ";
+    if (firstAtoms.empty()) firstAtoms = order;
+    EXPECT_EQ(order, firstAtoms) << smiles;
+    // Bonds follow the atom order.
+    unsigned last = 0;
+    for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+      unsigned lo = 0, hi = 0, pos = 0;
+      for (ZQAtomBase* a : Atoms(mol)) {
+        ++pos;
+        if (a == b->GetBeginAtom() || a == b->GetEndAtom()) (lo == 0 ? lo : hi) = pos;
+      }
+      EXPECT_GE(lo * 1000 + hi, last);
+      last = lo * 1000 + hi;
+    }
+  }
+  ZQDefaultMol one;
+  ReadPerceived(one, "C");
+  ZQSortAtomsCanonically(one);
+  ZQSortBondsCanonically(one);
+  EXPECT_EQ(one.AtomCount(), 1u);
+}
+
+}  // namespace

@@ -7,16 +7,19 @@
 #include "chem/formats/stereo_seam.h"
 #include "chem/model/mol_base.h"
 #include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
 #include "chem/perceive/aromaticity.h"
 #include "platform/stream.h"
-#include "system/error_handler.h"
 
 namespace ROVeza {
 
 namespace {
 
-std::atomic<ZQSmilesTextWriter> g_writer{nullptr};
-std::atomic<bool> g_noWriterReported{false};
+bool NotationWriter(std::string& text, const ZQMolBase& mol, unsigned options) {
+  return ZQWriteSmilesString(text, mol, options);
+}
+
+std::atomic<ZQSmilesTextWriter> g_writer{&NotationWriter};
 
 bool IsRecordLine(const char* line) {
   const char c = line[0];
@@ -25,7 +28,7 @@ bool IsRecordLine(const char* line) {
 
 }  // namespace
 
-void ZQSetSmilesTextWriter(ZQSmilesTextWriter writer) { g_writer.store(writer); }
+void ZQSetSmilesTextWriter(ZQSmilesTextWriter writer) { g_writer.store(writer ? writer : &NotationWriter); }
 
 ZQSmilesTextWriter ZQGetSmilesTextWriter() { return g_writer.load(); }
 
@@ -46,14 +49,10 @@ bool ZQReadSmilesRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
 void ZQWriteSmilesRecord(zqmolostream& out, ZQMolBase& mol, int flavor) {
   ZQPerceiveByFlavor(flavor, mol, ZQAromaticModelDefault, true, 0, false);
   if ((flavor & 0x18) && mol.GetDimension() >= 3) ZQStereoFromCoordinates(mol);
-  const ZQSmilesTextWriter writer = g_writer.load();
-  if (!writer) {
-    if (!g_noWriterReported.exchange(true))
-      ZQSystem::ZQGlobalErrorHandler.Warning(std::string("No SMILES writer is available; SMILES records are not written."));
-    return;
-  }
   std::string text;
-  writer(text, mol, static_cast<unsigned>(flavor) & 0x7ff);
+  // A text that cannot be written comes back empty (the writer reports it);
+  // the line is written all the same, so output lines follow input records.
+  g_writer.load()(text, mol, static_cast<unsigned>(flavor) & 0x7ff);
   const char* title = mol.GetTitle();
   if (title && *title) {
     text += ' ';

@@ -25,9 +25,10 @@ bool ZQReadSmilesRecord(zqmolistream& in, ZQMolBase& mol, int flavor);
 // 0x8 or 0x10, stereo from coordinates.
 void ZQWriteSmilesRecord(zqmolostream& out, ZQMolBase& mol, int flavor);
 
-// The SMILES text writer the record writer calls. The SMILES writer of the
-// notation library is installed by default; another writer (a test double)
-// can be installed in its place, and null restores the default.
+// The SMILES text writer the record writer calls: the notation library's
+// ZQWriteSmilesString by default; another writer (a test double) can be
+// installed in its place, and null restores the default. A text that cannot be
+// written (reported by the writer) gives a line without SMILES text.
 using ZQSmilesTextWriter = bool (*)(std::string& text, const ZQMolBase& mol, unsigned options);
 void ZQSetSmilesTextWriter(ZQSmilesTextWriter writer);
 ZQSmilesTextWriter ZQGetSmilesTextWriter();

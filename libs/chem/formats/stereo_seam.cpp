@@ -3,19 +3,30 @@
 #include <atomic>
 #include <string>
 
+#include "chem/notation/chirality.h"
 #include "system/error_handler.h"
 
 namespace ROVeza {
 
 namespace {
+ZQStereoFromCoordsServices DefaultServices() {
+  ZQStereoFromCoordsServices s;
+  s.markChiral = &ZQMarkChiralAtomsAndBonds;
+  s.bondStereo = &ZQSetBondStereoFromCoordinates;
+  s.atomStereo = &ZQSetAtomStereoFromCoordinates;
+  return s;
+}
+
 ZQStereoFromCoordsServices& Services() {
-  static ZQStereoFromCoordsServices services;
+  static ZQStereoFromCoordsServices services = DefaultServices();
   return services;
 }
 std::atomic<bool> g_reported{false};
 }  // namespace
 
 void ZQSetStereoFromCoordsServices(const ZQStereoFromCoordsServices& services) { Services() = services; }
+
+void ZQResetStereoFromCoordsServices() { Services() = DefaultServices(); }
 
 ZQStereoFromCoordsServices ZQGetStereoFromCoordsServices() { return Services(); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Stereo perception from 3D coordinates, which the SMILES and MDL writers run
-// before writing a 3D molecule with stereo. The perception library installs
-// the three steps; while they are not installed, the steps do nothing and the
-// first request is reported once, so that missing stereo is never silent.
+// before writing a 3D molecule with stereo. The notation library's steps are
+// installed by default; others (a test double) can be installed in their
+// place. With a step set to null the steps do nothing and the first request
+// is reported once, so that missing stereo is never silent.
 
 namespace ROVeza {
 
@@ -10,14 +11,16 @@ class ZQMolBase;
 
 struct ZQStereoFromCoordsServices {
   // Chiral marks of atoms and bonds.
-  void (*markChiral)(ZQMolBase& mol) = nullptr;
+  bool (*markChiral)(ZQMolBase& mol) = nullptr;
   // Cis/trans stereo of stereogenic double bonds; mask null: every bond.
-  void (*bondStereo)(ZQMolBase& mol, const unsigned char* mask) = nullptr;
+  bool (*bondStereo)(ZQMolBase& mol, const unsigned char* mask) = nullptr;
   // Tetrahedral stereo of chiral atoms.
-  void (*atomStereo)(ZQMolBase& mol) = nullptr;
+  bool (*atomStereo)(ZQMolBase& mol) = nullptr;
 };
 
 void ZQSetStereoFromCoordsServices(const ZQStereoFromCoordsServices& services);
+// Back to the notation library's steps.
+void ZQResetStereoFromCoordsServices();
 ZQStereoFromCoordsServices ZQGetStereoFromCoordsServices();
 
 // Chirality, then bond stereo, then atom stereo from coordinates.

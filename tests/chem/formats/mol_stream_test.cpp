@@ -14,6 +14,7 @@
 #include "chem/formats/mol_stream_ops.h"
 #include "chem/formats/mol_writer.h"
 #include "chem/formats/smiles_format.h"
+#include "chem/formats/stereo_seam.h"
 #include "chem/model/conf_test.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_impl.h"
@@ -323,6 +324,62 @@ TEST_F(MolStreams, SmilesLinesWithAndWithoutTitle) {
   EXPECT_EQ(g_lastOptions, 0x24u);  // the default flavor 0x4024 & 0x7ff
   // Writing perceived rings and aromaticity on the molecule itself.
   EXPECT_TRUE(titled.TestFlags(ZQMolFlagAromaticity));
+}
+
+// Stereo-from-coordinates doubles that record the order of the calls.
+std::string g_stereoCalls;
+bool ChiralDouble(ZQMolBase&) {
+  g_stereoCalls += "chiral ";
+  return true;
+}
+bool BondDouble(ZQMolBase&, const unsigned char* mask) {
+  g_stereoCalls += mask ? "bond(mask) " : "bond ";
+  return true;
+}
+bool AtomDouble(ZQMolBase&) {
+  g_stereoCalls += "atom ";
+  return true;
+}
+
+TEST_F(MolStreams, StereoFromCoordinatesForThreeDimensionalSmiles) {
+  ZQStereoFromCoordsServices doubles;
+  doubles.markChiral = &ChiralDouble;
+  doubles.bondStereo = &BondDouble;
+  doubles.atomStereo = &AtomDouble;
+  ZQSetStereoFromCoordsServices(doubles);
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  ZQDefaultMol mol = MolOf("CC(N)O");
+  struct Case {
+    unsigned format;
+    int flavor;
+    int dimension;
+    const char* calls;
+  };
+  const Case cases[] = {
+      {7, 0x407d, 3, "chiral bond atom "},  // the isomeric default has both bits
+      {1, 0x4008, 3, "chiral bond atom "},  {1, 0x4010, 3, "chiral bond atom "},
+      {1, 0x4024, 3, ""},                   {7, 0x407d, 2, ""},
+  };
+  for (const Case& c : cases) {
+    g_stereoCalls.clear();
+    ASSERT_TRUE(out.SetFormat(c.format));
+    ASSERT_TRUE(out.SetFlavor(c.format, c.flavor));
+    mol.SetDimension(c.dimension);
+    ZQStreamWriteMol(out, mol);
+    EXPECT_EQ(g_stereoCalls, c.calls) << c.format << " " << std::hex << c.flavor;
+  }
+  ZQResetStereoFromCoordsServices();
+}
+
+TEST_F(MolStreams, DefaultSmilesWriterIsTheNotationWriter) {
+  ZQSetSmilesTextWriter(nullptr);
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  ASSERT_TRUE(out.SetFormat(10));
+  ZQDefaultMol mol = MolOf("OCC", "ethanol");
+  out << mol;
+  EXPECT_EQ(out.GetString(), "CCO ethanol\n");
 }
 
 TEST_F(MolStreams, ConstantFormWritesACopy) {

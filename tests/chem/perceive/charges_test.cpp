@@ -51,6 +51,11 @@ TEST(ChargesTest, FormalChargesFromValence) {
   Star lone(16, {});
   ZQFormalChargeFromValence(lone.centre);
   EXPECT_EQ(lone.centre->GetFormalCharge(), 0);
+  // Valence 3 without neighbours: "every neighbour is iron" holds vacuously.
+  Star sh3(16, {});
+  sh3.centre->SetImplicitHCount(3);
+  ZQFormalChargeFromValence(sh3.centre);
+  EXPECT_EQ(sh3.centre->GetFormalCharge(), 0);
   // An atom already charged keeps its charge.
   Star charged(8, {6});
   charged.centre->SetFormalCharge(2);

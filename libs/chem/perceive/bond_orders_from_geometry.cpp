@@ -1,0 +1,768 @@
+#include "chem/perceive/bond_orders_from_geometry.h"
+
+#include <cstdint>
+
+#include "chem/geometry/coordinate_measures.h"
+#include "chem/model/mol_base.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/kekule.h"
+#include "chem/perceive/mol_graph.h"
+#include "chem/perceive/neighbour_queries.h"
+#include "chem/perceive/residue_seam.h"
+#include "chem/perceive/work_array.h"
+
+namespace ROVeza {
+
+namespace {
+
+// Work arrays up to this many entries live on the stack, larger ones on the
+// heap (a protein has tens of thousands of atoms).
+constexpr std::size_t kStackEntries = 1024;
+
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kFlatFive = 0.6544984687;  // 37.5 degrees of summed torsion
+constexpr double kFlatSix = 1.25663706;     // 72 degrees
+constexpr double kQuinoneCO = 1.65;         // (1.2845 A)^2
+constexpr double kAzoNN = 1.7;              // (1.304 A)^2
+
+// Ring-atom types and their electron counts (type 9 is never given).
+constexpr int kNoType = -1;
+constexpr int kElectrons[11] = {2, 1, 1, 0, 1, 1, 2, 2, 1, 1, 1};
+
+bool IsChalcogen(unsigned z) { return z == 8 || z == 16 || z == 34 || z == 52; }
+
+class BondOrderPerception {
+ public:
+  explicit BondOrderPerception(ZQMolBase& mol)
+      : m_mol(mol),
+        m_g(mol),
+        m_limit(m_g.AtomLimit()),
+        m_class(m_limit),
+        m_open(m_limit),
+        m_onPath(m_limit),
+        m_pos(3 * static_cast<std::size_t>(m_limit)) {
+    for (unsigned a : m_g.AtomOrder()) m_mol.GetCoords(m_g.Atom(a), &m_pos[3 * a]);
+  }
+
+  void Run() {
+    ZQClearAromaticMarks(m_mol);
+    GeometryClasses();
+    PromoteFlatRings();
+    ProteinBackbone();
+    ElementRules();
+    ClassesAgainstNeighbours();
+    AromaticRings();
+    ExocyclicDoubleBonds();
+    KekuleForm();
+    TerminalDoubleBonds();
+    RemainingMultipleBonds();
+  }
+
+ private:
+  // --- atoms and bonds -------------------------------------------------
+  ZQAtomBase* A(unsigned a) const { return m_g.Atom(a); }
+  ZQBondBase* B(unsigned b) const { return m_g.Bond(b); }
+  unsigned Z(unsigned a) const { return A(a)->GetAtomicNumber(); }
+  unsigned Degree(unsigned a) const { return m_g.Degree(a); }
+  bool Terminal(unsigned a) const { return Degree(a) == 1; }
+  unsigned Other(unsigned b, unsigned a) const {
+    return m_g.BeginIdx(b) == a ? m_g.EndIdx(b) : m_g.BeginIdx(b);
+  }
+  unsigned Order(unsigned b) const { return B(b)->GetOrder(); }
+  void SetOrder(unsigned b, unsigned order) { B(b)->SetOrder(order); }
+  bool BondInRing(unsigned b) const { return B(b)->IsInRing(); }
+  bool AtomInRing(unsigned a) const { return A(a)->IsInRing(); }
+  bool HasMultiple(unsigned a) const { return ZQHasMultipleBond(A(a)); }
+  const float* P(unsigned a) const { return &m_pos[3 * a]; }
+  double Sq(unsigned a, unsigned b) const { return ZQSquaredDistanceOfPoints(P(a), P(b)); }
+  double BondSq(unsigned b) const { return Sq(m_g.BeginIdx(b), m_g.EndIdx(b)); }
+  // Of two bonds of atom a, whether b2 is strictly shorter than b1.
+  bool Shorter(unsigned a, unsigned b2, unsigned b1) const {
+    return Sq(a, Other(b2, a)) < Sq(a, Other(b1, a));
+  }
+
+  // --- length tests ----------------------------------------------------
+  bool NitrosoNitrogen(unsigned n) const {
+    if (Degree(n) == 1) return true;
+    if (Degree(n) != 2) return false;
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(n); e != m_g.EdgesEnd(n); ++e) {
+      const unsigned y = e->nbr;
+      if (Z(y) == 8) continue;
+      if (Z(y) != 6) return false;
+      for (const ZQGraphEdge* f = m_g.EdgesBegin(y); f != m_g.EdgesEnd(y); ++f) {
+        if (f->nbr == n) continue;
+        const unsigned z = Z(f->nbr);
+        if (z != 6 && z != 1) return false;
+      }
+    }
+    return true;
+  }
+
+  bool DoubleLength(unsigned b) const {
+    const unsigned p = m_g.BeginIdx(b), q = m_g.EndIdx(b);
+    unsigned lo = p, hi = q;
+    if (Z(lo) > Z(hi)) lo = q, hi = p;
+    const double d = Sq(p, q);
+    switch (Z(lo) * 100 + Z(hi)) {
+      case 606: return d < 1.9044;
+      case 608: return d < 1.6384;
+      case 616: return d < 2.89;
+      case 707: return d < 1.7424;
+      case 708: return d < 1.7161 && NitrosoNitrogen(lo);
+      case 808: return d < 1.69;
+      case 1516: return d < 4.0;
+      default: return false;
+    }
+  }
+
+  bool TripleLength(unsigned b) const {
+    const unsigned p = m_g.BeginIdx(b), q = m_g.EndIdx(b);
+    const double d = Sq(p, q);
+    const unsigned zp = Z(p), zq = Z(q);
+    if (zp == 6 && zq == 6) return d < (m_class[p] == 1 && m_class[q] == 1 ? 2.1025 : 1.5625);
+    if ((zp == 6 && zq == 7) || (zp == 7 && zq == 6)) return d < 1.4884;
+    return false;
+  }
+
+  // --- step 2: geometry classes and flat rings ---------------------------
+  void GeometryClasses() {
+    for (unsigned a : m_g.AtomOrder()) {
+      const unsigned deg = Degree(a);
+      if (deg < 2) {
+        m_class[a] = 0;
+        continue;
+      }
+      double sum = 0.0;
+      unsigned pairs = 0;
+      for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e)
+        for (const ZQGraphEdge* f = e + 1; f != m_g.EdgesEnd(a); ++f, ++pairs)
+          sum += ZQAngleOfPoints(P(e->nbr), P(a), P(f->nbr));
+      const double mean = sum / pairs * kRadToDeg;
+      if (deg == 2 && mean > 155.0)
+        m_class[a] = 1;
+      else
+        m_class[a] = mean > 115.0 ? 2 : 3;
+    }
+  }
+
+  // Depth-first search of rings of 5 or 6 atoms through ring bonds, the
+  // path at most 6 atoms long (so the depth is bounded).
+  template <class Extends, class Found>
+  void SearchRings(unsigned start, Extends extends, Found found) {
+    m_onPath.Fill(0);
+    m_pathLen = 1;
+    m_path[0] = start;
+    m_onPath[start] = 1;
+    Walk(start, extends, found);
+    m_onPath[start] = 0;
+  }
+
+  template <class Extends, class Found>
+  void Walk(unsigned end, Extends& extends, Found& found) {
+    const unsigned start = m_path[0];
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(end); e != m_g.EdgesEnd(end); ++e) {
+      if (!BondInRing(e->bond)) continue;
+      if (e->nbr == start) {
+        if (m_pathLen >= 5) {
+          m_bondPath[m_pathLen - 1] = e->bond;
+          found();
+        }
+        continue;
+      }
+      if (m_pathLen == 6 || m_onPath[e->nbr]) continue;
+      int verdict = extends(e->nbr);
+      if (verdict < 0) return;  // ends this path end's exploration
+      if (verdict == 0) continue;
+      m_bondPath[m_pathLen - 1] = e->bond;
+      m_path[m_pathLen++] = e->nbr;
+      m_onPath[e->nbr] = 1;
+      Walk(e->nbr, extends, found);
+      m_onPath[e->nbr] = 0;
+      --m_pathLen;
+    }
+  }
+
+  void PromoteFlatRings() {
+    for (unsigned s : m_g.AtomOrder()) {
+      if (m_class[s] != 3 || !AtomInRing(s) || Degree(s) != 2) continue;
+      SearchRings(
+          s,
+          [&](unsigned n) -> int {
+            const unsigned cls = m_class[n], deg = Degree(n);
+            return (cls == 2 && deg <= 3) || (cls == 3 && deg <= 2) ? 1 : -1;
+          },
+          [&]() {
+            const unsigned n = m_pathLen;
+            double sum = 0.0;
+            for (unsigned i = 0; i < n; ++i)
+              sum += ZQUnsignedTorsionOfPoints(P(m_path[i]), P(m_path[(i + 1) % n]),
+                                               P(m_path[(i + 2) % n]), P(m_path[(i + 3) % n]));
+            if ((n == 5 && sum < kFlatFive) || (n == 6 && sum < kFlatSix))
+              for (unsigned i = 0; i < n; ++i) m_class[m_path[i]] = 2;
+          });
+    }
+  }
+
+  // --- step 3 ------------------------------------------------------------
+  void ProteinBackbone() {
+    for (unsigned a : m_g.AtomOrder()) {
+      const ZQAtomBase* atom = A(a);
+      if (m_class[a] != 2 || !ZQAtomCarriesResidue(atom)) continue;
+      if (ZQResidueOneLetterCode(ZQResidueCodeOfAtom(atom)) == 0) continue;
+      const unsigned code = ZQPDBAtomNameCode(atom);
+      if (code == 1 || code == 2) m_class[a] = 3;
+    }
+  }
+
+  // --- step 4: element rules ----------------------------------------------
+  unsigned OpenUnlessTetrahedral(unsigned a) const { return m_class[a] != 3 ? 1 : 0; }
+
+  void ElementRules() {
+    for (unsigned a : m_g.AtomOrder()) {
+      const unsigned deg = Degree(a);
+      unsigned open = 0;
+      switch (Z(a)) {
+        case 6:
+          if (deg == 1) {
+            open = 1;
+          } else if (deg == 2) {
+            const bool handled = LinearCarbon(a) || CarbonGroup(a);
+            open = handled ? 0 : OpenUnlessTetrahedral(a);
+          } else if (deg == 3) {
+            open = CarbonGroup(a) ? 0 : OpenUnlessTetrahedral(a);
+          }
+          break;
+        case 7:
+          if (deg == 1) {
+            open = 1;
+          } else if (deg == 2) {
+            if (TwoBondNitrogen(a))
+              open = 0;
+            else if (!ZQHasDoubleBond(A(a)) && !Nitro(a))
+              open = OpenUnlessTetrahedral(a);
+          } else if (deg == 3) {
+            open = Nitro(a) ? 0 : OpenUnlessTetrahedral(a);
+          }
+          break;
+        case 8:
+          open = deg == 1 ? 1 : 0;
+          break;
+        case 5:
+        case 34:
+          open = OpenUnlessTetrahedral(a);
+          break;
+        case 15:
+          if (TerminalChalcogen(a) && A(a)->GetValence() == 3) A(a)->SetImplicitHCount(2);
+          break;
+        case 16:
+          Sulfur(a, deg, open);
+          break;
+        case 33:
+          TerminalChalcogen(a);
+          break;
+        case 17:
+        case 35:
+        case 53: {
+          bool first = true;
+          for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+            if (Z(e->nbr) != 8 || !Terminal(e->nbr)) continue;
+            if (!first) SetOrder(e->bond, 2);
+            first = false;
+          }
+          break;
+        }
+        default:
+          break;
+      }
+      m_open[a] = static_cast<unsigned char>(open);
+    }
+  }
+
+  void Sulfur(unsigned a, unsigned deg, unsigned& open) {
+    if (deg == 1) {
+      open = TerminalChalcogen(a) ? 0 : 1;
+    } else if (deg == 2) {
+      const ZQGraphEdge* e = m_g.EdgesBegin(a);
+      if (!AtomInRing(a) && Z(e[0].nbr) == 8 && Terminal(e[0].nbr) && Z(e[1].nbr) == 8 &&
+          Terminal(e[1].nbr)) {
+        SetOrder(e[0].bond, 2);
+        SetOrder(e[1].bond, 2);
+      }
+    } else if (deg == 3) {
+      TerminalChalcogen(a);
+    } else if (deg == 4) {
+      unsigned made = 0, terminalN = 0;
+      for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+        if (Z(e->nbr) == 7 && Terminal(e->nbr)) ++terminalN;
+        if (made < 2 && Z(e->nbr) == 8 && Terminal(e->nbr)) {
+          SetOrder(e->bond, 2);
+          ++made;
+        }
+      }
+      if (made == 0 && terminalN >= 2) {
+        for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a) && made < 2; ++e) {
+          if (Z(e->nbr) == 7 && Terminal(e->nbr)) {
+            SetOrder(e->bond, 2);
+            ++made;
+          }
+        }
+      }
+    }
+  }
+
+  // The shortest bond to a terminal O, S, Se or Te becomes double.
+  bool TerminalChalcogen(unsigned a) {
+    unsigned best = ZQMolGraph::kNone;
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+      if (!Terminal(e->nbr) || !IsChalcogen(Z(e->nbr))) continue;
+      if (best == ZQMolGraph::kNone || Shorter(a, e->bond, best)) best = e->bond;
+    }
+    if (best == ZQMolGraph::kNone) return false;
+    SetOrder(best, 2);
+    return true;
+  }
+
+  bool LinearCarbon(unsigned a) {
+    if (HasMultiple(a)) return true;
+    if (m_class[a] != 1 || AtomInRing(a)) return false;
+    const ZQGraphEdge* e = m_g.EdgesBegin(a);
+    const unsigned b1 = e[0].bond, b2 = e[1].bond, n1 = e[0].nbr, n2 = e[1].nbr;
+    if (!Terminal(n1) || !Terminal(n2)) return false;
+    const unsigned z1 = Z(n1), z2 = Z(n2);
+    const bool cos2 = z2 == 6 || z2 == 8 || z2 == 16;
+    if (z1 == 7 && cos2 && z2 != 7) {
+      SetOrder(b1, 3);
+    } else if ((z1 == 6 || z1 == 8 || z1 == 16) && z2 == 7) {
+      SetOrder(b2, 3);
+    } else if (z1 == 7 && z2 == 7) {
+      SetOrder(Shorter(a, b2, b1) ? b2 : b1, 3);
+    } else if (z1 == 8 && z2 == 8) {
+      SetOrder(b1, 2);
+      SetOrder(b2, 2);
+    } else if (z1 == 6 && z2 == 6) {
+      if (BondSq(b1) < 1.5625) {
+        SetOrder(b1, 3);
+      } else if (BondSq(b2) < 1.5625) {
+        SetOrder(b2, 3);
+      } else {
+        SetOrder(b1, 2);
+        SetOrder(b2, 2);
+      }
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  bool CarbonGroup(unsigned a) {
+    if (HasMultiple(a)) return true;
+    const bool ring = AtomInRing(a);
+    const bool ringNotTrigonal = ring && m_class[a] != 2;
+    // Carbonyl, then thiocarbonyl: the first terminal chalcogen is the
+    // candidate; a later terminal one takes over when its bond is shorter.
+    for (unsigned target : {8u, 16u}) {
+      unsigned partners = 0, candidate = ZQMolGraph::kNone;
+      for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+        const unsigned z = Z(e->nbr);
+        if (z == 7) {
+          if (target == 16 || !ringNotTrigonal) ++partners;
+        } else if (target == 8 && z == 16) {
+          ++partners;
+        } else if (z == target) {
+          if (candidate == ZQMolGraph::kNone && Terminal(e->nbr)) {
+            candidate = e->bond;
+            continue;
+          }
+          if (target == 8 && ringNotTrigonal) continue;
+          ++partners;
+          if (Terminal(e->nbr) && Shorter(a, e->bond, candidate)) candidate = e->bond;
+        }
+      }
+      if (partners > 0 && candidate != ZQMolGraph::kNone) {
+        SetOrder(candidate, 2);
+        return true;
+      }
+    }
+    if (ring) return false;
+    // Amidine.
+    {
+      unsigned partners = 0, candidate = ZQMolGraph::kNone, candAtom = 0;
+      for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+        if (Z(e->nbr) != 7) continue;
+        if (candidate == ZQMolGraph::kNone) {
+          candidate = e->bond, candAtom = e->nbr;
+          continue;
+        }
+        ++partners;
+        const bool t = Terminal(e->nbr), ct = Terminal(candAtom);
+        if ((t && !ct) || (t == ct && Shorter(a, e->bond, candidate)))
+          candidate = e->bond, candAtom = e->nbr;
+      }
+      if (partners > 0) {
+        SetOrder(candidate, 2);
+        return true;
+      }
+    }
+    // Oxime.
+    unsigned oximeBond = ZQMolGraph::kNone;
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+      const unsigned z = Z(e->nbr);
+      if (z == 6 || z == 1) continue;
+      if (z != 7 || oximeBond != ZQMolGraph::kNone || !OximeNitrogen(e->nbr, a)) return false;
+      oximeBond = e->bond;
+    }
+    if (oximeBond == ZQMolGraph::kNone) return false;
+    SetOrder(oximeBond, 2);
+    return true;
+  }
+
+  bool OximeNitrogen(unsigned n, unsigned carbon) const {
+    if (AtomInRing(n) || Degree(n) != 2) return false;
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(n); e != m_g.EdgesEnd(n); ++e)
+      if (e->nbr != carbon && !(Z(e->nbr) == 8 && Degree(e->nbr) <= 2)) return false;
+    return true;
+  }
+
+  bool TwoBondNitrogen(unsigned a) {
+    const ZQGraphEdge* e = m_g.EdgesBegin(a);
+    const unsigned n1 = e[0].nbr, n2 = e[1].nbr;
+    if (Z(n1) == 7 && Z(n2) == 7) {
+      // Azide: =N+=N- towards the terminal nitrogen.
+      const unsigned end = Terminal(n1) ? n1 : Terminal(n2) ? n2 : ZQMolGraph::kNone;
+      if (end == ZQMolGraph::kNone) return false;
+      A(a)->SetFormalCharge(1);
+      A(end)->SetFormalCharge(-1);
+      SetOrder(e[0].bond, 2);
+      SetOrder(e[1].bond, 2);
+      return true;
+    }
+    if (HasMultiple(a)) return false;
+    for (int k = 0; k < 2; ++k) {
+      const unsigned n = e[k].nbr, b = e[k].bond;
+      if (Z(n) == 7 && !BondInRing(b) && Degree(n) == 2 && !ZQHasDoubleBond(A(n)) &&
+          BondSq(b) < kAzoNN) {
+        SetOrder(b, 2);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool Nitro(unsigned a) {
+    if (HasMultiple(a)) return true;
+    unsigned found[2], count = 0;
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a) && count < 2; ++e)
+      if (Z(e->nbr) == 8 && Terminal(e->nbr)) found[count++] = e->bond;
+    if (count < 2) return false;
+    SetOrder(found[0], 2);
+    SetOrder(found[1], 2);
+    return true;
+  }
+
+  // --- step 5 ------------------------------------------------------------
+  void ClassesAgainstNeighbours() {
+    for (unsigned a : m_g.AtomOrder()) {
+      if (!m_open[a]) continue;
+      if (m_class[a] == 1) {
+        bool partner = false;
+        for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e)
+          partner = partner || (m_open[e->nbr] && m_class[e->nbr] <= 1);
+        if (partner) continue;
+        m_class[a] = 2;
+      }
+      if (m_class[a] != 2) continue;
+      bool stop = false;
+      for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a) && !stop; ++e) {
+        const unsigned n = e->nbr;
+        stop = m_open[n] ? (m_class[n] == 2 || m_class[n] == 0)
+                         : (m_class[n] == 2 && Z(a) == 7);
+      }
+      if (!stop) {
+        m_open[a] = 0;
+        m_class[a] = 3;
+      }
+    }
+  }
+
+  // --- step 6: aromatic rings -----------------------------------------------
+  int RingAtomType(unsigned a) const {
+    const ZQAtomBase* atom = A(a);
+    const int charge = atom->GetFormalCharge();
+    const unsigned implicitH = atom->GetImplicitHCount();
+    if (charge < -1 || charge > 1 || implicitH > 1) return kNoType;
+    unsigned s = implicitH, d = 0, zs = 0, zd = 0, nbrS = 0;
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+      const unsigned order = Order(e->bond);
+      if (order > 2) return kNoType;
+      const bool ring = BondInRing(e->bond);
+      if (order == 2) {
+        ++d;
+        if (!ring) zd = Z(e->nbr);
+      } else {
+        ++s;
+        if (!ring) zs = Z(e->nbr), nbrS = e->nbr;
+      }
+    }
+    if (s + d > 3 || s == 0) return kNoType;
+    const unsigned z = Z(a);
+    const bool chalcogenS = zs == 8 || zs == 16 || zs == 34;
+    if (z == 6) {
+      if (charge != 0) return kNoType;
+      if (s == 3) {
+        if (zs == 6) return 8;
+        if (chalcogenS && Terminal(nbrS)) return 2;
+        return 1;
+      }
+      if (s == 2 && d == 1) return zd == 8 || zd == 16 || zd == 34 ? 3 : 1;
+      if ((s == 1 && d == 1) || (s == 2 && d == 0)) return 1;
+      return kNoType;
+    }
+    if (z == 7) {
+      if (charge == 1) return 4;
+      if (charge != 0) return kNoType;
+      if (s == 1) return 4;
+      if (s == 2 && d == 1) return zd == 8 ? 10 : 4;
+      if (s == 2 && d == 0) return 5;
+      if (s == 3) return zs == 8 && Terminal(nbrS) ? 7 : 6;
+      return kNoType;
+    }
+    if ((z == 8 || z == 16 || z == 34 || z == 52) && charge == 0 && s == 2 && d == 0) return 0;
+    return kNoType;
+  }
+
+  unsigned FirstNonRingBond(unsigned a) const {
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e)
+      if (!BondInRing(e->bond)) return e->bond;
+    return ZQMolGraph::kNone;
+  }
+
+  void MakeExocyclicDouble(unsigned a) {
+    const unsigned b = FirstNonRingBond(a);
+    if (b != ZQMolGraph::kNone) SetOrder(b, 2);
+  }
+
+  void ProcessRing() {
+    const unsigned n = m_pathLen;
+    int type[6];
+    for (unsigned i = 0; i < n; ++i) {
+      type[i] = RingAtomType(m_path[i]);
+      if (type[i] == kNoType) return;
+    }
+    auto prev = [&](unsigned i) { return m_path[(i + n - 1) % n]; };
+    auto next = [&](unsigned i) { return m_path[(i + 1) % n]; };
+    for (unsigned i = 0; i < n; ++i) {
+      const unsigned a = m_path[i];
+      if (m_open[prev(i)] || m_open[next(i)]) continue;
+      if (type[i] == 2) {
+        m_open[a] = 0;
+        MakeExocyclicDouble(a);
+        type[i] = 3;
+      } else if (type[i] == 5) {
+        m_open[a] = 0;
+        A(a)->SetImplicitHCount(1);
+        type[i] = 6;
+      } else if (type[i] == 7) {
+        m_open[a] = 0;
+        type[i] = 6;
+      }
+    }
+    int e = 0, t = 0;
+    for (unsigned i = 0; i < n; ++i) e += kElectrons[type[i]], t += type[i];
+    if (n == 5 && e == 4 && t == 15) {
+      static const int kPattern[5] = {5, 3, 5, 1, 1};
+      for (unsigned p = 0; p < 5; ++p) {
+        bool fits = true;
+        for (unsigned k = 0; k < 5 && fits; ++k) fits = type[(p + k) % 5] == kPattern[k];
+        const unsigned f = m_path[p], g = m_path[(p + 2) % 5];
+        if (!fits || !m_open[f] || !m_open[g]) continue;
+        for (unsigned x : {f, g}) {
+          m_open[x] = 0;
+          A(x)->SetImplicitHCount(1);
+        }
+        type[p] = type[(p + 2) % 5] = 6;
+        e = 6;
+        break;
+      }
+    }
+    if (n == 6 && e == 6 && t == 8) {
+      static const int kPattern[6] = {2, 1, 1, 2, 1, 1};
+      for (unsigned p = 0; p < 6; ++p) {
+        bool fits = true;
+        for (unsigned k = 0; k < 6 && fits; ++k) fits = type[(p + k) % 6] == kPattern[k];
+        if (!fits) continue;
+        const unsigned f = m_path[p], g = m_path[(p + 3) % 6];
+        const unsigned bf = FirstNonRingBond(f), bg = FirstNonRingBond(g);
+        if (bf == ZQMolGraph::kNone || bg == ZQMolGraph::kNone || !(BondSq(bf) < kQuinoneCO) ||
+            !(BondSq(bg) < kQuinoneCO))
+          continue;
+        m_open[f] = m_open[g] = 0;
+        SetOrder(bf, 2);
+        SetOrder(bg, 2);
+        type[p] = type[(p + 3) % 6] = 3;
+        e = 4;
+        break;
+      }
+    }
+    auto firstOfType = [&](int wanted, auto&& extra) -> int {
+      for (unsigned i = 0; i < n; ++i)
+        if (type[i] == wanted && extra(i)) return static_cast<int>(i);
+      return -1;
+    };
+    auto any = [](unsigned) { return true; };
+    int i;
+    if (e % 4 == 3 && (i = firstOfType(7, any)) >= 0) {
+      MakeExocyclicDouble(m_path[i]);
+      type[i] = 10, e -= 1;
+    }
+    if (e % 4 == 1 && (i = firstOfType(5, [&](unsigned k) {
+                         return type[(k + 1) % n] == 3 || type[(k + n - 1) % n] == 3;
+                       })) >= 0) {
+      m_open[m_path[i]] = 0;
+      A(m_path[i])->SetImplicitHCount(1);
+      type[i] = 6, e += 1;
+    }
+    if (e % 4 == 1 && (i = firstOfType(5, any)) >= 0) {
+      m_open[m_path[i]] = 0;
+      A(m_path[i])->SetImplicitHCount(1);
+      type[i] = 6, e += 1;
+    }
+    if (e % 4 == 3 && (i = firstOfType(2, any)) >= 0) {
+      m_open[m_path[i]] = 0;
+      MakeExocyclicDouble(m_path[i]);
+      type[i] = 3, e -= 1;
+    }
+    if (e % 4 == 3 &&
+        (i = firstOfType(6, [&](unsigned k) { return !A(m_path[k])->IsAromatic(); })) >= 0) {
+      A(m_path[i])->SetFormalCharge(1);
+      type[i] = 4, e -= 1;
+    }
+    if (e % 4 == 3 && (i = firstOfType(8, any)) >= 0) {
+      A(m_path[i])->SetFormalCharge(1);
+      type[i] = 3, e -= 1;
+    }
+    if (e % 4 != 2) return;
+    for (unsigned k = 0; k < n; ++k) {
+      if (type[k] == 0 || type[k] == 3 || type[k] == 6) m_open[m_path[k]] = 0;
+      A(m_path[k])->SetAromatic(true);
+      B(m_bondPath[k])->SetAromatic(true);
+    }
+  }
+
+  void AromaticRings() {
+    for (unsigned s : m_g.AtomOrder()) {
+      if (!m_open[s] || m_class[s] != 2 || !AtomInRing(s) || A(s)->IsAromatic()) continue;
+      SearchRings(
+          s, [&](unsigned n) -> int { return m_class[n] == 2 ? 1 : 0; },
+          [&]() { ProcessRing(); });
+    }
+  }
+
+  // --- steps 7 to 10 ----------------------------------------------------------
+  void ExocyclicDoubleBonds() {
+    for (unsigned b : m_g.BondOrder()) {
+      const unsigned p = m_g.BeginIdx(b), q = m_g.EndIdx(b);
+      if (p == ZQMolGraph::kNone || q == ZQMolGraph::kNone || !m_open[p] || !m_open[q]) continue;
+      auto ringSide = [&](unsigned x) {
+        return m_class[x] == 2 && AtomInRing(x) && !A(x)->IsAromatic();
+      };
+      auto chainSide = [&](unsigned x) {
+        return (m_class[x] == 2 || m_class[x] == 0) && !AtomInRing(x);
+      };
+      if (((ringSide(p) && chainSide(q)) || (ringSide(q) && chainSide(p))) && DoubleLength(b)) {
+        SetOrder(b, 2);
+        m_open[p] = m_open[q] = 0;
+      }
+    }
+  }
+
+  void KekuleForm() {
+    const unsigned bondLimit = m_g.BondLimit();
+    ZQWorkArray<ZQBondBase*, kStackEntries> decisions(bondLimit, nullptr);
+    ZQWorkArray<std::int32_t, kStackEntries> bondStates(bondLimit, 1);
+    ZQWorkArray<unsigned char, kStackEntries> orders(bondLimit, 0);
+    ZQWorkArray<std::int32_t, kStackEntries> atomStates(m_limit, 1);
+    auto isFree = [&](unsigned a) {
+      if (!m_open[a] || (m_class[a] != 2 && m_class[a] != 0)) return false;
+      return !(Z(a) == 7 && Degree(a) == 3 && AtomInRing(a) && !A(a)->IsAromatic());
+    };
+    bool any = false;
+    for (unsigned b : m_g.BondOrder()) {
+      const unsigned p = m_g.BeginIdx(b), q = m_g.EndIdx(b);
+      orders[b] = static_cast<unsigned char>(Order(b));
+      if (p == ZQMolGraph::kNone || q == ZQMolGraph::kNone || !BondInRing(b) || !isFree(p) ||
+          !isFree(q))
+        continue;
+      decisions[b] = B(b);
+      bondStates[b] = 0;
+      orders[b] = 1;
+      atomStates[p] = atomStates[q] = 0;
+      any = true;
+    }
+    if (!any) return;
+    // The search's result is not needed: a partial assignment is kept too.
+    ZQKekuleSearchComponents(decisions.data(), atomStates.data(), m_limit, bondStates.data(),
+                             bondLimit, orders.data());
+    for (unsigned b : m_g.BondOrder()) {
+      if (decisions[b] == nullptr) continue;
+      SetOrder(b, orders[b]);
+      m_open[m_g.BeginIdx(b)] = m_open[m_g.EndIdx(b)] = 0;
+    }
+  }
+
+  void TerminalDoubleBonds() {
+    for (unsigned a : m_g.AtomOrder()) {
+      if (!m_open[a] || m_class[a] != 2) continue;
+      for (unsigned z : {8u, 16u, 7u}) {
+        bool made = false;
+        for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+          const unsigned n = e->nbr;
+          if (!m_open[n] || m_class[n] != 0 || Z(n) != z || !DoubleLength(e->bond)) continue;
+          SetOrder(e->bond, 2);
+          m_open[n] = 0;
+          made = true;
+          break;
+        }
+        if (made) {
+          m_open[a] = 0;
+          break;
+        }
+      }
+    }
+  }
+
+  void RemainingMultipleBonds() {
+    for (unsigned b : m_g.BondOrder()) {
+      const unsigned p = m_g.BeginIdx(b), q = m_g.EndIdx(b);
+      if (p == ZQMolGraph::kNone || q == ZQMolGraph::kNone || !m_open[p] || !m_open[q]) continue;
+      const unsigned cp = m_class[p], cq = m_class[q];
+      if ((cp == 0 || cp == 2) && (cq == 0 || cq == 2) && DoubleLength(b)) {
+        SetOrder(b, 2);
+        m_open[p] = m_open[q] = 0;
+      }
+      if (cp <= 1 && cq <= 1 && TripleLength(b)) {
+        SetOrder(b, 3);
+        m_open[p] = m_open[q] = 0;
+      }
+    }
+  }
+
+  ZQMolBase& m_mol;
+  ZQMolGraph m_g;
+  unsigned m_limit;
+  ZQWorkArray<unsigned char, kStackEntries> m_class;
+  ZQWorkArray<unsigned char, kStackEntries> m_open;
+  ZQWorkArray<unsigned char, kStackEntries> m_onPath;
+  ZQWorkArray<float, 3 * kStackEntries> m_pos;
+  unsigned m_path[6] = {};
+  unsigned m_bondPath[6] = {};
+  unsigned m_pathLen = 0;
+};
+
+}  // namespace
+
+void ZQBondOrdersFromGeometry(ZQMolBase& mol) {
+  if (!mol.HasAtoms()) return;
+  BondOrderPerception(mol).Run();
+}
+
+}  // namespace ROVeza

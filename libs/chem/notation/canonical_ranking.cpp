@@ -45,13 +45,15 @@ ZQSmilesWriteContext::ZQSmilesWriteContext(const ZQMolBase& mol, unsigned opts)
   m_atomPtr.assign(atomLimit, nullptr);
   m_bondPtr.assign(bondLimit, nullptr);
   m_ends.assign(2 * static_cast<std::size_t>(bondLimit), kNone);
-  m_edgeStart.assign(atomLimit + 1, 0);
+  m_edgeBegin.assign(atomLimit, 0);
+  m_edgeEnd.assign(atomLimit, 0);
   m_z.assign(atomLimit, 0);
   m_atomFlags.assign(atomLimit, 0);
   m_hvyDegree.assign(atomLimit, 0);
   m_order.assign(bondLimit, 0);
   m_bondFlags.assign(bondLimit, 0);
   m_atomOrder.reserve(mol.AtomCount());
+  m_edges.reserve(2 * static_cast<std::size_t>(mol.BondCount()));
   m_bondOrder.reserve(mol.BondCount());
   bool anyAtomStereo = false;
   bool anyBondStereo = false;
@@ -92,34 +94,13 @@ ZQSmilesWriteContext::ZQSmilesWriteContext(const ZQMolBase& mol, unsigned opts)
   });
   // Neighbour lists in each atom's bond-list order.
   for (std::uint32_t a : m_atomOrder) {
-    m_edgeStart[a] = static_cast<std::uint32_t>(m_edges.size());
+    m_edgeBegin[a] = static_cast<std::uint32_t>(m_edges.size());
     ZQForEachBondOfAtom(m_atomPtr[a], [&](ZQBondBase* b) {
       const std::uint32_t bi = b->GetIdx();
       if (bi >= bondLimit || m_bondPtr[bi] != b) return;
       m_edges.push_back({bi, OtherEnd(bi, a)});
     });
-  }
-  // Edge starts of atom indices are set in molecule order; lay them out by
-  // index so that EdgesBegin/End work for every index.
-  {
-    std::vector<ZQSmilesEdge> byIndex;
-    byIndex.reserve(m_edges.size());
-    std::vector<std::uint32_t> start(atomLimit + 1, 0);
-    std::vector<std::uint32_t> count(atomLimit, 0);
-    for (std::size_t k = 0; k < m_atomOrder.size(); ++k) {
-      const std::uint32_t a = m_atomOrder[k];
-      const std::uint32_t s = m_edgeStart[a];
-      const std::uint32_t e =
-          k + 1 < m_atomOrder.size() ? m_edgeStart[m_atomOrder[k + 1]] : static_cast<std::uint32_t>(m_edges.size());
-      count[a] = e - s;
-    }
-    for (std::uint32_t a = 0; a < atomLimit; ++a) start[a + 1] = start[a] + count[a];
-    byIndex.resize(m_edges.size());
-    for (std::uint32_t a : m_atomOrder)
-      std::copy(m_edges.begin() + m_edgeStart[a], m_edges.begin() + m_edgeStart[a] + count[a],
-                byIndex.begin() + start[a]);
-    m_edges.swap(byIndex);
-    m_edgeStart.swap(start);
+    m_edgeEnd[a] = static_cast<std::uint32_t>(m_edges.size());
   }
   for (std::uint32_t a : m_atomOrder) {
     unsigned heavy = 0;
@@ -203,6 +184,11 @@ bool ZQSmilesWriteContext::AllSingle() const {
 void ZQSmilesWriteContext::SortRuns(std::uint32_t first, std::uint32_t count, Key key) {
   if (count == 0) return;
   std::uint32_t* a = order.data() + first;
+  // The neighbour lists of the atoms being sorted do not change during the
+  // sort (only this class's own ids change, afterwards): build them once.
+  const bool nbrKey = key != Key::Atoms && key != Key::AtomsWithIsotopes && key != Key::Topology &&
+                      key != Key::ReactionPart && count > 1;
+  if (nbrKey) PrepareNeighbourKeys(a, count, key == Key::TopologyNeighbours || key == Key::TopologyRingProfiles);
   if (m_sortScratch.size() < count) m_sortScratch.resize(count);
   if (m_runEqual.size() < 2 * static_cast<std::size_t>(count)) m_runEqual.resize(2 * static_cast<std::size_t>(count));
   std::uint8_t* eq = m_runEqual.data();
@@ -308,6 +294,7 @@ void ZQSmilesWriteContext::SortRuns(std::uint32_t first, std::uint32_t count, Ke
     eq[lo] = 0;
     --top;
   }
+  m_keysReady = false;
   // Run lengths onto the heads.
   std::uint32_t x = 0;
   while (x < count) {
@@ -424,9 +411,44 @@ int ZQSmilesWriteContext::Compare(Key key, std::uint32_t a, std::uint32_t b) {
   return 0;
 }
 
+void ZQSmilesWriteContext::PrepareNeighbourKeys(const std::uint32_t* list, std::uint32_t count, bool topology) {
+  if (m_keyStart.size() < atoms.size()) m_keyStart.resize(atoms.size());
+  m_keyPool.clear();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t at = list[i];
+    const std::size_t start = m_keyPool.size();
+    m_keyStart[at] = static_cast<std::uint32_t>(start);
+    for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at); ++e) {
+      const int s = bonds[e->bond].state;
+      if (s != ZQSmilesBondFree && s != ZQSmilesBondAttachment) continue;
+      const int w = topology ? (BondAromatic(e->bond) ? 3 : 2) : BondWeight(e->bond);
+      m_keyPool.push_back(atoms[e->nbr].classId);
+      m_keyPool.push_back(w);
+    }
+    const std::size_t n = (m_keyPool.size() - start) / 2;
+    NbrPair* p = reinterpret_cast<NbrPair*>(m_keyPool.data() + start);
+    if (n >= 2) {
+      if (n > 8)
+        std::sort(p, p + n, NbrPairLess);
+      else
+        InsertionSort(p, static_cast<unsigned>(n));
+    }
+  }
+  m_keysReady = true;
+}
+
 int ZQSmilesWriteContext::CompareNeighbourLists(std::uint32_t a, std::uint32_t b, bool topology) {
   const unsigned n = static_cast<unsigned>(atoms[a].writtenDegree);
   if (n == 0) return 0;
+  if (m_keysReady) {
+    const int* pa = m_keyPool.data() + m_keyStart[a];
+    const int* pb = m_keyPool.data() + m_keyStart[b];
+    for (unsigned i = 0; i < 2 * n; i += 2) {
+      if (pa[i] != pb[i]) return pa[i] - pb[i];
+      if (pa[i + 1] != pb[i + 1]) return pb[i + 1] - pa[i + 1];
+    }
+    return 0;
+  }
   NbrPair stackA[8], stackB[8];
   std::vector<NbrPair> heapA, heapB;
   NbrPair* la = stackA;
@@ -471,11 +493,13 @@ void ZQSmilesWriteContext::RingLayerProfile(std::uint32_t start) {
   if (m_depth.size() < limit) m_depth.assign(limit, 0);
   m_queue.clear();
   m_queue.push_back(start);
-  std::vector<std::uint32_t> touched;
+  std::vector<std::uint32_t>& touched = m_touched;
+  touched.clear();
   touched.push_back(start);
   m_depth[start] = 1;
   int smallest = static_cast<int>(limit);
-  std::vector<int> layers;  // ring atoms per layer from layer 2
+  std::vector<int>& layers = m_layers;  // ring atoms per layer from layer 2
+  layers.clear();
   std::size_t head = 0;
   int k = 1;
   std::size_t layerEnd = 1;

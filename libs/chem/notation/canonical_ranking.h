@@ -130,9 +130,9 @@ class ZQSmilesWriteContext {
   const ZQMolBase& Mol() const { return *m_mol; }
   ZQAtomBase* Atom(std::uint32_t idx) const { return m_atomPtr[idx]; }
   ZQBondBase* Bond(std::uint32_t idx) const { return m_bondPtr[idx]; }
-  const ZQSmilesEdge* EdgesBegin(std::uint32_t a) const { return m_edges.data() + m_edgeStart[a]; }
-  const ZQSmilesEdge* EdgesEnd(std::uint32_t a) const { return m_edges.data() + m_edgeStart[a + 1]; }
-  std::uint32_t Degree(std::uint32_t a) const { return m_edgeStart[a + 1] - m_edgeStart[a]; }
+  const ZQSmilesEdge* EdgesBegin(std::uint32_t a) const { return m_edges.data() + m_edgeBegin[a]; }
+  const ZQSmilesEdge* EdgesEnd(std::uint32_t a) const { return m_edges.data() + m_edgeEnd[a]; }
+  std::uint32_t Degree(std::uint32_t a) const { return m_edgeEnd[a] - m_edgeBegin[a]; }
   std::uint32_t BeginIdx(std::uint32_t b) const { return m_ends[2 * b]; }
   std::uint32_t EndIdx(std::uint32_t b) const { return m_ends[2 * b + 1]; }
   std::uint32_t OtherEnd(std::uint32_t b, std::uint32_t a) const {
@@ -180,6 +180,7 @@ class ZQSmilesWriteContext {
   void SortRuns(std::uint32_t first, std::uint32_t count, Key key);
   bool AllSingle() const;
   int CompareNeighbourLists(std::uint32_t a, std::uint32_t b, bool topology);
+  void PrepareNeighbourKeys(const std::uint32_t* list, std::uint32_t count, bool topology);
   int CompareRingProfiles(std::uint32_t a, std::uint32_t b);
   void RingLayerProfile(std::uint32_t a);
   int CompareAtomStereoKey(std::uint32_t a, std::uint32_t b);
@@ -195,7 +196,7 @@ class ZQSmilesWriteContext {
   std::vector<std::uint32_t> m_atomOrder;
   std::vector<std::uint32_t> m_bondOrder;
   std::vector<std::uint32_t> m_ends;
-  std::vector<std::uint32_t> m_edgeStart;
+  std::vector<std::uint32_t> m_edgeBegin, m_edgeEnd;
   std::vector<ZQSmilesEdge> m_edges;
   std::vector<std::uint16_t> m_z;
   std::vector<std::uint8_t> m_atomFlags;
@@ -210,6 +211,11 @@ class ZQSmilesWriteContext {
   std::vector<std::uint32_t> m_queue;
   std::vector<std::uint8_t> m_stereoScratch;
   std::vector<ZQAtomBase*> m_listA, m_listB;
+  std::vector<int> m_keyPool;
+  std::vector<std::uint32_t> m_keyStart;
+  bool m_keysReady = false;
+  std::vector<std::uint32_t> m_touched;
+  std::vector<int> m_layers;
 };
 
 // Reorders the molecule's atoms into canonical order (options 0, hydrogens

@@ -56,6 +56,16 @@ namespace {
 
 constexpr int kMaxStereoPairs = 6;
 
+void AppendUnsigned(std::string& text, unsigned long long v) {
+  char buf[24];
+  int n = 0;
+  do {
+    buf[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n > 0) text += buf[--n];
+}
+
 int Opposite(int direction) { return direction == 1 ? 2 : (direction == 2 ? 1 : direction); }
 
 class Writer {
@@ -95,6 +105,7 @@ class Writer {
   ZQSmilesOrderPair* m_orderOut;
   std::size_t m_orderCount = 0;
   std::vector<std::uint8_t> m_atomFlag, m_bondFlag;
+  std::vector<std::uint32_t> m_walkStack, m_children, m_ring;
 };
 
 void Writer::OrderAtomsCanonically() {
@@ -162,7 +173,8 @@ bool Writer::PreferBond(std::uint32_t a, std::uint32_t cand, std::uint32_t best)
 // bonds stays on the stack under the atom it descends to; with one
 // candidate the walk moves on in its place.
 void Writer::Walk(std::uint32_t start) {
-  std::vector<std::uint32_t> stack;
+  std::vector<std::uint32_t>& stack = m_walkStack;
+  stack.clear();
   stack.push_back(start);
   while (!stack.empty()) {
     const std::uint32_t a = stack.back();
@@ -406,12 +418,11 @@ void Writer::AssignBondDirections() {
 }
 
 void Writer::AppendNumber(int k) {
-  char buf[16];
-  if (k <= 9)
-    std::snprintf(buf, sizeof buf, "%d", k);
-  else
-    std::snprintf(buf, sizeof buf, "%%%02d", k);
-  c.text += buf;
+  if (k > 9) {
+    c.text += '%';
+    if (k < 10) c.text += '0';
+  }
+  AppendUnsigned(c.text, static_cast<unsigned>(k));
 }
 
 bool Writer::AllocRingClosure(std::uint32_t bond, int& number) {
@@ -439,9 +450,10 @@ bool Writer::WriteBranch(std::uint32_t root) {
     std::uint32_t atom;
     bool closeParen;
   };
-  std::vector<std::uint32_t> children;
+  std::vector<std::uint32_t>& children = m_children;
+  children.clear();
   std::vector<Frame> stack;
-  std::vector<std::uint32_t> ring;
+  std::vector<std::uint32_t>& ring = m_ring;
   std::uint32_t pending = root;
   std::uint32_t pendingParent = ZQSmilesWriteContext::kNone;
   bool pendingParen = false;
@@ -604,7 +616,9 @@ void ZQSmilesWriteAtomLabel(std::string& text, const ZQAtomBase& atom, unsigned 
     else
       std::snprintf(symbol, sizeof symbol, "*");
   } else {
-    std::snprintf(symbol, sizeof symbol, "%s", sym);
+    std::size_t k = 0;
+    for (; sym[k] != '\0' && k + 1 < sizeof symbol; ++k) symbol[k] = sym[k];
+    symbol[k] = '\0';
     if (atom.IsAromatic() && (options & ZQSmilesKekule) == 0) {
       if (symbol[0] >= 'A' && symbol[0] <= 'Z') symbol[0] = static_cast<char>(symbol[0] - 'A' + 'a');
       lowered = true;
@@ -668,10 +682,7 @@ void ZQSmilesWriteAtomLabel(std::string& text, const ZQAtomBase& atom, unsigned 
     return;
   }
   text += '[';
-  if (iso > 0) {
-    std::snprintf(buf, sizeof buf, "%u", iso);
-    text += buf;
-  }
+  if (iso > 0) AppendUnsigned(text, iso);
   text += symbol;
   if (s != 0) {
     text += '@';
@@ -680,23 +691,23 @@ void ZQSmilesWriteAtomLabel(std::string& text, const ZQAtomBase& atom, unsigned 
   if (h == 1) {
     text += 'H';
   } else if (h > 1) {
-    std::snprintf(buf, sizeof buf, "H%u", h);
-    text += buf;
+    text += 'H';
+    AppendUnsigned(text, h);
   }
   if (charge == 1) {
     text += '+';
   } else if (charge > 1) {
-    std::snprintf(buf, sizeof buf, "+%d", charge);
-    text += buf;
+    text += '+';
+    AppendUnsigned(text, static_cast<unsigned>(charge));
   } else if (charge == -1) {
     text += '-';
   } else if (charge < -1) {
-    std::snprintf(buf, sizeof buf, "-%d", -charge);
-    text += buf;
+    text += '-';
+    AppendUnsigned(text, static_cast<unsigned>(-static_cast<long long>(charge)));
   }
   if (map != 0) {
-    std::snprintf(buf, sizeof buf, ":%u", map);
-    text += buf;
+    text += ':';
+    AppendUnsigned(text, map);
   }
   text += ']';
 }

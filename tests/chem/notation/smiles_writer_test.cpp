@@ -247,6 +247,47 @@ TEST(SmilesWriter, DeepBranchesInInputOrder) {
   EXPECT_TRUE(text == smiles) << text.substr(0, 200);
 }
 
+// More than 99 ring closures open at once, or an attachment number above 99:
+// a warning and an empty text, which no caller takes for a key.
+TEST(SmilesWriter, UnwritableTextsAreEmpty) {
+  ZQDefaultMol hubs;
+  ZQAtomBase* z = hubs.NewAtom(26);
+  ZQAtomBase* w = hubs.NewAtom(26);
+  for (int i = 0; i < 101; ++i) {
+    ZQAtomBase* y = hubs.NewAtom(6);
+    hubs.NewBond(z, y, 1);
+    hubs.NewBond(w, y, 1);
+  }
+  ZQPerceiveRingMembership(hubs);
+  MessageCapture capture;
+  std::string text = "x";
+  EXPECT_FALSE(ZQWriteSmilesString(text, hubs, 0x24));
+  EXPECT_EQ(text, "");
+  EXPECT_NE(capture.Take().find("Warning: too many open ring closures"), std::string::npos);
+  EXPECT_FALSE(ZQSameMoleculeBySmiles(hubs, hubs));
+
+  ZQDefaultMol labelled;
+  Read(labelled, "[*:100]C");
+  EXPECT_FALSE(ZQWriteSmilesString(text, labelled, 0x240));
+  EXPECT_EQ(text, "");
+  EXPECT_NE(capture.Take().find("attachment number 100"), std::string::npos);
+  ZQDefaultMol two;
+  Read(two, "[*:99]C");
+  EXPECT_TRUE(ZQWriteSmilesString(text, two, 0x200));
+  EXPECT_EQ(text, "C&%99");
+}
+
+// A long symmetric chain whose stereo the ranks cannot express: the stereo
+// search runs over thousands of atoms without deep recursion.
+TEST(SmilesWriter, LongAmbiguousStereoChain) {
+  std::string smiles = "C/C=C/";
+  for (int i = 0; i < 2000; ++i) smiles += "C";
+  smiles += "/C=C/C";
+  const std::string a = Write(smiles, 0x59);
+  EXPECT_EQ(std::count(a.begin(), a.end(), '/') + std::count(a.begin(), a.end(), '\\'), 4);
+  EXPECT_EQ(Write(a, 0x59), a);
+}
+
 TEST(SmilesWriter, DeepChainCanonical) {
   std::string smiles;
   for (int i = 0; i < 3000; ++i) smiles += "C(F)";

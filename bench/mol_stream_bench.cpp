@@ -48,23 +48,28 @@ const std::vector<std::string>& Lines() {
   return lines;
 }
 
-// The input file, made once: the lines repeated to kMolecules, gzip-compressed.
-const std::string& InputPath() {
-  static const std::string path = [] {
-    std::string p = "/tmp/vk_mol_stream_bench_" + std::to_string(getpid()) + ".smi.gz";
-    ZQPlatform::zqofstream file(p);
-    ZQPlatform::zqogzstream gz(&file, false);
-    const std::vector<std::string>& lines = Lines();
-    for (std::size_t i = 0; i < kMolecules && !lines.empty(); ++i) {
-      const std::string& line = lines[i % lines.size()];
-      gz.WriteBytes(line.data(), static_cast<uint32_t>(line.size()));
-      gz.PutByte('\n');
-    }
-    gz.Close();
-    file.Close();
-    return p;
-  }();
-  return path;
+// The input file, made once: the lines repeated to kMolecules, gzip-compressed
+// or plain.
+std::string MakeInput(bool gzip) {
+  std::string p = "/tmp/vk_mol_stream_bench_" + std::to_string(getpid()) + (gzip ? ".smi.gz" : ".smi");
+  ZQPlatform::zqofstream file(p);
+  ZQPlatform::zqogzstream gz(&file, false);
+  ZQPlatform::zqostream& out = gzip ? static_cast<ZQPlatform::zqostream&>(gz) : file;
+  const std::vector<std::string>& lines = Lines();
+  for (std::size_t i = 0; i < kMolecules && !lines.empty(); ++i) {
+    const std::string& line = lines[i % lines.size()];
+    out.WriteBytes(line.data(), static_cast<uint32_t>(line.size()));
+    out.PutByte('\n');
+  }
+  gz.Close();
+  file.Close();
+  return p;
+}
+
+const std::string& InputPath(bool gzip) {
+  static const std::string gzPath = MakeInput(true);
+  static const std::string plainPath = MakeInput(false);
+  return gzip ? gzPath : plainPath;
 }
 
 bool WriteSmiles(std::string& text, const ROVeza::ZQMolBase& mol, unsigned options) {
@@ -76,11 +81,14 @@ void Setup() {
   ROVeza::ZQSetSmilesTextWriter(&WriteSmiles);
 }
 
-// Streams: .smi.gz in, canonical SMILES (.can flavor, titles kept) .smi.gz out.
+// Streams: .smi.gz in, canonical SMILES (.can flavor, titles kept) .smi.gz
+// out; with the argument 0 the same on plain .smi files.
 void StreamReadWrite(benchmark::State& state) {
   Setup();
-  const std::string in = InputPath();
-  const std::string out = "/tmp/vk_mol_stream_bench_out_" + std::to_string(getpid()) + ".smi.gz";
+  const bool gzip = state.range(0) != 0;
+  const std::string in = InputPath(gzip);
+  const std::string out =
+      "/tmp/vk_mol_stream_bench_out_" + std::to_string(getpid()) + (gzip ? ".smi.gz" : ".smi");
   std::size_t molecules = 0;
   for (auto _ : state) {
     ROVeza::zqmolistream input(in);
@@ -120,7 +128,7 @@ void ParseWriteAlone(benchmark::State& state) {
 }
 
 BENCHMARK(ParseWriteAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(StreamReadWrite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(StreamReadWrite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
@@ -129,6 +137,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::remove(InputPath().c_str());
+  std::remove(InputPath(true).c_str());
+  std::remove(InputPath(false).c_str());
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "chem/perceive/bond_orders_from_geometry.h"
 #include "chem/perceive/charges.h"
 #include "chem/perceive/connectivity_from_coords.h"
+#include "chem/perceive/residue_seam.h"
 #include "chem/perceive/element_table.h"
 #include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/ring_perception.h"
@@ -30,6 +31,7 @@ using namespace ROVeza;
 struct PdbLigand {
   ZQDefaultMol mol;
   std::map<int, ZQAtomBase*> bySerial;
+  std::map<const ZQAtomBase*, std::string> atomName;
   // File bonds (CONECT) as sorted serial pairs.
   std::vector<std::pair<int, int>> conect;
 };
@@ -56,10 +58,23 @@ bool Load(const std::string& name, PdbLigand& out) {
   std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/other-formats/" + name);
   if (!in) return false;
   std::string line;
+  int segment = 0;
   while (std::getline(in, line)) {
     const std::string record = line.substr(0, 6);
-    if (record == "ATOM  " || record == "HETATM") {
+    if (record == "TER   " || record == "TER") {
+      ++segment;
+    } else if (record == "ATOM  " || record == "HETATM") {
       ZQAtomBase* a = out.mol.NewAtom(ElementOf(line));
+      ZQResidue residue;
+      residue.name = line.substr(17, 3);
+      residue.alternateLocation = line[16];
+      residue.chain = line[21];
+      residue.residueNumber = std::stoi(line.substr(22, 4));
+      residue.insertionCode = line[26];
+      residue.fragmentNumber = segment;
+      residue.hetAtom = record == "HETATM";
+      a->SetData(ZQTagResidue, residue);
+      out.atomName[a] = Trim(line.substr(12, 4));
       const float p[3] = {std::stof(line.substr(30, 8)), std::stof(line.substr(38, 8)),
                           std::stof(line.substr(46, 8))};
       out.mol.SetCoords(a, p);
@@ -127,6 +142,52 @@ TEST(PdbLigandsTest, BondsFromCoordinatesMatchTheFilesConnectRecords) {
     ZQBondsFromCoordinates(lig.mol, true);
     EXPECT_EQ(BondSerials(lig), lig.conect) << file;
   }
+}
+
+TEST(PdbLigandsTest, ProteinChainsBondOnlyThroughPeptideBondsAndDisulfides) {
+  // 6c83: four chains and two AMP-PCP ligands after the last chain
+  // terminator, about 4900 atoms (the spatial-hash method).
+  PdbLigand pdb;
+  ASSERT_TRUE(Load("6c83.pdb", pdb));
+  ZQBondsFromCoordinates(pdb.mol, true);
+  unsigned peptide = 0, residues = 0;
+  int lastResidue = -1000;
+  char lastChain = 0;
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(pdb.mol.IterAtoms()); !a.AtEnd(); ++a) {
+    EXPECT_LE(a->GetDegree(), 4u);
+    const ZQResidue& r = ZQResidueOfAtom(*a);
+    if (!r.hetAtom && (r.residueNumber != lastResidue || r.chain != lastChain)) ++residues;
+    lastResidue = r.residueNumber, lastChain = r.chain;
+  }
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(pdb.mol.IterBonds()); !b.AtEnd(); ++b) {
+    const ZQResidue& r1 = ZQResidueOfAtom(*b->GetBeginAtom());
+    const ZQResidue& r2 = ZQResidueOfAtom(*b->GetEndAtom());
+    EXPECT_EQ(r1.fragmentNumber, r2.fragmentNumber);
+    if (ZQResiduesMatch(r1, r2)) continue;
+    std::string n1 = pdb.atomName[b->GetBeginAtom()], n2 = pdb.atomName[b->GetEndAtom()];
+    if (n1 > n2) std::swap(n1, n2);
+    const bool isPeptide = n1 == "C" && n2 == "N";
+    EXPECT_TRUE(isPeptide || (n1 == "SG" && n2 == "SG")) << n1 << "-" << n2;
+    peptide += isPeptide;
+  }
+  // Every chain is a run of residues: nearly all neighbours are joined.
+  EXPECT_GT(peptide, (residues - 4) * 9 / 10);
+  EXPECT_LE(peptide, residues - 4);
+  // The ligands' bonds are those of their CONECT records.
+  std::map<const ZQAtomBase*, int> serial;
+  for (auto& [s, a] : pdb.bySerial) serial[a] = s;
+  std::vector<std::pair<int, int>> ligandBonds, conect;
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(pdb.mol.IterBonds()); !b.AtEnd(); ++b) {
+    if (!ZQResidueOfAtom(*b->GetBeginAtom()).hetAtom) continue;
+    const int i = serial[b->GetBeginAtom()], j = serial[b->GetEndAtom()];
+    ligandBonds.emplace_back(std::min(i, j), std::max(i, j));
+  }
+  for (auto [i, j] : pdb.conect)
+    if (ZQResidueOfAtom(*pdb.bySerial[i]).hetAtom && ZQResidueOfAtom(*pdb.bySerial[j]).hetAtom)
+      conect.emplace_back(i, j);
+  std::sort(ligandBonds.begin(), ligandBonds.end());
+  EXPECT_EQ(ligandBonds.size(), 66u);
+  EXPECT_EQ(ligandBonds, conect);
 }
 
 TEST(PdbLigandsTest, AnilinoquinazolineGetsItsAromaticRingsAndSingleBondedGroups) {

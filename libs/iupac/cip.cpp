@@ -1,0 +1,387 @@
+#include "iupac/cip.h"
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/property_tags.h"
+#include "chem/perceive/bond_walk.h"
+#include "chem/perceive/element_table.h"
+#include "system/error_handler.h"
+
+namespace ZQIUPAC {
+
+using ROVeza::ZQAtomBase;
+using ROVeza::ZQBondBase;
+using ROVeza::ZQMolBase;
+
+namespace {
+
+unsigned NodeAtomicNumber(const CIPNode& node) {
+  return node.atom != nullptr ? node.atom->GetAtomicNumber() : 1;
+}
+
+// Mass number, the most common isotope standing for 0; 1 for an implicit
+// hydrogen.
+int NodeMass(const CIPNode& node) {
+  if (node.atom == nullptr) return 1;
+  const unsigned mass = node.atom->GetMass();
+  if (mass != 0) return static_cast<int>(mass);
+  return ROVeza::ZQMostCommonIsotope(node.atom->GetAtomicNumber());
+}
+
+// Appends child to the children of parent, after tail (kNoCIPNode: first).
+void AppendChild(CIPDigraph& graph, CIPNodeId parent, CIPNodeId& tail, CIPNodeId child) {
+  if (tail == kNoCIPNode)
+    graph.Node(parent).child = child;
+  else
+    graph.Node(tail).next = child;
+  tail = child;
+}
+
+// Puts count childless duplicates of atom among the children of node and
+// sorts them again.
+void AddDuplicatesAndSort(CIPDigraph& graph, CIPNodeId node, const ZQAtomBase* atom,
+                          unsigned count, std::uint32_t& counter) {
+  for (unsigned i = 0; i < count; ++i) {
+    const CIPNodeId dup = graph.NewNode(atom, counter);
+    graph.Node(dup).next = graph.Node(node).child;
+    graph.Node(node).child = dup;
+  }
+  graph.Node(node).child = SortCIPSiblings(graph, graph.Node(node).child);
+}
+
+unsigned DuplicatesForOrder(unsigned order) {
+  if (order == 2) return 1;
+  if (order == 3) return 2;
+  return 0;
+}
+
+// Builds the digraphs of every neighbour of centre except skip (reached
+// from centre, with only centre on the path) into roots, in bond order.
+// False when the budget refused a build.
+bool BuildNeighbourDigraphs(CIPDigraph& graph, const ZQMolBase& mol, const ZQAtomBase* centre,
+                            const ZQAtomBase* skip, std::vector<CIPNodeId>& roots,
+                            std::vector<const ZQAtomBase*>& atoms, std::uint32_t& counter) {
+  std::vector<std::uint8_t> mask(mol.AtomIdxLimit(), 0);
+  const unsigned centreIdx = centre->GetIdx();
+  if (centreIdx < mask.size()) mask[centreIdx] = 1;
+  std::vector<const ZQAtomBase*> nbrs;
+  ROVeza::ZQForEachBondOfAtom(centre, [&](ZQBondBase* bond) {
+    const ZQAtomBase* nbr = bond->OtherEnd(centre);
+    if (nbr != nullptr && nbr != skip) nbrs.push_back(nbr);
+  });
+  for (const ZQAtomBase* nbr : nbrs) {
+    const CIPNodeId root = BuildCIPDigraph(graph, nbr, mask.data(), centre, counter);
+    if (root == kNoCIPNode || graph.Truncated()) return false;
+    roots.push_back(root);
+    atoms.push_back(nbr);
+  }
+  return true;
+}
+
+}  // namespace
+
+CIPNodeId CIPDigraph::NewNode(const ZQAtomBase* atom, std::uint32_t& counter) {
+  counter += kCIPNodeBytes;
+  CIPNodeId id;
+  if (freeList_ != kNoCIPNode) {
+    id = freeList_;
+    freeList_ = nodes_[id].next;
+    nodes_[id] = CIPNode{};
+  } else {
+    id = static_cast<CIPNodeId>(nodes_.size());
+    nodes_.emplace_back();
+  }
+  nodes_[id].atom = atom;
+  return id;
+}
+
+void CIPDigraph::Reset() {
+  nodes_.clear();
+  freeList_ = kNoCIPNode;
+  truncated_ = false;
+}
+
+CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_t* mask,
+                          const ZQAtomBase* from, std::uint32_t& counter) {
+  auto& frames = graph.buildStack_;
+  auto& bonds = graph.bondStack_;
+  const std::size_t frameBase = frames.size();
+
+  // Starts the digraph of one atom: a finished node (or none) is returned,
+  // an atom that needs its children built gets a frame and kNoCIPNode with
+  // opened set.
+  auto enter = [&](const ZQAtomBase* a, const ZQAtomBase* f, bool& opened) -> CIPNodeId {
+    opened = false;
+    if (counter >= kCIPBudgetLimit) {
+      graph.truncated_ = true;
+      return kNoCIPNode;
+    }
+    const unsigned idx = a->GetIdx();
+    if (mask[idx] == 1) return graph.NewNode(a, counter);
+    const CIPNodeId node = graph.NewNode(a, counter);
+    mask[idx] = 1;
+    CIPNodeId tail = kNoCIPNode;
+    for (unsigned h = a->GetImplicitHCount(); h > 0; --h)
+      AppendChild(graph, node, tail, graph.NewNode(nullptr, counter));
+    const std::size_t begin = bonds.size();
+    ROVeza::ZQForEachBondOfAtom(a, [&](ZQBondBase* bond) { bonds.push_back(bond); });
+    frames.push_back({a, f, node, tail, begin, begin, bonds.size(), nullptr, 0});
+    opened = true;
+    return kNoCIPNode;
+  };
+
+  // A child digraph is done: duplicates across a double or triple bond go on
+  // both ends, then the child joins the frame's children.
+  auto attach = [&](CIPDigraph::BuildFrame& frame, CIPNodeId child) {
+    if (child == kNoCIPNode) return;
+    const unsigned dups = DuplicatesForOrder(frame.pendingOrder);
+    if (dups != 0) AddDuplicatesAndSort(graph, child, frame.atom, dups, counter);
+    AppendChild(graph, frame.node, frame.tail, child);
+    for (unsigned i = 0; i < dups; ++i)
+      AppendChild(graph, frame.node, frame.tail, graph.NewNode(frame.pendingNbr, counter));
+  };
+
+  bool opened = false;
+  CIPNodeId result = enter(atom, from, opened);
+  if (!opened) return result;
+
+  while (frames.size() > frameBase) {
+    const std::size_t top = frames.size() - 1;
+    if (frames[top].bondPos < frames[top].bondEnd) {
+      ZQBondBase* bond = bonds[frames[top].bondPos++];
+      const ZQAtomBase* nbr = bond->OtherEnd(frames[top].atom);
+      if (nbr == nullptr || nbr == frames[top].from) continue;
+      frames[top].pendingNbr = nbr;
+      frames[top].pendingOrder = bond->GetOrder();
+      const CIPNodeId child = enter(nbr, frames[top].atom, opened);
+      if (!opened) attach(frames[top], child);
+      continue;
+    }
+    // All children built: sort them and leave the path.
+    CIPDigraph::BuildFrame done = frames[top];
+    frames.pop_back();
+    bonds.resize(done.bondBegin);
+    graph.Node(done.node).child = SortCIPSiblings(graph, graph.Node(done.node).child);
+    mask[done.atom->GetIdx()] = 0;
+    if (frames.size() > frameBase)
+      attach(frames.back(), done.node);
+    else
+      result = done.node;
+  }
+  return result;
+}
+
+int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a) {
+  if (p == kNoCIPNode && q == kNoCIPNode) return 0;
+  if (p == kNoCIPNode) return -a;
+  if (q == kNoCIPNode) return a;
+  const CIPNode& x = graph.Node(p);
+  const CIPNode& y = graph.Node(q);
+  const unsigned zx = NodeAtomicNumber(x);
+  const unsigned zy = NodeAtomicNumber(y);
+  if (zx != zy) return zx > zy ? -a : a;
+  const int mx = NodeMass(x);
+  const int my = NodeMass(y);
+  if (mx != my) return mx > my ? -a : a;
+  return 0;
+}
+
+int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d, int r) {
+  auto& stack = graph.compareStack_;
+  const std::size_t base = stack.size();
+
+  // Compares the two lists at depth depth; when they are equal, their pairs
+  // are queued for the next depth.
+  auto enter = [&](CIPNodeId first, CIPNodeId second, int depth) {
+    if (r == depth || r == -depth) return;
+    CIPNodeId a = first;
+    CIPNodeId b = second;
+    for (; a != kNoCIPNode && b != kNoCIPNode; a = graph.Node(a).next, b = graph.Node(b).next) {
+      const int c = CompareCIPNodes(graph, a, b, depth);
+      if (c != 0) {
+        r = c;
+        return;
+      }
+    }
+    if (a != kNoCIPNode) {
+      r = -depth;
+      return;
+    }
+    if (b != kNoCIPNode) {
+      r = depth;
+      return;
+    }
+    stack.push_back({first, second, depth});
+  };
+
+  enter(p, q, d);
+  while (stack.size() > base) {
+    CIPDigraph::CompareFrame& top = stack.back();
+    if (top.p == kNoCIPNode) {
+      stack.pop_back();
+      continue;
+    }
+    const CIPNodeId a = top.p;
+    const CIPNodeId b = top.q;
+    const int depth = top.depth;
+    top.p = graph.Node(a).next;
+    top.q = graph.Node(b).next;
+    enter(graph.Node(a).child, graph.Node(b).child, depth + 1);
+  }
+  return r;
+}
+
+int CompareCIPTrees(const CIPDigraph& graph, CIPNodeId x, CIPNodeId y) {
+  const int c = CompareCIPNodes(graph, x, y, 1);
+  if (c != 0) return c;
+  const CIPNodeId cx = x != kNoCIPNode ? graph.Node(x).child : kNoCIPNode;
+  const CIPNodeId cy = y != kNoCIPNode ? graph.Node(y).child : kNoCIPNode;
+  return CompareCIPBranches(graph, cx, cy, 2, 0);
+}
+
+CIPNodeId SortCIPSiblings(CIPDigraph& graph, CIPNodeId list) {
+  CIPNodeId sorted = kNoCIPNode;
+  CIPNodeId node = list;
+  while (node != kNoCIPNode) {
+    const CIPNodeId next = graph.Node(node).next;
+    // Before the first node it outranks, else at the end.
+    CIPNodeId* link = &sorted;
+    while (*link != kNoCIPNode && CompareCIPTrees(graph, node, *link) >= 0)
+      link = &graph.Node(*link).next;
+    graph.Node(node).next = *link;
+    *link = node;
+    node = next;
+  }
+  return sorted;
+}
+
+void FreeCIPDigraph(CIPDigraph& graph, CIPNodeId node) {
+  if (node == kNoCIPNode) return;
+  auto& stack = graph.freeStack_;
+  const std::size_t base = stack.size();
+  stack.push_back(node);
+  while (stack.size() > base) {
+    const CIPNodeId id = stack.back();
+    stack.pop_back();
+    CIPNode& n = graph.Node(id);
+    if (n.next != kNoCIPNode) stack.push_back(n.next);
+    if (n.child != kNoCIPNode) stack.push_back(n.child);
+    n.atom = nullptr;
+    n.child = kNoCIPNode;
+    n.next = graph.freeList_;
+    graph.freeList_ = id;
+  }
+}
+
+bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector<ZQAtomBase*>& out,
+                       std::uint32_t& counter) {
+  if (atom == nullptr) return false;
+  const unsigned degree = atom->GetDegree();
+  if (degree != 3 && degree != 4) return false;
+
+  CIPDigraph graph;
+  std::vector<CIPNodeId> roots;
+  std::vector<const ZQAtomBase*> atoms;
+  if (!BuildNeighbourDigraphs(graph, mol, atom, nullptr, roots, atoms, counter)) {
+    ZQSystem::ZQGlobalErrorHandler.Warning("Problem getting CIP stereo for atom %d of %s",
+                                           static_cast<int>(atom->GetIdx()), mol.GetTitle());
+    return false;
+  }
+
+  // Insertion sort, highest priority first, as for sibling lists.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    std::size_t at = 0;
+    while (at < order.size() && CompareCIPTrees(graph, roots[i], roots[order[at]]) >= 0) ++at;
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), i);
+  }
+  for (std::size_t k = 1; k < order.size(); ++k)
+    if (CompareCIPTrees(graph, roots[order[k - 1]], roots[order[k]]) == 0) return false;
+  out.clear();
+  for (std::size_t i : order) out.push_back(const_cast<ZQAtomBase*>(atoms[i]));
+  return true;
+}
+
+bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
+                           std::vector<ZQAtomBase*>& out, std::uint32_t& counter) {
+  if (bond == nullptr) return false;
+  const ZQAtomBase* ends[2] = {bond->GetBeginAtom(), bond->GetEndAtom()};
+  ZQAtomBase* best[2] = {nullptr, nullptr};
+  CIPDigraph graph;
+  for (int side = 0; side < 2; ++side) {
+    std::vector<CIPNodeId> roots;
+    std::vector<const ZQAtomBase*> atoms;
+    if (!BuildNeighbourDigraphs(graph, mol, ends[side], ends[1 - side], roots, atoms, counter))
+      return false;
+    if (roots.empty()) return false;
+    std::size_t top = 0;
+    bool tied = false;
+    for (std::size_t i = 1; i < roots.size(); ++i) {
+      const int c = CompareCIPTrees(graph, roots[i], roots[top]);
+      if (c < 0) {
+        top = i;
+        tied = false;
+      } else if (c == 0) {
+        tied = true;
+      }
+    }
+    if (tied) return false;
+    best[side] = const_cast<ZQAtomBase*>(atoms[top]);
+    for (CIPNodeId root : roots) FreeCIPDigraph(graph, root);
+  }
+  out.assign({best[0], best[1]});
+  return true;
+}
+
+char CIPAtomDescriptor(const ZQMolBase& mol, const ZQAtomBase* atom) {
+  std::uint32_t counter = 0;
+  std::vector<ZQAtomBase*> ranked;
+  if (atom == nullptr || !CIPRankNeighbours(mol, atom, ranked, counter)) return 'X';
+  switch (atom->GetStereo(ranked, ROVeza::ZQTagAtomStereo)) {
+    case ROVeza::ZQAtomStereoA: return 'R';
+    case ROVeza::ZQAtomStereoB: return 'S';
+    default: return 'N';
+  }
+}
+
+char CIPBondDescriptor(const ZQMolBase& mol, const ZQBondBase* bond) {
+  std::uint32_t counter = 0;
+  std::vector<ZQAtomBase*> ranked;
+  if (bond == nullptr || !CIPRankDoubleBondEnds(bond, mol, ranked, counter)) return 'X';
+  switch (bond->GetStereo(ranked, ROVeza::ZQTagBondStereo)) {
+    case ROVeza::ZQBondStereoCis: return 'Z';
+    case ROVeza::ZQBondStereoTrans: return 'E';
+    default: return 'N';
+  }
+}
+
+bool SetAtomStereoFromCIP(ZQMolBase& mol, ZQAtomBase* atom, char letter) {
+  unsigned value;
+  if (letter == 'R')
+    value = ROVeza::ZQAtomStereoA;
+  else if (letter == 'S')
+    value = ROVeza::ZQAtomStereoB;
+  else
+    return false;
+  std::uint32_t counter = 0;
+  std::vector<ZQAtomBase*> ranked;
+  if (atom == nullptr || !CIPRankNeighbours(mol, atom, ranked, counter)) return false;
+  return atom->SetStereo(ranked, ROVeza::ZQTagAtomStereo, value);
+}
+
+bool SetBondStereoFromCIP(ZQMolBase& mol, ZQBondBase* bond, char letter) {
+  unsigned value;
+  if (letter == 'E')
+    value = ROVeza::ZQBondStereoTrans;
+  else if (letter == 'Z')
+    value = ROVeza::ZQBondStereoCis;
+  else
+    return false;
+  std::uint32_t counter = 0;
+  std::vector<ZQAtomBase*> ranked;
+  if (bond == nullptr || !CIPRankDoubleBondEnds(bond, mol, ranked, counter)) return false;
+  return bond->SetStereo(ranked, ROVeza::ZQTagBondStereo, value);
+}
+
+}  // namespace ZQIUPAC

@@ -1,0 +1,135 @@
+#pragma once
+// CIP descriptors: "R"/"S" for stereo centres and "E"/"Z" for double bonds.
+// The neighbours of an atom, or the substituents on the two ends of a double
+// bond, are ranked over hierarchical digraphs: each neighbour's digraph
+// holds a node per path from it (implicit hydrogens as nodes without atom,
+// an atom met again on its own path as a childless duplicate, and duplicate
+// nodes on both ends of double and triple bonds); nodes compare by atomic
+// number, then mass number, node by node, and two digraphs are decided at
+// the smallest depth at which they differ. Ties give "X".
+//
+// Digraphs live in an arena with 32-bit node indices. Every node created
+// adds 12 to the request's budget counter; no digraph is built from
+// 300000001 on, which bounds the memory of one request. Building, comparing
+// and freeing walk explicit stacks, so a long chain cannot exhaust the call
+// stack.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ROVeza {
+class ZQAtomBase;
+class ZQBondBase;
+class ZQMolBase;
+}  // namespace ROVeza
+
+namespace ZQIUPAC {
+
+using CIPNodeId = std::uint32_t;
+inline constexpr CIPNodeId kNoCIPNode = 0xffffffffu;
+
+// Budget: bytes counted per node, and the counter value from which nothing
+// more is built.
+inline constexpr std::uint32_t kCIPNodeBytes = 12;
+inline constexpr std::uint32_t kCIPBudgetLimit = 300000001;
+
+// A node: its atom (null for an implicit hydrogen), its next sibling and its
+// first child. Sibling lists are kept highest priority first.
+struct CIPNode {
+  const ROVeza::ZQAtomBase* atom = nullptr;
+  CIPNodeId next = kNoCIPNode;
+  CIPNodeId child = kNoCIPNode;
+};
+
+// The node arena of one ranking request, with the work stacks of building,
+// comparing and freeing.
+class CIPDigraph {
+ public:
+  const CIPNode& Node(CIPNodeId id) const { return nodes_[id]; }
+  CIPNode& Node(CIPNodeId id) { return nodes_[id]; }
+  // A new node (taken from the freed ones first) and its 12 budget bytes.
+  CIPNodeId NewNode(const ROVeza::ZQAtomBase* atom, std::uint32_t& counter);
+  // Whether a build was refused for the budget since the last Reset.
+  bool Truncated() const { return truncated_; }
+  // Nodes held (live or freed).
+  std::size_t Capacity() const { return nodes_.size(); }
+  void Reset();
+
+ private:
+  friend CIPNodeId BuildCIPDigraph(CIPDigraph&, const ROVeza::ZQAtomBase*, std::uint8_t*,
+                                   const ROVeza::ZQAtomBase*, std::uint32_t&);
+  friend int CompareCIPBranches(const CIPDigraph&, CIPNodeId, CIPNodeId, int, int);
+  friend void FreeCIPDigraph(CIPDigraph&, CIPNodeId);
+
+  // One atom whose children are being built.
+  struct BuildFrame {
+    const ROVeza::ZQAtomBase* atom;
+    const ROVeza::ZQAtomBase* from;
+    CIPNodeId node;
+    CIPNodeId tail;  // last child appended so far
+    std::size_t bondBegin, bondPos, bondEnd;  // this atom's bonds on the bond stack
+    const ROVeza::ZQAtomBase* pendingNbr;  // the neighbour being built
+    unsigned pendingOrder;                 // and the order of its bond
+  };
+  struct CompareFrame {
+    CIPNodeId p, q;
+    int depth;
+  };
+
+  std::vector<CIPNode> nodes_;
+  CIPNodeId freeList_ = kNoCIPNode;
+  bool truncated_ = false;
+  std::vector<BuildFrame> buildStack_;
+  std::vector<ROVeza::ZQBondBase*> bondStack_;
+  mutable std::vector<CompareFrame> compareStack_;
+  std::vector<CIPNodeId> freeStack_;
+};
+
+// The digraph of atom, reached from from, with the atoms of the current path
+// marked 1 in mask (by atom index; restored on return). kNoCIPNode when the
+// counter has reached the limit.
+CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ROVeza::ZQAtomBase* atom, std::uint8_t* mask,
+                          const ROVeza::ZQAtomBase* from, std::uint32_t& counter);
+
+// -a when p ranks higher, +a when lower, 0 when equal; a missing first node
+// gives -a, a missing second +a.
+int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a);
+
+// Compares two sorted sibling lists at depth d: the signed depth of the
+// first difference (negative when the first ranks higher), or r.
+int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d, int r);
+
+// Negative, 0 or positive as for CompareCIPNodes, over the whole digraphs.
+int CompareCIPTrees(const CIPDigraph& graph, CIPNodeId x, CIPNodeId y);
+
+// Sorts a sibling list highest priority first (insertion: a node goes
+// before the first node it outranks); returns the new head.
+CIPNodeId SortCIPSiblings(CIPDigraph& graph, CIPNodeId list);
+
+// Frees the node, its sibling chain and all their children.
+void FreeCIPDigraph(CIPDigraph& graph, CIPNodeId node);
+
+// The neighbours of an atom with 3 or 4 neighbours in descending priority;
+// false when two tie, the atom has another degree or the budget ran out
+// (that case with a warning).
+bool CIPRankNeighbours(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom,
+                       std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter);
+
+// The top-ranked neighbour of the begin atom, then of the end atom; false
+// when either end has none or two tie, or the budget ran out.
+bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBase& mol,
+                           std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter);
+
+// 'R', 'S', 'N' (ranked, no stored stereo) or 'X' (cannot be ranked).
+char CIPAtomDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom);
+// 'E', 'Z', 'N' or 'X'.
+char CIPBondDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQBondBase* bond);
+
+// Stores the atom's stereo so that the descriptor letter ('R' or 'S')
+// holds; false for another letter or an atom that cannot be ranked.
+bool SetAtomStereoFromCIP(ROVeza::ZQMolBase& mol, ROVeza::ZQAtomBase* atom, char letter);
+// The same for a double bond and 'E' or 'Z'.
+bool SetBondStereoFromCIP(ROVeza::ZQMolBase& mol, ROVeza::ZQBondBase* bond, char letter);
+
+}  // namespace ZQIUPAC

@@ -1,0 +1,402 @@
+#include "iupac/prefixes.h"
+
+#include <algorithm>
+
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/property_tags.h"
+#include "chem/perceive/bond_walk.h"
+#include "iupac/cip.h"
+#include "iupac/numerical_terms.h"
+
+namespace ZQIUPAC {
+
+using ROVeza::ZQAtomBase;
+using ROVeza::ZQBondBase;
+
+namespace {
+
+SubstituentNamer g_namer = nullptr;
+
+// The next lower-case letter from pos on, "tert-" skipped as a whole and
+// every other character skipped; the text's size when there is none.
+std::size_t SkipToPrefixLetter(const std::string& text, std::size_t pos) {
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (c == 't' && text.compare(pos + 1, 4, "ert-") == 0) {
+      pos += 5;
+      continue;
+    }
+    if (c >= 'a' && c <= 'z') return pos;
+    ++pos;
+  }
+  return text.size();
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipToDigit(const std::string& text, std::size_t pos) {
+  while (pos < text.size() && !IsDigit(text[pos])) ++pos;
+  return pos;
+}
+
+// Compares the digit runs starting at i and j (leading zeros do not count),
+// moving both past their runs: the difference of their values, first minus
+// second; runs too long for an int give only the sign (by length, then
+// digit by digit).
+int CompareDigitRuns(const std::string& a, std::size_t& i, const std::string& b, std::size_t& j) {
+  while (i < a.size() && a[i] == '0' && i + 1 < a.size() && IsDigit(a[i + 1])) ++i;
+  while (j < b.size() && b[j] == '0' && j + 1 < b.size() && IsDigit(b[j + 1])) ++j;
+  std::size_t ei = i;
+  while (ei < a.size() && IsDigit(a[ei])) ++ei;
+  std::size_t ej = j;
+  while (ej < b.size() && IsDigit(b[ej])) ++ej;
+  int result = 0;
+  if (ei - i <= 9 && ej - j <= 9) {
+    result = std::stoi(a.substr(i, ei - i)) - std::stoi(b.substr(j, ej - j));
+  } else if (ei - i != ej - j) {
+    result = ei - i < ej - j ? -1 : 1;
+  } else {
+    for (std::size_t k = 0; k < ei - i; ++k)
+      if (a[i + k] != b[j + k]) {
+        result = a[i + k] - b[j + k];
+        break;
+      }
+  }
+  i = ei;
+  j = ej;
+  return result;
+}
+
+bool EndsWithClose(const std::string& text) {
+  return !text.empty() && (text.back() == ')' || text.back() == ']');
+}
+
+std::string Enclosed(const GroupName& group, bool& plain) {
+  plain = false;
+  return group.parentheses ? "(" + group.name + ")" : "[" + group.name + "]";
+}
+
+const char* DescriptorLetter(int code) {
+  switch (code) {
+    case kStereoR: return "R";
+    case kStereoS: return "S";
+    case kStereoE: return "E";
+    case kStereoZ: return "Z";
+    default: return "BLAH";
+  }
+}
+
+void SortPrefixesByName(PrefixList& list) {
+  std::stable_sort(list.prefixes.begin(), list.prefixes.end(),
+                   [](const SubstituentPrefix& x, const SubstituentPrefix& y) {
+                     return ComparePrefixNamesAlphanumerically(x.group.name, y.group.name) < 0;
+                   });
+}
+
+// The multiplier of the two-prefix form: nothing for one occurrence.
+std::string TwoPrefixMultiplier(const SubstituentPrefix& p, const StylePreset& style) {
+  if (p.count <= 1) return {};
+  if (p.group.simpleMultiplier) return MultiplyingPrefix(p.count, style);
+  return ComplexMultiplyingPrefix(p.count, style) + "-";
+}
+
+// One record as the assembly prints it after its locants: the multiplier and
+// the name, enclosed as its flags and the position ask. Separate words do not
+// consult encloseMultiplied for simple multipliers.
+void AppendPrefixBody(std::string& text, SubstituentPrefix& p, bool enclose,
+                      bool consultEncloseMultiplied, const StylePreset& style, bool& plain) {
+  const std::string& name = p.group.name;
+  if (EndsWithClose(name)) enclose = false;
+  if (p.count > 1) {
+    if (p.group.simpleMultiplier) SwitchToComplexMultiplier(p);
+    text += p.group.simpleMultiplier ? MultiplyingPrefix(p.count, style)
+                                     : ComplexMultiplyingPrefix(p.count, style);
+    if (EndsWithClose(name)) {
+      text += name;
+    } else if ((p.group.encloseMultiplied &&
+                (consultEncloseMultiplied || !p.group.simpleMultiplier)) ||
+               enclose) {
+      text += Enclosed(p.group, plain);
+    } else {
+      if (!p.group.simpleMultiplier) text += '-';
+      text += name;
+    }
+    return;
+  }
+  text += enclose ? Enclosed(p.group, plain) : name;
+}
+
+unsigned AddPrefixesOfAtom(PrefixList& list, ZQAtomBase* atom, NamingContext& context,
+                           LocantCode locant, bool* plain) {
+  std::uint8_t& mark = context.atoms[atom->GetIdx()].mark;
+  const std::uint8_t saved = mark;
+  mark = 1;
+  std::vector<ZQAtomBase*> nbrs;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    if (ZQAtomBase* nbr = bond->OtherEnd(atom)) nbrs.push_back(nbr);
+  });
+  unsigned added = 0;
+  for (ZQAtomBase* nbr : nbrs) {
+    if (context.atoms[nbr->GetIdx()].mark != 0) continue;
+    const bool parentheses = AddSubstituentPrefix(list, atom, nbr, context, locant);
+    if (plain != nullptr && !parentheses) *plain = false;
+    ++added;
+  }
+  context.atoms[atom->GetIdx()].mark = saved;
+  return added;
+}
+
+}  // namespace
+
+SubstituentNamer SetSubstituentNamer(SubstituentNamer namer) {
+  const SubstituentNamer old = g_namer;
+  g_namer = namer;
+  return old;
+}
+
+bool AddSubstituentPrefix(PrefixList& list, ZQAtomBase* parent, ZQAtomBase* first,
+                          NamingContext& context, LocantCode locant) {
+  ZQBondBase* bond = parent->FindBond(first);
+  if (context.style->Flag(6) && bond != nullptr && bond->GetOrder() == 2 &&
+      bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) {
+    const char letter = CIPBondDescriptor(*context.mol, bond);
+    const LocantCode at = locant == 0 ? kLocantUnspecified : locant;
+    if (letter == 'E') list.stereo.push_back({at, kStereoE});
+    if (letter == 'Z') list.stereo.push_back({at, kStereoZ});
+  }
+
+  GroupName group;
+  std::uint8_t& mark = context.atoms[parent->GetIdx()].mark;
+  const std::uint8_t saved = mark;
+  mark = 1;
+  if (g_namer != nullptr)
+    g_namer(context, parent, first, group);
+  else
+    group.name = "BLAH";
+  context.atoms[parent->GetIdx()].mark = saved;
+
+  for (SubstituentPrefix& p : list.prefixes) {
+    if (p.group.name == group.name) {
+      p.locants.push_back(locant);
+      ++p.count;
+      return p.group.parentheses != 0;
+    }
+  }
+  SubstituentPrefix added;
+  added.locants.push_back(locant);
+  added.group = std::move(group);
+  list.prefixes.push_back(std::move(added));
+  return list.prefixes.back().group.parentheses != 0;
+}
+
+unsigned AddSubstituentPrefixesOfAtom(PrefixList& list, ZQAtomBase* atom, NamingContext& context,
+                                      LocantCode locant) {
+  return AddPrefixesOfAtom(list, atom, context, locant, nullptr);
+}
+
+unsigned AddSubstituentPrefixesOfAtomTracked(PrefixList& list, ZQAtomBase* atom,
+                                             NamingContext& context, LocantCode locant,
+                                             bool& plain) {
+  return AddPrefixesOfAtom(list, atom, context, locant, &plain);
+}
+
+bool AddAtomCIPDescriptor(PrefixList& list, ZQAtomBase* atom, NamingContext& context,
+                          LocantCode locant) {
+  const char letter = CIPAtomDescriptor(*context.mol, atom);
+  if (letter != 'R' && letter != 'S') return false;
+  list.stereo.push_back({locant, letter == 'R' ? kStereoR : kStereoS});
+  return true;
+}
+
+bool AddBondCIPDescriptor(PrefixList& list, ZQBondBase* bond, NamingContext& context,
+                          LocantCode locant) {
+  const char letter = CIPBondDescriptor(*context.mol, bond);
+  if (letter != 'E' && letter != 'Z') return false;
+  list.stereo.push_back({locant, letter == 'E' ? kStereoE : kStereoZ});
+  return true;
+}
+
+std::string AssemblePrefixString(PrefixList& list, const NamingContext& context, bool& plain,
+                                 bool inverted) {
+  const StylePreset& style = *context.style;
+  std::string text;
+  if (!list.stereo.empty()) {
+    std::stable_sort(list.stereo.begin(), list.stereo.end(),
+                     [](const StereoDescriptor& x, const StereoDescriptor& y) {
+                       return LocantCodeLess(x.locant, y.locant);
+                     });
+    text += '(';
+    for (std::size_t i = 0; i < list.stereo.size(); ++i) {
+      if (i != 0) text += ',';
+      text += FormatLocant(list.stereo[i].locant, false);
+      text += DescriptorLetter(list.stereo[i].descriptor);
+    }
+    text += ")-";
+    plain = false;
+  }
+  if (list.prefixes.empty()) return text;
+
+  SortPrefixesByName(list);
+
+  if (list.prefixes.size() == 2 && !inverted && !style.Flag(13) &&
+      HasNoSpecifiedLocants(list.prefixes[0]) && HasNoSpecifiedLocants(list.prefixes[1])) {
+    SubstituentPrefix& a = list.prefixes[0];
+    SubstituentPrefix& b = list.prefixes[1];
+    SwitchToComplexMultiplier(a);
+    SwitchToComplexMultiplier(b);
+    auto fits = [](const SubstituentPrefix& p) {
+      return p.group.parentheses && (p.count == 1 || !p.group.encloseMultiplied);
+    };
+    if (fits(a) && fits(b)) {
+      text += TwoPrefixMultiplier(a, style);
+      text += a.group.name;
+      text += '(';
+      text += TwoPrefixMultiplier(b, style);
+      text += b.group.name;
+      text += ')';
+      plain = false;
+      return text;
+    }
+  }
+
+  bool written = false;
+  for (SubstituentPrefix& p : list.prefixes) {
+    const std::string locants = FormatLocantList(p.locants, style.Flag(18));
+    const bool enclose = !p.group.noEnclosure && (!locants.empty() || written);
+    if (written) text += inverted ? "-, " : "-";
+    text += locants;
+    AppendPrefixBody(text, p, enclose, true, style, plain);
+    written = true;
+  }
+
+  if (style.Flag(13))
+    text += '-';
+  else if (list.prefixes.size() >= 2 && style.Flag(7) && !EndsWithClose(text))
+    text += '-';
+  return text;
+}
+
+std::string AssembleSeparatePrefixWords(PrefixList& list, const NamingContext& context,
+                                        const std::string& after) {
+  const StylePreset& style = *context.style;
+  SortPrefixesByName(list);
+  std::string text;
+  bool plain = true;  // not reported by this form
+  for (std::size_t i = 0; i < list.prefixes.size(); ++i) {
+    SubstituentPrefix& p = list.prefixes[i];
+    if (i != 0) text += ' ';
+    const std::string locants = FormatLocantList(p.locants, style.Flag(18));
+    const bool enclose = !p.group.noEnclosure && !locants.empty();
+    text += locants;
+    AppendPrefixBody(text, p, enclose, false, style, plain);
+    text += after;
+  }
+  return text;
+}
+
+int CompareSubstituentPrefixLists(PrefixList& a, PrefixList& b) {
+  std::size_t i = 0;
+  for (;; ++i) {
+    const bool aEnds = i >= a.prefixes.size();
+    const bool bEnds = i >= b.prefixes.size();
+    if (aEnds) return bEnds ? 0 : -1;
+    if (bEnds) return 1;
+    SubstituentPrefix& x = a.prefixes[i];
+    SubstituentPrefix& y = b.prefixes[i];
+    if (x.count != y.count) return x.count > y.count ? 1 : -1;
+    SortLocants(x.locants);
+    SortLocants(y.locants);
+    const int locants = CompareLocantSets(x.locants, y.locants);
+    if (locants != 0) return locants < 0 ? 1 : -1;
+    const int names = ComparePrefixNamesAlphanumerically(x.group.name, y.group.name);
+    if (names != 0) return names < 0 ? 1 : -1;
+  }
+}
+
+int CompareParentCandidatesByPrefixes(PrefixList& a, PrefixList& b) {
+  unsigned long long totalA = 0;
+  unsigned long long totalB = 0;
+  for (const SubstituentPrefix& p : a.prefixes) totalA += p.count;
+  for (const SubstituentPrefix& p : b.prefixes) totalB += p.count;
+  if (totalA != totalB) return totalA > totalB ? 1 : -1;
+  SortPrefixesByName(a);
+  SortPrefixesByName(b);
+  return CompareSubstituentPrefixLists(a, b);
+}
+
+void SwitchToComplexMultiplier(SubstituentPrefix& prefix) {
+  if (!prefix.group.simpleMultiplier || prefix.count < 3) return;
+  const std::string& name = prefix.group.name;
+  if (name.compare(0, 3, "dec") == 0 || (name == "phenyl" && prefix.count >= 5))
+    prefix.group.simpleMultiplier = 0;
+}
+
+bool HasNoSpecifiedLocants(const SubstituentPrefix& prefix) {
+  return std::all_of(prefix.locants.begin(), prefix.locants.end(), IsUnspecifiedLocant);
+}
+
+int ComparePrefixLetters(const std::string& a, const std::string& b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (;;) {
+    i = SkipToPrefixLetter(a, i);
+    j = SkipToPrefixLetter(b, j);
+    const bool aEnds = i >= a.size();
+    const bool bEnds = j >= b.size();
+    if (aEnds) return bEnds ? 0 : -1;
+    if (bEnds) return 1;
+    if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+    ++i;
+    ++j;
+  }
+}
+
+int ComparePrefixNumbers(const std::string& a, const std::string& b) {
+  std::size_t i = SkipToDigit(a, 0);
+  std::size_t j = SkipToDigit(b, 0);
+  while (i < a.size()) {
+    if (j >= b.size()) return 1;
+    const int c = CompareDigitRuns(a, i, b, j);
+    if (c != 0) return c;
+    i = SkipToDigit(a, i);
+    j = SkipToDigit(b, j);
+  }
+  return j < b.size() ? -1 : 0;
+}
+
+int ComparePrefixNamesAlphanumerically(const std::string& a, const std::string& b) {
+  const int letters = ComparePrefixLetters(a, b);
+  if (letters != 0) return letters;
+  return ComparePrefixNumbers(a, b);
+}
+
+int CompareLocantSets(const LocantList& a, const LocantList& b) {
+  for (std::size_t i = 0;; ++i) {
+    const bool aEnds = i >= a.size();
+    const bool bEnds = i >= b.size();
+    if (aEnds) return bEnds ? 0 : -1;
+    if (bEnds) return 1;
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+}
+
+int CompareNameLists(const std::vector<const std::string*>& a,
+                     const std::vector<const std::string*>& b) {
+  for (std::size_t i = 0;; ++i) {
+    const bool aEnds = i >= a.size();
+    const bool bEnds = i >= b.size();
+    if (aEnds) return bEnds ? 0 : -1;
+    if (bEnds) return 1;
+    int c = ComparePrefixLetters(*a[i], *b[i]);
+    if (c == 0) c = ComparePrefixNumbers(*a[i], *b[i]);
+    if (c != 0) return c;
+  }
+}
+
+bool LocantNameLess(const LocantedName& x, const LocantedName& y) {
+  if (x.locant != y.locant) return LocantCodeLess(x.locant, y.locant);
+  return ComparePrefixNamesAlphanumerically(x.name, y.name) < 0;
+}
+
+}  // namespace ZQIUPAC

@@ -1,0 +1,280 @@
+#include "iupac/cip.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/model/property_tags.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/perceive/bond_walk.h"
+#include "system/error_handler.h"
+
+namespace ZQIUPAC {
+namespace {
+
+using ROVeza::ZQAtomBase;
+using ROVeza::ZQBondBase;
+
+struct Mol {
+  ROVeza::ZQDefaultMol mol;
+  std::vector<ZQAtomBase*> atoms;
+
+  explicit Mol(const std::string& smiles) {
+    EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
+    mol.SetTitle(smiles);
+    ROVeza::ZQForEachAtomOfMol(mol, [this](ZQAtomBase* a) { atoms.push_back(a); });
+  }
+  ZQAtomBase* Atom(unsigned idx) const { return atoms.at(idx); }
+  ZQBondBase* Bond(unsigned a, unsigned b) const { return atoms.at(a)->FindBond(atoms.at(b)); }
+  // The first double bond.
+  ZQBondBase* DoubleBond() const {
+    ZQBondBase* found = nullptr;
+    ROVeza::ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
+      if (found == nullptr && b->GetOrder() == 2) found = b;
+    });
+    return found;
+  }
+};
+
+unsigned WarningCount() {
+  return ZQSystem::ZQGlobalErrorHandler.GetCount(ZQSystem::ZQErrorLevel::Warning);
+}
+
+// Indexes of the ranked atoms.
+std::vector<unsigned> Indexes(const std::vector<ZQAtomBase*>& atoms) {
+  std::vector<unsigned> out;
+  for (const ZQAtomBase* a : atoms) out.push_back(a->GetIdx());
+  return out;
+}
+
+TEST(CIP, WellKnownStereoCentres) {
+  struct Case {
+    const char* smiles;
+    unsigned centre;
+    char descriptor;
+  };
+  const Case cases[] = {
+      // Bromochlorofluoromethane, both centre senses and writing orders.
+      {"F[C@H](Cl)Br", 1, 'R'},
+      {"F[C@@H](Cl)Br", 1, 'S'},
+      {"[C@@H](F)(Cl)Br", 0, 'R'},
+      // (R)- and (S)-butan-2-ol: ethyl over methyl at the second sphere.
+      {"C[C@@H](O)CC", 1, 'R'},
+      {"CC[C@@H](C)O", 2, 'R'},
+      {"C[C@H](O)CC", 1, 'S'},
+      // L-alanine is (S), D-alanine (R).
+      {"N[C@@H](C)C(=O)O", 1, 'S'},
+      {"C[C@H](N)C(=O)O", 1, 'S'},
+      {"N[C@H](C)C(=O)O", 1, 'R'},
+      // (R)-glyceraldehyde: the aldehyde carbon's duplicate oxygen puts it
+      // above CH2OH.
+      {"OC[C@@H](O)C=O", 2, 'R'},
+      {"C([C@H](C=O)O)O", 1, 'R'},
+      {"OC[C@H](O)C=O", 2, 'S'},
+      // (S)-2-chlorobutane.
+      {"C[C@H](Cl)CC", 1, 'S'},
+      // L-cysteine is (R): sulfur on the second sphere outranks the
+      // carboxyl's oxygens.
+      {"N[C@@H](CS)C(=O)O", 1, 'R'},
+      // L-serine is (S).
+      {"N[C@@H](CO)C(=O)O", 1, 'S'},
+      // Unspecified stereo ranks but gives "N".
+      {"CC(O)CC", 1, 'N'},
+  };
+  for (const Case& c : cases) {
+    Mol m(c.smiles);
+    EXPECT_EQ(CIPAtomDescriptor(m.mol, m.Atom(c.centre)), c.descriptor) << c.smiles;
+  }
+}
+
+TEST(CIP, WellKnownDoubleBonds) {
+  struct Case {
+    const char* smiles;
+    char descriptor;
+  };
+  const Case cases[] = {
+      {"C/C=C/C(=O)O", 'E'},   // crotonic acid, (E)-but-2-enoic acid
+      {"C/C=C\\C(=O)O", 'Z'},  // isocrotonic acid
+      {"C/C=C/C", 'E'},
+      {"C/C=C\\C", 'Z'},
+      // (Z)-1-bromo-1-chloropropene style: Br over Cl on one end.
+      {"Cl/C(Br)=C/C", 'Z'},
+      {"Cl/C(Br)=C\\C", 'E'},
+      // Tiglic acid is (E)-2-methylbut-2-enoic acid, angelic acid (Z).
+      {"C/C=C(\\C)C(=O)O", 'E'},
+      {"C/C=C(/C)C(=O)O", 'Z'},
+      {"CC=CC", 'N'},
+      // Identical substituents on one end, and an end without any.
+      {"CC(C)=CC", 'X'},
+      {"C=O", 'X'},
+      {"C=C", 'X'},
+  };
+  for (const Case& c : cases) {
+    Mol m(c.smiles);
+    ZQBondBase* bond = m.DoubleBond();
+    ASSERT_NE(bond, nullptr) << c.smiles;
+    EXPECT_EQ(CIPBondDescriptor(m.mol, bond), c.descriptor) << c.smiles;
+  }
+}
+
+TEST(CIP, RankingOfNeighbours) {
+  // Bromochlorofluoromethane: Br, Cl, F; the implicit hydrogen is not listed.
+  Mol m("FC(Cl)Br");
+  std::uint32_t counter = 0;
+  std::vector<ZQAtomBase*> ranked;
+  ASSERT_TRUE(CIPRankNeighbours(m.mol, m.Atom(1), ranked, counter));
+  EXPECT_EQ(Indexes(ranked), (std::vector<unsigned>{3, 2, 0}));
+  // Stored stereo 2 for that order is R; the setters round-trip.
+  ASSERT_TRUE(m.Atom(1)->SetStereo(ranked, ROVeza::ZQTagAtomStereo, 2));
+  EXPECT_EQ(CIPAtomDescriptor(m.mol, m.Atom(1)), 'R');
+  EXPECT_TRUE(SetAtomStereoFromCIP(m.mol, m.Atom(1), 'S'));
+  EXPECT_EQ(CIPAtomDescriptor(m.mol, m.Atom(1)), 'S');
+  EXPECT_EQ(m.Atom(1)->GetStereo(ranked, ROVeza::ZQTagAtomStereo), 3u);
+  EXPECT_TRUE(SetAtomStereoFromCIP(m.mol, m.Atom(1), 'R'));
+  EXPECT_EQ(CIPAtomDescriptor(m.mol, m.Atom(1)), 'R');
+  // Another letter: false, nothing changed.
+  EXPECT_FALSE(SetAtomStereoFromCIP(m.mol, m.Atom(1), 'E'));
+  EXPECT_FALSE(SetAtomStereoFromCIP(m.mol, m.Atom(1), 'Z'));
+  EXPECT_EQ(CIPAtomDescriptor(m.mol, m.Atom(1)), 'R');
+
+  // An explicit deuterium (mass 2) outranks implicit hydrogens: CH2D over
+  // CH3.
+  Mol d("CC(O)C[2H]");
+  ASSERT_TRUE(CIPRankNeighbours(d.mol, d.Atom(1), ranked, counter));
+  EXPECT_EQ(Indexes(ranked), (std::vector<unsigned>{2, 3, 0}));
+  // ... and a 13C outranks a 12C at the first sphere.
+  Mol c13("C[13CH2]C(O)CC");
+  ASSERT_TRUE(CIPRankNeighbours(c13.mol, c13.Atom(2), ranked, counter));
+  EXPECT_EQ(Indexes(ranked), (std::vector<unsigned>{3, 1, 4}));
+}
+
+TEST(CIP, AtomsThatCannotBeRanked) {
+  const unsigned warnings = WarningCount();
+  // Degree 2.
+  Mol ethanol("CCO");
+  EXPECT_EQ(CIPAtomDescriptor(ethanol.mol, ethanol.Atom(1)), 'X');
+  // A symmetric ring: both ring branches alike.
+  Mol cyclohexanol("O[C@H]1CCCCC1");
+  EXPECT_EQ(CIPAtomDescriptor(cyclohexanol.mol, cyclohexanol.Atom(1)), 'X');
+  // Two identical substituents.
+  Mol isopropanol("CC(C)O");
+  EXPECT_EQ(CIPAtomDescriptor(isopropanol.mol, isopropanol.Atom(1)), 'X');
+  EXPECT_FALSE(SetAtomStereoFromCIP(isopropanol.mol, isopropanol.Atom(1), 'R'));
+  EXPECT_EQ(WarningCount(), warnings);
+
+  // An unsymmetric ring is ranked: 2-methylcyclohexanol's C1.
+  Mol ring("O[C@H]1CCCCC1C");
+  EXPECT_NE(CIPAtomDescriptor(ring.mol, ring.Atom(1)), 'X');
+}
+
+TEST(CIP, BondSetters) {
+  Mol m("CC=CC");
+  ZQBondBase* bond = m.DoubleBond();
+  EXPECT_FALSE(SetBondStereoFromCIP(m.mol, bond, 'R'));
+  EXPECT_EQ(CIPBondDescriptor(m.mol, bond), 'N');
+  EXPECT_TRUE(SetBondStereoFromCIP(m.mol, bond, 'Z'));
+  EXPECT_EQ(CIPBondDescriptor(m.mol, bond), 'Z');
+  EXPECT_TRUE(SetBondStereoFromCIP(m.mol, bond, 'E'));
+  EXPECT_EQ(CIPBondDescriptor(m.mol, bond), 'E');
+  EXPECT_EQ(bond->GetStereo({m.Atom(0), m.Atom(3)}, ROVeza::ZQTagBondStereo), 4u);
+
+  // No bond or atom at all.
+  EXPECT_EQ(CIPBondDescriptor(m.mol, nullptr), 'X');
+  EXPECT_EQ(CIPAtomDescriptor(m.mol, nullptr), 'X');
+
+  Mol formaldehyde("C=O");
+  EXPECT_FALSE(SetBondStereoFromCIP(formaldehyde.mol, formaldehyde.DoubleBond(), 'E'));
+
+  // The double-bond ends: the top neighbour of the begin atom, then of the
+  // end atom.
+  Mol t("OC(C)=C(CC)C");
+  std::uint32_t counter = 0;
+  std::vector<ZQAtomBase*> ranked;
+  ASSERT_TRUE(CIPRankDoubleBondEnds(t.DoubleBond(), t.mol, ranked, counter));
+  EXPECT_EQ(Indexes(ranked), (std::vector<unsigned>{0, 4}));
+}
+
+TEST(CIP, DigraphNodesAndBudget) {
+  // Ethanol from its methyl carbon: C, 3 H, C, 2 H, O, H.
+  Mol ethanol("CCO");
+  std::vector<std::uint8_t> mask(ethanol.mol.AtomIdxLimit(), 0);
+  CIPDigraph graph;
+  std::uint32_t counter = 0;
+  CIPNodeId root = BuildCIPDigraph(graph, ethanol.Atom(0), mask.data(), nullptr, counter);
+  ASSERT_NE(root, kNoCIPNode);
+  EXPECT_EQ(counter, 9u * kCIPNodeBytes);
+  EXPECT_EQ(mask, std::vector<std::uint8_t>(3, 0));
+  // Children sorted highest first: C, then the hydrogens.
+  const CIPNode& top = graph.Node(root);
+  ASSERT_NE(top.child, kNoCIPNode);
+  EXPECT_EQ(graph.Node(top.child).atom, ethanol.Atom(1));
+  FreeCIPDigraph(graph, root);
+  // Freed nodes are reused.
+  const std::size_t capacity = graph.Capacity();
+  root = BuildCIPDigraph(graph, ethanol.Atom(0), mask.data(), nullptr, counter);
+  EXPECT_EQ(graph.Capacity(), capacity);
+  EXPECT_EQ(counter, 18u * kCIPNodeBytes);
+
+  // Formaldehyde from carbon: C, 2 H, O with a duplicate C, and a duplicate
+  // O under C.
+  Mol formaldehyde("C=O");
+  mask.assign(2, 0);
+  counter = 0;
+  root = BuildCIPDigraph(graph, formaldehyde.Atom(0), mask.data(), nullptr, counter);
+  EXPECT_EQ(counter, 6u * kCIPNodeBytes);
+  // O first (the real one or its duplicate), O, then the two hydrogens.
+  std::vector<unsigned> numbers;
+  for (CIPNodeId n = graph.Node(root).child; n != kNoCIPNode; n = graph.Node(n).next)
+    numbers.push_back(graph.Node(n).atom != nullptr ? graph.Node(n).atom->GetAtomicNumber() : 1);
+  EXPECT_EQ(numbers, (std::vector<unsigned>{8, 8, 1, 1}));
+  // A triple bond: two duplicates on each end.
+  Mol hcn("C#N");
+  mask.assign(2, 0);
+  counter = 0;
+  root = BuildCIPDigraph(graph, hcn.Atom(0), mask.data(), nullptr, counter);
+  EXPECT_EQ(counter, 7u * kCIPNodeBytes);  // C, H, N, 2 dup C, 2 dup N
+
+  // At the limit nothing is built.
+  counter = kCIPBudgetLimit;
+  EXPECT_EQ(BuildCIPDigraph(graph, ethanol.Atom(0), mask.data(), nullptr, counter), kNoCIPNode);
+  EXPECT_EQ(counter, kCIPBudgetLimit);
+  counter = kCIPBudgetLimit - 1;
+  EXPECT_NE(BuildCIPDigraph(graph, hcn.Atom(0), mask.data(), nullptr, counter), kNoCIPNode);
+}
+
+TEST(CIP, BudgetExhaustedWarns) {
+  Mol m("F[C@H](Cl)CCCCO");
+  const unsigned warnings = WarningCount();
+  std::vector<ZQAtomBase*> ranked;
+  // Nothing can be built.
+  std::uint32_t counter = kCIPBudgetLimit;
+  EXPECT_FALSE(CIPRankNeighbours(m.mol, m.Atom(1), ranked, counter));
+  EXPECT_EQ(WarningCount(), warnings + 1);
+  // The budget runs out in the middle of the last neighbour's digraph: its
+  // digraph would be cut short, so the atom is not ranked either.
+  counter = kCIPBudgetLimit - 5 * kCIPNodeBytes;
+  EXPECT_FALSE(CIPRankNeighbours(m.mol, m.Atom(1), ranked, counter));
+  EXPECT_EQ(WarningCount(), warnings + 2);
+  // Double bonds fail without a message.
+  Mol b("C/C=C/C");
+  counter = kCIPBudgetLimit;
+  EXPECT_FALSE(CIPRankDoubleBondEnds(b.DoubleBond(), b.mol, ranked, counter));
+  EXPECT_EQ(WarningCount(), warnings + 2);
+}
+
+TEST(CIP, LongChainsNeedNoDeepCallStack) {
+  // Two 20000-carbon branches that differ only at their far ends.
+  const unsigned n = 20000;
+  std::string chain(n, 'C');
+  Mol m("F[C@H](" + chain + "O)" + chain + "N");
+  EXPECT_EQ(CIPAtomDescriptor(m.mol, m.Atom(1)), 'S');
+  Mol swapped("F[C@@H](" + chain + "O)" + chain + "N");
+  EXPECT_EQ(CIPAtomDescriptor(swapped.mol, swapped.Atom(1)), 'R');
+}
+
+}  // namespace
+}  // namespace ZQIUPAC

@@ -36,10 +36,52 @@ void InsertionSort(NbrPair* p, unsigned n) {
   }
 }
 
+template <class Tie>
+struct SpareOf;
+template <class... T>
+struct SpareOf<std::tuple<T&...>> {
+  using type = std::tuple<T...>;
+};
+
+template <class A, class B, std::size_t... I>
+void SwapAll(A&& a, B& b, std::index_sequence<I...>) {
+  (std::get<I>(a).swap(std::get<I>(b)), ...);
+}
+
 }  // namespace
+
+void ZQSmilesWriteContext::BorrowBuffers() {
+  using Spare = typename SpareOf<decltype(Buffers())>::type;
+  struct Slot {
+    Spare spare;
+    bool inUse = false;
+  };
+  thread_local Slot slot;
+  if (slot.inUse) return;
+  slot.inUse = true;
+  m_borrowed = true;
+  SwapAll(Buffers(), slot.spare, std::make_index_sequence<std::tuple_size_v<Spare>>());
+  m_atomOrder.clear();
+  m_bondOrder.clear();
+  m_edges.clear();
+  m_profilePool.clear();
+  m_keyPool.clear();
+  order.clear();
+  // Hands the arrays back through the same slot.
+  m_return = [](ZQSmilesWriteContext& ctx) {
+    SwapAll(ctx.Buffers(), slot.spare, std::make_index_sequence<std::tuple_size_v<Spare>>());
+    slot.inUse = false;
+  };
+}
+
+void ZQSmilesWriteContext::ReturnBuffers() {
+  if (m_borrowed && m_return != nullptr) m_return(*this);
+  m_borrowed = false;
+}
 
 ZQSmilesWriteContext::ZQSmilesWriteContext(const ZQMolBase& mol, unsigned opts)
     : options(opts), m_mol(&mol) {
+  BorrowBuffers();
   const std::uint32_t atomLimit = mol.AtomIdxLimit();
   const std::uint32_t bondLimit = mol.BondIdxLimit();
   m_atomPtr.assign(atomLimit, nullptr);
@@ -116,7 +158,7 @@ ZQSmilesWriteContext::ZQSmilesWriteContext(const ZQMolBase& mol, unsigned opts)
   bondStereoPresent = (options & ZQSmilesBondStereo) != 0 && anyBondStereo;
 }
 
-ZQSmilesWriteContext::~ZQSmilesWriteContext() = default;
+ZQSmilesWriteContext::~ZQSmilesWriteContext() { ReturnBuffers(); }
 
 std::uint32_t ZQSmilesWriteContext::BondBetween(std::uint32_t a, std::uint32_t b) const {
   for (const ZQSmilesEdge* e = EdgesBegin(a); e != EdgesEnd(a); ++e)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ROVeza {
@@ -173,6 +174,18 @@ class ZQSmilesWriteContext {
 
  private:
   static constexpr std::uint8_t kRing = 1, kAromatic = 2, kStereo = 4;
+
+  // The work arrays, lent by the thread between operations so that a context
+  // allocates nothing once the thread has written a molecule of that size.
+  auto Buffers() {
+    return std::tie(atoms, bonds, order, m_atomPtr, m_bondPtr, m_atomOrder, m_bondOrder, m_ends, m_edgeBegin,
+                    m_edgeEnd, m_edges, m_z, m_atomFlags, m_hvyDegree, m_order, m_bondFlags, m_sortScratch,
+                    m_runEqual, m_profilePool, m_depth, m_queue, m_keyPool, m_keyStart, m_touched, m_layers);
+  }
+  void BorrowBuffers();
+  void ReturnBuffers();
+  bool m_borrowed = false;
+  void (*m_return)(ZQSmilesWriteContext&) = nullptr;
 
   void CountWrittenBonds();
   void ResetClasses();

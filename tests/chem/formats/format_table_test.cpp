@@ -70,8 +70,12 @@ TEST(FormatTable, ReadableWritableAndDefaults) {
     EXPECT_EQ(ZQIsReadableFormat(f), readable[f] == '1') << f;
     EXPECT_EQ(ZQIsWritableFormat(f), writable[f] == '1') << f;
     // Every default flavor passes the stream's own check for its direction.
-    if (ZQIsReadableFormat(f)) EXPECT_TRUE(ZQIsValidInputFlavor(f, ZQDefaultInputFlavor(f))) << f;
-    if (ZQIsWritableFormat(f)) EXPECT_TRUE(ZQIsValidOutputFlavor(f, ZQDefaultOutputFlavor(f))) << f;
+    if (ZQIsReadableFormat(f)) {
+      EXPECT_TRUE(ZQIsValidInputFlavor(f, ZQDefaultInputFlavor(f))) << f;
+    }
+    if (ZQIsWritableFormat(f)) {
+      EXPECT_TRUE(ZQIsValidOutputFlavor(f, ZQDefaultOutputFlavor(f))) << f;
+    }
   }
   EXPECT_FALSE(ZQIsReadableFormat(21));
   EXPECT_FALSE(ZQIsWritableFormat(21));

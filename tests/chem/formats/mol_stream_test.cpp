@@ -13,6 +13,7 @@
 #include "chem/formats/mol_reader.h"
 #include "chem/formats/mol_stream_ops.h"
 #include "chem/formats/mol_writer.h"
+#include "chem/formats/pdb_data.h"
 #include "chem/formats/smiles_format.h"
 #include "chem/formats/stereo_seam.h"
 #include "chem/model/conf_test.h"
@@ -297,6 +298,44 @@ TEST_F(MolStreams, ConformerCacheAndMultiConformerReading) {
   EXPECT_FALSE(ZQStreamReadMCMol(in, mc));
 }
 
+TEST_F(MolStreams, GatheringTakesQueuedConformersFirst) {
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(std::string("\n")));
+  ASSERT_TRUE(in.SetFormat(9));  // a gathering format (its reader is not built)
+  ASSERT_TRUE(in.SetConfTest(SameSizeTest()));
+  in.PushMol(new ZQDefaultMol(MolOf("CO", "a")), 5);
+  in.PushMol(new ZQDefaultMol(MolOf("OC", "a")), 5);
+  in.PushMol(new ZQDefaultMol(MolOf("CCC", "b")), 9);
+  ZQDefaultMCMol mc;
+  ASSERT_TRUE(ZQStreamReadMCMol(in, mc));
+  EXPECT_EQ(mc.NumConfs(), 2u);
+  EXPECT_EQ(in.tell(), 9);
+  ASSERT_TRUE(ZQStreamReadMCMol(in, mc));  // the queued head, then the reader stops
+  EXPECT_EQ(mc.NumConfs(), 1u);
+  EXPECT_EQ(mc.AtomCount(), 3u);
+  EXPECT_FALSE(ZQStreamReadMCMol(in, mc));
+  EXPECT_EQ(mc.AtomCount(), 0u);
+}
+
+TEST_F(MolStreams, GatheredConformersHandTheirPdbPairsToTheMolecule) {
+  ZQDefaultMCMol mc;
+  ZQDefaultMol mol = MolOf("CC");
+  ASSERT_TRUE(ZQAddToMCMol(mc, mol));
+  ASSERT_TRUE(ZQAddToMCMol(mc, mol));
+  ASSERT_EQ(mc.NumConfs(), 2u);
+  int n = 0;
+  for (ZQSystem::ZQIterHolder<ZQMCMolBase::Conf> c(mc.GetConfs()); !c.AtEnd(); ++c)
+    ZQMolAppendPDBPair(*c, "REMARK", "conf" + std::to_string(n++));
+  ZQGatherConfPDBPairs(mc);
+  EXPECT_EQ(ZQMolPDBPairValue(mc, "REMARK"), "conf0");
+  std::vector<std::string> values;
+  for (ZQSystem::ZQIterHolder<ZQSDDataPair> p(ZQMolPDBPairList(mc)); !p.AtEnd(); ++p) values.push_back(p->second);
+  EXPECT_EQ(values, (std::vector<std::string>{"conf0", "conf1"}));
+  for (ZQSystem::ZQIterHolder<ZQMCMolBase::Conf> c(mc.GetConfs()); !c.AtEnd(); ++c)
+    EXPECT_FALSE(ZQMolHasAnyPDBPair(*c));
+}
+
 TEST_F(MolStreams, UnreadableFormatInMultiConformerReading) {
   MessageCapture capture;
   zqmolistream in;
@@ -540,7 +579,9 @@ TEST_F(MolStreams, RealSmilesFilesPlainAndGzip) {
       }
       EXPECT_EQ(misplaced, 0u) << path;
       EXPECT_EQ(read + in.GetBadRecordCount(), titles.size()) << path;
-      if (std::string(name) != "rdkit-unreadable.smi") EXPECT_GT(read, titles.size() * 9 / 10) << path;
+      if (std::string(name) != "rdkit-unreadable.smi") {
+        EXPECT_GT(read, titles.size() * 9 / 10) << path;
+      }
     }
   }
   ZQSystem::ZQGlobalErrorHandler.SetLevel(2);

@@ -284,8 +284,10 @@ bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector
   std::vector<CIPNodeId> roots;
   std::vector<const ZQAtomBase*> atoms;
   if (!BuildNeighbourDigraphs(graph, mol, atom, nullptr, roots, atoms, counter)) {
+    const char* title = mol.GetTitle();
     ZQSystem::ZQGlobalErrorHandler.Warning("Problem getting CIP stereo for atom %d of %s",
-                                           static_cast<int>(atom->GetIdx()), mol.GetTitle());
+                                           static_cast<int>(atom->GetIdx()),
+                                           title != nullptr ? title : "");
     return false;
   }
 

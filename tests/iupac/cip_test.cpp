@@ -152,6 +152,18 @@ TEST(CIP, RankingOfNeighbours) {
   EXPECT_EQ(Indexes(ranked), (std::vector<unsigned>{3, 1, 4}));
 }
 
+TEST(CIP, NodeByNodeComparisonRanksMassBeforeDeeperAtomicNumbers) {
+  // Atomic number and mass are compared node by node, so the 13C of the
+  // ethyl branch (first sphere) outranks the oxygen of the hydroxymethyl
+  // branch (second sphere). Rules that exhaust atomic numbers over the whole
+  // digraph first would put CH2OH above the ethyl group.
+  Mol m("OCC(F)[13CH2]C");
+  std::uint32_t counter = 0;
+  std::vector<ZQAtomBase*> ranked;
+  ASSERT_TRUE(CIPRankNeighbours(m.mol, m.Atom(2), ranked, counter));
+  EXPECT_EQ(Indexes(ranked), (std::vector<unsigned>{3, 4, 1}));
+}
+
 TEST(CIP, AtomsThatCannotBeRanked) {
   const unsigned warnings = WarningCount();
   // Degree 2.

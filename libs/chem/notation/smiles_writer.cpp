@@ -92,7 +92,7 @@ class Writer {
     c.bonds[bond].direction = c.BeginIdx(bond) == from ? direction : Opposite(direction);
   }
   bool DirectionsFrom(std::uint32_t start);
-  bool HandleStereoBond(std::uint32_t x, std::uint32_t a, bool& keepGoing);
+  bool HandleStereoBond(std::uint32_t x);
   std::uint32_t HighestRankedDirectedBond(std::uint32_t a, std::uint32_t x) const;
   void CopyBondDirection(std::uint32_t f, std::uint32_t x, std::uint32_t a);
   void PropagateBondDirection(std::uint32_t f, std::uint32_t x, std::uint32_t d);
@@ -312,10 +312,10 @@ std::uint32_t Writer::ChooseBondDirections(std::uint32_t x, std::uint32_t a) {
   return one;
 }
 
-// Handles one stereo double bond met from atom a; false when the pass from
-// a must stop (its caller's bond then loses its direction).
-bool Writer::HandleStereoBond(std::uint32_t x, std::uint32_t, bool& keepGoing) {
-  keepGoing = true;
+// Handles one bond of the pass when it is a stereo double bond; false when
+// the pass from the current atom must stop (the bond through which it was
+// reached then loses its direction).
+bool Writer::HandleStereoBond(std::uint32_t x) {
   if (c.BondOrderOf(x) != 2 || !c.Bond(x)->HasStereoSpecified(ZQTagBondStereo)) return true;
   const std::uint32_t b = c.BeginIdx(x), e = c.EndIdx(x);
   if (!ZQHasSingleBondOrHydrogen(c.Atom(b)) || !ZQHasSingleBondOrHydrogen(c.Atom(e))) return true;
@@ -328,7 +328,6 @@ bool Writer::HandleStereoBond(std::uint32_t x, std::uint32_t, bool& keepGoing) {
   if (f != ZQSmilesWriteContext::kNone && g != ZQSmilesWriteContext::kNone) {
     ZQSystem::ZQGlobalErrorHandler.Warning("bond stereochemistry may be assigned incorrectly for molecule %s",
                                            c.Mol().GetTitle());
-    keepGoing = false;
     return false;
   }
   if (f != ZQSmilesWriteContext::kNone) {
@@ -339,10 +338,7 @@ bool Writer::HandleStereoBond(std::uint32_t x, std::uint32_t, bool& keepGoing) {
     PropagateBondDirection(g, x, cc);
   } else {
     const std::uint32_t h = ChooseBondDirections(x, cc);
-    if (h == ZQSmilesWriteContext::kNone) {
-      keepGoing = false;
-      return false;
-    }
+    if (h == ZQSmilesWriteContext::kNone) return false;
     PropagateBondDirection(h, x, d);
   }
   return true;
@@ -372,7 +368,6 @@ bool Writer::DirectionsFrom(std::uint32_t start) {
     return true;
   };
   enter(start, ZQSmilesWriteContext::kNone);
-  bool result = true;
   bool returning = false;
   bool childResult = true;
   while (!stack.empty()) {
@@ -390,8 +385,7 @@ bool Writer::DirectionsFrom(std::uint32_t start) {
       continue;
     }
     const std::uint32_t x = lists[f.next++];
-    bool keepGoing = true;
-    if (!HandleStereoBond(x, f.atom, keepGoing)) {
+    if (!HandleStereoBond(x)) {
       childResult = false;
       lists.resize(f.listStart);
       stack.pop_back();
@@ -406,7 +400,6 @@ bool Writer::DirectionsFrom(std::uint32_t start) {
       childResult = true;
     }
   }
-  (void)result;
   return true;
 }
 
@@ -418,10 +411,7 @@ void Writer::AssignBondDirections() {
 }
 
 void Writer::AppendNumber(int k) {
-  if (k > 9) {
-    c.text += '%';
-    if (k < 10) c.text += '0';
-  }
+  if (k > 9) c.text += '%';
   AppendUnsigned(c.text, static_cast<unsigned>(k));
 }
 

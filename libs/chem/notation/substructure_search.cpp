@@ -187,8 +187,12 @@ bool ZQSubSearchCore::OrderQuery(ZQQMolBase& q, bool rarest) {
   std::vector<ZQAtomBase*> frontier;
   std::vector<ZQAtomBase*> nextFrontier;
   std::vector<LevelPair> pairs;
+  std::vector<unsigned> bondPosition(q.BondIdxLimit(), 0);
+  for (unsigned i = 0; i < bonds.size(); ++i) bondPosition[bonds[i]->GetIdx()] = i;
+  std::vector<unsigned> closable;
   for (;;) {
     nextFrontier.clear();
+    const ZQAtomBase* seeded = nullptr;
     if (frontier.empty()) {
       ZQAtomBase* seed = nullptr;
       for (ZQAtomBase* a : atoms) {
@@ -202,6 +206,7 @@ bool ZQSubSearchCore::OrderQuery(ZQQMolBase& q, bool rarest) {
       }
       if (seed == nullptr) break;
       number(seed, n++);
+      seeded = seed;
       atomPlaced[seed->GetIdx()] = 1;
       frontier.push_back(seed);
     }
@@ -225,7 +230,19 @@ bool ZQSubSearchCore::OrderQuery(ZQQMolBase& q, bool rarest) {
       number(p.bond, n);
       ++n;
     }
-    for (ZQBondBase* b : bonds) {
+    // Closing pass in q's bond order. Only bonds of atoms placed in this
+    // level (the seed or the collected atoms) can have become closable.
+    closable.clear();
+    auto collect = [&](const ZQAtomBase* x) {
+      for (ZQIterHolder<ZQBondBase> b(x->IterBonds()); !b.AtEnd(); ++b)
+        if (!bondPlaced[b->GetIdx()]) closable.push_back(bondPosition[b->GetIdx()]);
+    };
+    if (seeded != nullptr) collect(seeded);
+    for (const LevelPair& p : pairs) collect(p.atom);
+    std::sort(closable.begin(), closable.end());
+    closable.erase(std::unique(closable.begin(), closable.end()), closable.end());
+    for (unsigned position : closable) {
+      ZQBondBase* b = bonds[position];
       if (bondPlaced[b->GetIdx()]) continue;
       if (!atomPlaced[b->GetBeginAtom()->GetIdx()] || !atomPlaced[b->GetEndAtom()->GetIdx()]) continue;
       number(b, n++);

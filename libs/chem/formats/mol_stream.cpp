@@ -117,6 +117,9 @@ void zqmolistream::ReplaceBase(zqistream* stream, bool owns) {
 
 bool zqmolistream::open(const char* path) {
   ClearQueue();
+  // The layers read from the file stream, which is about to be reopened or
+  // replaced.
+  DropLayers();
   if (!IsStdPath(path) && !ZQIsExtensionOnly(path)) {
     if (m_file == &ZQPlatform::zqstdin) m_file = new zqifstream;
     const bool opened = m_file->Open(path);
@@ -133,7 +136,6 @@ bool zqmolistream::open(const char* path) {
     m_file = &ZQPlatform::zqstdin;
     SetFormat(IsStdPath(path) ? ZQFormatSmiles : ZQFormatFromExtension(ZQPathExtension(path)));
   }
-  DropLayers();
   ReplaceBase(m_file, false);
   if (ZQIsGzipPath(path)) {
     if (!SetGzip(true, m_file, false)) {
@@ -335,12 +337,13 @@ void zqmolostream::FinishGzip() {
 
 void zqmolostream::EndLine() {
   zqostream* active = GetActiveStream();
-  if (!active) return;
+  if (!active || m_openFailed) return;
   active->PutByte('\n');
   NoteFlushResult(active->Flush());
 }
 
 bool zqmolostream::Flush() {
+  if (m_openFailed) return false;
   if (zqostream* active = GetActiveStream()) {
     NoteFlushResult(active->Flush());
     if (m_gzipStream && m_base) NoteFlushResult(m_base->Flush());
@@ -371,6 +374,7 @@ bool zqmolostream::open(const char* path) {
     if (!IsStdPath(path)) format = ZQFormatFromExtension(ZQPathExtension(path));
   }
   m_writeFailed = false;
+  m_openFailed = true;
   SetFormat(format);
   ReplaceBase(m_file, false);
   if (ZQIsGzipPath(path)) {
@@ -386,6 +390,7 @@ bool zqmolostream::open(const char* path) {
     ZQGlobalErrorHandler.Warning("Unable to open \"%s\" for writing molecules.", path ? path : "");
     return false;
   }
+  m_openFailed = false;
   return true;
 }
 
@@ -458,6 +463,7 @@ bool zqmolostream::openstring(const void* data, uint32_t length) {
   if (data && length) m_string->SetString(data, length);
   m_name = "string";
   m_writeFailed = false;
+  m_openFailed = false;
   if (m_gzip) {
     m_gzipStream = new zqogzstream(m_string, false);
     if (!m_gzipStream->IsGood()) {

@@ -203,6 +203,8 @@ class zqmolostream : public zqmolstreambase {
   // What failed writes are reported against.
   std::string m_name = "standard output";
   bool m_writeFailed = false;
+  // The last open failed: nothing is flushed or reported until the next one.
+  bool m_openFailed = false;
 };
 
 }  // namespace ROVeza

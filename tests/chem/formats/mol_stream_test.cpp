@@ -108,8 +108,12 @@ TEST_F(MolStreams, MissingFilesWarnAndAreNotValid) {
   EXPECT_EQ(capture.Take(),
             "Warning: Unknown file format set in input stream.\n"
             "Warning: Unable to open \"missing\" for reading molecules.\n");
-  zqmolostream out(Path("no/such/dir/out.smi"));
-  EXPECT_FALSE(out.IsValid());
+  {
+    zqmolostream out(Path("no/such/dir/out.smi"));
+    EXPECT_FALSE(out.IsValid());
+    ZQDefaultMol mol = MolOf("C");
+    out << mol;  // nowhere to go, and no write error on top of the open failure
+  }
   EXPECT_EQ(capture.Take(), "Warning: Unable to open \"" + Path("no/such/dir/out.smi") +
                                 "\" for writing molecules.\n");
 }

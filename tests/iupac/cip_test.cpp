@@ -91,6 +91,17 @@ TEST(CIP, WellKnownStereoCentres) {
   }
 }
 
+TEST(CIP, CholesterolCentres) {
+  // (3S,8S,9S,10R,13R,14S,17R) with (20R) in the side chain; in SMILES order
+  // C20, C17, C14, C13, C9, C8, C10, C3.
+  Mol m("C[C@H](CCCC(C)C)[C@H]1CC[C@@H]2[C@@]1(CC[C@H]3[C@H]2CC=C4[C@@]3(CC[C@@H](C4)O)C)C");
+  std::string descriptors;
+  for (ZQAtomBase* atom : m.atoms)
+    if (atom->HasStereoSpecified(ROVeza::ZQTagAnyStereo))
+      descriptors += CIPAtomDescriptor(m.mol, atom);
+  EXPECT_EQ(descriptors, "RRSRSSRS");
+}
+
 TEST(CIP, WellKnownDoubleBonds) {
   struct Case {
     const char* smiles;

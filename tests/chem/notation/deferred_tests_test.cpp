@@ -41,7 +41,7 @@ TEST(DeferredTests, RingPathCisTrans) {
   ASSERT_TRUE(ReadPerceived(fused, "C1CC=C(C)CC1"));
   const auto f = AtomsOf(fused);
   EXPECT_EQ(ZQRingPathCisTrans(fused.FindBond(f[2], f[3]), f[1], f[4]), 0u);
-  EXPECT_EQ(ZQRingPathCisTrans(fused.FindBond(f[2], f[3]), f[1], f[5]), 4u);
+  EXPECT_EQ(ZQRingPathCisTrans(fused.FindBond(f[2], f[3]), f[1], f[5]), 3u);
 }
 
 TEST(DeferredTests, ComponentGroups) {

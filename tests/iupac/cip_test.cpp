@@ -269,6 +269,82 @@ TEST(CIP, DigraphNodesAndBudget) {
   EXPECT_NE(BuildCIPDigraph(graph, hcn.Atom(0), mask.data(), nullptr, counter), kNoCIPNode);
 }
 
+// The digraph as the rules state it, recursively: a reference for the
+// explicit-stack build on small molecules.
+CIPNodeId ReferenceBuild(CIPDigraph& graph, const ZQAtomBase* atom, std::vector<std::uint8_t>& mask,
+                         const ZQAtomBase* from, std::uint32_t& counter) {
+  if (counter >= kCIPBudgetLimit) return kNoCIPNode;
+  if (mask[atom->GetIdx()] == 1) return graph.NewNode(atom, counter);
+  const CIPNodeId node = graph.NewNode(atom, counter);
+  mask[atom->GetIdx()] = 1;
+  std::vector<CIPNodeId> children;
+  for (unsigned h = 0; h < atom->GetImplicitHCount(); ++h)
+    children.push_back(graph.NewNode(nullptr, counter));
+  std::vector<ZQBondBase*> bonds;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* b) { bonds.push_back(b); });
+  for (ZQBondBase* bond : bonds) {
+    const ZQAtomBase* nbr = bond->OtherEnd(atom);
+    if (nbr == from) continue;
+    const CIPNodeId child = ReferenceBuild(graph, nbr, mask, atom, counter);
+    if (child == kNoCIPNode) continue;
+    const unsigned dups = bond->GetOrder() == 2 ? 1 : bond->GetOrder() == 3 ? 2 : 0;
+    for (unsigned i = 0; i < dups; ++i) {
+      const CIPNodeId dup = graph.NewNode(atom, counter);
+      graph.Node(dup).next = graph.Node(child).child;
+      graph.Node(child).child = dup;
+    }
+    if (dups != 0) graph.Node(child).child = SortCIPSiblings(graph, graph.Node(child).child);
+    children.push_back(child);
+    for (unsigned i = 0; i < dups; ++i) children.push_back(graph.NewNode(nbr, counter));
+  }
+  for (std::size_t i = children.size(); i-- > 0;) {
+    graph.Node(children[i]).next = graph.Node(node).child;
+    graph.Node(node).child = children[i];
+  }
+  graph.Node(node).child = SortCIPSiblings(graph, graph.Node(node).child);
+  mask[atom->GetIdx()] = 0;
+  return node;
+}
+
+// The atoms of a digraph in depth-first order, with -1 closing each child
+// list.
+void Flatten(const CIPDigraph& graph, CIPNodeId node, std::vector<long>& out) {
+  for (; node != kNoCIPNode; node = graph.Node(node).next) {
+    const ZQAtomBase* atom = graph.Node(node).atom;
+    out.push_back(atom != nullptr ? static_cast<long>(atom->GetIdx()) : 1000000);
+    Flatten(graph, graph.Node(node).child, out);
+    out.push_back(-1);
+  }
+}
+
+TEST(CIP, ExplicitStackBuildMatchesTheRecursiveRules) {
+  for (const char* smiles : {"Oc1ccccc1C(F)Cl", "C1CC2CCC1C2", "OC(=O)C#N", "C1=CC=CC=C1",
+                             "N#CC(=C)C=O", "C12C3C4C1C5C2C3C45"}) {
+    Mol m(smiles);
+    for (ZQAtomBase* root : m.atoms) {
+      std::vector<std::uint8_t> mask(m.mol.AtomIdxLimit(), 0);
+      CIPDigraph a, b;
+      std::uint32_t ca = 0, cb = 0;
+      const CIPNodeId ra = BuildCIPDigraph(a, root, mask.data(), nullptr, ca);
+      const CIPNodeId rb = ReferenceBuild(b, root, mask, nullptr, cb);
+      EXPECT_EQ(ca, cb) << smiles;
+      std::vector<long> fa, fb;
+      Flatten(a, ra, fa);
+      Flatten(b, rb, fb);
+      EXPECT_EQ(fa, fb) << smiles << " from atom " << root->GetIdx();
+      // A budget that runs out part of the way cuts both builds alike.
+      ca = cb = kCIPBudgetLimit - 7 * kCIPNodeBytes;
+      CIPDigraph c, d;
+      fa.clear();
+      fb.clear();
+      Flatten(c, BuildCIPDigraph(c, root, mask.data(), nullptr, ca), fa);
+      Flatten(d, ReferenceBuild(d, root, mask, nullptr, cb), fb);
+      EXPECT_EQ(fa, fb) << smiles;
+      EXPECT_EQ(ca, cb) << smiles;
+    }
+  }
+}
+
 TEST(CIP, BudgetExhaustedWarns) {
   Mol m("F[C@H](Cl)CCCCO");
   const unsigned warnings = WarningCount();

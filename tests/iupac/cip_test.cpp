@@ -345,6 +345,44 @@ TEST(CIP, ExplicitStackBuildMatchesTheRecursiveRules) {
   }
 }
 
+int ReferenceBranches(const CIPDigraph& g, CIPNodeId p, CIPNodeId q, int d, int r) {
+  if (r == d || r == -d) return r;
+  CIPNodeId a = p, b = q;
+  for (; a != kNoCIPNode && b != kNoCIPNode; a = g.Node(a).next, b = g.Node(b).next)
+    if (const int c = CompareCIPNodes(g, a, b, d)) return c;
+  if (a != kNoCIPNode) return -d;
+  if (b != kNoCIPNode) return d;
+  for (a = p, b = q; a != kNoCIPNode; a = g.Node(a).next, b = g.Node(b).next)
+    r = ReferenceBranches(g, g.Node(a).child, g.Node(b).child, d + 1, r);
+  return r;
+}
+
+TEST(CIP, ExplicitStackComparisonMatchesTheRecursiveRules) {
+  for (const char* smiles : {"Oc1ccccc1C(F)Cl", "C1CC2CCC1C2", "OC(=O)C#N", "CC(C)(CO)C(N)C=O",
+                             "C12C3C4C1C5C2C3C45", "OCC(F)[13CH2]C"}) {
+    Mol m(smiles);
+    CIPDigraph g;
+    std::vector<CIPNodeId> roots;
+    std::uint32_t counter = 0;
+    for (ZQAtomBase* root : m.atoms) {
+      std::vector<std::uint8_t> mask(m.mol.AtomIdxLimit(), 0);
+      roots.push_back(BuildCIPDigraph(g, root, mask.data(), nullptr, counter));
+    }
+    for (CIPNodeId x : roots)
+      for (CIPNodeId y : roots) {
+        const int expected = ReferenceBranches(g, g.Node(x).child, g.Node(y).child, 2, 0);
+        EXPECT_EQ(CompareCIPBranches(g, g.Node(x).child, g.Node(y).child, 2, 0), expected)
+            << smiles;
+        EXPECT_EQ(CompareCIPBranches(g, g.Node(x).child, g.Node(y).child, 3, 5),
+                  ReferenceBranches(g, g.Node(x).child, g.Node(y).child, 3, 5))
+            << smiles;
+        const int tree = CompareCIPTrees(g, x, y);
+        EXPECT_EQ(tree, -CompareCIPTrees(g, y, x)) << smiles;
+        if (CompareCIPNodes(g, x, y, 1) == 0) EXPECT_EQ(tree, expected) << smiles;
+      }
+  }
+}
+
 TEST(CIP, BudgetExhaustedWarns) {
   Mol m("F[C@H](Cl)CCCCO");
   const unsigned warnings = WarningCount();

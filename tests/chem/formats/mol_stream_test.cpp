@@ -481,6 +481,27 @@ TEST_F(MolStreams, WritingAnUndefinedFormatIsFatal) {
   }
 }
 
+TEST_F(MolStreams, MultiConformerWriting) {
+  ZQDefaultMCMol mc;
+  ZQDefaultMol mol = MolOf("CCO", "m");
+  ASSERT_TRUE(ZQAddToMCMol(mc, mol));
+  ASSERT_TRUE(ZQAddToMCMol(mc, mol));
+  ASSERT_TRUE(ZQAddToMCMol(mc, mol));
+  ASSERT_EQ(mc.NumConfs(), 3u);
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  EXPECT_EQ(ZQStreamWriteMCMol(out, mc), 0u);  // SMILES: one line for all conformers
+  EXPECT_EQ(out.GetString(), "A3B2 m\n");
+
+  struct Forced : zqmolostream {
+    explicit Forced(unsigned f) { m_format = f; }
+  } binaryV1(5);
+  binaryV1.openstring();
+  MessageCapture capture;
+  EXPECT_EQ(ZQStreamWriteMCMol(binaryV1, mc), 14u);
+  EXPECT_EQ(capture.Take(), "Warning: Format ZQBinary v1 was not writable\n");
+}
+
 TEST_F(MolStreams, WriterThatIsNotBuiltIsReported) {
   MessageCapture capture;
   zqmolostream out;

@@ -298,6 +298,27 @@ TEST_F(NameByFunctionalClassTest, PreferredCandidateAndFirstOnTies) {
   EXPECT_EQ(part.Record(6).mark, 0);
 }
 
+// A substituent namer whose names end in a digit.
+void NameEndingInDigit(NamingContext&, ROVeza::ZQAtomBase*, ROVeza::ZQAtomBase*, GroupName& out) {
+  out = GroupName{};
+  out.name = "x2";
+  out.key = "*x2";
+  out.simpleMultiplier = 1;
+  out.noEnclosure = 1;
+  out.parentheses = 1;
+}
+
+TEST_F(NameByFunctionalClassTest, HyphenBeforeTheClassWord) {
+  // A lambda class word takes one "-", also after a block of prefixes.
+  EXPECT_EQ(Name("CS(C)(CC)C", MakeStylePreset({7}), 580), "ethyl(trimethyl)-$l^{4}-sulfane");
+  // Inverted: the class word, ", " and the prefixes ending in "-".
+  EXPECT_EQ(Name("CC[SiH](C)C", MakeStylePreset({10}), 571), "silane, ethyl(dimethyl)-");
+  // Prefixes ending in a digit are followed by "-".
+  const SubstituentNamer previous = SetSubstituentNamer(&NameEndingInDigit);
+  EXPECT_EQ(Name("C[N+](C)(C)C", {}, 103), "tetrax2-azanium");
+  SetSubstituentNamer(previous);
+}
+
 TEST_F(NameByFunctionalClassTest, NoAtomOfTheSeniorKindIsBlah) {
   PerceivedPart part = Perceive("COS(=O)(=O)OC");
   part.context->seniorKind = 103;

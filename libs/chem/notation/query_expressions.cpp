@@ -61,28 +61,36 @@ ZQBinaryExpr::~ZQBinaryExpr() {
 }
 
 ZQTriValue ZQAndExpr::IsEquivalent(const ZQBondBase* bond) const {
-  return ZQTriAnd(ZQEvalExpr(m_left, bond), ZQEvalExpr(m_right, bond));
+  const ZQTriValue left = ZQEvalResolved(m_qleft, m_left, bond);
+  if (left == ZQTriFalse) return ZQTriFalse;
+  return ZQTriAnd(left, ZQEvalResolved(m_qright, m_right, bond));
 }
 ZQTriValue ZQAndExpr::IsEquivalent(const ZQAtomBase* atom) const {
-  const ZQTriValue left = ZQEvalExpr(m_left, atom);
+  const ZQTriValue left = ZQEvalResolved(m_qleft, m_left, atom);
   if (left == ZQTriFalse) return ZQTriFalse;
-  return ZQTriAnd(left, ZQEvalExpr(m_right, atom));
+  return ZQTriAnd(left, ZQEvalResolved(m_qright, m_right, atom));
 }
 ZQExprBase* ZQAndExpr::CreateCopy() const { return new ZQAndExpr(m_left->CreateCopy(), m_right->CreateCopy()); }
 
 ZQTriValue ZQOrExpr::IsEquivalent(const ZQBondBase* bond) const {
-  return ZQTriOr(ZQEvalExpr(m_left, bond), ZQEvalExpr(m_right, bond));
+  const ZQTriValue left = ZQEvalResolved(m_qleft, m_left, bond);
+  if (left == ZQTriTrue) return ZQTriTrue;
+  return ZQTriOr(left, ZQEvalResolved(m_qright, m_right, bond));
 }
 ZQTriValue ZQOrExpr::IsEquivalent(const ZQAtomBase* atom) const {
-  const ZQTriValue left = ZQEvalExpr(m_left, atom);
+  const ZQTriValue left = ZQEvalResolved(m_qleft, m_left, atom);
   if (left == ZQTriTrue) return ZQTriTrue;
-  return ZQTriOr(left, ZQEvalExpr(m_right, atom));
+  return ZQTriOr(left, ZQEvalResolved(m_qright, m_right, atom));
 }
 ZQExprBase* ZQOrExpr::CreateCopy() const { return new ZQOrExpr(m_left->CreateCopy(), m_right->CreateCopy()); }
 
 ZQNotExpr::~ZQNotExpr() { delete m_child; }
-ZQTriValue ZQNotExpr::IsEquivalent(const ZQBondBase* bond) const { return ZQTriNot(ZQEvalExpr(m_child, bond)); }
-ZQTriValue ZQNotExpr::IsEquivalent(const ZQAtomBase* atom) const { return ZQTriNot(ZQEvalExpr(m_child, atom)); }
+ZQTriValue ZQNotExpr::IsEquivalent(const ZQBondBase* bond) const {
+  return ZQTriNot(ZQEvalResolved(m_qchild, m_child, bond));
+}
+ZQTriValue ZQNotExpr::IsEquivalent(const ZQAtomBase* atom) const {
+  return ZQTriNot(ZQEvalResolved(m_qchild, m_child, atom));
+}
 ZQExprBase* ZQNotExpr::CreateCopy() const { return new ZQNotExpr(m_child->CreateCopy()); }
 
 ZQTriValue ZQElementExpr::IsEquivalent(const ZQAtomBase* atom) const {

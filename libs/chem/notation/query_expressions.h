@@ -86,10 +86,22 @@ class ZQQueryExpr : public ZQExprBase {
 ZQTriValue ZQEvalExpr(const ZQExprBase* expr, const ZQAtomBase* atom);
 ZQTriValue ZQEvalExpr(const ZQExprBase* expr, const ZQBondBase* bond);
 
+// The expression as a test of this library, or null for a test of another
+// library (answered through its plain test).
+inline const ZQQueryExpr* ZQAsQueryExpr(const ZQExprBase* expr) { return dynamic_cast<const ZQQueryExpr*>(expr); }
+
+// The answer through a pointer resolved once with ZQAsQueryExpr.
+template <class T>
+ZQTriValue ZQEvalResolved(const ZQQueryExpr* resolved, const ZQExprBase* expr, const T* item) {
+  if (resolved != nullptr) return resolved->IsEquivalent(item);
+  return ZQEvalExpr(expr, item);
+}
+
 // Nodes with two children (owned; both must not be null).
 class ZQBinaryExpr : public ZQQueryExpr {
  public:
-  ZQBinaryExpr(ZQExprBase* left, ZQExprBase* right) : m_left(left), m_right(right) {}
+  ZQBinaryExpr(ZQExprBase* left, ZQExprBase* right)
+      : m_left(left), m_right(right), m_qleft(ZQAsQueryExpr(left)), m_qright(ZQAsQueryExpr(right)) {}
   ~ZQBinaryExpr() override;
   ZQBinaryExpr(const ZQBinaryExpr&) = delete;
   ZQBinaryExpr& operator=(const ZQBinaryExpr&) = delete;
@@ -99,6 +111,8 @@ class ZQBinaryExpr : public ZQQueryExpr {
  protected:
   ZQExprBase* m_left;
   ZQExprBase* m_right;
+  const ZQQueryExpr* m_qleft;
+  const ZQQueryExpr* m_qright;
 };
 
 class ZQAndExpr final : public ZQBinaryExpr {
@@ -121,7 +135,7 @@ class ZQOrExpr final : public ZQBinaryExpr {
 
 class ZQNotExpr final : public ZQQueryExpr {
  public:
-  explicit ZQNotExpr(ZQExprBase* child) : m_child(child) {}
+  explicit ZQNotExpr(ZQExprBase* child) : m_child(child), m_qchild(ZQAsQueryExpr(child)) {}
   ~ZQNotExpr() override;
   ZQNotExpr(const ZQNotExpr&) = delete;
   ZQNotExpr& operator=(const ZQNotExpr&) = delete;
@@ -133,6 +147,7 @@ class ZQNotExpr final : public ZQQueryExpr {
 
  private:
   ZQExprBase* m_child;
+  const ZQQueryExpr* m_qchild;
 };
 
 // A leaf holding one integer; atom-only leaves answer false on bonds.

@@ -331,6 +331,8 @@ ZQSubSearchStep* ZQSubSearchCore::BuildPlan(const ZQQMolBase& q) {
       s->atomA = static_cast<int>(A->GetIdx());
       s->atomExpr = ExprOf(A);
     }
+    s->atomTest = ZQAsQueryExpr(s->atomExpr);
+    s->bondTest = ZQAsQueryExpr(s->bondExpr);
     if (tail == nullptr)
       head = s;
     else
@@ -440,7 +442,7 @@ bool ZQSubSearchCore::Run(Context& c, const std::vector<ZQSubSearchStep*>& steps
         while (f.pos < c.targetAtoms.size()) {
           ZQAtomBase* t = c.targetAtoms[f.pos++];
           if (c.used[t->GetIdx()]) continue;
-          if (ZQEvalExpr(s->atomExpr, t) == ZQTriFalse) continue;
+          if (ZQEvalResolved(s->atomTest, s->atomExpr, t) == ZQTriFalse) continue;
           if (s->pinnedAtom != nullptr && s->pinnedAtom != t) continue;
           if (!m_groups.empty() &&
               !ZQCheckComponentGroups(t, static_cast<unsigned>(s->atomA), m_groups, c.atomMap, c.labels))
@@ -464,8 +466,8 @@ bool ZQSubSearchCore::Run(Context& c, const std::vector<ZQSubSearchStep*>& steps
           ++*f.bonds;
           ZQAtomBase* y = tb->OtherEnd(near);
           if (y == nullptr || c.used[y->GetIdx()]) continue;
-          if (ZQEvalExpr(s->atomExpr, y) == ZQTriFalse) continue;
-          if (ZQEvalExpr(s->bondExpr, tb) == ZQTriFalse) continue;
+          if (ZQEvalResolved(s->atomTest, s->atomExpr, y) == ZQTriFalse) continue;
+          if (ZQEvalResolved(s->bondTest, s->bondExpr, tb) == ZQTriFalse) continue;
           if (s->pinnedAtom != nullptr && s->pinnedAtom != y) continue;
           if (s->pinnedBond != nullptr && s->pinnedBond != tb) continue;
           c.atomMap[s->atomB] = y;
@@ -483,7 +485,7 @@ bool ZQSubSearchCore::Run(Context& c, const std::vector<ZQSubSearchStep*>& steps
         if (a == nullptr || b == nullptr) return false;
         ZQBondBase* tb = a->FindBond(b);
         if (tb == nullptr) return false;
-        if (ZQEvalExpr(s->bondExpr, tb) == ZQTriFalse) return false;
+        if (ZQEvalResolved(s->bondTest, s->bondExpr, tb) == ZQTriFalse) return false;
         if (s->pinnedBond != nullptr && s->pinnedBond != tb) return false;
         c.bondMap[s->bond] = tb;
         return true;
@@ -592,7 +594,7 @@ bool ZQSubSearchCore::MatchOnce(const ZQMolBase& target) const {
 
 bool ZQSubSearchCore::MatchAnchored(const ZQAtomBase* target) const {
   if (m_anchoredPlan == nullptr || target == nullptr) return false;
-  if (ZQEvalExpr(m_anchoredPlan->atomExpr, target) == ZQTriFalse) return false;
+  if (ZQEvalResolved(m_anchoredPlan->atomTest, m_anchoredPlan->atomExpr, target) == ZQTriFalse) return false;
   if (m_query.AtomCount() == 1) return true;
   const ZQMolBase* mol = target->OwnerMol();
   if (mol == nullptr) return false;

@@ -33,6 +33,9 @@ struct ZQSubSearchStep {
   ZQSubSearchStep* next = nullptr;
   const ZQAtomBase* pinnedAtom = nullptr;
   const ZQBondBase* pinnedBond = nullptr;
+  // The two expressions resolved as tests of this library (null otherwise).
+  const ZQQueryExpr* atomTest = nullptr;
+  const ZQQueryExpr* bondTest = nullptr;
   ZQ_POOLED_OBJECT(ZQSubSearchStep)
 };
 

@@ -187,10 +187,10 @@ ZQTriValue ZQSymClassExpr::IsEquivalent(const ZQBondBase*) const {
   return ZQTriFalse;
 }
 
-ZQRecursExpr::ZQRecursExpr(const ZQSubSearch& search) : m_search(std::make_unique<ZQSubSearch>(search)) {}
+ZQRecursExpr::ZQRecursExpr(const ZQSubSearch& search) : m_search(std::make_shared<const ZQSubSearch>(search)) {}
 ZQRecursExpr::~ZQRecursExpr() = default;
 ZQTriValue ZQRecursExpr::IsEquivalent(const ZQAtomBase* atom) const { return Tri(m_search->AtomMatch(atom)); }
-ZQExprBase* ZQRecursExpr::CreateCopy() const { return new ZQRecursExpr(*m_search); }
+ZQExprBase* ZQRecursExpr::CreateCopy() const { return new ZQRecursExpr(m_search); }
 
 ZQTerminalAtomExpr::ZQTerminalAtomExpr(const std::vector<unsigned>& elements) {
   for (unsigned z : elements)

@@ -266,10 +266,13 @@ class ZQStringTypeExpr final : public ZQQueryExpr {
 };
 
 // A recursive pattern: the atom test asks whether the owned search maps with
-// its first atom on the atom. Answers only true or false.
+// its first atom on the atom. Answers only true or false. The search is
+// never changed after construction, so copies of the expression share it
+// (copying nested recursive patterns stays linear in their size).
 class ZQRecursExpr final : public ZQQueryExpr {
  public:
   explicit ZQRecursExpr(const ZQSubSearch& search);
+  explicit ZQRecursExpr(std::shared_ptr<const ZQSubSearch> search) : m_search(std::move(search)) {}
   ~ZQRecursExpr() override;
   ZQRecursExpr(const ZQRecursExpr&) = delete;
   ZQRecursExpr& operator=(const ZQRecursExpr&) = delete;
@@ -280,7 +283,7 @@ class ZQRecursExpr final : public ZQQueryExpr {
   const ZQSubSearch& Search() const { return *m_search; }
 
  private:
-  std::unique_ptr<ZQSubSearch> m_search;
+  std::shared_ptr<const ZQSubSearch> m_search;
 };
 
 // The terminal-atom test of the MDL query reader: on its own it answers

@@ -607,10 +607,10 @@ bool SmartsParser::Recursive(Expr& out) {
   const std::string inner(begin, m_cur);
   ++m_cur;
   ++tRecursionDepth;
-  ZQSubSearch search(inner.c_str(), 0);
+  auto search = std::make_shared<const ZQSubSearch>(inner.c_str(), 0);
   --tRecursionDepth;
-  if (!search.IsValid()) return false;
-  out.reset(new ZQRecursExpr(search));
+  if (!search->IsValid()) return false;
+  out.reset(new ZQRecursExpr(std::move(search)));
   return true;
 }
 

@@ -252,9 +252,18 @@ TEST(SmartsReader, AdversarialNesting) {
   ZQDefaultQMol c;
   EXPECT_FALSE(ZQReadSmartsPattern(c, chain.c_str()));
   capture.Take();
-  // A deep but allowed nesting still works.
+  // A deep but allowed nesting still works (copies of nested patterns share
+  // their searches, so this stays fast).
+  std::string deep;
+  for (int i = 0; i < 60; ++i) deep += "[$(";
+  deep += "C";
+  for (int i = 0; i < 60; ++i) deep += ")]";
   ZQDefaultQMol ok;
-  EXPECT_TRUE(ZQReadSmartsPattern(ok, "[$([$([$(C)])])]"));
+  EXPECT_TRUE(ZQReadSmartsPattern(ok, deep.c_str()));
+  ZQSubSearch search(deep.c_str());
+  ZQDefaultMol methane;
+  ASSERT_TRUE(querytest::ReadPerceived(methane, "C"));
+  EXPECT_TRUE(search.SingleMatch(methane));
 }
 
 }  // namespace

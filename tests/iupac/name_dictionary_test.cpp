@@ -430,4 +430,71 @@ TEST(NameDictionary, PartEntriesSortByClassThenName) {
   EXPECT_EQ(copy.partClass, kPartAnion);
 }
 
+TEST(NameDictionary, GroupPrefixFixtures) {
+  const StylePreset plain;
+  EXPECT_EQ(Prefix("*=O", MakeStylePreset({1, 3})), "keto");
+  EXPECT_EQ(Prefix("*=O", MakeStylePreset({4})), "oxidanylidene");
+  EXPECT_EQ(Prefix("*=O", plain), "oxo");
+  EXPECT_EQ(Prefix("*=O", MakeStylePreset({1, 2, 13, 15})), "oxo");
+  // The first record of the table and its run; keys beside it are absent.
+  EXPECT_EQ(Prefix(FunGrpName[0].key, MakeStylePreset({3})), "borylidyne");
+  EXPECT_EQ(Prefix(FunGrpName[0].key, plain), "boranylidyne");
+  EXPECT_EQ(Prefix("*#A", plain), "untouched");
+  EXPECT_EQ(Prefix("", plain), "untouched");
+  // The last record of the table finds its run.
+  const FunGrpNameRecord& last = FunGrpName[FunGrpNameCount - 1];
+  GroupName group;
+  ASSERT_TRUE(LookupGroupPrefixName(last.key, MakeStylePreset({1, 2, 3, 4, 11, 13, 15}), group));
+  EXPECT_EQ(Prefix(std::string(last.key) + "C", plain), "untouched");
+}
+
+TEST(NameDictionary, GroupPrefixCopiesTheFourFlags) {
+  GroupName group;
+  group.key = "*=O";
+  ASSERT_TRUE(LookupGroupPrefixName("*=O", MakeStylePreset({4}), group));
+  EXPECT_EQ(group.name, "oxidanylidene");
+  EXPECT_EQ(group.key, "*=O");
+  EXPECT_EQ(group.simpleMultiplier, 0);
+  EXPECT_EQ(group.noEnclosure, 1);
+  EXPECT_EQ(group.parentheses, 1);
+  EXPECT_EQ(group.encloseMultiplied, 1);
+  ASSERT_TRUE(LookupGroupPrefixName("*#B", MakeStylePreset({3}), group));
+  EXPECT_EQ(group.name, "borylidyne");
+  EXPECT_EQ(group.simpleMultiplier + group.noEnclosure + group.parentheses + group.encloseMultiplied, 4);
+
+  // Not found: nothing changes.
+  GroupName kept = group;
+  EXPECT_FALSE(LookupGroupPrefixName("*=C(C)C", StylePreset(), kept));
+  EXPECT_EQ(kept.name, "borylidyne");
+  EXPECT_EQ(kept.simpleMultiplier, 1);
+}
+
+// Keys with double-bond stereo are written only under style flag 6; without
+// it the naming writes options 0x41 and a stereo record cannot match.
+TEST(NameDictionary, StereoKeysMatchOnlyTheStereoForm) {
+  const std::string stereo = NamingSmiles("c1ccccc1/C=C/*", 0x59);
+  const std::string plainForm = NamingSmiles("c1ccccc1/C=C/*", 0x41);
+  EXPECT_NE(stereo, plainForm);
+  EXPECT_EQ(Prefix(stereo, MakeStylePreset({6})), "[(E)-styryl]");
+  EXPECT_EQ(Prefix(NamingSmiles("c1ccccc1/C=C\\*", 0x59), MakeStylePreset({6})), "[(Z)-styryl]");
+  EXPECT_NE(Prefix(plainForm, StylePreset()), "[(E)-styryl]");
+  EXPECT_NE(Prefix(plainForm, StylePreset()), "[(Z)-styryl]");
+}
+
+TEST(NameDictionary, DebugTraceOfFoundPrefixes) {
+  const std::uint8_t saved = ZQIUPACDebugLevel;
+  GroupName group;
+  ZQPlatform::ZQFlushStandardStreams();
+  testing::internal::CaptureStdout();
+  ZQIUPACDebugLevel = 0;
+  LookupGroupPrefixName("*=O", StylePreset(), group);
+  ZQIUPACDebugLevel = 1;
+  LookupGroupPrefixName("*=O", MakeStylePreset({3}), group);
+  LookupGroupPrefixName("*=C(C)C", StylePreset(), group);
+  ZQPlatform::ZQFlushStandardStreams();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  ZQIUPACDebugLevel = saved;
+  EXPECT_EQ(printed, "Functional Group Prefix: keto\n");
+}
+
 }  // namespace

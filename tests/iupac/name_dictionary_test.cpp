@@ -448,6 +448,17 @@ TEST(NameDictionary, GroupPrefixFixtures) {
   EXPECT_EQ(Prefix(std::string(last.key) + "C", plain), "untouched");
 }
 
+TEST(NameDictionary, GroupPrefixRunsOfTheTable) {
+  const StylePreset plain;
+  for (unsigned flag : {1u, 13u, 15u}) EXPECT_EQ(Prefix("*C(C)C", MakeStylePreset({flag})), "isopropyl");
+  EXPECT_EQ(Prefix("*C(C)C", plain), "untouched");
+  EXPECT_EQ(Prefix("*C(C)C", MakeStylePreset({3, 4})), "untouched");
+  EXPECT_EQ(Prefix("*Cc1ccccc1", MakeStylePreset({2})), "(phenylmethyl)");
+  EXPECT_EQ(Prefix("*Cc1ccccc1", MakeStylePreset({4})), "(phenylmethyl)");
+  EXPECT_EQ(Prefix("*Cc1ccccc1", MakeStylePreset({1, 3})), "benzyl");
+  EXPECT_EQ(Prefix("*Cc1ccccc1", plain), "benzyl");
+}
+
 TEST(NameDictionary, GroupPrefixCopiesTheFourFlags) {
   GroupName group;
   group.key = "*=O";

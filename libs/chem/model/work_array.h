@@ -1,6 +1,7 @@
 #pragma once
-// A work array indexed by atom or bond index: on the stack up to Small
-// entries, on the heap above. Entries start value-initialised (zero, null).
+// A work array indexed by atom or bond index: value-initialised entries on
+// the stack up to StackCount entries, on the heap beyond, so that small
+// molecules cost no allocation and large ones no stack.
 
 #include <algorithm>
 #include <cstddef>
@@ -8,16 +9,17 @@
 
 namespace ROVeza {
 
-template <class T, std::size_t Small>
+template <class T, std::size_t StackCount>
 class ZQWorkArray {
  public:
-  explicit ZQWorkArray(std::size_t n) : m_data(m_small) {
-    if (n > Small) {
-      m_heap = std::make_unique<T[]>(n);
+  explicit ZQWorkArray(std::size_t n, const T& fill = T()) : m_size(n) {
+    if (n > StackCount) {
+      m_heap.reset(new T[n]);
       m_data = m_heap.get();
     } else {
-      std::fill(m_small, m_small + n, T());
+      m_data = m_stack;
     }
+    std::fill(m_data, m_data + n, fill);
   }
   ZQWorkArray(const ZQWorkArray&) = delete;
   ZQWorkArray& operator=(const ZQWorkArray&) = delete;
@@ -25,11 +27,15 @@ class ZQWorkArray {
   T& operator[](std::size_t i) { return m_data[i]; }
   const T& operator[](std::size_t i) const { return m_data[i]; }
   T* data() { return m_data; }
+  std::size_t size() const { return m_size; }
+  void Fill(const T& value) { std::fill(m_data, m_data + m_size, value); }
+  bool OnHeap() const { return m_heap != nullptr; }
 
  private:
-  T m_small[Small];
+  T m_stack[StackCount];
   std::unique_ptr<T[]> m_heap;
   T* m_data;
+  std::size_t m_size;
 };
 
 }  // namespace ROVeza

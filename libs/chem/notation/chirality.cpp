@@ -10,7 +10,7 @@
 #include "chem/perceive/bond_walk.h"
 #include "chem/perceive/hybridization.h"
 #include "chem/perceive/ring_perception.h"
-#include "chem/perceive/work_array.h"
+#include "chem/model/work_array.h"
 
 namespace ROVeza {
 

@@ -11,7 +11,7 @@
 #include "chem/perceive/element_table.h"
 #include "chem/perceive/kekule.h"
 #include "chem/perceive/ring_perception.h"
-#include "chem/perceive/work_array.h"
+#include "chem/model/work_array.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
 

@@ -8,7 +8,7 @@
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/mol_graph.h"
-#include "chem/perceive/work_array.h"
+#include "chem/model/work_array.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
 

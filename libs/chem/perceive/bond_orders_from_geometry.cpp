@@ -9,7 +9,7 @@
 #include "chem/perceive/mol_graph.h"
 #include "chem/perceive/neighbour_queries.h"
 #include "chem/perceive/residue_seam.h"
-#include "chem/perceive/work_array.h"
+#include "chem/model/work_array.h"
 
 namespace ROVeza {
 

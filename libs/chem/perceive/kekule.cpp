@@ -7,7 +7,7 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/perceive/bond_walk.h"
-#include "chem/perceive/work_array.h"
+#include "chem/model/work_array.h"
 #include "system/iterator.h"
 
 namespace ROVeza {

@@ -457,6 +457,14 @@ TEST(NameDictionary, GroupPrefixRunsOfTheTable) {
   EXPECT_EQ(Prefix("*Cc1ccccc1", MakeStylePreset({4})), "(phenylmethyl)");
   EXPECT_EQ(Prefix("*Cc1ccccc1", MakeStylePreset({1, 3})), "benzyl");
   EXPECT_EQ(Prefix("*Cc1ccccc1", plain), "benzyl");
+  EXPECT_EQ(Prefix("*O", MakeStylePreset({4})), "oxidanyl");
+  EXPECT_EQ(Prefix("*O", MakeStylePreset({1, 3})), "hydroxy");
+  EXPECT_EQ(Prefix("*O", plain), "hydroxy");
+  for (unsigned flag : {3u, 2u, 13u, 15u}) EXPECT_EQ(Prefix("*S", MakeStylePreset({flag})), "mercapto");
+  EXPECT_EQ(Prefix("*S", MakeStylePreset({1, 4})), "sulfanyl");
+  EXPECT_EQ(Prefix("*N1CCCCC1", MakeStylePreset({3})), "piperidino");
+  EXPECT_EQ(Prefix("*N1CCCCC1", MakeStylePreset({1})), "1-piperidyl");
+  EXPECT_EQ(Prefix("*N1CCCCC1", plain), "untouched");
 }
 
 TEST(NameDictionary, GroupPrefixCopiesTheFourFlags) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chem/formats/format_table.h"
+#include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/pdb_data.h"
 #include "chem/formats/smiles_format.h"
@@ -95,6 +96,10 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
     case ZQFormatIsoSmiles:
     case ZQFormatCanSmiles:
       return ZQReadSmilesRecord(in, mol, flavor);
+    case ZQFormatMDLMol:
+    case ZQFormatSDF:
+    case ZQFormatRDF:
+      return ZQReadMDLRecord(in, mol);
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chem/formats/format_table.h"
+#include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol_comment.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/smiles_format.h"
@@ -51,7 +52,11 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
     case ZQFormatCanSmiles:
       ZQWriteSmilesRecord(out, mol, flavor);
       break;
-    case ZQFormatMDLMol: case ZQFormatPDB: case ZQFormatMOL2: case ZQFormatMOL2H: case ZQFormatSDF:
+    case ZQFormatMDLMol:
+    case ZQFormatSDF:
+      ZQWriteMDLRecord(out, mol, flavor, format == ZQFormatSDF);
+      break;
+    case ZQFormatPDB: case ZQFormatMOL2: case ZQFormatMOL2H:
     case ZQFormatMolFormula: case ZQFormatXYZ: case ZQFormatFASTA: case ZQFormatMOPAC:
     case ZQFormatBinaryV2: case ZQFormatMacroModel: case ZQFormatSLN: case ZQFormatCDX:
       WriterMissing(format);

@@ -186,15 +186,15 @@ TEST_F(MolStreams, BadRecordIsReportedAndSkipped) {
 }
 
 TEST_F(MolStreams, ReaderThatIsNotBuiltStopsReading) {
-  WriteFile(Path("x.sdf"), "title\n  prog\n\n  0  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n");
+  WriteFile(Path("x.mol2"), "@<TRIPOS>MOLECULE\ntitle\n");
   MessageCapture capture;
-  zqmolistream in(Path("x.sdf"));
+  zqmolistream in(Path("x.mol2"));
   ASSERT_TRUE(in.IsValid());
   ZQDefaultMol mol;
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
   EXPECT_EQ(capture.Take(),
-            "Warning: No reader for MDL SDF format is available.\n"
-            "Warning: Error reading molecule \"\" in MDL SDF format.\n");
+            "Warning: No reader for Tripos MOL2 format is available.\n"
+            "Warning: Error reading molecule \"\" in Tripos MOL2 format.\n");
   EXPECT_EQ(in.GetBadRecordCount(), 1u);
 }
 
@@ -346,9 +346,9 @@ TEST_F(MolStreams, UnreadableFormatInMultiConformerReading) {
   ASSERT_TRUE(in.openstring(std::string("C\n")));
   ZQDefaultMCMol mc;
   // Gathering in a readable format without a reader stops cleanly.
-  ASSERT_TRUE(in.SetFormat(9));
+  ASSERT_TRUE(in.SetFormat(4));
   EXPECT_FALSE(ZQStreamReadMCMol(in, mc));
-  EXPECT_NE(capture.Take().find("No reader for MDL SDF format is available."), std::string::npos);
+  EXPECT_NE(capture.Take().find("No reader for Tripos MOL2 format is available."), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -506,10 +506,10 @@ TEST_F(MolStreams, WriterThatIsNotBuiltIsReported) {
   MessageCapture capture;
   zqmolostream out;
   ASSERT_TRUE(out.openstring());
-  ASSERT_TRUE(out.SetFormat(9));
+  ASSERT_TRUE(out.SetFormat(4));
   ZQDefaultMol mol = MolOf("C");
   EXPECT_EQ(ZQStreamWriteMol(out, mol), 0u);
-  EXPECT_EQ(capture.Take(), "Warning: No writer for MDL SDF format is available.\n");
+  EXPECT_EQ(capture.Take(), "Warning: No writer for Tripos MOL2 format is available.\n");
   EXPECT_EQ(out.GetString(), "");
 }
 

@@ -1,0 +1,807 @@
+#include "chem/formats/mdl_molfile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mdl_stereo.h"
+#include "chem/formats/mdl_tags.h"
+#include "chem/formats/mdl_valence.h"
+#include "chem/formats/mol_comment.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/sd_file.h"
+#include "chem/formats/stereo_seam.h"
+#include "chem/geometry/internal_coords.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/property_tags.h"
+#include "chem/notation/chirality.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/element_table.h"
+#include "chem/perceive/kekule.h"
+#include "chem/perceive/ring_perception.h"
+#include "platform/stream.h"
+#include "system/iterator.h"
+
+namespace ROVeza {
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+constexpr uint32_t kShortLine = 80;
+constexpr uint32_t kPropertyLine = 4096;
+
+// One line of a connection table; columns past its end read as blanks.
+struct Line {
+  std::string text;
+  std::string scratch;
+
+  bool Read(ZQPlatform::zqistream& in, uint32_t cap) { return in.ReadLine(text, cap); }
+  size_t Length() const { return text.size(); }
+  char At(size_t column) const { return column >= 1 && column <= text.size() ? text[column - 1] : ' '; }
+  int Int(size_t column, size_t width) const {
+    char field[16];
+    width = std::min(width, sizeof field);
+    for (size_t i = 0; i < width; ++i) field[i] = At(column + i);
+    return ZQMDLFixedInt(field, width);
+  }
+  bool StartsWith(const char* prefix) const { return text.compare(0, std::strlen(prefix), prefix) == 0; }
+  void ExpandTabs() {
+    if (text.find('\t') == std::string::npos) {
+      if (text.size() > kShortLine) text.resize(kShortLine);
+      return;
+    }
+    scratch.clear();
+    for (char c : text) {
+      if (c == '\t') {
+        do scratch += ' ';
+        while (scratch.size() % 8 != 0);
+      } else {
+        scratch += c;
+      }
+      if (scratch.size() >= kShortLine) break;
+    }
+    if (scratch.size() > kShortLine) scratch.resize(kShortLine);
+    text.swap(scratch);
+  }
+};
+
+// What the atom line and the property lines tell about one atom of the table.
+struct ReadRecord {
+  ZQAtomBase* atom = nullptr;
+  unsigned char valence = 0;
+  unsigned char radical = 0;
+  unsigned char rgroup = 0;
+};
+
+struct TableState {
+  std::vector<ReadRecord> records;
+  std::vector<unsigned char> bondMask;
+  bool parity = false;
+  bool wedge = false;
+  bool aromatic = false;
+  bool reaction = false;
+  bool chargesReset = false;
+  bool massesReset = false;
+};
+
+// Token integer of the "M  " property lines, read from pos onwards; false at
+// the end of the line (pos then stays at the end).
+bool NextToken(const std::string& text, size_t& pos, int& value) {
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  if (pos >= text.size()) {
+    value = 0;
+    return false;
+  }
+  const size_t start = pos;
+  while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') ++pos;
+  value = ZQMDLFixedInt(text.data() + start, pos - start);
+  return true;
+}
+
+double Coordinate(const Line& line, size_t column) {
+  char field[11];
+  for (size_t i = 0; i < 10; ++i) field[i] = line.At(column + i);
+  field[10] = '\0';
+  char* end = nullptr;
+  const double value = std::strtod(field, &end);
+  return end == field ? 0.0 : value;
+}
+
+// A line inside the atom or bond block that belongs to the end of a record
+// or to the next one: the counts line overstated the table.
+bool IsRecordEndLine(const Line& line) {
+  return line.StartsWith("M  END") || line.StartsWith("$$$$") || line.StartsWith(">") ||
+         line.StartsWith("$MOL");
+}
+
+// The table failed on a line that closes a record: "$$$$" and "$MOL" leave
+// the stream at the next record; the rest of a record is skipped.
+bool FailAtRecordEnd(ZQPlatform::zqistream& in, const Line& line) {
+  if (!line.StartsWith("$$$$") && !line.StartsWith("$MOL")) ZQSkipToMDLRecordStart(in);
+  return false;
+}
+
+bool ReadAtom(const Line& line, ZQMolBase& mol, ReadRecord& record, TableState& state, unsigned reactionPart,
+              bool query) {
+  ZQAtomBase* atom = mol.NewAtom(0u);
+  if (!atom) return false;
+  record.atom = atom;
+  bool elementSet = false;
+  unsigned massBase = 0;
+  const char c1 = line.At(32), c2 = line.At(33), c3 = line.At(34);
+  if (c3 != ' ') {
+    const char name[4] = {c1, c2, c3, '\0'};
+    atom->SetName(name);
+  } else if ((c1 == 'D' || c1 == 'T') && c2 == ' ') {
+    atom->SetAtomicNumber(1);
+    atom->SetMass(c1 == 'D' ? 2 : 3);
+    elementSet = true;
+    massBase = 1;
+  } else if (query && (c1 == 'L' || c1 == 'A' || c1 == 'Q') && c2 == ' ') {
+    atom->SetData<unsigned int>(ZQMDLQueryAtomTypeTag(), c1 == 'L' ? 1u : c1 == 'A' ? 2u : 3u);
+    elementSet = true;
+    massBase = 1;
+  } else {
+    char symbol[3] = {c1, c2, '\0'};
+    if (symbol[1] == ' ') symbol[1] = '\0';
+    if (symbol[0] == ' ' && symbol[1] == '\0') symbol[0] = '\0';
+    const unsigned z = symbol[0] ? ZQAtomicNumberFromSymbol(symbol) : 0;
+    if (z != 0) {
+      atom->SetAtomicNumber(z);
+      elementSet = true;
+      const int common = ZQMostCommonIsotope(z);
+      massBase = common > 0 ? static_cast<unsigned>(common) : 0;
+    } else {
+      atom->SetName(symbol);
+    }
+  }
+  const float xyz[3] = {static_cast<float>(Coordinate(line, 1)), static_cast<float>(Coordinate(line, 11)),
+                        static_cast<float>(Coordinate(line, 21))};
+  mol.SetCoords(atom, xyz);
+  if (elementSet) {
+    const int difference = line.Int(35, 2);
+    if (difference != 0) {
+      const long mass = static_cast<long>(massBase) + difference;
+      if (mass >= 1) atom->SetMass(static_cast<unsigned>(mass));
+    }
+  }
+  switch (line.Int(37, 3)) {
+    case 1: atom->SetFormalCharge(3); break;
+    case 2: atom->SetFormalCharge(2); break;
+    case 3: atom->SetFormalCharge(1); break;
+    case 4: record.radical = 2; break;
+    case 5: atom->SetFormalCharge(-1); break;
+    case 6: atom->SetFormalCharge(-2); break;
+    case 7: atom->SetFormalCharge(-3); break;
+    case -1: atom->SetFormalCharge(5); break;
+    default: break;
+  }
+  const size_t length = line.Length();
+  if (length >= 42) {
+    const int parity = line.Int(40, 3);
+    if (parity != 0) atom->SetData<unsigned int>(ZQMDLAtomParityTag(), static_cast<unsigned>(parity));
+    if (parity == 1 || parity == 2) state.parity = true;
+  }
+  if (length >= 45) {
+    const int h = line.Int(43, 3);
+    if (h >= 1 && h <= 5) {
+      atom->SetImplicitHCount(static_cast<unsigned>(h - 1));
+      record.valence = static_cast<unsigned char>(h);
+      if (query) atom->SetData<int>(ZQMDLQueryAtomHCountTag(), h);
+    }
+  }
+  if (query && length >= 48) atom->SetData<int>(ZQMDLQueryAtomStereoCareTag(), line.Int(46, 3));
+  if (length >= 51) {
+    const int valence = line.Int(49, 3);
+    if (valence >= 1 && valence <= 15) record.valence = static_cast<unsigned char>(valence);
+  }
+  unsigned part = reactionPart;
+  if (length >= 57) {
+    const int type = line.Int(55, 3);
+    if (type == 1 || type == 2) {
+      part = type == 1 ? 1 : 3;
+      state.reaction = true;
+    }
+  }
+  if (part != 0) atom->SetReactionPart(part);
+  if (length >= 63) {
+    const int map = line.Int(61, 3);
+    if (map != 0) atom->SetMapNumber(static_cast<unsigned>(map));
+  }
+  return true;
+}
+
+void ReadBond(const Line& line, ZQMolBase& mol, TableState& state, bool query) {
+  const int count = static_cast<int>(state.records.size());
+  const int first = line.Int(1, 3), second = line.Int(4, 3);
+  if (first < 1 || first > count || second < 1 || second > count || first == second) return;
+  ZQAtomBase* a = state.records[first - 1].atom;
+  ZQAtomBase* b = state.records[second - 1].atom;
+  if (a->FindBond(b)) return;
+  ZQBondBase* bond = mol.NewBond(a, b, 0);
+  if (!bond) return;
+  const int type = line.Int(7, 3);
+  switch (type) {
+    case 2: bond->SetIntType(2); bond->SetOrder(2); break;
+    case 3: bond->SetIntType(3); bond->SetOrder(3); break;
+    case 4: bond->SetIntType(5); bond->SetOrder(1); state.aromatic = true; break;
+    default: bond->SetIntType(1); bond->SetOrder(1); break;
+  }
+  if (query) bond->SetData<unsigned int>(ZQMDLQueryBondTypeTag(), static_cast<unsigned>(type));
+  const int stereo = line.Int(10, 3);
+  if (stereo == 1 || stereo == 6) {
+    bond->SetData<unsigned int>(ZQTagWedgeStereo, stereo == 1 ? 2u : 1u);
+    state.wedge = true;
+  } else if (stereo == 4) {
+    bond->SetData<unsigned int>(ZQTagWedgeStereo, 5u);
+  }
+  if (type == 2 && stereo != 3) {
+    const unsigned idx = bond->GetIdx();
+    if (idx >= state.bondMask.size()) state.bondMask.resize(idx + 1, 0);
+    state.bondMask[idx] = 1;
+  }
+  if (query) {
+    const int topology = line.Int(16, 3);
+    if (topology == 1 || topology == 2) bond->SetData<int>(ZQMDLQueryBondTopologyTag(), topology);
+  }
+}
+
+void ResetCharges(TableState& state) {
+  if (state.chargesReset) return;
+  state.chargesReset = true;
+  for (ReadRecord& r : state.records) {
+    r.atom->SetFormalCharge(0);
+    r.radical = 0;
+  }
+}
+
+// The pair lines "CHG", "ISO", "RAD", "RGP", "RBC", "SUB" and "UNS". The
+// pairs stop at the end of the line, whatever the entry count says.
+void ReadPairs(const std::string& text, const char* keyword, TableState& state, bool query) {
+  size_t pos = 6;
+  int count = 0;
+  if (!NextToken(text, pos, count)) return;
+  const int atoms = static_cast<int>(state.records.size());
+  for (int i = 0; i < count; ++i) {
+    int number = 0, value = 0;
+    if (!NextToken(text, pos, number) || !NextToken(text, pos, value)) return;
+    if (number < 1 || number > atoms) continue;
+    ReadRecord& r = state.records[number - 1];
+    if (std::strcmp(keyword, "CHG") == 0) {
+      if (value != 0) r.atom->SetFormalCharge(value);
+      if (query && value >= -15 && value <= 15) r.atom->SetData<int>(ZQMDLQueryAtomChargeTag(), value);
+    } else if (std::strcmp(keyword, "ISO") == 0) {
+      if (value > 0) r.atom->SetMass(static_cast<unsigned>(value));
+    } else if (std::strcmp(keyword, "RAD") == 0) {
+      if (value >= 1 && value <= 3) r.radical = static_cast<unsigned char>(value);
+    } else if (std::strcmp(keyword, "RGP") == 0) {
+      if (value >= 0) r.rgroup = static_cast<unsigned char>(value & 0xff);
+    } else if (std::strcmp(keyword, "RBC") == 0) {
+      if (value >= -2 && value <= 4) r.atom->SetData<int>(ZQMDLQueryAtomNrRingBondsTag(), value);
+    } else if (std::strcmp(keyword, "SUB") == 0) {
+      if (value >= -2 && value <= 6) r.atom->SetData<int>(ZQMDLQueryAtomNrSubstitutionsTag(), value);
+    } else if (std::strcmp(keyword, "UNS") == 0) {
+      if (value == 0 || value == 1) r.atom->SetData<int>(ZQMDLQueryAtomUnsaturatedTag(), value);
+    }
+  }
+}
+
+// The properties block and, in SD and RD files, what follows "M  END" up to
+// the end of the record.
+bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase& mol, const char* titleTag,
+                    bool query, Line& line) {
+  const int atoms = static_cast<int>(state.records.size());
+  for (;;) {
+    if (!line.Read(in, kPropertyLine)) return true;
+    const std::string& text = line.text;
+    if (line.StartsWith("$$$$")) return true;
+    if (!text.empty() && text[0] == '>') {
+      if (!ZQReadSDDataItem(in, text.c_str(), mol, titleTag)) return false;
+      continue;
+    }
+    if (line.StartsWith("A  ")) {
+      const int number = line.Int(4, 3);
+      Line alias;
+      if (!alias.Read(in, kShortLine)) return false;
+      if (number >= 1 && number <= atoms) ZQSetAtomComment(state.records[number - 1].atom, alias.text);
+      continue;
+    }
+    if (line.StartsWith("G  ")) {
+      Line skipped;
+      if (!skipped.Read(in, kShortLine)) return false;
+      continue;
+    }
+    if (!line.StartsWith("M  ")) continue;
+    const char keyword[4] = {line.At(4), line.At(5), line.At(6), '\0'};
+    if (std::strcmp(keyword, "END") == 0) {
+      const int next = in.PeekByte();
+      if (next == '>') continue;
+      if (next == '$') ZQSkipToMDLRecordStart(in);
+      return true;
+    }
+    if (std::strcmp(keyword, "CHG") == 0 || std::strcmp(keyword, "RAD") == 0) {
+      ResetCharges(state);
+      ReadPairs(text, keyword, state, query);
+    } else if (std::strcmp(keyword, "ISO") == 0) {
+      if (!state.massesReset) {
+        state.massesReset = true;
+        for (ReadRecord& r : state.records) r.atom->SetMass(0);
+      }
+      ReadPairs(text, keyword, state, query);
+    } else if (std::strcmp(keyword, "RGP") == 0) {
+      ReadPairs(text, keyword, state, query);
+    } else if (query && (std::strcmp(keyword, "RBC") == 0 || std::strcmp(keyword, "SUB") == 0 ||
+                         std::strcmp(keyword, "UNS") == 0)) {
+      ReadPairs(text, keyword, state, query);
+    } else if (query && std::strcmp(keyword, "ALS") == 0) {
+      size_t pos = 6;
+      int number = 0;
+      NextToken(text, pos, number);
+      if (number >= 1 && number <= atoms && text.size() > 10)
+        state.records[number - 1].atom->SetData(ZQMDLQueryAtomSetTag(), text.data() + 10,
+                                                 static_cast<unsigned>(text.size() - 10));
+    }
+  }
+}
+
+void ApplyMDLValences(const TableState& state) {
+  for (const ReadRecord& r : state.records) {
+    ZQAtomBase* atom = r.atom;
+    const unsigned v = atom->GetExplicitValence();
+    if (r.valence == 0) {
+      const unsigned d = ZQMDLDefaultValence(v, atom->GetFormalCharge(), atom->GetAtomicNumber());
+      if (d > v) {
+        int n = static_cast<int>(d - v);
+        if (r.radical == 1 || r.radical == 3) n -= 2;
+        else if (r.radical == 2) n -= 1;
+        if (n > 0) atom->SetImplicitHCount(static_cast<unsigned>(n));
+      }
+    } else if (r.valence > v && r.valence != 15) {
+      atom->SetImplicitHCount(r.valence - v);
+    }
+  }
+}
+
+void Finish(ZQMolBase& mol, TableState& state, unsigned reactionPart) {
+  if (state.reaction || reactionPart != 0) mol.MarkReaction(true);
+  for (const ReadRecord& r : state.records)
+    if (r.rgroup != 0) {
+      r.atom->SetMapNumber(r.rgroup);
+      r.atom->SetAtomicNumber(0);
+    }
+  if (state.aromatic) ZQAssignKekuleBondOrders(mol);
+  ApplyMDLValences(state);
+  if (state.wedge && mol.GetDimension() != 3) ZQAtomStereoFromWedges(mol);
+  else if (state.parity) ZQAtomStereoFromMDLParity(mol);
+  ZQPerceiveRingMembership(mol);
+  ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelForFlavor(ZQFlavorModel8000), true, 10, false);
+  state.bondMask.resize(mol.BondIdxLimit() + 1, 0);
+  ZQSetBondStereoFromCoordinates(mol, state.bondMask.data());
+}
+
+}  // namespace
+
+int ZQMDLFixedInt(const char* field, size_t width) {
+  long long value = 0;
+  bool negative = false;
+  for (size_t i = 0; i < width; ++i) {
+    const char c = field[i];
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+      if (value > INT_MAX) value = INT_MAX;
+    } else if (c == '-') {
+      negative = true;
+    }
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+void ZQExpandMDLTabs(std::string& line) {
+  Line l;
+  l.text.swap(line);
+  l.ExpandTabs();
+  line.swap(l.text);
+}
+
+bool ZQReadMDLHeader(ZQPlatform::zqistream& in, ZQMolBase& mol) {
+  Line line;
+  for (;;) {
+    if (!line.Read(in, kShortLine)) return false;
+    if (line.StartsWith("$RDFILE ")) {
+      if (!ZQSkipToMDLRecordStart(in)) return false;
+      if (!line.Read(in, kShortLine)) return false;
+    }
+    if (line.StartsWith("$MFMT")) {
+      if (!line.Read(in, kShortLine)) return false;
+    }
+    const size_t first = line.text.find_first_not_of(" \t");
+    if (first != std::string::npos) {
+      const size_t last = line.text.find_last_not_of(" \t");
+      mol.SetTitle(line.text.substr(first, last - first + 1));
+    }
+    if (!line.Read(in, kShortLine)) return false;
+    if (line.StartsWith("$$$$")) {
+      mol.SetTitle("");
+      continue;
+    }
+    break;
+  }
+  line.ExpandTabs();
+  if (line.Length() > 21) {
+    if (line.At(21) == '3') mol.SetDimension(3);
+    else if (line.At(21) == '2') mol.SetDimension(2);
+  }
+  if (!line.Read(in, kShortLine)) return false;
+  if (!line.text.empty()) ZQSetMolComment(mol, line.text);
+  return true;
+}
+
+bool ZQReadMDLConnectionTable(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag,
+                              unsigned reactionPart, bool query) {
+  Line line;
+  if (!line.Read(in, kShortLine)) return false;
+  line.ExpandTabs();
+  if (line.Length() < 6) {
+    ZQSkipToMDLRecordStart(in);
+    return false;
+  }
+  const int atomCount = std::max(0, line.Int(1, 3));
+  const int bondCount = std::max(0, line.Int(4, 3));
+  const int listCount = line.Length() >= 9 ? std::max(0, line.Int(7, 3)) : 0;
+  if (line.Length() >= 17 && line.Int(15, 3) == 1) mol.SetData<bool>(ZQMDLParityTag(), true);
+
+  TableState state;
+  state.bondMask.assign(mol.BondIdxLimit() + static_cast<size_t>(bondCount) + 1, 0);
+  for (int i = 0; i < atomCount; ++i) {
+    if (!line.Read(in, kShortLine)) return false;
+    if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
+    line.ExpandTabs();
+    state.records.emplace_back();
+    if (!ReadAtom(line, mol, state.records.back(), state, reactionPart, query)) return false;
+  }
+  for (int i = 0; i < bondCount; ++i) {
+    if (!line.Read(in, kShortLine)) return false;
+    if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
+    line.ExpandTabs();
+    ReadBond(line, mol, state, query);
+  }
+  for (int i = 0; i < listCount; ++i)
+    if (!line.Read(in, kShortLine)) return false;
+  ReadProperties(in, state, mol, titleTag, query, line);
+  Finish(mol, state, reactionPart);
+  return true;
+}
+
+bool ZQReadMDLMol(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag) {
+  if (!ZQReadMDLHeader(in, mol)) return false;
+  const bool ok = ZQReadMDLConnectionTable(in, mol, titleTag, 0, false);
+  if (mol.GetDimension() == 0) ZQDimensionFromCoordinates(mol);
+  return ok;
+}
+
+bool ZQReadMDLMol(zqmolistream& in, ZQMolBase& mol, const char* titleTag) {
+  ZQPlatform::zqistream* stream = in.GetActiveStream();
+  return stream && ZQReadMDLMol(*stream, mol, titleTag);
+}
+
+bool ZQReadMDLQueryMol(zqmolistream& in, ZQMolBase& mol) {
+  ZQPlatform::zqistream* stream = in.GetActiveStream();
+  if (!stream || !ZQReadMDLHeader(*stream, mol)) return false;
+  const bool ok = ZQReadMDLConnectionTable(*stream, mol, nullptr, 0, true);
+  if (mol.GetDimension() == 0) ZQDimensionFromCoordinates(mol);
+  const int flavor = in.GetFlavor(in.GetFormat()) & ~ZQFlavorRingPerception;
+  ZQPerceiveByFlavor(flavor, mol, ZQAromaticModelDefault, true, 0, false);
+  return ok;
+}
+
+namespace {
+
+void Appendf(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Appendf(std::string& text, const char* format, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (n > 0) text.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
+}
+
+// Text of one header line: line breaks and NULs become blanks so that the
+// record keeps its line structure.
+void AppendSingleLine(std::string& text, const char* line, size_t limit) {
+  for (size_t i = 0; line && line[i] && i < limit; ++i) {
+    const char c = line[i];
+    text += (c == '\r' || c == '\n') ? ' ' : c;
+  }
+  text += '\n';
+}
+
+void AppendCoordinate(std::string& text, double value) {
+  char buffer[64];
+  const int n = std::snprintf(buffer, sizeof buffer, "%10.4f", value);
+  if (n > 10 || n < 0) text += value > 0 ? "99999.9999" : "-9999.9999";
+  else text.append(buffer, static_cast<size_t>(n));
+}
+
+// The element symbol, "R#" for an R-group atom, else the atom name; "*"
+// when empty.
+std::string AtomSymbol(const ZQAtomBase* atom) {
+  const unsigned z = atom->GetAtomicNumber();
+  if (z != 0) {
+    const char* symbol = ZQElementSymbolByNumber(z);
+    return symbol && *symbol ? symbol : "*";
+  }
+  if (atom->GetMapNumber() != 0) return "R#";
+  const char* name = atom->GetName();
+  return name && *name ? name : "*";
+}
+
+int ImpliedHydrogens(const ZQAtomBase* atom) {
+  const unsigned e = atom->GetExplicitValence();
+  const unsigned d = ZQMDLDefaultValence(e, atom->GetFormalCharge(), atom->GetAtomicNumber());
+  return d > e ? static_cast<int>(d - e) : 0;
+}
+
+char BondTypeChar(const ZQBondBase* bond) {
+  const unsigned order = bond->GetOrder();
+  return order == 2 ? '2' : order == 3 ? '3' : '1';
+}
+
+struct WriteRecord {
+  int number = 0, radical = 0, charge = 0, mass = 0, rgroup = 0;
+  int componentType = 0, componentNumber = 0, map = 0;
+};
+
+void AppendPropertyLines(std::string& text, const char* keyword, const std::vector<WriteRecord>& records,
+                         int WriteRecord::*field) {
+  int remaining = 0;
+  for (const WriteRecord& r : records) remaining += r.number != 0 && r.*field != 0;
+  size_t i = 0;
+  while (remaining > 0) {
+    const int onLine = std::min(remaining, 8);
+    Appendf(text, "M  %s  %c", keyword, static_cast<char>('0' + onLine));
+    for (int written = 0; written < onLine; ++i) {
+      const WriteRecord& r = records[i];
+      if (r.number == 0 || r.*field == 0) continue;
+      Appendf(text, " %3d %3d", r.number, r.*field);
+      ++written;
+    }
+    text += '\n';
+    remaining -= onLine;
+  }
+}
+
+void AppendV2000(std::string& text, ZQMolBase& mol, unsigned flags) {
+  const unsigned limit = mol.AtomIdxLimit();
+  std::vector<WriteRecord> records(limit + 1);
+  unsigned atoms = 0, bonds = 0;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) ++atoms;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) ++bonds;
+  int counts[3] = {0, 0, 0};
+  if (mol.IsReaction()) {
+    std::vector<int> labels(limit + 1, 0);
+    ZQLabelConnectedComponents(mol, labels.data());
+    std::vector<int> numbered(limit + 2, 0);
+    int reactants = 0, products = 0, agent = 0;
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+      WriteRecord& r = records[a->GetIdx()];
+      const unsigned part = a->GetReactionPart();
+      const int label = labels[a->GetIdx()];
+      if (part == 1 || part == 3) {
+        r.componentType = part == 1 ? 1 : 2;
+        if (label >= 0 && static_cast<size_t>(label) < numbered.size()) {
+          if (numbered[label] == 0) numbered[label] = part == 1 ? ++reactants : ++products;
+          r.componentNumber = numbered[label];
+        }
+        r.map = static_cast<int>(a->GetMapNumber());
+      } else {
+        agent = 1;
+      }
+    }
+    for (WriteRecord& r : records) {
+      if (r.componentType == 1) r.componentNumber += agent - 1;
+      else if (r.componentType == 2) r.componentNumber += reactants + agent - 1;
+    }
+    counts[0] = reactants + products + agent + 1;
+    counts[1] = reactants;
+    counts[2] = products;
+  }
+  Appendf(text, "%3d%3d  0   %3d  0%3d%3d%3d  0999 V2000\n", atoms, bonds, ZQHasMDLParity(mol) ? 1 : 0,
+          counts[0], counts[1], counts[2]);
+
+  int number = 0;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    ZQAtomBase* atom = &*a;
+    WriteRecord& r = records[atom->GetIdx()];
+    float xyz[3] = {0, 0, 0};
+    mol.GetCoords(atom, xyz);
+    for (float c : xyz) AppendCoordinate(text, c);
+    const std::string symbol = AtomSymbol(atom);
+    int difference = 0;
+    const unsigned mass = atom->GetMass();
+    if (mass != 0) {
+      const int d = static_cast<int>(mass) - ZQMostCommonIsotope(atom->GetAtomicNumber());
+      if (d >= -3 && d <= 4 && d != 0) difference = d;
+      else flags |= 2;
+    }
+    const int charge = atom->GetFormalCharge();
+    const int h = static_cast<int>(atom->GetImplicitHCount());
+    const int x = ImpliedHydrogens(atom);
+    bool radical = false;
+    int valence = 0;
+    if (h != x) {
+      if (charge == 0 && h == x - 1) {
+        radical = true;
+      } else {
+        valence = static_cast<int>(atom->GetExplicitValence()) + h;
+        if (valence == 0) valence = 15;
+      }
+    }
+    char chargeChar = '0';
+    switch (charge) {
+      case -3: chargeChar = '7'; break;
+      case -2: chargeChar = '6'; break;
+      case -1: chargeChar = '5'; break;
+      case 0: chargeChar = radical ? '4' : '0'; break;
+      case 1: chargeChar = '3'; break;
+      case 2: chargeChar = '2'; break;
+      case 3: chargeChar = '1'; break;
+      default: flags |= 1; break;
+    }
+    const unsigned parity = ZQGetMDLAtomParity(atom);
+    Appendf(text, " %-3.3s%2d  %c  %1d  0  0%3d  0%3d%3d%3d  0  0\n", symbol.c_str(), difference, chargeChar,
+            static_cast<int>(parity), valence, r.componentType, r.componentNumber, r.map);
+    r.number = ++number;
+    r.radical = radical ? 2 : 0;
+    r.charge = charge;
+    r.mass = static_cast<int>(mass);
+    r.rgroup = (atom->GetAtomicNumber() == 0) ? static_cast<int>(atom->GetMapNumber()) : 0;
+  }
+
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    int first = records[b->GetBeginAtom()->GetIdx()].number;
+    int second = records[b->GetEndAtom()->GetIdx()].number;
+    char stereo = '0';
+    switch (*b->GetData<unsigned int>(ZQTagWedgeStereo)) {
+      case 2: stereo = '1'; break;
+      case 1: stereo = '6'; break;
+      case 5: stereo = '4'; break;
+      default:
+        if (b->GetOrder() == 2 && b->IsChiral() && !b->HasStereoSpecified(ZQTagBondStereo)) stereo = '3';
+        if (first > second) std::swap(first, second);
+        break;
+    }
+    Appendf(text, "%3d%3d  %c  %c  0  0  0\n", first, second, BondTypeChar(&*b), stereo);
+  }
+
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const char* comment = ZQGetAtomComment(&*a);
+    if (!*comment) continue;
+    Appendf(text, "A  %3d\n", records[a->GetIdx()].number);
+    AppendSingleLine(text, comment, std::string::npos);
+  }
+  if (flags & 1) {
+    AppendPropertyLines(text, "CHG", records, &WriteRecord::charge);
+    AppendPropertyLines(text, "RAD", records, &WriteRecord::radical);
+  }
+  if (flags & 2) AppendPropertyLines(text, "ISO", records, &WriteRecord::mass);
+  if (flags & 4) AppendPropertyLines(text, "RGP", records, &WriteRecord::rgroup);
+  text += "M  END\n";
+}
+
+void AppendV3000(std::string& text, ZQMolBase& mol) {
+  text += "  0  0  0     0  0            999 V3000\n";
+  unsigned atoms = 0, bonds = 0;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) ++atoms;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) ++bonds;
+  if (atoms != 0) {
+    std::vector<unsigned> numbers(mol.AtomIdxLimit() + 1, 0);
+    text += "M  V30 BEGIN CTAB\n";
+    Appendf(text, "M  V30 COUNTS %u %u 0 0 %c\n", atoms, bonds, ZQHasMDLParity(mol) ? '1' : '0');
+    text += "M  V30 BEGIN ATOM\n";
+    unsigned number = 0;
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+      ZQAtomBase* atom = &*a;
+      numbers[atom->GetIdx()] = ++number;
+      float xyz[3] = {0, 0, 0};
+      mol.GetCoords(atom, xyz);
+      const std::string symbol = AtomSymbol(atom).substr(0, 3);
+      Appendf(text, "M  V30 %u %s %g %g %g %u", number, symbol.c_str(), static_cast<double>(xyz[0]),
+              static_cast<double>(xyz[1]), static_cast<double>(xyz[2]), atom->GetMapNumber());
+      const int charge = atom->GetFormalCharge();
+      if (charge != 0) Appendf(text, " CHG=%d", charge);
+      const int h = static_cast<int>(atom->GetImplicitHCount());
+      const int x = ImpliedHydrogens(atom);
+      if (h == x - 1) text += " RAD=2";
+      else if (h == x - 2) text += " RAD=1";
+      const unsigned parity = ZQGetMDLAtomParity(atom);
+      if (parity != 0) Appendf(text, " CFG=%u", parity);
+      if (atom->GetMass() != 0) Appendf(text, " MASS=%u", atom->GetMass());
+      if (h != x) {
+        const int valence = static_cast<int>(atom->GetExplicitValence()) + h;
+        Appendf(text, " VAL=%d", valence == 0 ? -1 : valence);
+      }
+      text += '\n';
+    }
+    text += "M  V30 END ATOM\n";
+    if (bonds != 0) {
+      text += "M  V30 BEGIN BOND\n";
+      unsigned bondNumber = 0;
+      for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+        unsigned first = numbers[b->GetBeginAtom()->GetIdx()];
+        unsigned second = numbers[b->GetEndAtom()->GetIdx()];
+        const char* cfg = "";
+        switch (*b->GetData<unsigned int>(ZQTagWedgeStereo)) {
+          case 1: cfg = " CFG=3"; break;
+          case 2: cfg = " CFG=1"; break;
+          case 5: cfg = " CFG=2"; break;
+          default:
+            if (first > second) std::swap(first, second);
+            break;
+        }
+        Appendf(text, "M  V30 %u %c %u %u%s\n", ++bondNumber, BondTypeChar(&*b), first, second, cfg);
+      }
+      text += "M  V30 END BOND\n";
+    }
+    text += "M  V30 END CTAB\n";
+  }
+  text += "M  END\n";
+}
+
+}  // namespace
+
+void ZQAppendMDLMol(std::string& text, ZQMolBase& mol, unsigned flags) {
+  AppendSingleLine(text, mol.GetTitle(), 80);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  Appendf(text, "  -ROVeza-%02d%02d%02d%02d%02d%cD\n", local.tm_mon + 1, local.tm_mday, local.tm_year % 100,
+          local.tm_hour, local.tm_min, mol.GetDimension() >= 3 ? '3' : '2');
+  AppendSingleLine(text, ZQGetMolComment(mol), std::string::npos);
+  if (flags & 8) AppendV3000(text, mol);
+  else AppendV2000(text, mol, flags);
+}
+
+void ZQWriteMDLMol(ZQPlatform::zqostream& out, ZQMolBase& mol, unsigned flags) {
+  std::string text;
+  ZQAppendMDLMol(text, mol, flags);
+  out << text;
+  out.Flush();
+}
+
+void ZQWriteMDLMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
+  if (ZQPlatform::zqostream* stream = out.GetActiveStream()) ZQWriteMDLMol(*stream, mol, flags);
+}
+
+bool ZQReadMDLRecord(zqmolistream& in, ZQMolBase& mol) { return ZQReadMDLMol(in, mol, nullptr); }
+
+void ZQWriteMDLRecord(zqmolostream& out, ZQMolBase& mol, int flavor, bool sd) {
+  ZQClearAromaticMarks(mol);
+  if (flavor & 0x10) {
+    if (!ZQHasMDLParity(mol)) {
+      if (mol.GetDimension() >= 3) ZQStereoFromCoordinates(mol);
+      ZQSetMDLParityFromStereo(mol);
+    }
+  } else if (flavor & 0x20) {
+    ZQClearMDLParity(mol);
+  }
+  ZQPlatform::zqostream* stream = out.GetActiveStream();
+  if (!stream) return;
+  std::string text;
+  ZQAppendMDLMol(text, mol, static_cast<unsigned>(flavor) & 0xf);
+  if (sd) ZQWriteSDData(text, mol);
+  *stream << text;
+  stream->Flush();
+}
+
+}  // namespace ROVeza

@@ -1,0 +1,254 @@
+#include "chem/formats/mdl_stereo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "chem/formats/mdl_tags.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/property_tags.h"
+#include "chem/notation/chirality.h"
+#include "system/error_handler.h"
+#include "system/iterator.h"
+#include "system/tag_registry.h"
+
+namespace ROVeza {
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+// Pattern codes by the wedge kinds of the neighbours in clockwise order:
+// 0 no stereo, 1 and 2 stereo, 3 and 4 the same as 1 and 2 but corrected,
+// 5 invalid.
+constexpr unsigned char kThree[27] = {
+    0, 1, 2,  1, 1, 5,  2, 5, 2,   // k0 = 0
+    1, 1, 5,  1, 1, 5,  5, 5, 5,   // k0 = 1
+    2, 5, 2,  5, 5, 5,  2, 5, 2};  // k0 = 2
+
+constexpr unsigned char kFour[81] = {
+    0, 4, 3,  3, 5, 1,  4, 2, 5,   // 0 0 x
+    4, 2, 5,  5, 4, 5,  2, 2, 5,   // 0 1 x
+    3, 5, 1,  1, 5, 1,  5, 5, 3,   // 0 2 x
+    3, 5, 1,  1, 3, 1,  5, 5, 5,   // 1 0 x
+    5, 4, 5,  3, 5, 3,  5, 4, 5,   // 1 1 x
+    1, 5, 1,  1, 3, 1,  5, 5, 3,   // 1 2 x
+    4, 2, 5,  5, 5, 5,  2, 2, 4,   // 2 0 x
+    2, 2, 5,  5, 4, 5,  2, 2, 4,   // 2 1 x
+    5, 5, 3,  5, 5, 3,  4, 4, 5};  // 2 2 x
+
+struct Placed {
+  ZQAtomBase* atom;
+  float xyz[3];
+  unsigned kind;
+};
+
+unsigned WedgeKind(const ZQAtomBase* centre, const ZQAtomBase* neighbour) {
+  const ZQBondBase* bond = centre->FindBond(neighbour);
+  if (!bond || bond->GetBeginAtom() != centre) return 0;
+  const unsigned value = *bond->GetData<unsigned int>(ZQTagWedgeStereo);
+  return (value == 1 || value == 2) ? value : 0;
+}
+
+// The neighbours of centre, the first of its own order first, the others
+// clockwise (y axis upwards): decreasing counterclockwise angle from the
+// first.
+void ClockwiseNeighbours(const ZQMolBase& mol, ZQAtomBase* centre, float* c, std::vector<Placed>& out) {
+  out.clear();
+  mol.GetCoords(centre, c);
+  for (AtomIter n(centre->IterNbrs()); !n.AtEnd(); ++n) {
+    Placed p{&*n, {0, 0, 0}, 0};
+    mol.GetCoords(p.atom, p.xyz);
+    p.kind = WedgeKind(centre, p.atom);
+    out.push_back(p);
+  }
+  if (out.size() < 2) return;
+  const double fx = out[0].xyz[0] - c[0];
+  const double fy = out[0].xyz[1] - c[1];
+  std::vector<std::pair<double, Placed>> rest;
+  for (size_t i = 1; i < out.size(); ++i) {
+    double angle = ZQPlaneAngle(out[0].xyz, c, out[i].xyz);
+    const double cross = fx * (out[i].xyz[1] - c[1]) - fy * (out[i].xyz[0] - c[0]);
+    if (cross < 0) angle = 2 * std::numbers::pi - angle;
+    if (angle >= 2 * std::numbers::pi) angle = 0;
+    rest.emplace_back(angle, out[i]);
+  }
+  std::stable_sort(rest.begin(), rest.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = 0; i < rest.size(); ++i) out[i + 1] = rest[i].second;
+}
+
+void SetStereoOn(ZQAtomBase* atom, const std::vector<Placed>& order, unsigned value) {
+  std::vector<ZQAtomBase*> nbrs;
+  for (const Placed& p : order) nbrs.push_back(p.atom);
+  atom->SetStereo(nbrs, ZQTagAtomStereo, value);
+}
+
+void WarnCorrected(const ZQMolBase& mol, const ZQAtomBase* atom) {
+  const char* title = mol.GetTitle();
+  ZQSystem::ZQGlobalErrorHandler.Warning("Stereochemistry corrected on atom number %d of %s",
+                                         static_cast<int>(atom->GetIdx()) + 1, title ? title : "");
+}
+
+bool IsHydrogen(const ZQAtomBase* a) { return a->GetAtomicNumber() == 1; }
+
+}  // namespace
+
+const char* ZQMDLParityTagName() { return "MDLParity"; }
+
+int ZQMDLParityTag() {
+  static const int tag = ZQSystem::ZQGetTag(ZQMDLParityTagName());
+  return tag;
+}
+
+const char* ZQMDLAtomParityTagName() { return "MDLAtomParity"; }
+
+void ZQAtomStereoFromMDLParity(ZQMolBase& mol) {
+  const int tag = ZQMDLAtomParityTag();
+  std::vector<ZQAtomBase*> nbrs;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const unsigned parity = *a->GetData<unsigned int>(tag);
+    if (parity != 1 && parity != 2) continue;
+    nbrs.clear();
+    for (AtomIter n(a->IterNbrs()); !n.AtEnd(); ++n) nbrs.push_back(&*n);
+    if (nbrs.size() != 3 && nbrs.size() != 4) continue;
+    std::stable_sort(nbrs.begin(), nbrs.end(), [](const ZQAtomBase* x, const ZQAtomBase* y) {
+      if (IsHydrogen(x) != IsHydrogen(y)) return !IsHydrogen(x);
+      return x->GetIdx() < y->GetIdx();
+    });
+    a->SetStereo(nbrs, ZQTagAtomStereo, parity == 1 ? ZQAtomStereoA : ZQAtomStereoB);
+  }
+}
+
+bool ZQAtomStereoFromWedges(ZQMolBase& mol) {
+  std::vector<ZQAtomBase*> centres;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b)
+    if (b->HasData(ZQTagWedgeStereo)) centres.push_back(b->GetBeginAtom());
+  for (ZQAtomBase* atom : centres) {
+    if (!atom || atom->HasStereoSpecified(ZQTagAtomStereo)) continue;
+    const unsigned degree = atom->GetDegree();
+    if (degree == 3) ZQAtomStereoFromWedges3(mol, atom);
+    else if (degree == 4) ZQAtomStereoFromWedges4(mol, atom);
+  }
+  return true;
+}
+
+void ZQAtomStereoFromWedges3(ZQMolBase& mol, ZQAtomBase* atom) {
+  if (!atom) return;
+  if (atom->GetAtomicNumber() < 9)
+    for (BondIter b(atom->IterBonds()); !b.AtEnd(); ++b)
+      if (b->GetOrder() > 1) return;
+  if (atom->GetDegree() != 3) return;
+  float c[3];
+  std::vector<Placed> order;
+  ClockwiseNeighbours(mol, atom, c, order);
+  if (order.size() != 3) return;
+  const unsigned code = kThree[order[0].kind * 9 + order[1].kind * 3 + order[2].kind];
+  if (code == 0 || code == 5) return;
+  int wedged = 0;
+  for (const Placed& p : order) wedged += p.kind != 0;
+  bool flip = false;
+  if (wedged == 1) {
+    float u[2] = {0, 0}, v[2] = {0, 0}, w[2] = {0, 0};
+    bool haveU = false;
+    for (const Placed& p : order) {
+      float d[2] = {p.xyz[0] - c[0], p.xyz[1] - c[1]};
+      ZQPlaneNormalize(d);
+      float* target = p.kind ? w : (haveU ? v : u);
+      if (!p.kind) haveU = true;
+      target[0] = d[0];
+      target[1] = d[1];
+    }
+    const double sx = u[0] + v[0], sy = u[1] + v[1];
+    flip = (w[0] * sx + w[1] * sy) > (u[0] * sx + u[1] * sy);
+  }
+  if (code == 3 || code == 4) WarnCorrected(mol, atom);
+  unsigned value;
+  if (code == 1 || code == 3) value = flip ? ZQAtomStereoA : ZQAtomStereoB;
+  else value = flip ? ZQAtomStereoB : ZQAtomStereoA;
+  SetStereoOn(atom, order, value);
+}
+
+void ZQAtomStereoFromWedges4(ZQMolBase& mol, ZQAtomBase* atom) {
+  if (!atom || atom->GetDegree() != 4) return;
+  float c[3];
+  std::vector<Placed> order;
+  ClockwiseNeighbours(mol, atom, c, order);
+  if (order.size() != 4) return;
+  unsigned code = kFour[order[0].kind * 27 + order[1].kind * 9 + order[2].kind * 3 + order[3].kind];
+  int wedged = 0, only = 0;
+  for (int i = 0; i < 4; ++i)
+    if (order[i].kind) {
+      ++wedged;
+      only = i;
+    }
+  if (wedged == 1) {
+    const double alpha = ZQPlaneAngle(order[only].xyz, c, order[(only + 1) % 4].xyz);
+    const double beta = ZQPlaneAngle(order[only].xyz, c, order[(only + 3) % 4].xyz);
+    if (alpha + beta < std::numbers::pi) {
+      if (code == 3) code = 1;
+      else if (code == 4) code = 2;
+    }
+  }
+  switch (code) {
+    case 1: SetStereoOn(atom, order, ZQAtomStereoB); break;
+    case 2: SetStereoOn(atom, order, ZQAtomStereoA); break;
+    case 3: WarnCorrected(mol, atom); SetStereoOn(atom, order, ZQAtomStereoB); break;
+    case 4: WarnCorrected(mol, atom); SetStereoOn(atom, order, ZQAtomStereoA); break;
+    default: break;
+  }
+}
+
+void ZQSetMDLParityFromStereo(ZQMolBase& mol) {
+  ZQMarkChiralAtomsAndBonds(mol);
+  std::vector<unsigned> position(mol.AtomIdxLimit() + 1, 0);
+  unsigned next = 0;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (a->GetIdx() < position.size()) position[a->GetIdx()] = ++next;
+  const int tag = ZQMDLAtomParityTag();
+  bool any = false;
+  std::vector<ZQAtomBase*> nbrs;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    unsigned p = a->IsChiral() ? 3 : 0;
+    if (a->HasStereoSpecified(ZQTagAtomStereo)) {
+      nbrs.clear();
+      for (AtomIter n(a->IterNbrs()); !n.AtEnd(); ++n) nbrs.push_back(&*n);
+      if (nbrs.size() >= 3) {
+        std::stable_sort(nbrs.begin(), nbrs.end(), [&](const ZQAtomBase* x, const ZQAtomBase* y) {
+          return ZQMDLParityNeighbourOrder(x, y, position.data());
+        });
+        const unsigned s = a->GetStereo(nbrs, ZQTagAtomStereo);
+        if (s == ZQAtomStereoA) p = 1;
+        else if (s == ZQAtomStereoB) p = 2;
+      }
+    }
+    a->SetData<unsigned int>(tag, p);
+    any = any || p != 0;
+  }
+  mol.SetData<bool>(ZQMDLParityTag(), any);
+}
+
+bool ZQHasMDLParity(const ZQMolBase& mol) { return *mol.GetData<bool>(ZQMDLParityTag()); }
+
+void ZQClearMDLParity(ZQMolBase& mol) {
+  if (!mol.HasData(ZQMDLParityTag())) return;
+  const int tag = ZQMDLAtomParityTag();
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) a->DeleteData(tag);
+  mol.DeleteData(ZQMDLParityTag());
+}
+
+void ZQSetMDLAtomParity(ZQAtomBase* atom, unsigned value) {
+  if (!atom) return;
+  if (ZQMolBase* mol = atom->OwnerMol()) mol->SetData<bool>(ZQMDLParityTag(), true);
+  atom->SetData<unsigned int>(ZQMDLAtomParityTag(), value);
+}
+
+unsigned ZQGetMDLAtomParity(const ZQAtomBase* atom) {
+  return atom ? *atom->GetData<unsigned int>(ZQMDLAtomParityTag()) : 0;
+}
+
+}  // namespace ROVeza

@@ -1,0 +1,42 @@
+#pragma once
+// Tetrahedral stereo of MDL files: atom parities (1 odd, 2 even, 3 either)
+// and wedge/hash bonds of 2D drawings, turned into atom stereo after reading
+// and atom stereo turned back into parities before writing.
+//
+// Bond tag 55 ("ZQBondStereo"): 0 none, 1 hash, 2 wedge, 5 either; a hash
+// or wedge starts at its bond's begin atom, the stereo centre.
+
+namespace ROVeza {
+
+class ZQAtomBase;
+class ZQMolBase;
+
+inline constexpr int ZQTagWedgeStereo = 55;  // unsigned int, bond
+
+// "MDLParity": the molecule's chiral flag (bool).
+const char* ZQMDLParityTagName();
+int ZQMDLParityTag();
+// "MDLAtomParity" (unsigned, atom).
+const char* ZQMDLAtomParityTagName();
+
+// Atom stereo from parities 1 and 2 of atoms with three or four neighbours,
+// relative to the neighbours in index order with explicit hydrogens last.
+void ZQAtomStereoFromMDLParity(ZQMolBase& mol);
+// Atom stereo from wedge and hash bonds at their begin atoms (2D drawings);
+// atoms that already have stereo are left alone. True.
+bool ZQAtomStereoFromWedges(ZQMolBase& mol);
+void ZQAtomStereoFromWedges3(ZQMolBase& mol, ZQAtomBase* atom);
+void ZQAtomStereoFromWedges4(ZQMolBase& mol, ZQAtomBase* atom);
+
+// Chirality perception, then every atom gets "MDLAtomParity": 1 or 2 from
+// its atom stereo, 3 for a chiral atom without stereo, else 0; the molecule's
+// "MDLParity" tells whether any atom got a parity.
+void ZQSetMDLParityFromStereo(ZQMolBase& mol);
+bool ZQHasMDLParity(const ZQMolBase& mol);
+// When the molecule carries "MDLParity" data: deletes it and every atom's
+// "MDLAtomParity".
+void ZQClearMDLParity(ZQMolBase& mol);
+void ZQSetMDLAtomParity(ZQAtomBase* atom, unsigned value);
+unsigned ZQGetMDLAtomParity(const ZQAtomBase* atom);
+
+}  // namespace ROVeza

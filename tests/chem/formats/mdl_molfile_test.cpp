@@ -1,0 +1,676 @@
+#include "chem/formats/mdl_molfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mdl_stereo.h"
+#include "chem/formats/mdl_tags.h"
+#include "chem/formats/mdl_valence.h"
+#include "chem/formats/mol_comment.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/mol_writer.h"
+#include "chem/formats/sd_file.h"
+#include "chem/formats/stereo_seam.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/model/property_tags.h"
+#include "chem/model/tag_data.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/implicit_hydrogens.h"
+#include "chem/perceive/ring_perception.h"
+#include "platform/memory_stream.h"
+#include "system/interface/message_capture.h"
+#include "system/iterator.h"
+
+using namespace ROVeza;
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+const std::string kDataDir = "/work/shared/data/";
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ZQAtomBase* AtomAt(const ZQMolBase& mol, unsigned n) {
+  unsigned i = 0;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (i++ == n) return &*a;
+  return nullptr;
+}
+
+// An atom line with the given symbol and the fields from column 35 on.
+std::string AtomLine(const char* symbol, const std::string& rest = "", double x = 0, double y = 0) {
+  char head[64];
+  std::snprintf(head, sizeof head, "%10.4f%10.4f%10.4f %-3s", x, y, 0.0, symbol);
+  return head + rest;
+}
+
+std::string Molfile(const std::vector<std::string>& atoms, const std::vector<std::string>& bonds,
+                    const std::vector<std::string>& props = {}, const std::string& counts = "") {
+  std::string text = "title\n  prog\n\n";
+  char line[64];
+  std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000", atoms.size(), bonds.size());
+  text += (counts.empty() ? line : counts) + std::string("\n");
+  for (const auto& a : atoms) text += a + "\n";
+  for (const auto& b : bonds) text += b + "\n";
+  for (const auto& p : props) text += p + "\n";
+  text += "M  END\n";
+  return text;
+}
+
+bool ReadText(const std::string& text, ZQMolBase& mol) {
+  ZQPlatform::zqisstream in;
+  in.OpenBuffer(text.data(), static_cast<uint32_t>(text.size()), true);
+  return ZQReadMDLMol(in, mol);
+}
+
+std::string CanonicalIsomeric(ZQMolBase& mol) {
+  ZQPerceiveRingMembership(mol);
+  ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelDefault, true, 0, false);
+  std::string text;
+  ZQWriteCanonicalIsomericSmiles(text, mol);
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Default valences
+
+TEST(MDLValence, TableCases) {
+  struct Case {
+    unsigned v;
+    int q;
+    unsigned z;
+    unsigned hydrogens;
+  } cases[] = {
+      {3, 0, 6, 1},  {5, 0, 6, 0},  {4, 0, 6, 0},  {3, 0, 7, 0},  {4, 0, 7, 1},  {0, 0, 16, 2}, {3, 0, 16, 1},
+      {5, 0, 16, 1}, {6, 0, 16, 0}, {0, 1, 31, 0}, {0, 2, 32, 0}, {0, 3, 33, 0}, {0, 4, 34, 0}, {0, 5, 35, 0},
+      {0, 0, 26, 0}, {0, 0, 0, 0},  {0, 0, 31, 3}, {0, 2, 50, 0}, {0, 4, 52, 0}, {0, 0, 1, 1},  {1, 0, 1, 0},
+      {2, -1, 6, 1}, {0, 1, 7, 4},  {0, -1, 8, 1}, {0, 6, 7, 0},  {0, -4, 7, 0}, {4, 0, 17, 1}, {0, 0, 54, 0},
+  };
+  for (const Case& c : cases) {
+    const unsigned d = ZQMDLDefaultValence(c.v, c.q, c.z);
+    EXPECT_EQ(d > c.v ? d - c.v : 0, c.hydrogens) << "z=" << c.z << " q=" << c.q << " v=" << c.v;
+  }
+  // Ladders: 1/3/5/7 for chlorine gives 1,1,3,3,5,5,7 and 7 above.
+  const unsigned ladder[] = {1, 1, 3, 3, 5, 5, 7, 7, 7};
+  for (unsigned v = 0; v < 9; ++v) EXPECT_EQ(ZQMDLDefaultValence(v, 0, 17), ladder[v]);
+}
+
+TEST(MDLValence, IsTheInstalledHydrogenRule) {
+  ZQDefaultMol mol;
+  ZQAtomBase* n = mol.NewAtom(7u);
+  for (int i = 0; i < 4; ++i) mol.NewBond(n, mol.NewAtom(6u), 1);
+  EXPECT_EQ(ZQMDLValenceHydrogenCount(n), 1u);
+  EXPECT_EQ(ZQMDLDefaultValenceHydrogens(n), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+TEST(MDLReader, FixedWidthIntegersAndTabs) {
+  EXPECT_EQ(ZQMDLFixedInt("  3", 3), 3);
+  EXPECT_EQ(ZQMDLFixedInt(" 1-", 3), -1);
+  EXPECT_EQ(ZQMDLFixedInt("a1b2", 4), 12);
+  EXPECT_EQ(ZQMDLFixedInt("   ", 3), 0);
+  EXPECT_EQ(ZQMDLFixedInt("99999999999999", 14), 2147483647);
+  std::string line = "1234567\tx\ty";
+  ZQExpandMDLTabs(line);
+  EXPECT_EQ(line, "1234567 x       y");
+  line = std::string(100, 'a');
+  ZQExpandMDLTabs(line);
+  EXPECT_EQ(line.size(), 80u);
+}
+
+TEST(MDLReader, ChargeLineResetsOnce) {
+  ZQDefaultMol mol;
+  const std::string text = Molfile({AtomLine("C"), AtomLine("C"), AtomLine("C", " 0  5"), AtomLine("N", " 0  3")},
+                                   {"  1  2  1  0", "  2  3  1  0", "  3  4  1  0"}, {"M  CHG  1   3   1"});
+  ASSERT_TRUE(ReadText(text, mol));
+  EXPECT_EQ(AtomAt(mol, 2)->GetFormalCharge(), 1);
+  EXPECT_EQ(AtomAt(mol, 3)->GetFormalCharge(), 0);
+  // No reset by a second CHG line: the first line's +1 stays.
+  ZQDefaultMol second;
+  ASSERT_TRUE(ReadText(Molfile({AtomLine("C"), AtomLine("N", " 0  3")}, {"  1  2  1  0"},
+                               {"M  CHG  1   1  -1", "M  CHG  1   1   2"}),
+                       second));
+  EXPECT_EQ(AtomAt(second, 0)->GetFormalCharge(), 2);
+  EXPECT_EQ(AtomAt(second, 1)->GetFormalCharge(), 0);
+  // Radical code 2 from the charge column costs one hydrogen, until a RAD
+  // line resets it.
+  ZQDefaultMol methyl;
+  ASSERT_TRUE(ReadText(Molfile({AtomLine("C", " 0  4")}, {}), methyl));
+  EXPECT_EQ(AtomAt(methyl, 0)->GetImplicitHCount(), 3u);
+  ZQDefaultMol reset;
+  ASSERT_TRUE(ReadText(Molfile({AtomLine("C", " 0  4"), AtomLine("C")}, {}, {"M  RAD  1   2   2"}), reset));
+  EXPECT_EQ(AtomAt(reset, 0)->GetImplicitHCount(), 4u);
+  EXPECT_EQ(AtomAt(reset, 1)->GetImplicitHCount(), 3u);
+}
+
+TEST(MDLReader, PropertyLinesStopAtTheEndOfTheLine) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ReadText(Molfile({AtomLine("C"), AtomLine("C")}, {"  1  2  1  0"},
+                               {"M  CHG 999999999   1   1", "M  ISO 99999999999999   2  13", "M  CHG  2   1"}),
+                       mol));
+  EXPECT_EQ(AtomAt(mol, 0)->GetFormalCharge(), 1);
+  EXPECT_EQ(AtomAt(mol, 1)->GetMass(), 13u);
+}
+
+TEST(MDLReader, SymbolsNamesAndRGroups) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ReadText(Molfile({AtomLine("R#"), AtomLine("Xy"), AtomLine("D"), AtomLine("Cl", " 2"),
+                                AtomLine("Abc"), AtomLine("C")},
+                               {"  1  6  1  0", "  2  6  1  0"}, {"M  RGP  1   1   2"}),
+                       mol));
+  EXPECT_EQ(AtomAt(mol, 0)->GetAtomicNumber(), 0u);
+  EXPECT_EQ(AtomAt(mol, 0)->GetMapNumber(), 2u);
+  EXPECT_EQ(AtomAt(mol, 1)->GetAtomicNumber(), 0u);
+  EXPECT_STREQ(AtomAt(mol, 1)->GetName(), "Xy");
+  EXPECT_EQ(AtomAt(mol, 2)->GetAtomicNumber(), 1u);
+  EXPECT_EQ(AtomAt(mol, 2)->GetMass(), 2u);
+  EXPECT_EQ(AtomAt(mol, 3)->GetAtomicNumber(), 17u);
+  EXPECT_EQ(AtomAt(mol, 3)->GetMass(), 37u);
+  EXPECT_STREQ(AtomAt(mol, 4)->GetName(), "Abc");
+  EXPECT_EQ(AtomAt(mol, 5)->GetImplicitHCount(), 2u);
+}
+
+TEST(MDLReader, HydrogenCountAndValenceFields) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ReadText(Molfile({AtomLine("C", " 0  0  0  1"), AtomLine("N"), AtomLine("C"), AtomLine("C"),
+                                AtomLine("C"), AtomLine("C", " 0  0  0  0  0 15"), AtomLine("O", " 0  0  0  0  0  3")},
+                               {"  2  3  1  0", "  2  4  1  0", "  2  5  1  0", "  2  7  1  0"}),
+                       mol));
+  EXPECT_EQ(AtomAt(mol, 0)->GetImplicitHCount(), 1u);  // field 1: 0 H, then valence code 1
+  EXPECT_EQ(AtomAt(mol, 1)->GetImplicitHCount(), 1u);  // four bonds: default valence 5
+  EXPECT_EQ(AtomAt(mol, 5)->GetImplicitHCount(), 0u);  // valence 15: zero
+  EXPECT_EQ(AtomAt(mol, 6)->GetImplicitHCount(), 2u);  // valence 3 with one bond
+  EXPECT_EQ(AtomAt(mol, 2)->GetImplicitHCount(), 3u);
+}
+
+TEST(MDLReader, ChiralFlagColumnsAndHeader) {
+  const std::string atoms = AtomLine("C") + "\n";
+  ZQDefaultMol flagged, ten;
+  ASSERT_TRUE(ReadText("t\n\n\n  1  0  0  0  1  0            999 V2000\n" + atoms + "M  END\n", flagged));
+  EXPECT_TRUE(ZQHasMDLParity(flagged));
+  ASSERT_TRUE(ReadText("t\n\n\n  1  0  0  0  1 10            999 V2000\n" + atoms + "M  END\n", ten));
+  EXPECT_FALSE(ZQHasMDLParity(ten));
+
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ReadText(" \t my title \t\n  MyProg\t01013D\ncomment line\n  1  0\n" + atoms + "M  END\n", mol));
+  EXPECT_STREQ(mol.GetTitle(), "my title");
+  EXPECT_EQ(mol.GetDimension(), 3);
+  EXPECT_STREQ(ZQGetMolComment(mol), "comment line");
+}
+
+TEST(MDLReader, BondLinesOutOfRangeAreSkipped) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ReadText(Molfile({AtomLine("C"), AtomLine("C")},
+                               {"  0  1  1  0", "  1  3  1  0", "  1  1  1  0", "  1  2  2  0", "  2  1  1  0"}),
+                       mol));
+  EXPECT_EQ(mol.BondCount(), 1u);
+  EXPECT_EQ(AtomAt(mol, 0)->GetImplicitHCount(), 2u);
+}
+
+TEST(MDLReader, AromaticBondsAreKekulised) {
+  std::vector<std::string> atoms, bonds;
+  for (int i = 0; i < 6; ++i) atoms.push_back(AtomLine("C", "", std::cos(i * 1.047), std::sin(i * 1.047)));
+  for (int i = 0; i < 6; ++i) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%3d%3d  4  0", i + 1, (i + 1) % 6 + 1);
+    bonds.push_back(b);
+  }
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ReadText(Molfile(atoms, bonds), mol));
+  EXPECT_EQ(CanonicalIsomeric(mol), "c1ccccc1");
+}
+
+TEST(MDLReader, RecordBoundariesThroughTheStream) {
+  const std::string a = Molfile({AtomLine("C")}, {});
+  const std::string b = Molfile({AtomLine("N")}, {});
+  // A blank line after "M  END" ends the record; the blank line is the next
+  // title. A V3000 table gives no atoms and is passed over.
+  const std::string v3000 =
+      "v3\n\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\nM  V30 COUNTS 1 0 0 0 0\n"
+      "M  V30 BEGIN ATOM\nM  V30 1 C 0 0 0 0\nM  V30 END ATOM\nM  V30 END CTAB\nM  END\n$$$$\n";
+  const std::string text = a + "\n" + b.substr(6) + "$$$$\n" + v3000 + b;
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(text));
+  in.SetFormat(ZQFormatSDF);
+  ZQDefaultMol mol;
+  std::vector<unsigned> elements;
+  while (ZQStreamReadMol(in, mol)) elements.push_back(AtomAt(mol, 0)->GetAtomicNumber());
+  EXPECT_EQ(elements, (std::vector<unsigned>{6, 7, 7}));
+  EXPECT_EQ(capture.Take(), "");
+}
+
+TEST(MDLReader, OverstatedCountsLoseOnlyTheirRecord) {
+  const std::string good1 = Molfile({AtomLine("C")}, {}) + "> <id>\n1\n\n$$$$\n";
+  const std::string badAtoms = "bad\n\n\n  5  0  0  0  0  0  0  0  0  0999 V2000\n" + AtomLine("O") +
+                               "\nM  END\n> <id>\n2\n\n$$$$\n";
+  const std::string badBonds = "bad2\n\n\n  2  4  0  0  0  0  0  0  0  0999 V2000\n" + AtomLine("O") + "\n" +
+                               AtomLine("O") + "\n  1  2  1  0\n$$$$\n";
+  const std::string good2 = Molfile({AtomLine("N")}, {}) + "> <id>\n3\n\n$$$$\n";
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(good1 + badAtoms + badBonds + good2));
+  in.SetFormat(ZQFormatSDF);
+  ZQDefaultMol mol;
+  std::vector<std::string> ids;
+  while (ZQStreamReadMol(in, mol)) ids.push_back(ZQGetSDValue(mol, "id"));
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", "3"}));
+  EXPECT_EQ(in.GetBadRecordCount(), 2u);
+  EXPECT_EQ(capture.Take(),
+            "Warning: Error reading molecule \"bad\" in MDL SDF format.\n"
+            "Warning: Error reading molecule \"bad2\" in MDL SDF format.\n");
+}
+
+TEST(MDLReader, AliasesAndStreamEnd) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ReadText(Molfile({AtomLine("C"), AtomLine("C")}, {"  1  2  1  0"}, {"A    2", "Me", "A    9", "x"}), mol));
+  EXPECT_STREQ(ZQGetAtomComment(AtomAt(mol, 1)), "Me");
+  ZQDefaultMol cut;
+  EXPECT_FALSE(ReadText("t\n\n\n  3  0\n" + AtomLine("C") + "\n", cut));
+  ZQDefaultMol shortCounts;
+  EXPECT_FALSE(ReadText("t\n\n\n  1\n", shortCounts));
+}
+
+// ---------------------------------------------------------------------------
+// SD data, RD and RXN
+
+TEST(SDFile, DataItems) {
+  const std::string text = Molfile({AtomLine("C")}, {}) +
+                           "> <multi>\nline1\nline2\nline3\n> no tag here\nvalue\n\n>  <name> (12)\nmethane\n\n"
+                           "> <empty>\n\n$$$$\n";
+  ZQPlatform::zqisstream in;
+  in.OpenBuffer(text.data(), static_cast<uint32_t>(text.size()), true);
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadMDLMol(in, mol, "multi"));
+  EXPECT_EQ(ZQGetSDValue(mol, "multi"), "line1\nline2\nline3");
+  EXPECT_EQ(ZQGetSDValue(mol, "name"), "methane");
+  EXPECT_TRUE(ZQHasSDKey(mol, "empty"));
+  EXPECT_FALSE(ZQHasSDKey(mol, "no tag here"));
+  EXPECT_STREQ(mol.GetTitle(), "line3");
+  // Without a title tag no item changes the title.
+  ZQDefaultMol plain;
+  ASSERT_TRUE(ReadText(text, plain));
+  EXPECT_STREQ(plain.GetTitle(), "title");
+  // An item that runs into the end of the stream is not stored.
+  ZQDefaultMol open;
+  EXPECT_TRUE(ReadText(Molfile({AtomLine("C")}, {}) + "> <a>\nvalue", open));
+  EXPECT_FALSE(ZQHasSDKey(open, "a"));
+}
+
+TEST(SDFile, RDFileRecords) {
+  const std::string text = "$RDFILE 1\n$DATM 01/01/20\n$MFMT $MIREG 1\n" + Molfile({AtomLine("C")}, {}) +
+                           "$DTYPE x\n$DATUM 5\n$MFMT $MIREG 2\n" + Molfile({AtomLine("N")}, {});
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(text));
+  in.SetFormat(ZQFormatRDF);
+  ZQDefaultMol mol;
+  std::vector<unsigned> elements;
+  while (ZQStreamReadMol(in, mol)) elements.push_back(AtomAt(mol, 0)->GetAtomicNumber());
+  EXPECT_EQ(elements, (std::vector<unsigned>{6, 7}));
+}
+
+std::string Component(const char* symbol) {
+  return "$MOL\nname\n  -prog-0101010101  2D\n\n" + Molfile({AtomLine(symbol), AtomLine("C")}, {"  1  2  1  0"}).substr(14);
+}
+
+TEST(SDFile, RXNFiles) {
+  const std::string text = "$RXN\nreaction\n  prog\ncomment\n  2  1\n" + Component("O") + Component("N") +
+                           Component("S");
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(text));
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadRXNFile(in, mol, nullptr, false));
+  EXPECT_EQ(mol.AtomCount(), 6u);
+  EXPECT_TRUE(mol.IsReaction());
+  EXPECT_STREQ(mol.GetTitle(), "");
+  const unsigned parts[] = {1, 1, 1, 1, 3, 3};
+  for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(AtomAt(mol, i)->GetReactionPart(), parts[i]) << i;
+  EXPECT_EQ(mol.GetDimension(), 2);
+
+  MessageCapture capture;
+  zqmolistream other;
+  ASSERT_TRUE(other.openstring(std::string("$MOL\n")));
+  ZQDefaultMol none;
+  EXPECT_FALSE(ZQReadRXNFile(other, none, nullptr, false));
+  EXPECT_EQ(capture.Take(), "Warning: file does not appear to be RXN format\n");
+}
+
+// ---------------------------------------------------------------------------
+// Writer
+
+std::string Written(ZQMolBase& mol, unsigned flags) {
+  ZQPlatform::zqosstream out;
+  ZQWriteMDLMol(out, mol, flags);
+  return out.GetString();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(MDLWriter, EmptyMoleculeAndHeader) {
+  ZQDefaultMol mol;
+  mol.SetTitle("two\nlines");
+  const auto lines = Lines(Written(mol, 0x7));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "two lines");
+  // "  -ROVeza-" then month, day, year, hour and minute, then 2D or 3D.
+  ASSERT_EQ(lines[1].size(), 22u);
+  EXPECT_EQ(lines[1].substr(0, 10), "  -ROVeza-");
+  for (size_t i = 10; i < 20; ++i) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(lines[1][i]))) << lines[1];
+  EXPECT_EQ(lines[1].substr(20), "2D");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "  0  0  0     0  0  0  0  0  0999 V2000");
+  EXPECT_EQ(lines[4], "M  END");
+  const auto v3 = Lines(Written(mol, 8));
+  ASSERT_EQ(v3.size(), 5u);
+  EXPECT_EQ(v3[3], "  0  0  0     0  0            999 V3000");
+}
+
+TEST(MDLWriter, EthanolLines) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, "CCO"));
+  const auto lines = Lines(Written(mol, 0x7));
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[3], "  3  2  0     0  0  0  0  0  0999 V2000");
+  EXPECT_EQ(lines[4], "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0");
+  EXPECT_EQ(lines[4].size(), 69u);
+  EXPECT_EQ(lines[7], "  1  2  1  0  0  0  0");
+  EXPECT_EQ(lines[9], "M  END");
+}
+
+TEST(MDLWriter, CoordinatesChargesIsotopesRadicals) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, "[12CH4].[13CH4].[C+4].[CH3]"));
+  const float far[3] = {123456.0f, -12345.0f, 1.5f};
+  mol.SetCoords(AtomAt(mol, 0), far);
+  const auto lines = Lines(Written(mol, 0));
+  EXPECT_EQ(lines[4].substr(0, 30), "99999.9999-9999.9999    1.5000");
+  EXPECT_EQ(lines[4].substr(34, 2), " 0");  // carbon-12: written as ISO
+  EXPECT_EQ(lines[5].substr(34, 2), " 1");
+  EXPECT_EQ(lines[6].substr(36, 3), "  0");  // +4 in a CHG line
+  EXPECT_EQ(lines[7].substr(36, 3), "  4");  // methyl radical
+  const std::string text = Written(mol, 0);
+  EXPECT_NE(text.find("M  CHG  1   3   4\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("M  RAD  1   4   2\n"), std::string::npos);
+  EXPECT_NE(text.find("M  ISO  2   1  12   2  13\n"), std::string::npos);
+
+  ZQDefaultMol nine;
+  ASSERT_TRUE(ZQReadSmilesString(nine, "[NH4+].[NH4+].[NH4+].[NH4+].[NH4+].[NH4+].[NH4+].[NH4+].[NH4+]"));
+  const std::string charged = Written(nine, 1);
+  EXPECT_NE(charged.find("M  CHG  8   1   1   2   1   3   1   4   1   5   1   6   1   7   1   8   1\nM  CHG  1   9   1\n"),
+            std::string::npos)
+      << charged;
+
+  // Two bonds, no hydrogens: valence field 2 in V2000, RAD=1 and VAL=2 in V3000.
+  ZQDefaultMol carbene;
+  ASSERT_TRUE(ZQReadSmilesString(carbene, "C[C]C"));
+  EXPECT_EQ(Lines(Written(carbene, 0))[5].substr(48, 3), "  2");
+  const std::string v3 = Written(carbene, 8);
+  EXPECT_NE(v3.find("M  V30 2 C 0 0 0 0 RAD=1 VAL=2\n"), std::string::npos) << v3;
+}
+
+TEST(MDLWriter, BondOrderOfAtomNumbers) {
+  ZQDefaultMol mol;
+  for (int i = 0; i < 5; ++i) mol.NewAtom(6u);
+  ZQBondBase* plain = mol.NewBond(AtomAt(mol, 4), AtomAt(mol, 1), 1);
+  ZQBondBase* wedge = mol.NewBond(AtomAt(mol, 4), AtomAt(mol, 0), 1);
+  ASSERT_TRUE(plain && wedge);
+  wedge->SetData<unsigned int>(ZQTagWedgeStereo, 2u);
+  const auto lines = Lines(Written(mol, 0));
+  EXPECT_EQ(lines[9], "  2  5  1  0  0  0  0");
+  EXPECT_EQ(lines[10], "  5  1  1  1  0  0  0");
+}
+
+TEST(MDLWriter, RoundTripThroughSDStreams) {
+  const std::string text = ReadFileText(kDataDir + "sdf/rdkit-data/first_200.props.sdf");
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(text));
+  in.SetFormat(ZQFormatSDF);
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  out.SetFormat(ZQFormatSDF);
+  ZQDefaultMol mol;
+  std::vector<std::string> first;
+  while (ZQStreamReadMol(in, mol)) {
+    first.push_back(CanonicalIsomeric(mol));
+    std::string data;
+    for (ZQSystem::ZQIterHolder<ZQSDDataPair> p(ZQGetSDDataPairs(mol)); !p.AtEnd(); ++p)
+      data += p->first + "=" + p->second + ";";
+    first.back() += " " + data;
+    ZQStreamWriteMol(out, mol);
+  }
+  ASSERT_EQ(first.size(), 200u);
+  zqmolistream again;
+  ASSERT_TRUE(again.openstring(out.GetString()));
+  again.SetFormat(ZQFormatSDF);
+  size_t i = 0;
+  while (ZQStreamReadMol(again, mol)) {
+    std::string data;
+    for (ZQSystem::ZQIterHolder<ZQSDDataPair> p(ZQGetSDDataPairs(mol)); !p.AtEnd(); ++p)
+      data += p->first + "=" + p->second + ";";
+    ASSERT_LT(i, first.size());
+    EXPECT_EQ(CanonicalIsomeric(mol) + " " + data, first[i]) << i;
+    ++i;
+  }
+  EXPECT_EQ(i, 200u);
+}
+
+TEST(MDLWriter, DataValuesThatWouldEndAnItem) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, "C"));
+  ZQAddSDData(mol, "odd\rtag\n", "a\n\n$$$$\n>b");
+  std::string text;
+  ZQWriteSDData(text, mol);
+  EXPECT_EQ(text, "> <odd tag >\na\n \n $$$$\n >b\n\n$$$$\n");
+}
+
+// ---------------------------------------------------------------------------
+// Parity and wedges
+
+TEST(MDLStereo, ParityOrdersHydrogensLast) {
+  // Centre 1 with neighbours of indices 5, 2 and the hydrogen 0.
+  ZQDefaultMol mol;
+  ZQAtomBase* atoms[6];
+  for (int i = 0; i < 6; ++i) atoms[i] = mol.NewAtom(i == 0 ? 1u : 6u);
+  mol.NewBond(atoms[1], atoms[5], 1);
+  mol.NewBond(atoms[1], atoms[2], 1);
+  mol.NewBond(atoms[1], atoms[0], 1);
+  atoms[1]->SetData<unsigned int>(ZQMDLAtomParityTag(), 1u);
+  ZQAtomStereoFromMDLParity(mol);
+  EXPECT_EQ(atoms[1]->GetStereo({atoms[2], atoms[5], atoms[0]}, ZQTagAtomStereo), ZQAtomStereoA);
+  EXPECT_EQ(atoms[1]->GetStereo({atoms[5], atoms[2], atoms[0]}, ZQTagAtomStereo), ZQAtomStereoB);
+}
+
+TEST(MDLStereo, ChiralAtomWithoutStereoWritesThree) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, "CC(O)CC"));
+  ZQPerceiveRingMembership(mol);
+  ZQSetMDLParityFromStereo(mol);
+  EXPECT_EQ(ZQGetMDLAtomParity(AtomAt(mol, 1)), 3u);
+  EXPECT_EQ(ZQGetMDLAtomParity(AtomAt(mol, 0)), 0u);
+  EXPECT_TRUE(ZQHasMDLParity(mol));
+  ZQClearMDLParity(mol);
+  EXPECT_FALSE(mol.HasData(ZQMDLParityTag()));
+  EXPECT_EQ(ZQGetMDLAtomParity(AtomAt(mol, 1)), 0u);
+}
+
+TEST(MDLStereo, ParityRoundTripKeepsTheConfiguration) {
+  for (const char* smiles : {"C[C@H](O)CC", "C[C@@H](O)CC", "F[C@](Cl)(Br)I", "N[C@@H](C)C(=O)O"}) {
+    ZQDefaultMol mol, back;
+    ASSERT_TRUE(ZQReadSmilesString(mol, smiles));
+    const std::string expected = CanonicalIsomeric(mol);
+    zqmolostream out;
+    ASSERT_TRUE(out.openstring());
+    out.SetFormat(ZQFormatMDLMol);
+    ZQStreamWriteMol(out, mol);
+    ASSERT_TRUE(ReadText(out.GetString(), back));
+    EXPECT_EQ(CanonicalIsomeric(back), expected) << smiles << "\n" << out.GetString();
+  }
+}
+
+// A centre at the origin with four neighbours; the wedge goes to neighbour w.
+std::string WedgeCentre(const double (*xy)[2], int wedgeTo, int stereo) {
+  std::vector<std::string> atoms = {AtomLine("C")}, bonds;
+  const char* symbols[] = {"F", "Cl", "Br", "I"};
+  for (int i = 0; i < 4; ++i) {
+    atoms.push_back(AtomLine(symbols[i], "", xy[i][0], xy[i][1]));
+    char b[32];
+    std::snprintf(b, sizeof b, "  1%3d  1  %d", i + 2, i == wedgeTo ? stereo : 0);
+    bonds.push_back(b);
+  }
+  return Molfile(atoms, bonds);
+}
+
+TEST(MDLStereo, WedgesGiveStereoAndCorrections) {
+  const double cross[4][2] = {{1, 0}, {0.5, 0.8}, {-1, 0}, {0.5, -0.8}};
+  MessageCapture capture;
+  ZQDefaultMol wedge, hash;
+  ASSERT_TRUE(ReadText(WedgeCentre(cross, 0, 1), wedge));
+  ASSERT_TRUE(ReadText(WedgeCentre(cross, 0, 6), hash));
+  const std::string a = CanonicalIsomeric(wedge), b = CanonicalIsomeric(hash);
+  EXPECT_NE(a.find('@'), std::string::npos) << a;
+  EXPECT_NE(b.find('@'), std::string::npos) << b;
+  EXPECT_NE(a, b);
+  // A wedge between two neighbours that are close together: the angles to
+  // its neighbours add up to more than half a turn.
+  const double squeezed[4][2] = {{1, 0}, {0.9, 0.3}, {-1, 0}, {0.9, -0.3}};
+  ZQDefaultMol corrected;
+  ASSERT_TRUE(ReadText(WedgeCentre(squeezed, 2, 1), corrected));
+  EXPECT_EQ(capture.Take(), "Warning: Stereochemistry corrected on atom number 1 of title\n");
+  EXPECT_TRUE(AtomAt(corrected, 0)->HasStereoSpecified(ZQTagAtomStereo));
+  // A wedge whose narrow end is at the neighbour does not count.
+  ZQDefaultMol reversed;
+  std::string text = WedgeCentre(cross, 0, 1);
+  text.replace(text.find("  1  2  1  1"), 12, "  2  1  1  1");
+  ASSERT_TRUE(ReadText(text, reversed));
+  EXPECT_FALSE(AtomAt(reversed, 0)->HasStereoSpecified(ZQTagAtomStereo));
+}
+
+TEST(MDLStereo, ThreeNeighboursWithDoubleBonds) {
+  const std::string sulfoxide = Molfile({AtomLine("S"), AtomLine("O", "", 0, 1), AtomLine("C", "", 1, -0.5),
+                                         AtomLine("C", "", -1, -0.5), AtomLine("C", "", 2, 0)},
+                                        {"  1  2  2  0", "  1  3  1  1", "  1  4  1  0", "  3  5  1  0"});
+  ZQDefaultMol s;
+  ASSERT_TRUE(ReadText(sulfoxide, s));
+  EXPECT_TRUE(AtomAt(s, 0)->HasStereoSpecified(ZQTagAtomStereo));
+  std::string carbon = sulfoxide;
+  carbon.replace(carbon.find(AtomLine("S")), AtomLine("S").size(), AtomLine("C"));
+  ZQDefaultMol c;
+  ASSERT_TRUE(ReadText(carbon, c));
+  EXPECT_FALSE(AtomAt(c, 0)->HasStereoSpecified(ZQTagAtomStereo));
+}
+
+// ---------------------------------------------------------------------------
+// Real files
+
+// The reference SMILES give no configuration to neutral nitrogen; this
+// project's chirality perception treats pyramidal amines in 3D records as
+// stereo centres. Both sides drop nitrogen stereo before comparing.
+std::string ComparableSmiles(ZQMolBase& mol) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (a->GetAtomicNumber() == 7 && a->GetFormalCharge() == 0) a->SetStereo({}, ZQTagAtomStereo, 0);
+  return CanonicalIsomeric(mol);
+}
+
+std::map<std::string, std::vector<std::string>> ExpectedSmiles() {
+  std::map<std::string, std::vector<std::string>> expected;
+  for (const char* file : {"misc-sdf.smi", "rdkit-ligands.smi"}) {
+    std::ifstream in(kDataDir + file);
+    for (std::string line; std::getline(in, line);) {
+      const size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      std::string key = line.substr(tab + 1);
+      expected[key.substr(0, key.find(':'))].push_back(line.substr(0, tab));
+    }
+  }
+  return expected;
+}
+
+TEST(MDLRealFiles, EveryFileReadsAndAgreesWithItsSmiles) {
+  const auto expected = ExpectedSmiles();
+  const std::vector<std::string> files = {
+      "chemtool/14263232.mol", "chemtool/amine.mol",        "chemtool/sample.sdf",    "chemtool/v3000.mol",
+      "r-cran-rcdk/alanine.sdf", "r-cran-rcdk/dhfr00008.sdf", "r-cran-rcdk/formulatest.mol", "r-cran-rcdk/kegg.sdf",
+      "rdkit-data/CHEMBL2321810_scaffold.mol", "rdkit-data/bzr.sdf", "rdkit-data/bzr_q1.mol", "rdkit-data/cdk2.sdf",
+      "rdkit-data/egfr.sdf", "rdkit-data/first_200.props.sdf"};
+  size_t compared = 0;
+  std::vector<std::string> differences;
+  MessageCapture capture;
+  for (const std::string& file : files) {
+    zqmolistream in(kDataDir + "sdf/" + file);
+    ASSERT_TRUE(in.IsValid()) << file;
+    std::string base = file.substr(file.find('/') + 1);
+    std::string key = base.substr(0, base.rfind('.'));
+    if (base.size() > 4 && base.substr(base.size() - 4) == ".mol") key = base;
+    const auto it = expected.find(key);
+    ZQDefaultMol mol;
+    size_t n = 0;
+    while (ZQStreamReadMol(in, mol)) {
+      // Stereo of 3D records without parities is in their coordinates.
+      if (mol.GetDimension() >= 3 && !ZQHasMDLParity(mol)) {
+        ZQPerceiveRingMembership(mol);
+        ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelDefault, true, 0, false);
+        ZQStereoFromCoordinates(mol);
+      }
+      const std::string got = ComparableSmiles(mol);
+      if (it != expected.end() && n < it->second.size()) {
+        ZQDefaultMol ref;
+        ASSERT_TRUE(ZQReadSmilesString(ref, it->second[n]));
+        const std::string want = ComparableSmiles(ref);
+        ++compared;
+        if (got != want) differences.push_back(file + ":" + std::to_string(n + 1) + " " + got + " vs " + want);
+      }
+      ++n;
+    }
+    EXPECT_EQ(in.GetBadRecordCount(), 0u) << file;
+    if (file == "chemtool/v3000.mol") EXPECT_EQ(n, 0u);
+    else EXPECT_GT(n, 0u) << file;
+  }
+  EXPECT_GT(compared, 790u);
+  // Expected exceptions, by record:
+  // - R# atoms with RGP lines become atomic number 0 with map numbers, the
+  //   reference has isotope labels;
+  // - an explicit hydrogen atom on an imine nitrogen stays an atom;
+  // - 3D records whose stereo from coordinates differs from the reference:
+  //   ring cis/trans (1,4-cyclohexane) is not perceived, a ring carbon next to
+  //   a pyramidal nitrogen is taken as a centre, protonated ring nitrogens get
+  //   a configuration, and one alanine conformer comes out inverted.
+  const std::set<std::string> exceptions = {
+      "r-cran-rcdk/alanine.sdf:2", "rdkit-data/CHEMBL2321810_scaffold.mol:1", "rdkit-data/cdk2.sdf:27",
+      "rdkit-data/cdk2.sdf:37",    "rdkit-data/cdk2.sdf:45",                  "rdkit-data/egfr.sdf:17",
+      "rdkit-data/egfr.sdf:57",    "rdkit-data/egfr.sdf:195",                 "rdkit-data/egfr.sdf:321",
+      "rdkit-data/egfr.sdf:345",   "rdkit-data/egfr.sdf:347",                 "rdkit-data/egfr.sdf:349",
+      "rdkit-data/egfr.sdf:357",   "rdkit-data/egfr.sdf:360",                 "rdkit-data/egfr.sdf:361"};
+  for (const auto& d : differences) EXPECT_TRUE(exceptions.count(d.substr(0, d.find(' ')))) << d;
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <fstream>
 #include <map>
 #include <set>
@@ -671,6 +673,64 @@ TEST(MDLRealFiles, EveryFileReadsAndAgreesWithItsSmiles) {
       "rdkit-data/egfr.sdf:345",   "rdkit-data/egfr.sdf:347",                 "rdkit-data/egfr.sdf:349",
       "rdkit-data/egfr.sdf:357",   "rdkit-data/egfr.sdf:360",                 "rdkit-data/egfr.sdf:361"};
   for (const auto& d : differences) EXPECT_TRUE(exceptions.count(d.substr(0, d.find(' ')))) << d;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MDLDispatch, SDRecordEndsAndDataItems) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, "C"));
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  out.SetFormat(ZQFormatSDF);
+  EXPECT_EQ(ZQStreamWriteMol(out, mol), 0u);
+  ZQAddSDData(mol, "empty", "");
+  ZQAddSDData(mol, "two", "a\nb");
+  EXPECT_EQ(ZQStreamWriteMol(out, mol), 0u);
+  const std::string text = out.GetString();
+  const size_t first = text.find("M  END\n$$$$\n");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.find("M  END\n", first + 1)), "M  END\n> <empty>\n\n> <two>\na\nb\n\n$$$$\n");
+  // Format 2 writes no data items and no "$$$$".
+  zqmolostream mdl;
+  ASSERT_TRUE(mdl.openstring());
+  mdl.SetFormat(ZQFormatMDLMol);
+  ZQStreamWriteMol(mdl, mol);
+  const std::string single = mdl.GetString();
+  EXPECT_EQ(single.substr(single.size() - 7), "M  END\n");
+}
+
+TEST(MDLDispatch, ParityFlavorBits) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, "C[C@H](O)CC"));
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  out.SetFormat(ZQFormatMDLMol);
+  ZQStreamWriteMol(out, mol);
+  EXPECT_TRUE(ZQHasMDLParity(mol));
+  EXPECT_NE(out.GetString().find("  6  5  0     1  0  0  0  0  0999 V2000"), std::string::npos) << out.GetString();
+  // Without 0x10 and with 0x20 the parities are dropped.
+  out.SetFlavor(ZQFormatMDLMol, 0x27);
+  ASSERT_TRUE(out.openstring());
+  ZQStreamWriteMol(out, mol);
+  EXPECT_FALSE(mol.HasData(ZQMDLParityTag()));
+  EXPECT_NE(out.GetString().find("  6  5  0     0  0  0  0  0  0999 V2000"), std::string::npos) << out.GetString();
+}
+
+TEST(MDLDispatch, GzipSDFileReads) {
+  char dir[] = "/tmp/mdl_gz_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/x.sdf.gz";
+  ASSERT_EQ(std::system(("gzip -c " + kDataDir + "sdf/r-cran-rcdk/kegg.sdf > " + path).c_str()), 0);
+  zqmolistream in(path);
+  ASSERT_TRUE(in.IsValid());
+  ZQDefaultMol mol;
+  int n = 0;
+  while (ZQStreamReadMol(in, mol)) ++n;
+  EXPECT_EQ(n, 10);
+  std::system(("rm -rf " + std::string(dir)).c_str());
 }
 
 }  // namespace

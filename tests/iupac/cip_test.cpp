@@ -378,7 +378,9 @@ TEST(CIP, ExplicitStackComparisonMatchesTheRecursiveRules) {
             << smiles;
         const int tree = CompareCIPTrees(g, x, y);
         EXPECT_EQ(tree, -CompareCIPTrees(g, y, x)) << smiles;
-        if (CompareCIPNodes(g, x, y, 1) == 0) EXPECT_EQ(tree, expected) << smiles;
+        if (CompareCIPNodes(g, x, y, 1) == 0) {
+          EXPECT_EQ(tree, expected) << smiles;
+        }
       }
   }
 }

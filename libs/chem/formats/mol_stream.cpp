@@ -139,7 +139,7 @@ bool zqmolistream::open(const char* path) {
   ReplaceBase(m_file, false);
   if (ZQIsGzipPath(path)) {
     if (!SetGzip(true, m_file, false)) {
-      ZQGlobalErrorHandler.Warning("Unable to open %s as gzipped stream.", path);
+      ZQGlobalErrorHandler.Warning("Unable to open %s as gzipped stream.", path ? path : "");
       return false;
     }
   } else {
@@ -379,7 +379,7 @@ bool zqmolostream::open(const char* path) {
   ReplaceBase(m_file, false);
   if (ZQIsGzipPath(path)) {
     if (!SetGzip(true, m_file, false)) {
-      ZQGlobalErrorHandler.Warning("Unable to open %s as gzipped stream.", path);
+      ZQGlobalErrorHandler.Warning("Unable to open %s as gzipped stream.", path ? path : "");
       return false;
     }
   } else {

@@ -153,6 +153,7 @@ class ZQMolTmplt : public Base {
     else
       return new ZQMolTmplt(*this);
   }
+  using Base::CopyFrom;  // keep the base's other forms (the query molecule's) visible
   bool CopyFrom(const ZQMolBase& source) override { return m_impl.CopyFrom(source, true); }
   bool Compress() override { return false; }
   bool UnCompress() override { return false; }

@@ -245,7 +245,9 @@ TEST(BondOrdersFromGeometryTest, HydroquinoneOrQuinoneByCOLength) {
     EXPECT_EQ(BondAt(*mol, 6)->GetOrder(), quinone ? 2u : 1u) << co;
     EXPECT_EQ(BondAt(*mol, 7)->GetOrder(), quinone ? 2u : 1u);
     EXPECT_EQ(AtomAt(*mol, 1)->IsAromatic(), !quinone);
-    if (quinone) EXPECT_EQ(Orders(*mol), (Orders_{1, 2, 1, 1, 2, 1, 2, 2}));
+    if (quinone) {
+      EXPECT_EQ(Orders(*mol), (Orders_{1, 2, 1, 1, 2, 1, 2, 2}));
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "chem/notation/smiles_reader.h"
 #include "chem/perceive/aromaticity.h"
 #include "chem/perceive/ring_perception.h"
+#include "bench_data.h"
 #include "system/error_handler.h"
 #include "system/object_cache.h"
 
@@ -19,24 +20,11 @@ namespace {
 
 constexpr std::size_t kMolecules = 100000;
 
-// The drug-like collections (not the file of lines other readers reject).
-std::vector<std::string> LoadSmiles() {
-  std::vector<std::string> smiles;
-  for (const char* name : {"wehi10k.smi", "nci5k.smi", "rdkit-misc.smi", "rdkit-ligands.smi"}) {
-    std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/" + name);
-    std::string line;
-    while (std::getline(in, line)) {
-      const std::size_t cut = line.find_first_of(" \t\r");
-      if (cut != std::string::npos) line.resize(cut);
-      if (!line.empty()) smiles.push_back(line);
-    }
-  }
-  return smiles;
-}
+using vk_bench::LoadDrugLikeSmiles;
 
 template <bool Perceive>
 void ReadSmiles(benchmark::State& state) {
-  static const std::vector<std::string> smiles = LoadSmiles();
+  static const std::vector<std::string> smiles = LoadDrugLikeSmiles();
   if (smiles.empty()) {
     state.SkipWithError("no SMILES found");
     return;

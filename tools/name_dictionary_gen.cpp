@@ -2,7 +2,10 @@
 // compiled tables that libs/iupac/name_dictionary.cpp includes.
 //
 // Usage: name_dictionary_gen <component_names.tsv> <fungrp_names.tsv>
-//                            <part_names.tsv> <output.inc>
+//                            <output.inc> <part_names file>...
+//
+// The PartName records may be spread over several files, read in the order
+// given, as if they were one.
 //
 // One record a line, fields separated by single tabs and taken as they are
 // (names are bytes: no trimming):
@@ -125,9 +128,13 @@ std::vector<Record> ReadTable(const std::string& path, bool funGrp) {
     record.condition = ParseCondition(fields[3]);
     records.push_back(record);
   }
+  return records;
+}
+
+// Byte order of the keys; records of one key keep their file order.
+void SortByKey(std::vector<Record>& records) {
   std::stable_sort(records.begin(), records.end(),
                    [](const Record& a, const Record& b) { return a.key < b.key; });
-  return records;
 }
 
 // A C string literal of the bytes of text.
@@ -171,17 +178,25 @@ void WriteFunGrpTable(std::FILE* out, const std::vector<Record>& records) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
+  if (argc < 5) {
     std::fprintf(stderr,
-                 "usage: %s <component_names.tsv> <fungrp_names.tsv> <part_names.tsv> <output.inc>\n",
+                 "usage: %s <component_names.tsv> <fungrp_names.tsv> <output.inc> "
+                 "<part_names file>...\n",
                  argv[0]);
     return 1;
   }
-  const std::vector<Record> components = ReadTable(argv[1], false);
-  const std::vector<Record> groups = ReadTable(argv[2], true);
-  const std::vector<Record> parts = ReadTable(argv[3], false);
+  std::vector<Record> components = ReadTable(argv[1], false);
+  std::vector<Record> groups = ReadTable(argv[2], true);
+  std::vector<Record> parts;
+  for (int i = 4; i < argc; ++i) {
+    const std::vector<Record> more = ReadTable(argv[i], false);
+    parts.insert(parts.end(), more.begin(), more.end());
+  }
+  SortByKey(components);
+  SortByKey(groups);
+  SortByKey(parts);
 
-  const std::string outPath = argv[4];
+  const std::string outPath = argv[3];
   const std::string tempPath = outPath + ".tmp";
   std::FILE* out = std::fopen(tempPath.c_str(), "wb");
   if (out == nullptr) {

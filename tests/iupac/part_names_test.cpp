@@ -1,0 +1,74 @@
+// The PartName table against its listed names. The data is kept in three
+// files that each hold one stretch of the listed order; a file may still be
+// short of its stretch, so the expected sequence is made of the first records
+// of each stretch, as many as the file holds.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "iupac/name_dictionary.h"
+
+namespace {
+
+using namespace ZQIUPAC;
+
+const char* const kPartNamesInOrder[] = {
+#include "part_names_listed.inc"
+};
+constexpr unsigned kPartNameTotal = sizeof kPartNamesInOrder / sizeof kPartNamesInOrder[0];
+
+struct Stretch {
+  const char* file;
+  unsigned first;  // index of the stretch's first name in the listed order
+  unsigned end;
+};
+constexpr Stretch kStretches[] = {
+    {"part_names_1.tsv", 0, 569}, {"part_names_2.tsv", 569, 1021}, {"part_names_3.tsv", 1021, 1589}};
+
+// Records of a data file: lines that are neither empty nor comments.
+std::vector<std::string> RecordNames(const char* file) {
+  std::ifstream in(std::string(VK_SOURCE_DIR) + "/libs/iupac/data/" + file, std::ios::binary);
+  std::vector<std::string> names;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    names.push_back(line.substr(0, line.find('\t')));
+  }
+  return names;
+}
+
+TEST(PartNames, ListedNamesAreWhole) {
+  ASSERT_EQ(kPartNameTotal, 1589u);
+  EXPECT_STREQ(kPartNamesInOrder[0], "hypoboric acid");
+  EXPECT_STREQ(kPartNamesInOrder[kPartNameTotal - 1], "3-thenoate");
+}
+
+// Each file holds the start of its stretch in the listed order...
+TEST(PartNames, DataFilesFollowTheListedOrder) {
+  for (const Stretch& s : kStretches) {
+    const std::vector<std::string> names = RecordNames(s.file);
+    ASSERT_LE(names.size(), s.end - s.first) << s.file;
+    for (unsigned i = 0; i < names.size(); ++i)
+      ASSERT_EQ(names[i], kPartNamesInOrder[s.first + i])
+          << s.file << " record " << i + 1 << " is not the listed name";
+  }
+}
+
+// ...and the byte order of the keys puts every record back where it is
+// listed: a name out of place means a wrong structure (or a writer fault).
+TEST(PartNames, KeysSortIntoTheListedOrder) {
+  std::vector<const char*> expected;
+  for (const Stretch& s : kStretches) {
+    const size_t held = RecordNames(s.file).size();
+    for (unsigned i = 0; i < held; ++i) expected.push_back(kPartNamesInOrder[s.first + i]);
+  }
+  ASSERT_EQ(PartNameCount, expected.size());
+  for (unsigned i = 0; i < PartNameCount; ++i)
+    ASSERT_STREQ(PartName[i].name, expected[i])
+        << "PartName record " << i << " (key " << PartName[i].key << ") out of place";
+}
+
+}  // namespace

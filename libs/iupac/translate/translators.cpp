@@ -1,0 +1,8 @@
+#include "iupac/translate/translators.h"
+
+#include <cstdint>
+
+#include "iupac/translate/translator.h"
+
+// The translator functions with their rule tables, generated from data/.
+#include "translator_tables.inc"

@@ -1,0 +1,147 @@
+#include "iupac/translate/translator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "iupac/translate/translators.h"
+
+// The fixture translator, compiled from data/fixture.md by the generator.
+#include "translator_fixture.inc"
+
+namespace {
+
+using ZQIUPAC::TranslateToPortuguese;
+using ZQIUPAC::TranslateWithFixture;
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+TEST(TranslatorEngine, ComponentSeparatorsBlanksAndCopiedBytes) {
+  const Case cases[] = {
+      {"", ""},
+      {"a;b", "a; b"},
+      {"a; b", "a; b"},
+      {"a;  b", "a;  b"},  // only one blank after ";" is skipped
+      {"a;", "a; "},
+      {";;", "; ; "},
+      // Bytes no rule takes come out unchanged and in place.
+      {"2-methylpropan-1-ol", "2-m\xE9thylpropan-1-ol"},
+      {"(1R)-[3]^{13}C\\u00e9$a,BLAH", "(1R)-[3]^{13}C\\u00e9$a,BLAH"},
+      {"\xF0\xFF\x01", "\xF0\xFF\x01"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslateWithFixture(c.input), c.expected) << c.input;
+}
+
+TEST(TranslatorEngine, LongestMatchAndThenConditions) {
+  const Case cases[] = {
+      {"xab", "Y"},  // the longer rule wins
+      {"xac", "xc"},
+      {"qq", "\\u03b2"},  // escapes are written as their six characters
+      // Then tests the following byte and does not consume it.
+      {"zz", "Z2"},
+      {"zz;zz", "Z2; Z2"},
+      {"zz b", "Z3 b"},
+      {"zzx", "Z1x"},
+      {"zzu", "zzu"},  // excluded by every zz rule: copied
+      {"carbon", "carbone"},
+      {"carbon dioxide", "carbon dioxide"},
+      {"tin;tin", "\xE9tain; \xE9tain"},
+      // A rule beginning with a blank never applies right after ";".
+      {"di ketone", "dic\xE9tone"},
+      {"ethyl acetate", "\xE9thyleacetate"},
+      {"x; ketone", "x; ketone"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslateWithFixture(c.input), c.expected) << c.input;
+}
+
+TEST(TranslatorEngine, FrontRulesStayWithinTheirComponent) {
+  const Case cases[] = {
+      {"benzoic acid", "acide benzo\xEFque"},
+      // Not at the end of a component: the blank is copied, acid rewritten in place.
+      {"benzoic acid anhydride", "benzo\xEFque acide anhydride"},
+      {"acid", "acide"},
+      {"acetic acid; water", "acide ac\xE9tique; eau"},
+      {"water; acetic acid", "eau; acide ac\xE9tique"},
+      {"acetic acid; benzoic acid", "acide ac\xE9tique; acide benzo\xEFque"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslateWithFixture(c.input), c.expected) << c.input;
+}
+
+TEST(PortugueseTranslator, WorkedExamples) {
+  const Case cases[] = {
+      {"methane", "metano"},
+      {"ethane", "etano"},
+      {"methyl", "metil"},
+      {"cyclohexane", "cicloexano"},
+      {"benzene", "benzeno"},
+      {"chlorobenzene", "chlorobenzeno"},
+      {"water", "\xE1gua"},
+      {"thiophene", "tiophene"},
+      {"ethanol", "etanol"},
+      {"anethole", "anotole"},
+      {"", ""},
+      {"BLAH", "BLAH"},
+      {"2-chloro-1$l^{5}-propan-1-ol", "2-chloro-1$l^{5}-propan-1-ol"},
+      {"ethyl acetate;water", "etil acetate; \xE1gua"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslateToPortuguese(c.input), c.expected) << c.input;
+  EXPECT_EQ(TranslateToPortuguese("water"), std::string("\xE1\x67\x75\x61", 4));
+}
+
+// The generator refuses data files whose rules would translate wrongly or
+// ambiguously, so a transcription slip stops the build.
+class TablegenTest : public testing::Test {
+ protected:
+  int Run(const std::string& body) {
+    const std::string dir = testing::TempDir();
+    const std::string data = dir + "tablegen_case.md";
+    const std::string output = dir + "tablegen_case.inc";
+    std::ofstream(data, std::ios::binary) << body;
+    const std::string command = std::string(VK_TRANSLATOR_TABLEGEN) + " " + output + " " + data + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream in(output, std::ios::binary);
+    generated_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(output.c_str());
+    return status;
+  }
+  std::string generated_;
+};
+
+TEST_F(TablegenTest, AcceptsAWellFormedTable) {
+  EXPECT_EQ(Run("translator T\nrules 2\nfront rules 1\n## Rules\n| English | Then | Output |\n|---|---|---|\n"
+                "| ab | not end, \xE2\x90\xA3 or u | \xC3\xA9\xE2\x90\xA3 |\n## Front rules\n| \xE2\x90\xA3x | end | y |\n"),
+            0);
+  // Latin-1 letters become single bytes, blanks are blanks, and "end" is NUL and ';'.
+  EXPECT_NE(generated_.find("{\"ab\", \"\\xE9 \", \"\\x00; u\", 2, 2, 4, TranslatorThen::kNoneOf, false}"),
+            std::string::npos)
+      << generated_;
+  EXPECT_NE(generated_.find("{\" x\", \"y\", \"\\x00;\", 2, 1, 2, TranslatorThen::kOneOf, true}"), std::string::npos)
+      << generated_;
+}
+
+TEST_F(TablegenTest, RefusesBadTables) {
+  const std::string head = "translator T\n## Rules\n";
+  const char* const bad_rows[] = {
+      "| ab | | x |\n| ab | end | y |\n",          // both apply at the end of a component
+      "| ab | not end | x |\n| ab | q | y |\n",    // both apply before q
+      "| \xCE\xB2 | | x |\n",                       // not Latin-1
+      "| a;b | | x |\n",                            // ';' is the component separator
+      "| ab | | |\n",                               // empty output
+      "| abcdefghijklmnopqrstuvw | | x |\n",        // longer than 22 bytes
+      "| ab | xy | z |\n",                          // a condition that is no single byte
+      "| ab | x |\n",                               // two cells
+  };
+  for (const char* rows : bad_rows) EXPECT_NE(Run(head + rows), 0) << rows;
+  EXPECT_NE(Run("| ab | | x |\n"), 0);                                  // no translator line, no section
+  EXPECT_NE(Run("translator T\nrules 2\n## Rules\n| ab | | x |\n"), 0);  // count differs
+  EXPECT_NE(Run("translator T\n## Other\n"), 0);                        // unknown heading
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "chem/model/mol_impl.h"
 #include "system/object_cache.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -88,12 +89,4 @@ BENCHMARK(BM_ClearRefillWalk)->Iterations(kMolecules)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ZQSystem::ZQSetMemPoolMode(ZQSystem::ZQMemPoolMode::SingleThreaded |
-                             ZQSystem::ZQMemPoolMode::UnboundedCache);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vk_bench::RunInProgramPoolMode(argc, argv); }

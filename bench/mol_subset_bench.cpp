@@ -7,6 +7,7 @@
 #include "chem/model/mol_copy.h"
 #include "chem/model/mol_impl.h"
 #include "system/object_cache.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -81,12 +82,4 @@ BENCHMARK(BM_EveryBranchAsSubstituent);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ZQSystem::ZQSetMemPoolMode(ZQSystem::ZQMemPoolMode::SingleThreaded |
-                             ZQSystem::ZQMemPoolMode::UnboundedCache);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vk_bench::RunInProgramPoolMode(argc, argv); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "system/object_cache.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -66,12 +67,4 @@ BENCHMARK(Churn<HeapObject>)->Name("Churn/new_delete")->Unit(benchmark::kMillise
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Before the first pooled object, as the command-line program does.
-  ZQSystem::ZQSetMemPoolMode(ZQSystem::ZQMemPoolMode::SingleThreaded | ZQSystem::ZQMemPoolMode::UnboundedCache);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vk_bench::RunInProgramPoolMode(argc, argv); }

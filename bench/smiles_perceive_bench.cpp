@@ -15,6 +15,7 @@
 #include "bench_data.h"
 #include "system/error_handler.h"
 #include "system/object_cache.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -56,12 +57,4 @@ BENCHMARK(BM_ReadSmilesRingsAromaticity)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ZQSystem::ZQSetMemPoolMode(ZQSystem::ZQMemPoolMode::SingleThreaded |
-                             ZQSystem::ZQMemPoolMode::UnboundedCache);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vk_bench::RunInProgramPoolMode(argc, argv); }

@@ -11,6 +11,8 @@
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/notation/chirality.h"
+#include "chem/perceive/neighbour_queries.h"
+#include "chem/perceive/ring_perception.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
 #include "system/tag_registry.h"
@@ -96,6 +98,205 @@ void WarnCorrected(const ZQMolBase& mol, const ZQAtomBase* atom) {
 
 bool IsHydrogen(const ZQAtomBase* a) { return a->GetAtomicNumber() == 1; }
 
+// The position of the only wedged neighbour, or -1 when there are none or
+// several.
+int SingleWedge(const std::vector<Placed>& order) {
+  int only = -1;
+  for (int i = 0; i < static_cast<int>(order.size()); ++i)
+    if (order[i].kind) {
+      if (only >= 0) return -1;
+      only = i;
+    }
+  return only;
+}
+
+// The pattern code of a four-connected centre whose neighbours stand in
+// clockwise order; a single wedge between two neighbours that together span
+// less than half a turn reads without correction.
+unsigned FourCode(const std::vector<Placed>& order, const float* c) {
+  unsigned code = kFour[order[0].kind * 27 + order[1].kind * 9 + order[2].kind * 3 + order[3].kind];
+  if (const int only = SingleWedge(order); only >= 0) {
+    const double alpha = ZQPlaneAngle(order[only].xyz, c, order[(only + 1) % 4].xyz);
+    const double beta = ZQPlaneAngle(order[only].xyz, c, order[(only + 3) % 4].xyz);
+    if (alpha + beta < std::numbers::pi) {
+      if (code == 3) code = 1;
+      else if (code == 4) code = 2;
+    }
+  }
+  return code;
+}
+
+ZQBondBase* BondOrDie(const ZQAtomBase* centre, const ZQAtomBase* neighbour) {
+  ZQBondBase* bond = centre->FindBond(neighbour);
+  if (!bond) ZQSystem::ZQGlobalErrorHandler.Fatal("bond not found");
+  return bond;
+}
+
+unsigned RingBondCount(const ZQAtomBase* atom) {
+  unsigned n = 0;
+  for (BondIter b(atom->IterBonds()); !b.AtEnd(); ++b) n += b->IsInRing();
+  return n;
+}
+
+// How well the bond from centre to neighbour carries a wedge drawn from
+// centre: single bonds only; chain bonds before ring bonds, neighbours
+// without stereo before those with it, then by the kind of neighbour.
+unsigned WedgeScore(const ZQAtomBase* centre, const ZQAtomBase* neighbour) {
+  const ZQBondBase* bond = BondOrDie(centre, neighbour);
+  if (bond->GetOrder() != 1) return 0;
+  const bool stereo = neighbour->HasStereoSpecified(ZQTagAtomStereo);
+  unsigned score;
+  if (bond->IsInRing()) {
+    score = stereo ? 128 : 192;
+    if (RingBondCount(neighbour) < 3) score += 16;
+  } else {
+    score = stereo ? 160 : 224;
+    if (!neighbour->IsInRing()) score += 16;
+  }
+  const unsigned element = neighbour->GetAtomicNumber();
+  const bool nitroso = element == 7 && ZQHasDoubleBondToOxygen(neighbour);
+  if (neighbour->GetDegree() == 1) {
+    if (element == 1) score += 13;
+    else if (element == 6) score += 9;
+    else score += nitroso ? 10 : 11;
+  } else if (element == 6) {
+    score += 5;
+  } else if (!nitroso) {
+    score += 1;
+  }
+  return score;
+}
+
+// Gives the bond from centre to neighbour the wedge kind, drawn from centre.
+void DrawWedge(ZQAtomBase* centre, ZQAtomBase* neighbour, unsigned kind) {
+  ZQBondBase* bond = BondOrDie(centre, neighbour);
+  bond->SetData<unsigned int>(ZQTagWedgeStereo, kind);
+  if (bond->GetBeginAtom() != centre) bond->SwapEnds();
+}
+
+unsigned OtherKind(unsigned kind) { return kind == 1 ? 2 : 1; }
+
+// Wedge rows of the drawings, by the neighbours in clockwise order (1 hash,
+// 2 wedge for stereo value 3; exchanged for value 2).
+constexpr unsigned char kDrawThree[][3] = {{0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0},
+                                           {1, 0, 1}, {1, 1, 0}, {1, 1, 1}};
+constexpr unsigned char kDrawFour[][4] = {
+    {0, 0, 1, 2}, {0, 2, 0, 2}, {0, 2, 1, 0}, {0, 2, 1, 2}, {1, 0, 0, 2}, {1, 0, 1, 0},
+    {1, 0, 1, 2}, {1, 2, 0, 0}, {1, 2, 0, 2}, {1, 2, 1, 0}, {1, 2, 1, 2}, {0, 0, 0, 2},
+    {0, 0, 1, 0}, {0, 2, 0, 0}, {0, 2, 2, 2}, {1, 0, 0, 0}, {1, 0, 1, 1}, {1, 1, 1, 0},
+    {1, 1, 1, 2}, {1, 2, 1, 1}, {1, 2, 2, 2}, {2, 2, 0, 2}, {2, 2, 1, 2}};
+
+// The first row whose drawn positions are exactly the candidates.
+template <size_t N, size_t Rows>
+const unsigned char* MatchingRow(const unsigned char (&rows)[Rows][N], const bool* candidate) {
+  for (const auto& row : rows) {
+    bool same = true;
+    for (size_t i = 0; i < N && same; ++i) same = (row[i] != 0) == candidate[i];
+    if (same) return row;
+  }
+  return nullptr;
+}
+
+// Draws the wedges of one stereo centre; true when it got any.
+bool DrawCentre(ZQMolBase& mol, ZQAtomBase* centre, std::vector<Placed>& order) {
+  float c[3];
+  ClockwiseNeighbours(mol, centre, c, order);
+  const size_t n = order.size();
+  if (n != 3 && n != 4) return false;
+  unsigned score[4];
+  unsigned best = 0;
+  for (size_t i = 0; i < n; ++i) {
+    score[i] = WedgeScore(centre, order[i].atom);
+    best = std::max(best, score[i]);
+  }
+  bool candidate[4] = {false, false, false, false};
+  if (n == 3) {
+    for (size_t i = 0; i < n; ++i)
+      if (score[i] == best) {
+        candidate[i] = true;
+        break;
+      }
+  } else {
+    unsigned sharing = 0;
+    for (size_t i = 0; i < n; ++i) sharing += score[i] == best;
+    for (size_t i = 0; i < n; ++i) candidate[i] = sharing > 2 ? score[i] > 0 : score[i] == best;
+  }
+  const unsigned char* row = n == 3 ? MatchingRow(kDrawThree, candidate) : MatchingRow(kDrawFour, candidate);
+  if (!row) return false;
+  std::vector<ZQAtomBase*> nbrs;
+  for (const Placed& p : order) nbrs.push_back(p.atom);
+  const unsigned s = centre->GetStereo(nbrs, ZQTagAtomStereo);
+  bool drawn = false;
+  for (size_t i = 0; i < n; ++i) {
+    if (!row[i]) continue;
+    DrawWedge(centre, order[i].atom, s == ZQAtomStereoB ? row[i] : OtherKind(row[i]));
+    drawn = true;
+  }
+  return drawn;
+}
+
+// A single wedge of the given kind at neighbour i stays, and a second one is
+// drawn: on the opposite neighbour with the same kind when it suits at least
+// as well as the two others, else with the other kind on the better of the
+// two others (both when they suit equally).
+void MoveWedgeToBestNeighbour(ZQAtomBase* centre, const std::vector<Placed>& order, int i, unsigned kind) {
+  ZQAtomBase* p = order[(i + 2) % 4].atom;
+  ZQAtomBase* q = order[(i + 1) % 4].atom;
+  ZQAtomBase* r = order[(i + 3) % 4].atom;
+  const unsigned sp = WedgeScore(centre, p), sq = WedgeScore(centre, q), sr = WedgeScore(centre, r);
+  if (sp >= sq && sp >= sr) {
+    DrawWedge(centre, p, kind);
+    return;
+  }
+  const unsigned other = OtherKind(kind);
+  if (sq >= sr) DrawWedge(centre, q, other);
+  if (sr >= sq) DrawWedge(centre, r, other);
+}
+
+// Rewrites a four-neighbour pattern that reads back only with a correction
+// (code 3 or 4) into one that reads the same stereo without it.
+struct Repair {
+  unsigned char pattern[4];
+  int position;
+  unsigned char kind;  // 0 clears the bond
+};
+constexpr Repair kRepairs[] = {
+    {{0, 1, 1, 1}, 2, 0}, {{0, 2, 2, 2}, 2, 0}, {{1, 0, 1, 1}, 3, 0}, {{1, 1, 0, 1}, 0, 0},
+    {{1, 1, 1, 0}, 1, 0}, {{1, 1, 1, 2}, 1, 2}, {{1, 1, 2, 1}, 0, 2}, {{1, 2, 1, 1}, 3, 2},
+    {{1, 2, 2, 2}, 2, 1}, {{2, 0, 2, 2}, 3, 0}, {{2, 1, 1, 1}, 2, 2}, {{2, 1, 2, 2}, 3, 1},
+    {{2, 2, 0, 2}, 0, 0}, {{2, 2, 1, 2}, 0, 1}, {{2, 2, 2, 0}, 1, 0}, {{2, 2, 2, 1}, 1, 1}};
+
+bool RepairWedgePattern(ZQAtomBase* centre, const std::vector<Placed>& order) {
+  if (const int only = SingleWedge(order); only >= 0) {
+    MoveWedgeToBestNeighbour(centre, order, only, order[only].kind);
+    return true;
+  }
+  for (const Repair& r : kRepairs) {
+    bool same = true;
+    for (int i = 0; i < 4 && same; ++i) same = order[i].kind == r.pattern[i];
+    if (!same) continue;
+    ZQAtomBase* target = order[r.position].atom;
+    if (r.kind == 0) BondOrDie(centre, target)->SetData<unsigned int>(ZQTagWedgeStereo, 0u);
+    else DrawWedge(centre, target, r.kind);
+    return true;
+  }
+  return false;
+}
+
+unsigned WedgeValue(const ZQBondBase* bond) { return *bond->GetData<unsigned int>(ZQTagWedgeStereo); }
+
+bool IsWedgeOrHash(const ZQBondBase* bond) {
+  const unsigned v = WedgeValue(bond);
+  return v == 1 || v == 2;
+}
+
+// Every wedge or hash at the atom starts at it.
+bool WedgesAllStartAt(const ZQAtomBase* atom) {
+  for (BondIter b(atom->IterBonds()); !b.AtEnd(); ++b)
+    if (IsWedgeOrHash(&*b) && b->GetBeginAtom() != atom) return false;
+  return true;
+}
+
 }  // namespace
 
 const char* ZQMDLParityTagName() { return "MDLParity"; }
@@ -179,22 +380,7 @@ void ZQAtomStereoFromWedges4(ZQMolBase& mol, ZQAtomBase* atom) {
   std::vector<Placed> order;
   ClockwiseNeighbours(mol, atom, c, order);
   if (order.size() != 4) return;
-  unsigned code = kFour[order[0].kind * 27 + order[1].kind * 9 + order[2].kind * 3 + order[3].kind];
-  int wedged = 0, only = 0;
-  for (int i = 0; i < 4; ++i)
-    if (order[i].kind) {
-      ++wedged;
-      only = i;
-    }
-  if (wedged == 1) {
-    const double alpha = ZQPlaneAngle(order[only].xyz, c, order[(only + 1) % 4].xyz);
-    const double beta = ZQPlaneAngle(order[only].xyz, c, order[(only + 3) % 4].xyz);
-    if (alpha + beta < std::numbers::pi) {
-      if (code == 3) code = 1;
-      else if (code == 4) code = 2;
-    }
-  }
-  switch (code) {
+  switch (FourCode(order, c)) {
     case 1: SetStereoOn(atom, order, ZQAtomStereoB); break;
     case 2: SetStereoOn(atom, order, ZQAtomStereoA); break;
     case 3: WarnCorrected(mol, atom); SetStereoOn(atom, order, ZQAtomStereoB); break;
@@ -230,6 +416,72 @@ void ZQSetMDLParityFromStereo(ZQMolBase& mol) {
     any = any || p != 0;
   }
   mol.SetData<bool>(ZQMDLParityTag(), any);
+}
+
+bool ZQAssignWedgesFromAtomStereo(ZQMolBase& mol) {
+  ZQPerceiveRingMembership(mol);
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) b->SetData<unsigned int>(ZQTagWedgeStereo, 0u);
+  std::vector<ZQAtomBase*> centres;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (a->HasStereoSpecified(ZQTagAtomStereo) && (a->GetDegree() == 3 || a->GetDegree() == 4))
+      centres.push_back(&*a);
+  bool any = false;
+  std::vector<Placed> order;
+  for (ZQAtomBase* centre : centres) any = DrawCentre(mol, centre, order) || any;
+  return any;
+}
+
+bool ZQHasBadWedges(ZQMolBase& mol) {
+  if (mol.GetDimension() != 2) return false;
+  std::vector<bool> seen(mol.AtomIdxLimit() + 1, false);
+  std::vector<Placed> order;
+  float c[3];
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    if (!IsWedgeOrHash(&*b)) continue;
+    ZQAtomBase* centre = b->GetBeginAtom();
+    if (!centre || centre->GetIdx() >= seen.size() || seen[centre->GetIdx()]) continue;
+    seen[centre->GetIdx()] = true;
+    if (centre->GetDegree() == 1) return true;
+    if (centre->GetDegree() != 4) continue;
+    ClockwiseNeighbours(mol, centre, c, order);
+    const unsigned code = FourCode(order, c);
+    if (code >= 3 && code <= 5) return true;
+  }
+  return false;
+}
+
+bool ZQCorrectWedges(ZQMolBase& mol) {
+  ZQPerceiveRingMembership(mol);
+  bool changed = false;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    if (!IsWedgeOrHash(&*b) || b->GetBeginAtom()->GetDegree() != 1) continue;
+    const unsigned other = b->GetEndAtom()->GetDegree();
+    if (other == 3 || other == 4) {
+      b->SetData<unsigned int>(ZQTagWedgeStereo, OtherKind(WedgeValue(&*b)));
+      b->SwapEnds();
+    } else {
+      b->SetData<unsigned int>(ZQTagWedgeStereo, 0u);
+    }
+    changed = true;
+  }
+  std::vector<ZQAtomBase*> centres;
+  std::vector<bool> seen(mol.AtomIdxLimit() + 1, false);
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    if (!IsWedgeOrHash(&*b)) continue;
+    ZQAtomBase* centre = b->GetBeginAtom();
+    if (centre->GetIdx() >= seen.size() || seen[centre->GetIdx()]) continue;
+    seen[centre->GetIdx()] = true;
+    centres.push_back(centre);
+  }
+  std::vector<Placed> order;
+  float c[3];
+  for (ZQAtomBase* centre : centres) {
+    if (centre->GetDegree() != 4 || !WedgesAllStartAt(centre)) continue;
+    ClockwiseNeighbours(mol, centre, c, order);
+    const unsigned code = FourCode(order, c);
+    if ((code == 3 || code == 4) && RepairWedgePattern(centre, order)) changed = true;
+  }
+  return changed;
 }
 
 bool ZQHasMDLParity(const ZQMolBase& mol) { return *mol.GetData<bool>(ZQMDLParityTag()); }

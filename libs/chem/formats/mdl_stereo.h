@@ -39,4 +39,21 @@ void ZQClearMDLParity(ZQMolBase& mol);
 void ZQSetMDLAtomParity(ZQAtomBase* atom, unsigned value);
 unsigned ZQGetMDLAtomParity(const ZQAtomBase* atom);
 
+// Wedge drawing for 2D output (the molfile writer does not call these).
+//
+// Perceives rings, clears every bond's wedge, then draws wedges and hashes
+// from every atom with atom stereo and three or four neighbours onto the
+// neighbours best suited to carry them (single bonds, chain before ring,
+// atoms without stereo first). True when any atom got wedges.
+bool ZQAssignWedgesFromAtomStereo(ZQMolBase& mol);
+// For 2D molecules: true when a wedge or hash starts at an atom with one
+// neighbour, or the wedges of a four-connected atom have to be corrected
+// or are invalid.
+bool ZQHasBadWedges(ZQMolBase& mol);
+// Moves wedges that start at terminal atoms to the other end, and rewrites
+// the wedge patterns of four-connected atoms that read back only with a
+// correction into patterns that read the same stereo without one. True when
+// anything changed.
+bool ZQCorrectWedges(ZQMolBase& mol);
+
 }  // namespace ROVeza

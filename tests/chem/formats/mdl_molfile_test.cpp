@@ -591,6 +591,133 @@ TEST(MDLStereo, ThreeNeighboursWithDoubleBonds) {
   EXPECT_FALSE(AtomAt(c, 0)->HasStereoSpecified(ZQTagAtomStereo));
 }
 
+// Every atom's configuration is drawn as wedges and read back from them.
+// Real 3D ligands seen flat from above: the drawing follows the x-y
+// positions, so every four-connected centre must come back with its
+// configuration. (A three-connected centre whose neighbours all lie on one
+// side of it reads a single wedge flipped, which the drawing does not
+// foresee; those are left out of the comparison.)
+TEST(MDLStereo, AssignedWedgesReadBackTheStereo) {
+  size_t centres = 0, molecules = 0;
+  std::vector<std::string> differences;
+  MessageCapture capture;
+  for (const char* file : {"rdkit-data/cdk2.sdf", "rdkit-data/egfr.sdf"}) {
+    zqmolistream in(kDataDir + "sdf/" + file);
+    ASSERT_TRUE(in.IsValid()) << file;
+    ZQDefaultMol mol;
+    while (ZQStreamReadMol(in, mol)) {
+      ZQPerceiveRingMembership(mol);
+      ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelDefault, true, 0, false);
+      ZQStereoFromCoordinates(mol);
+      mol.SetDimension(2);
+      const bool drawn = ZQAssignWedgesFromAtomStereo(mol);
+      std::vector<ZQAtomBase*> threeConnected;
+      for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+        if (a->GetDegree() == 3 && a->HasStereoSpecified(ZQTagAtomStereo)) threeConnected.push_back(&*a);
+      const std::string withThree = CanonicalIsomeric(mol);
+      for (ZQAtomBase* a : threeConnected) a->SetStereo({}, ZQTagAtomStereo, 0);
+      const std::string before = CanonicalIsomeric(mol);
+      std::vector<ZQAtomBase*> nbrs;
+      for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+        if (!a->HasStereoSpecified(ZQTagAtomStereo)) continue;
+        ++centres;
+        nbrs.clear();
+        for (AtomIter n(a->IterNbrs()); !n.AtEnd(); ++n) nbrs.push_back(&*n);
+        a->SetStereo(nbrs, ZQTagAtomStereo, 0);
+      }
+      EXPECT_EQ(drawn, withThree.find('@') != std::string::npos) << withThree;
+      ZQAtomStereoFromWedges(mol);
+      for (ZQAtomBase* a : threeConnected) a->SetStereo({}, ZQTagAtomStereo, 0);
+      const std::string after = CanonicalIsomeric(mol);
+      if (after != before) differences.push_back(before + " drawn back as " + after);
+      ++molecules;
+    }
+  }
+  EXPECT_GT(molecules, 400u);
+  EXPECT_GT(centres, 300u);
+  EXPECT_TRUE(differences.empty()) << differences.size() << " differ, first: " << differences.front();
+}
+
+TEST(MDLStereo, AssignedWedgesPreferChainBondsToHydrogens) {
+  MessageCapture capture;
+  // A ring carbon of oxolane with a chain methyl and an explicit hydrogen: the terminal
+  // hydrogen outscores the methyl, the ring bonds carry nothing.
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, "O1CC[C@@]([H])(C)C1"));
+  const double xy[7][2] = {{1, 1}, {0, 1.5}, {-1, 1}, {-1, 0}, {-1.8, -0.5}, {-0.5, -1}, {0, -0.5}};
+  float c[3] = {0, 0, 0};
+  int i = 0;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a, ++i) {
+    c[0] = static_cast<float>(xy[i][0]);
+    c[1] = static_cast<float>(xy[i][1]);
+    mol.SetCoords(&*a, c);
+  }
+  mol.SetDimension(2);
+  const std::string before = CanonicalIsomeric(mol);
+  ASSERT_NE(before.find('@'), std::string::npos) << before;
+  ASSERT_TRUE(ZQAssignWedgesFromAtomStereo(mol));
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    const unsigned kind = *b->GetData<unsigned int>(ZQTagWedgeStereo);
+    const bool toHydrogen = b->GetEndAtom()->GetAtomicNumber() == 1;
+    EXPECT_EQ(kind != 0, toHydrogen) << b->GetBeginAtom()->GetIdx() << "-" << b->GetEndAtom()->GetIdx();
+    if (kind) {
+      EXPECT_EQ(b->GetBeginAtom(), AtomAt(mol, 3));
+    }
+  }
+  AtomAt(mol, 3)->SetStereo({}, ZQTagAtomStereo, 0);
+  ZQAtomStereoFromWedges(mol);
+  EXPECT_EQ(CanonicalIsomeric(mol), before);
+}
+
+TEST(MDLStereo, BadWedgesAreFoundAndCorrected) {
+  const double cross[4][2] = {{1, 0}, {0.5, 0.8}, {-1, 0}, {0.5, -0.8}};
+  ZQDefaultMol good;
+  ASSERT_TRUE(ReadText(WedgeCentre(cross, 0, 1), good));
+  const std::string expected = CanonicalIsomeric(good);
+  EXPECT_FALSE(ZQHasBadWedges(good));
+  EXPECT_FALSE(ZQCorrectWedges(good));
+
+  // The same wedge drawn from the terminal fluorine: bad, and moved to the
+  // centre with its kind exchanged, which keeps the configuration.
+  std::string text = WedgeCentre(cross, 0, 1);
+  text.replace(text.find("  1  2  1  1"), 12, "  2  1  1  6");
+  ZQDefaultMol fromEnd;
+  ASSERT_TRUE(ReadText(text, fromEnd));
+  EXPECT_TRUE(ZQHasBadWedges(fromEnd));
+  ASSERT_TRUE(ZQCorrectWedges(fromEnd));
+  EXPECT_FALSE(ZQHasBadWedges(fromEnd));
+  ZQAtomStereoFromWedges(fromEnd);
+  EXPECT_EQ(CanonicalIsomeric(fromEnd), expected);
+
+  // A single wedge that reads only with a correction gets a second wedge;
+  // the rewritten drawing reads the same stereo without a warning.
+  const double squeezed[4][2] = {{1, 0}, {0.9, 0.3}, {-1, 0}, {0.9, -0.3}};
+  MessageCapture capture;
+  ZQDefaultMol corrected;
+  ASSERT_TRUE(ReadText(WedgeCentre(squeezed, 2, 1), corrected));
+  const std::string stereo = CanonicalIsomeric(corrected);
+  EXPECT_FALSE(capture.Take().empty());
+  EXPECT_TRUE(ZQHasBadWedges(corrected));
+  ASSERT_TRUE(ZQCorrectWedges(corrected));
+  EXPECT_FALSE(ZQHasBadWedges(corrected));
+  AtomAt(corrected, 0)->SetStereo({}, ZQTagAtomStereo, 0);
+  ZQAtomStereoFromWedges(corrected);
+  EXPECT_EQ(capture.Take(), "");
+  EXPECT_EQ(CanonicalIsomeric(corrected), stereo);
+
+  // Three wedges of one kind around a centre: one is cleared.
+  std::string three = WedgeCentre(cross, 0, 1);
+  for (const char* bond : {"  1  3  1  0", "  1  4  1  0"})
+    three.replace(three.find(bond), 12, std::string(bond, 11) + "1");
+  ZQDefaultMol triple;
+  ASSERT_TRUE(ReadText(three, triple));
+  ZQCorrectWedges(triple);
+  unsigned wedges = 0;
+  for (BondIter b(triple.IterBonds()); !b.AtEnd(); ++b) wedges += *b->GetData<unsigned int>(ZQTagWedgeStereo) != 0;
+  EXPECT_LT(wedges, 3u);
+  EXPECT_FALSE(ZQHasBadWedges(triple));
+}
+
 // ---------------------------------------------------------------------------
 // Real files
 

@@ -1,0 +1,548 @@
+#include "iupac/chain_parent.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/property_tags.h"
+#include "chem/perceive/bond_walk.h"
+#include "iupac/chain_names.h"
+#include "iupac/cip.h"
+#include "iupac/group_kinds.h"
+#include "iupac/naming_core_seam.h"
+
+namespace ZQIUPAC {
+
+using ROVeza::ZQAtomBase;
+using ROVeza::ZQBondBase;
+
+namespace {
+
+// The sizes of a candidate's arrays, its counts and flags: everything a
+// walk step changes. Restoring a snapshot undoes the step exactly, since a
+// step only appends to the arrays.
+struct Snapshot {
+  std::size_t atoms, multiple, doubles, triples, substituents, principals;
+  unsigned multipleBonds, doubleBonds, principalGroups, substituentCount, length;
+  std::uint8_t firstIsGroup, lastIsGroup;
+};
+
+Snapshot Take(const ChainCandidate& c) {
+  return {c.atoms.size(),
+          c.multipleBondLocants.size(),
+          c.doubleBondLocants.size(),
+          c.tripleBondLocants.size(),
+          c.substituentLocants.size(),
+          c.principalGroupLocants.size(),
+          c.multipleBonds,
+          c.doubleBonds,
+          c.principalGroups,
+          c.substituents,
+          c.length,
+          c.firstIsGroup,
+          c.lastIsGroup};
+}
+
+void Restore(ChainCandidate& c, const Snapshot& s) {
+  c.atoms.resize(s.atoms);
+  c.multipleBondLocants.resize(s.multiple);
+  c.doubleBondLocants.resize(s.doubles);
+  c.tripleBondLocants.resize(s.triples);
+  c.substituentLocants.resize(s.substituents);
+  c.principalGroupLocants.resize(s.principals);
+  c.multipleBonds = s.multipleBonds;
+  c.doubleBonds = s.doubleBonds;
+  c.principalGroups = s.principalGroups;
+  c.substituents = s.substituentCount;
+  c.length = s.length;
+  c.firstIsGroup = s.firstIsGroup;
+  c.lastIsGroup = s.lastIsGroup;
+}
+
+int KindOf(const NamingContext& context, const ZQAtomBase* atom) {
+  return GroupKindOfAtomCode(context.atoms[atom->GetIdx()].finalCode, *context.style);
+}
+
+bool InZone(const NamingContext& context, const ZQAtomBase* atom, int zone) {
+  const unsigned idx = atom->GetIdx();
+  return idx < context.zones.size() && context.zones[idx] == zone;
+}
+
+bool Marked(const NamingContext& context, const ZQAtomBase* atom) {
+  return context.atoms[atom->GetIdx()].mark != 0;
+}
+
+void AppendCopies(LocantList& list, LocantCode locant, unsigned copies) {
+  list.insert(list.end(), copies, locant);
+}
+
+// Step along a chain bond of order above 1 from the atom at locant.
+void RecordBondOrder(ChainCandidate& c, const ZQBondBase* bond, LocantCode locant) {
+  const unsigned order = bond->GetOrder();
+  if (order <= 1) return;
+  ++c.multipleBonds;
+  c.multipleBondLocants.push_back(locant);
+  if (order == 2) {
+    c.doubleBondLocants.push_back(locant);
+    ++c.doubleBonds;
+  } else if (order == 3) {
+    c.tripleBondLocants.push_back(locant);
+  }
+}
+
+void Extend(ChainCandidate& c, ZQAtomBase* atom) {
+  c.atoms.push_back(atom);
+  ++c.length;
+}
+
+// How a bond of the atom being walked is used.
+enum BondUse : std::uint8_t {
+  kSkip = 0,            // not a continuation (attachment, parent side, ...)
+  kPlainContinuation,   // the chain may go on through it
+  kGroupContinuation,   // the chain may go on to a group carbon of the senior kind
+};
+
+struct WalkBond {
+  ZQBondBase* bond;
+  ZQAtomBase* other;
+  BondUse use;
+};
+
+// One atom of a walk in progress: its bonds on the shared bond stack, the
+// next one to try, the snapshots to undo to, and what the walk counted.
+struct WalkFrame {
+  ZQAtomBase* atom;
+  std::size_t bondBegin, bondPos, bondEnd;
+  Snapshot entry;   // before the atom's own entries
+  Snapshot before;  // before the continuation being walked
+  LocantCode locant;
+  unsigned plain, group;  // continuations of each kind
+  unsigned n;             // bonds that count as attachments of the atom
+};
+
+// The bonds of atom other than from, in bond-list order.
+template <class F>
+void ForOtherBonds(ZQAtomBase* atom, const ZQBondBase* from, F&& visit) {
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    if (bond != from) visit(bond, bond->OtherEnd(atom));
+  });
+}
+
+// The chain walks: the parent-chain walk, and the substituent-chain walks
+// (attached: bonds to marked atoms count as principal groups while the
+// atom is passed, and continuations must be unmarked). One frame per chain
+// atom; its bonds are classified when the frame is entered.
+enum class WalkMode { kParent, kSubstituent, kAttached };
+
+class ChainWalk {
+ public:
+  ChainWalk(ChainCandidate& current, ChainCandidate& best, NamingContext& context, int zone,
+            WalkMode mode)
+      : current_(current), best_(best), context_(context),
+        senior_(mode == WalkMode::kParent ? context.seniorKind : 0), zone_(zone), mode_(mode) {}
+
+  void Run(ZQAtomBase* start, ZQBondBase* from) {
+    Enter(start, from);
+    while (!frames_.empty()) {
+      WalkFrame& f = frames_.back();
+      if (f.before.length != 0) {
+        // Back from the continuation just walked: undo its step.
+        Restore(current_, f.before);
+        f.before.length = 0;
+      }
+      while (f.bondPos < f.bondEnd && bonds_[f.bondPos].use == kSkip) ++f.bondPos;
+      if (f.bondPos == f.bondEnd) {
+        // Also withdraws the atom's own entries.
+        Restore(current_, f.entry);
+        bonds_.resize(f.bondBegin);
+        frames_.pop_back();
+        continue;
+      }
+      const WalkBond step = bonds_[f.bondPos++];
+      f.before = Take(current_);
+      RecordBondOrder(current_, step.bond, f.locant);
+      if (mode_ == WalkMode::kParent) {
+        // The continuations not taken become attachments of the atom.
+        unsigned asSubstituents = f.plain, asPrincipal = f.group;
+        if (step.use == kGroupContinuation)
+          --asPrincipal;
+        else
+          --asSubstituents;
+        AddSubstituents(f.locant, asSubstituents);
+        AddPrincipalGroups(f.locant, asPrincipal);
+      } else {
+        AddSubstituents(f.locant, f.n - 1);
+      }
+      Extend(current_, step.other);
+      Enter(step.other, step.bond);  // may invalidate f
+    }
+  }
+
+ private:
+  void AddSubstituents(LocantCode locant, unsigned copies) {
+    AppendCopies(current_.substituentLocants, locant, copies);
+    current_.substituents += copies;
+  }
+  void AddPrincipalGroups(LocantCode locant, unsigned copies) {
+    AppendCopies(current_.principalGroupLocants, locant, copies);
+    current_.principalGroups += copies;
+  }
+
+  // Classifies a bond of the parent walk; counts attachments.
+  BondUse ClassifyParentBond(ZQBondBase* bond, ZQAtomBase* other, WalkFrame& f,
+                             unsigned& substituents, unsigned& principal) {
+    const bool seniorOther = senior_ != 0 && KindOf(context_, other) == senior_;
+    if (InZone(context_, other, zone_) &&
+        !IsCarbonKeptOutOfChain(other, bond, *context_.style, senior_)) {
+      if (seniorOther) {
+        ++f.group;
+        return kGroupContinuation;
+      }
+      ++f.plain;
+      return kPlainContinuation;
+    }
+    if (seniorOther && ((senior_ != 561 && senior_ != 98) || bond->GetOrder() == 2))
+      ++principal;
+    else
+      ++substituents;
+    return kSkip;
+  }
+
+  // Classifies a bond of a substituent walk.
+  BondUse ClassifySubstituentBond(ZQBondBase* bond, ZQAtomBase* other, WalkFrame& f) {
+    ++f.n;
+    if (mode_ == WalkMode::kAttached && Marked(context_, other)) {
+      current_.principalGroupLocants.push_back(f.locant);
+      ++current_.principalGroups;
+      --f.n;
+      return kSkip;
+    }
+    if (InZone(context_, other, zone_) &&
+        !IsCarbonKeptOutOfChain(other, bond, *context_.style, 0)) {
+      ++f.plain;
+      return kPlainContinuation;
+    }
+    return kSkip;
+  }
+
+  void Enter(ZQAtomBase* atom, ZQBondBase* from) {
+    WalkFrame f{};
+    f.atom = atom;
+    f.entry = Take(current_);
+    f.locant = PlainLocant(current_.length);
+    f.bondBegin = f.bondPos = bonds_.size();
+    unsigned substituents = 0, principal = 0;
+    ForOtherBonds(atom, from, [&](ZQBondBase* bond, ZQAtomBase* other) {
+      const BondUse use = mode_ == WalkMode::kParent
+                              ? ClassifyParentBond(bond, other, f, substituents, principal)
+                              : ClassifySubstituentBond(bond, other, f);
+      bonds_.push_back({bond, other, use});
+    });
+    f.bondEnd = bonds_.size();
+    const bool ends = f.plain + f.group == 0;
+
+    if (mode_ == WalkMode::kParent) {
+      // The atom itself is a group carbon: what hangs on it belongs to the
+      // group.
+      if (senior_ != 0 && KindOf(context_, atom) == senior_) {
+        if (from == nullptr)
+          current_.firstIsGroup = 1;
+        else
+          current_.lastIsGroup = 1;
+        substituents = 0;
+        principal = 1;
+      }
+      AddSubstituents(f.locant, substituents);
+      AddPrincipalGroups(f.locant, principal);
+    } else if (ends) {
+      // The chain ends here; an attached walk compares it without the
+      // principal-group entries of this atom.
+      Restore(current_, f.entry);
+      AddSubstituents(f.locant, f.n);
+    }
+
+    if (ends) {
+      if (CompareChainCandidates(current_, best_, context_)) best_ = current_;
+      Restore(current_, f.entry);
+      bonds_.resize(f.bondBegin);
+      return;
+    }
+    f.before.length = 0;
+    frames_.push_back(f);
+  }
+
+  ChainCandidate& current_;
+  ChainCandidate& best_;
+  NamingContext& context_;
+  const int senior_;
+  const int zone_;
+  const WalkMode mode_;
+  std::vector<WalkFrame> frames_;
+  std::vector<WalkBond> bonds_;
+};
+
+// Marks the chain atoms and gives each its previous mark back on
+// destruction.
+class ChainMarks {
+ public:
+  ChainMarks(NamingContext& context, const ChainCandidate& chain) : context_(context) {
+    saved_.reserve(chain.atoms.size());
+    for (ZQAtomBase* atom : chain.atoms) {
+      std::uint8_t& mark = context.atoms[atom->GetIdx()].mark;
+      saved_.push_back({atom, mark});
+      mark = 1;
+    }
+  }
+  ~ChainMarks() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+      context_.atoms[it->first->GetIdx()].mark = it->second;
+  }
+  ChainMarks(const ChainMarks&) = delete;
+  ChainMarks& operator=(const ChainMarks&) = delete;
+
+ private:
+  NamingContext& context_;
+  std::vector<std::pair<ZQAtomBase*, std::uint8_t>> saved_;
+};
+
+int CompareCounts(unsigned x, unsigned y) { return x > y ? 1 : (x < y ? -1 : 0); }
+
+// +1 when the set flag favours x, -1 when it favours y.
+int CompareFlags(std::uint8_t x, std::uint8_t y) {
+  return (x != 0) == (y != 0) ? 0 : (x != 0 ? 1 : -1);
+}
+
+}  // namespace
+
+void ChainCandidate::Clear() {
+  atoms.clear();
+  multipleBondLocants.clear();
+  doubleBondLocants.clear();
+  tripleBondLocants.clear();
+  substituentLocants.clear();
+  principalGroupLocants.clear();
+  multipleBonds = doubleBonds = principalGroups = substituents = length = 0;
+  firstIsGroup = lastIsGroup = 0;
+}
+
+void ChainCandidate::Start(ZQAtomBase* atom) {
+  Clear();
+  atoms.push_back(atom);
+  length = 1;
+}
+
+bool IsChainEndAtom(ZQAtomBase* atom, const NamingContext& context, int zone, int kind) {
+  if (atom->GetAtomicNumber() != 6) return false;
+  unsigned continuations = 0;
+  bool result = true;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    if (!result) return;
+    ZQAtomBase* other = bond->OtherEnd(atom);
+    if (!InZone(context, other, zone) || Marked(context, other) ||
+        IsCarbonKeptOutOfChain(other, bond, *context.style, kind))
+      return;
+    if (++continuations == 2 || IsCarbonKeptOutOfChain(atom, bond, *context.style, kind))
+      result = false;
+  });
+  return result;
+}
+
+void ChooseParentChain(ChainCandidate& current, ChainCandidate& best, ZQAtomBase* atom,
+                       ZQBondBase* from, NamingContext& context) {
+  ChainWalk(current, best, context, static_cast<int>(context.parentZone), WalkMode::kParent)
+      .Run(atom, from);
+}
+
+void ChooseSubstituentChain(ChainCandidate& current, ChainCandidate& best, ZQAtomBase* atom,
+                            ZQBondBase* from, NamingContext& context, int zone) {
+  ChainWalk(current, best, context, zone, WalkMode::kSubstituent).Run(atom, from);
+}
+
+void ChooseAttachedChain(ChainCandidate& current, ChainCandidate& best, ZQAtomBase* atom,
+                         ZQBondBase* from, NamingContext& context, int zone) {
+  ChainWalk(current, best, context, zone, WalkMode::kAttached).Run(atom, from);
+}
+
+void FindAttachedChainStarts(ChainCandidate& best, ZQAtomBase* start, ZQAtomBase* from,
+                             NamingContext& context, int zone) {
+  // Depth-first over the zone; each frame lists the neighbours still to
+  // visit of one atom, in bond-list order.
+  struct Frame {
+    ZQAtomBase* atom;
+    std::size_t begin, pos, end;
+  };
+  std::vector<Frame> frames;
+  std::vector<ZQAtomBase*> next;
+  ChainCandidate candidate;
+  auto push = [&](ZQAtomBase* atom, ZQAtomBase* cameFrom) {
+    Frame f{atom, next.size(), next.size(), 0};
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(atom);
+      if (other != cameFrom && InZone(context, other, zone)) next.push_back(other);
+    });
+    f.end = next.size();
+    frames.push_back(f);
+  };
+  push(start, from);
+  while (!frames.empty()) {
+    Frame& f = frames.back();
+    if (f.pos == f.end) {
+      next.resize(f.begin);
+      frames.pop_back();
+      continue;
+    }
+    ZQAtomBase* n = next[f.pos++];
+    ZQAtomBase* atom = f.atom;
+    if (IsChainEndAtom(n, context, zone, 0)) {
+      candidate.Start(n);
+      ChooseAttachedChain(candidate, best, n, nullptr, context, zone);
+    } else {
+      push(n, atom);  // may invalidate f
+    }
+  }
+}
+
+bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
+                            NamingContext& context) {
+  int c = CompareCounts(x.principalGroups, y.principalGroups);
+  if (c != 0) return c > 0;
+  if (x.principalGroups < 3) {
+    if ((c = CompareFlags(x.firstIsGroup, y.firstIsGroup)) != 0) return c > 0;
+    if ((c = CompareFlags(x.lastIsGroup, y.lastIsGroup)) != 0) return c > 0;
+  }
+  if (context.style->Flag(3) && (c = CompareCounts(x.multipleBonds, y.multipleBonds)) != 0)
+    return c > 0;
+  if ((c = CompareCounts(x.length, y.length)) != 0) return c > 0;
+  if ((c = CompareCounts(x.multipleBonds, y.multipleBonds)) != 0) return c > 0;
+  if ((c = CompareCounts(x.doubleBonds, y.doubleBonds)) != 0) return c > 0;
+  if ((c = CompareLocantSets(x.principalGroupLocants, y.principalGroupLocants)) != 0) return c < 0;
+  if ((c = CompareLocantSets(x.multipleBondLocants, y.multipleBondLocants)) != 0) return c < 0;
+  if ((c = CompareLocantSets(x.doubleBondLocants, y.doubleBondLocants)) != 0) return c < 0;
+  if ((c = CompareCounts(x.substituents, y.substituents)) != 0) return c > 0;
+  if ((c = CompareLocantSets(x.substituentLocants, y.substituentLocants)) != 0) return c < 0;
+  if (x.substituents > 0 && x.length > 1) {
+    std::vector<LocantedName> xs, ys;
+    ChainSubstituentNameList(context, x, xs);
+    ChainSubstituentNameList(context, y, ys);
+    std::vector<const std::string*> xn, yn;
+    xn.reserve(xs.size());
+    yn.reserve(ys.size());
+    for (const LocantedName& e : xs) xn.push_back(&e.name);
+    for (const LocantedName& e : ys) yn.push_back(&e.name);
+    return CompareNameLists(xn, yn) < 0;
+  }
+  return false;
+}
+
+void ChainSubstituentNameList(NamingContext& context, const ChainCandidate& candidate,
+                              std::vector<LocantedName>& out) {
+  out.clear();
+  {
+    ChainMarks marks(context, candidate);
+    unsigned position = 0;
+    for (ZQAtomBase* atom : candidate.atoms) {
+      ++position;
+      ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(atom);
+        if (Marked(context, other)) return;
+        GroupName group;
+        CacheFunctionalGroup(context, atom, other, group);
+        out.push_back({std::move(group.name), PlainLocant(position)});
+      });
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), LocantNameLess);
+}
+
+void CollectChainParentPrefixes(std::string& out, NamingContext& context,
+                                const ChainCandidate& chain, bool dropSingleLocant, bool& plain,
+                                bool& enclose, PrefixList& list, bool inverted) {
+  plain = true;
+  const bool stereo = context.style->Flag(6);
+  bool pending = false;
+  StereoDescriptor pendingEZ;
+  unsigned chainDoubleBonds = 0;
+  {
+    ChainMarks marks(context, chain);
+    unsigned position = (chain.length > 1 || !list.prefixes.empty()) ? 1 : 0;
+    ZQAtomBase* previous = nullptr;
+    for (ZQAtomBase* atom : chain.atoms) {
+      const LocantCode locant = PlainLocant(position);
+      context.atoms[atom->GetIdx()].locant = locant;
+      ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(atom);
+        if (Marked(context, other)) return;
+        if (!AddSubstituentPrefix(list, atom, other, context, position != 0 ? locant : 0))
+          plain = false;
+      });
+      if (stereo) {
+        if (atom->HasStereoSpecified(ROVeza::ZQTagAnyStereo))
+          AddAtomCIPDescriptor(list, atom, context, locant);
+        ZQBondBase* link = previous != nullptr ? atom->FindBond(previous) : nullptr;
+        if (link != nullptr && link->GetOrder() == 2) {
+          ++chainDoubleBonds;
+          const char letter = link->HasStereoSpecified(ROVeza::ZQTagAnyStereo)
+                                  ? CIPBondDescriptor(*context.mol, link)
+                                  : 'N';
+          if (letter == 'E' || letter == 'Z') {
+            if (pending) list.stereo.push_back(pendingEZ);
+            pendingEZ = {PlainLocant(position - 1), letter == 'E' ? kStereoE : kStereoZ};
+            pending = true;
+          }
+        }
+      }
+      previous = atom;
+      ++position;
+    }
+  }
+  if (pending) {
+    if (chain.length == 2 || chainDoubleBonds == 1) pendingEZ.locant = kLocantUnspecified;
+    list.stereo.push_back(pendingEZ);
+  }
+  if (dropSingleLocant && chain.length == 2 && list.prefixes.size() == 1 &&
+      list.prefixes[0].count == 1) {
+    for (LocantCode& locant : list.prefixes[0].locants) locant = 0;
+  }
+  enclose = list.prefixes.size() > 1 || !list.stereo.empty();
+  out = AssemblePrefixString(list, context, plain, inverted);
+}
+
+std::string NameChainParent(NamingContext& context) {
+  const int zone = static_cast<int>(context.parentZone);
+  ChainCandidate best;
+  ChainCandidate current;
+  ROVeza::ZQForEachAtomOfMol(*context.mol, [&](ZQAtomBase* atom) {
+    if (!InZone(context, atom, zone) || !IsChainEndAtom(atom, context, zone, context.seniorKind))
+      return;
+    current.Start(atom);
+    ChooseParentChain(current, best, atom, nullptr, context);
+  });
+  // Every chain zone has a chain end; an empty result means the context
+  // names no chain zone, which has no name.
+  if (best.length == 0) return "BLAH";
+
+  std::string parent, lead;
+  PrefixList list;
+  bool hyphen = false;
+  NameChainWithSuffix(best, context, parent, list, lead, hyphen);
+
+  std::string prefixes;
+  bool plain = true, enclose = false;
+  CollectChainParentPrefixes(prefixes, context, best, context.seniorKind == 0, plain, enclose,
+                             list, context.style->Flag(17));
+
+  if (context.style->Flag(10)) {
+    if (prefixes.empty()) return parent + lead;
+    if (prefixes.back() != '-') prefixes += '-';
+    return parent + ", " + prefixes + lead;
+  }
+  if (!prefixes.empty()) {
+    const char last = prefixes.back();
+    if ((hyphen && last != '-') || (last >= '0' && last <= '9')) prefixes += '-';
+  }
+  return lead + prefixes + parent;
+}
+
+}  // namespace ZQIUPAC

@@ -1,0 +1,359 @@
+#include "iupac/principal_substituents.h"
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/perceive/bond_walk.h"
+#include "chem/perceive/neighbour_queries.h"
+#include "iupac/group_kinds.h"
+
+namespace ZQIUPAC {
+
+using ROVeza::ZQAtomBase;
+using ROVeza::ZQBondBase;
+
+namespace {
+
+bool InRange(int kind, int first, int last) { return kind >= first && kind <= last; }
+
+int KindOf(const NamingContext& context, const ZQAtomBase* atom) {
+  return GroupKindOfAtomCode(context.atoms[atom->GetIdx()].finalCode, *context.style);
+}
+
+bool IsNonRingNitrogen(const ZQAtomBase* atom) {
+  return atom->GetAtomicNumber() == 7 && !atom->IsInRing();
+}
+
+// The first non-ring nitrogen neighbour of atom other than skip.
+ZQAtomBase* NitrogenBeyond(ZQAtomBase* atom, const ZQAtomBase* skip) {
+  ZQAtomBase* found = nullptr;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    ZQAtomBase* other = bond->OtherEnd(atom);
+    if (found == nullptr && other != skip && IsNonRingNitrogen(other)) found = other;
+  });
+  return found;
+}
+
+void Mark(NamingContext& context, const ZQAtomBase* atom) {
+  context.atoms[atom->GetIdx()].mark = 1;
+}
+
+// The element locants of a group with locant L: N+L keeps L's number,
+// letter and primes under the N kind; N'+L has L's lowest prime bit
+// cleared and one prime set.
+LocantCode WithKind(unsigned kind, LocantCode locant) {
+  return (locant & 0x00ffffffu) | (kind << 24);
+}
+LocantCode NumberedN(LocantCode locant) { return WithKind(kLocantKindN, locant); }
+LocantCode NumberedNPrime(LocantCode locant) {
+  return WithKind(kLocantKindN, locant & ~1u) | 1u;
+}
+const LocantCode kPlainN = MakeLocant(kLocantKindN, 0);
+const LocantCode kPlainNPrime = MakeLocant(kLocantKindN, 0, 0, 1);
+
+LocantCode SchemeA(bool first, bool second, LocantCode locant) {
+  if (first) return kPlainN;
+  if (second) return kPlainNPrime;
+  return NumberedN(locant);
+}
+
+// Scheme B: the locant of the first nitrogen, or of the second one.
+LocantCode SchemeB(bool first, bool second, LocantCode locant, bool secondNitrogen) {
+  if (first && !second) return secondNitrogen ? kPlainNPrime : kPlainN;
+  return secondNitrogen ? NumberedNPrime(locant) : NumberedN(locant);
+}
+
+LocantCode StereoLocant(LocantCode locant) { return locant == 0 ? kLocantUnspecified : locant; }
+
+void AddDoubleBondStereo(NamingContext& context, PrefixList& list, ZQBondBase* bond,
+                         LocantCode locant) {
+  if (bond != nullptr && context.style->Flag(6))
+    AddBondCIPDescriptor(list, bond, context, StereoLocant(locant));
+}
+
+bool IsIminoKind(int s) {
+  return InRange(s, 12, 16) || s == 28 || InRange(s, 128, 132) || s == 144 ||
+         InRange(s, 262, 265) || InRange(s, 402, 412);
+}
+bool IsHydrazonoKind(int s) {
+  return InRange(s, 17, 21) || InRange(s, 133, 137) || s == 266 || InRange(s, 413, 416);
+}
+bool IsAmideKind(int s) {
+  return s == 24 || s == 99 || s == 100 || s == 140 || s == 481 || s == 489 || s == 497 ||
+         s == 505 || InRange(s, 518, 523);
+}
+
+// Adds the ester prefixes of the group neighbours of every inner chain atom.
+void AddInnerEsterPrefixes(NamingContext& context, const ChainCandidate& chain, PrefixList& list,
+                           bool firstIsGroup, bool positionLocants) {
+  const int s = context.seniorKind;
+  const unsigned offset = firstIsGroup ? 1 : 0;
+  for (unsigned i = 1; i + 1 < chain.length; ++i) {
+    ZQAtomBase* atom = chain.atoms[i];
+    const ZQAtomBase* before = chain.atoms[i - 1];
+    const ZQAtomBase* after = chain.atoms[i + 1];
+    const LocantCode locant = positionLocants ? PlainLocant(i + 1 - offset) : 0;
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(atom);
+      if (other == before || other == after || KindOf(context, other) != s) return;
+      AddEsterAlkylPrefixes(locant, context, list, other);
+    });
+  }
+}
+
+// Steps 2 to 4 of the ester words: drop a single prefix's locants, build
+// the words and place them by style flags 5 and 10.
+void PlaceEsterWords(NamingContext& context, PrefixList& list, std::string& lead,
+                     std::string& tail) {
+  bool dropSingleLocant = true;
+  const char* ester = EsterWord(context.seniorKind, dropSingleLocant);
+  if (ester == nullptr || list.prefixes.empty()) return;
+  if (dropSingleLocant && list.prefixes.size() == 1)
+    for (LocantCode& locant : list.prefixes[0].locants) locant = 0;
+  const StylePreset& style = *context.style;
+  std::string words = AssembleSeparatePrefixWords(list, context);
+  if (style.Flag(5)) words += ester;
+  if (style.Flag(10))
+    lead = ", " + words;
+  else if (style.Flag(5))
+    tail = " " + words;
+  else
+    lead = words + " ";
+}
+
+}  // namespace
+
+bool HasGroupAtomPrefixes(int kind) {
+  return InRange(kind, 12, 21) || kind == 24 || kind == 25 || kind == 28 ||
+         InRange(kind, 97, 100) || InRange(kind, 128, 137) || kind == 140 || kind == 141 ||
+         kind == 144 || InRange(kind, 262, 266) || InRange(kind, 402, 416) || kind == 481 ||
+         kind == 489 || kind == 497 || kind == 505 || kind == 515 || InRange(kind, 518, 523) ||
+         InRange(kind, 527, 533) || kind == 537 || kind == 538 || kind == 560 || kind == 561;
+}
+
+void MarkGroupAtoms(ZQAtomBase* atom, NamingContext& context) {
+  const int s = context.seniorKind;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    ZQAtomBase* other = bond->OtherEnd(atom);
+    if (IsGroupMemberCode(s, context.atoms[other->GetIdx()].pass1Code)) Mark(context, other);
+  });
+}
+
+ZQAtomBase* FindNeighbourByCode(ZQAtomBase* atom, const NamingContext& context, int pass1Code) {
+  ZQAtomBase* found = nullptr;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    ZQAtomBase* other = bond->OtherEnd(atom);
+    if (found == nullptr && context.atoms[other->GetIdx()].pass1Code == pass1Code) found = other;
+  });
+  return found;
+}
+
+ZQAtomBase* FirstChainNitrogen(ZQAtomBase* atom) { return NitrogenBeyond(atom, nullptr); }
+
+void AddGroupAtomPrefixes(NamingContext& context, PrefixList& list, ZQAtomBase* group, bool first,
+                          bool second, LocantCode locant) {
+  const int s = context.seniorKind;
+  const LocantCode a = SchemeA(first, second, locant);
+  if (IsIminoKind(s)) {
+    ZQBondBase* bond = ROVeza::ZQFirstDoubleBond(group);
+    if (bond == nullptr) return;
+    AddSubstituentPrefixesOfAtom(list, bond->OtherEnd(group), context, a);
+    AddDoubleBondStereo(context, list, bond, locant);
+  } else if (IsHydrazonoKind(s)) {
+    ZQBondBase* bond = ROVeza::ZQFirstDoubleBond(group);
+    if (bond == nullptr) return;
+    ZQAtomBase* imino = bond->OtherEnd(group);
+    ZQAtomBase* nitrogen = NitrogenBeyond(imino, group);
+    if (nitrogen != nullptr) {
+      Mark(context, imino);
+      Mark(context, nitrogen);
+      AddSubstituentPrefixesOfAtom(list, nitrogen, context, a);
+    }
+    AddDoubleBondStereo(context, list, bond, locant);
+  } else if (IsAmideKind(s)) {
+    if (ZQAtomBase* nitrogen = FirstChainNitrogen(group))
+      AddSubstituentPrefixesOfAtom(list, nitrogen, context, a);
+  } else if (InRange(s, 527, 533)) {
+    ZQAtomBase* n1 = FirstChainNitrogen(group);
+    if (n1 == nullptr) return;
+    ZQAtomBase* n2 = NitrogenBeyond(n1, group);
+    Mark(context, n1);
+    if (n2 != nullptr) Mark(context, n2);
+    AddSubstituentPrefixesOfAtom(list, n1, context, SchemeB(first, second, locant, false));
+    if (n2 != nullptr)
+      AddSubstituentPrefixesOfAtom(list, n2, context, SchemeB(first, second, locant, true));
+  } else if (s == 537 || s == 538) {
+    AddDoubleBondStereo(context, list, ROVeza::ZQFirstDoubleBond(group), locant);
+  } else if (s == 25 || s == 141) {
+    ZQAtomBase* n1 = FirstChainNitrogen(group);
+    if (n1 == nullptr) return;
+    AddSubstituentPrefixesOfAtom(list, n1, context, SchemeB(first, second, locant, false));
+    // A further nitrogen on the group atom is the second one.
+    ZQAtomBase* n2 = nullptr;
+    ROVeza::ZQForEachBondOfAtom(group, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(group);
+      if (n2 == nullptr && other != n1 && IsNonRingNitrogen(other)) n2 = other;
+    });
+    if (n2 != nullptr)
+      AddSubstituentPrefixesOfAtom(list, n2, context, SchemeB(first, second, locant, true));
+  } else if (s == 515) {
+    ROVeza::ZQForEachBondOfAtom(group, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(group);
+      if (!IsNonRingNitrogen(other)) return;
+      const bool secondNitrogen = bond->GetOrder() != 1;
+      AddSubstituentPrefixesOfAtom(list, other, context,
+                                   SchemeB(first, second, locant, secondNitrogen));
+    });
+  } else if (s == 97 || s == 98 || s == 560 || s == 561) {
+    const int parentZone = static_cast<int>(context.parentZone);
+    ROVeza::ZQForEachBondOfAtom(group, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(group);
+      if (context.zones[other->GetIdx()] == parentZone) return;
+      if (s == 97 || s == 98) {
+        const int code = context.atoms[other->GetIdx()].finalCode;
+        if (code == 45 || code == 49) return;
+      }
+      AddSubstituentPrefix(list, group, other, context, a);
+    });
+  }
+}
+
+void AddGroupAtomPrefixesOfList(NamingContext& context, const std::vector<ZQAtomBase*>& groups,
+                                PrefixList& list, const LocantList& locants, unsigned n) {
+  if (!HasGroupAtomPrefixes(context.seniorKind)) return;
+  if (n == 1) {
+    AddGroupAtomPrefixes(context, list, groups[0], true, false, locants[0]);
+    return;
+  }
+  if (n == 2 && context.style->Flag(3)) {
+    const std::size_t lower = LocantCodeLess(locants[1], locants[0]) ? 1 : 0;
+    for (std::size_t i = 0; i < 2; ++i)
+      AddGroupAtomPrefixes(context, list, groups[i], i == lower, true, locants[i]);
+    return;
+  }
+  for (unsigned i = 0; i < n; ++i)
+    AddGroupAtomPrefixes(context, list, groups[i], false, false, locants[i]);
+}
+
+void AddGroupAtomPrefixesOfChain(NamingContext& context, const ChainCandidate& chain,
+                                 PrefixList& list, unsigned innerGroups, bool firstIsGroup,
+                                 bool lastIsGroup) {
+  const int s = context.seniorKind;
+  if (!HasGroupAtomPrefixes(s) || chain.length == 0) return;
+  if (innerGroups > 0) {
+    const unsigned offset = firstIsGroup ? 1 : 0;
+    for (unsigned i = 1; i + 1 < chain.length; ++i) {
+      ZQAtomBase* atom = chain.atoms[i];
+      const ZQAtomBase* before = chain.atoms[i - 1];
+      const ZQAtomBase* after = chain.atoms[i + 1];
+      const LocantCode locant = PlainLocant(i + 1 - offset);
+      ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(atom);
+        if (other == before || other == after || KindOf(context, other) != s) return;
+        AddGroupAtomPrefixes(context, list, other, false, false, locant);
+      });
+    }
+    return;
+  }
+  if (firstIsGroup)
+    AddGroupAtomPrefixes(context, list, chain.atoms.front(), true, lastIsGroup, PlainLocant(1));
+  if (lastIsGroup)
+    AddGroupAtomPrefixes(context, list, chain.atoms.back(), false, true,
+                         PlainLocant(chain.length));
+}
+
+void AddEsterAlkylPrefixes(LocantCode locant, NamingContext& context, PrefixList& list,
+                           ZQAtomBase* groupCarbon) {
+  const int s = context.seniorKind;
+  if (!InRange(s, 251, 275)) return;
+  const unsigned c = LocantNumberOf(locant);
+  const bool none = locant == 0;
+  ZQAtomBase* esterAtom = nullptr;
+  LocantCode at = 0;
+  switch (s) {
+    case 252: {
+      ZQAtomBase* first = FindNeighbourByCode(groupCarbon, context, 54);
+      if (first == nullptr) return;
+      ZQAtomBase* second = nullptr;
+      ROVeza::ZQForEachBondOfAtom(first, [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(first);
+        if (second == nullptr && other != groupCarbon) second = other;
+      });
+      Mark(context, first);
+      if (second == nullptr) return;
+      Mark(context, second);
+      esterAtom = second;
+      at = none ? kLocantUnspecified : MakeLocant(kLocantKindO, c);
+      break;
+    }
+    case 253: case 255: case 257:
+      esterAtom = FindNeighbourByCode(groupCarbon, context, 54);
+      at = MakeLocant(kLocantKindO, c);
+      break;
+    case 254:
+      esterAtom = FindNeighbourByCode(groupCarbon, context, 123);
+      at = MakeLocant(kLocantKindS, c);
+      break;
+    case 256:
+      esterAtom = FindNeighbourByCode(groupCarbon, context, 197);
+      at = MakeLocant(kLocantKindSe, c);
+      break;
+    case 258:
+      esterAtom = FindNeighbourByCode(groupCarbon, context, 262);
+      at = MakeLocant(kLocantKindTe, c);
+      break;
+    case 259: case 263:
+      esterAtom = FindNeighbourByCode(groupCarbon, context, 123);
+      at = none ? 0 : MakeLocant(kLocantKindS, c);
+      break;
+    case 260: case 264:
+      esterAtom = FindNeighbourByCode(groupCarbon, context, 197);
+      at = none ? 0 : MakeLocant(kLocantKindSe, c);
+      break;
+    case 261: case 265:
+      esterAtom = FindNeighbourByCode(groupCarbon, context, 262);
+      at = none ? 0 : MakeLocant(kLocantKindTe, c);
+      break;
+    default:
+      esterAtom = FindNeighbourByCode(groupCarbon, context, 54);
+      at = none ? 0 : MakeLocant(kLocantKindO, c);
+      break;
+  }
+  if (esterAtom != nullptr) AddSubstituentPrefixesOfAtom(list, esterAtom, context, at);
+}
+
+void EsterParentName(NamingContext& context, std::string& lead, std::string& tail,
+                     const std::vector<ZQAtomBase*>& groups, const LocantList& locants,
+                     unsigned n) {
+  if (!InRange(context.seniorKind, 251, 275)) return;
+  PrefixList list;
+  if (n == 1)
+    AddEsterAlkylPrefixes(0, context, list, groups[0]);
+  else
+    for (unsigned i = 0; i < n; ++i) AddEsterAlkylPrefixes(locants[i], context, list, groups[i]);
+  PlaceEsterWords(context, list, lead, tail);
+}
+
+void EsterParentNameOfChain(NamingContext& context, const ChainCandidate& chain,
+                            std::string& lead, std::string& tail, unsigned innerGroups,
+                            bool firstIsGroup, bool lastIsGroup) {
+  if (!InRange(context.seniorKind, 251, 275) || chain.length == 0) return;
+  PrefixList list;
+  if (innerGroups > 0) {
+    AddInnerEsterPrefixes(context, chain, list, firstIsGroup, chain.length != 3);
+  } else {
+    if (firstIsGroup)
+      AddEsterAlkylPrefixes(lastIsGroup ? PlainLocant(1) : 0, context, list,
+                            chain.atoms.front());
+    if (lastIsGroup)
+      AddEsterAlkylPrefixes(PlainLocant(chain.length), context, list, chain.atoms.back());
+  }
+  PlaceEsterWords(context, list, lead, tail);
+}
+
+const char* EsterWord(int kind, bool& dropSingleLocant) {
+  if (!InRange(kind, 251, 275)) return nullptr;
+  dropSingleLocant = !InRange(kind, 253, 258);
+  return " ester";
+}
+
+}  // namespace ZQIUPAC

@@ -730,15 +730,19 @@ std::string ComparableSmiles(ZQMolBase& mol) {
   return CanonicalIsomeric(mol);
 }
 
-std::map<std::string, std::vector<std::string>> ExpectedSmiles() {
-  std::map<std::string, std::vector<std::string>> expected;
+// Reference SMILES by file, then by record: the label after the file name
+// is the record's title, or its number in the file.
+std::map<std::string, std::map<std::string, std::string>> ExpectedSmiles() {
+  std::map<std::string, std::map<std::string, std::string>> expected;
   for (const char* file : {"misc-sdf.smi", "rdkit-ligands.smi"}) {
     std::ifstream in(kDataDir + file);
     for (std::string line; std::getline(in, line);) {
       const size_t tab = line.find('\t');
       if (tab == std::string::npos) continue;
-      std::string key = line.substr(tab + 1);
-      expected[key.substr(0, key.find(':'))].push_back(line.substr(0, tab));
+      const std::string key = line.substr(tab + 1);
+      const size_t colon = key.find(':');
+      expected[key.substr(0, colon)].emplace(colon == std::string::npos ? "1" : key.substr(colon + 1),
+                                             line.substr(0, tab));
     }
   }
   return expected;
@@ -771,9 +775,16 @@ TEST(MDLRealFiles, EveryFileReadsAndAgreesWithItsSmiles) {
         ZQStereoFromCoordinates(mol);
       }
       const std::string got = ComparableSmiles(mol);
-      if (it != expected.end() && n < it->second.size()) {
+      const std::string* reference = nullptr;
+      if (it != expected.end()) {
+        const char* title = mol.GetTitle();
+        auto byTitle = it->second.find(title ? title : "");
+        if (byTitle == it->second.end()) byTitle = it->second.find(std::to_string(n + 1));
+        if (byTitle != it->second.end()) reference = &byTitle->second;
+      }
+      if (reference) {
         ZQDefaultMol ref;
-        ASSERT_TRUE(ZQReadSmilesString(ref, it->second[n]));
+        ASSERT_TRUE(ZQReadSmilesString(ref, *reference));
         const std::string want = ComparableSmiles(ref);
         ++compared;
         if (got != want) differences.push_back(file + ":" + std::to_string(n + 1) + " " + got + " vs " + want);
@@ -792,9 +803,9 @@ TEST(MDLRealFiles, EveryFileReadsAndAgreesWithItsSmiles) {
   // - 3D records whose stereo from coordinates differs from the reference:
   //   ring cis/trans (1,4-cyclohexane) is not perceived, a ring carbon next to
   //   a pyramidal nitrogen is taken as a centre, protonated ring nitrogens get
-  //   a configuration, and one alanine conformer comes out inverted.
+  //   a configuration.
   const std::set<std::string> exceptions = {
-      "r-cran-rcdk/alanine.sdf:2", "rdkit-data/CHEMBL2321810_scaffold.mol:1", "rdkit-data/cdk2.sdf:27",
+      "rdkit-data/CHEMBL2321810_scaffold.mol:1", "rdkit-data/cdk2.sdf:27",
       "rdkit-data/cdk2.sdf:37",    "rdkit-data/cdk2.sdf:45",                  "rdkit-data/egfr.sdf:17",
       "rdkit-data/egfr.sdf:57",    "rdkit-data/egfr.sdf:195",                 "rdkit-data/egfr.sdf:321",
       "rdkit-data/egfr.sdf:345",   "rdkit-data/egfr.sdf:347",                 "rdkit-data/egfr.sdf:349",

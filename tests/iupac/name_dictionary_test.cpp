@@ -324,12 +324,51 @@ TEST(NameDictionary, KeysRoundTripThroughTheCanonicalWriter) {
 
 // The names come out of the byte order of the keys in the listed order: a
 // name out of place means a wrong structure (or a writer fault).
+//
+// One recorded departure: the list puts "dansyl" where a 4-substituted
+// naphthalene-1-sulfonyl key sorts (before "brosyl") and "naphthionyl" where
+// a 5-substituted one sorts (before "besyl"). Dansyl is
+// 5-(dimethylamino)naphthalene-1-sulfonyl and naphthionyl is
+// 4-aminonaphthalene-1-sulfonyl, so with their real structures the two names
+// trade places; the table keeps the real structures.
 TEST(NameDictionary, FunGrpNamesComeOutInTheListedOrder) {
-  ASSERT_LE(FunGrpNameCount, kFunGrpNameTotal);
+  ASSERT_EQ(FunGrpNameCount, kFunGrpNameTotal);
+  std::vector<std::string> expected(kFunGrpNamesInOrder, kFunGrpNamesInOrder + kFunGrpNameTotal);
+  const auto dansyl = std::find(expected.begin(), expected.end(), "dansyl");
+  const auto naphthionyl = std::find(expected.begin(), expected.end(), "naphthionyl");
+  ASSERT_TRUE(dansyl != expected.end() && naphthionyl != expected.end());
+  std::iter_swap(dansyl, naphthionyl);
   for (unsigned i = 0; i < FunGrpNameCount; ++i) {
-    ASSERT_STREQ(FunGrpName[i].name, kFunGrpNamesInOrder[i])
+    ASSERT_EQ(FunGrpName[i].name, expected[i])
         << "FunGrpName record " << i << " (key " << FunGrpName[i].key << ") out of place";
   }
+}
+
+// The size of the table and how its records divide among conditions, flag
+// combinations and runs of equal keys.
+TEST(NameDictionary, FunGrpNameCounts) {
+  ASSERT_EQ(FunGrpNameCount, 1059u);
+  std::map<int, unsigned> conditions;
+  std::map<std::string, unsigned> flags;
+  unsigned sharedKeys = 0;
+  for (unsigned i = 0; i < FunGrpNameCount; ++i) {
+    const FunGrpNameRecord& r = FunGrpName[i];
+    ++conditions[r.condition];
+    std::string combination;
+    for (int f = 0; f < 4; ++f) combination += r.flags[f] ? '1' : '0';
+    ++flags[combination];
+    if (i > 0 && std::strcmp(FunGrpName[i - 1].key, r.key) == 0 &&
+        (i == 1 || std::strcmp(FunGrpName[i - 2].key, r.key) != 0))
+      ++sharedKeys;
+  }
+  EXPECT_EQ(sharedKeys, 224u) << "keys with several records";
+  const std::map<int, unsigned> wantConditions = {{0, 422}, {3, 316}, {1, 85}, {13, 77},
+                                                  {4, 62},  {2, 55},  {15, 39}, {11, 3}};
+  EXPECT_EQ(conditions, wantConditions);
+  const std::map<std::string, unsigned> wantFlags = {
+      {"1110", 615}, {"0111", 173}, {"0011", 165}, {"0100", 78},
+      {"0010", 14},  {"0110", 10},  {"0001", 3},   {"1111", 1}};
+  EXPECT_EQ(flags, wantFlags);
 }
 
 TEST(NameDictionary, FunGrpRecordsAreWellFormed) {
@@ -465,6 +504,12 @@ TEST(NameDictionary, GroupPrefixRunsOfTheTable) {
   EXPECT_EQ(Prefix("*N1CCCCC1", MakeStylePreset({3})), "piperidino");
   EXPECT_EQ(Prefix("*N1CCCCC1", MakeStylePreset({1})), "1-piperidyl");
   EXPECT_EQ(Prefix("*N1CCCCC1", plain), "untouched");
+  // The sulfonyl groups of the two naphthalene sulfonic acids keep their
+  // real structures.
+  const StylePreset traditional = MakeStylePreset({1, 3});
+  EXPECT_EQ(Prefix(NamingSmiles("CN(C)c1cccc2c1cccc2S(*)(=O)=O", 0x41), traditional), "dansyl");
+  EXPECT_EQ(Prefix(NamingSmiles("Nc1ccc(S(*)(=O)=O)c2ccccc12", 0x41), traditional), "naphthionyl");
+  EXPECT_EQ(Prefix(NamingSmiles("CN(C)c1ccc(S(*)(=O)=O)c2ccccc12", 0x41), traditional), "untouched");
 }
 
 TEST(NameDictionary, GroupPrefixCopiesTheFourFlags) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "iupac/locant_code.h"
+#include "iupac/name_records.h"
 #include "iupac/style_preset.h"
 
 namespace ROVeza {
@@ -54,6 +55,9 @@ struct NamingContext {
   // (-1 empty).
   std::vector<std::int32_t> substituentSlots;
   std::vector<ROVeza::ZQAtomBase*> atomPointers;
+  // The part's substituent cache: named substituents in order of insertion,
+  // only ever appended to while the context lives, so indices stay valid.
+  std::vector<GroupName> substituentCache;
   const StylePreset* style;
   // Zone number by atom index: 1..R ring systems, R+1..Z carbon chains, 0
   // no zone.

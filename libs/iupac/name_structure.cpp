@@ -1,0 +1,251 @@
+#include "iupac/name_structure.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/graph_handles.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/mol_copy.h"
+#include "chem/notation/canonical_ranking.h"
+#include "chem/notation/smiles_writer.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/bond_walk.h"
+#include "chem/perceive/implicit_hydrogens.h"
+#include "chem/perceive/ring_perception.h"
+#include "iupac/numerical_terms.h"
+#include "iupac/prefixes.h"
+#include "iupac/zones.h"
+#include "system/error_handler.h"
+
+namespace ZQIUPAC {
+
+namespace {
+
+// Element names by atomic number, American spelling; entry 0 names nothing.
+constexpr const char* kElementNames[112] = {
+    "BLAH",         "hydrogen",     "helium",        "lithium",     "beryllium",
+    "boron",        "carbon",       "nitrogen",      "oxygen",      "fluorine",
+    "neon",         "sodium",       "magnesium",     "aluminum",    "silicon",
+    "phosphorus",   "sulfur",       "chlorine",      "argon",       "potassium",
+    "calcium",      "scandium",     "titanium",      "vanadium",    "chromium",
+    "manganese",    "iron",         "cobalt",        "nickel",      "copper",
+    "zinc",         "gallium",      "germanium",     "arsenic",     "selenium",
+    "bromine",      "krypton",      "rubidium",      "strontium",   "yttrium",
+    "zirconium",    "niobium",      "molybdenum",    "technetium",  "ruthenium",
+    "rhodium",      "palladium",    "silver",        "cadmium",     "indium",
+    "tin",          "antimony",     "tellurium",     "iodine",      "xenon",
+    "cesium",       "barium",       "lanthanum",     "cerium",      "praseodymium",
+    "neodymium",    "promethium",   "samarium",      "europium",    "gadolinium",
+    "terbium",      "dysprosium",   "holmium",       "erbium",      "thulium",
+    "ytterbium",    "lutetium",     "hafnium",       "tantalum",    "tungsten",
+    "rhenium",      "osmium",       "iridium",       "platinum",    "gold",
+    "mercury",      "thallium",     "lead",          "bismuth",     "polonium",
+    "astatine",     "radon",        "francium",      "radium",      "actinium",
+    "thorium",      "protactinium", "uranium",       "neptunium",   "plutonium",
+    "americium",    "curium",       "berkelium",     "californium", "einsteinium",
+    "fermium",      "mendelevium",  "nobelium",      "lawrencium",  "rutherfordium",
+    "dubnium",      "seaborgium",   "bohrium",       "hassium",     "meitnerium",
+    "darmstadtium", "roentgenium",
+};
+
+// The units digit of a systematic element name in its form before "ium".
+constexpr const char* kUnitsBeforeIum[10] = {"nil",  "un",  "b",    "tr",  "quad",
+                                             "pent", "hex", "sept", "oct", "enn"};
+
+// Parts in joining order: lower class first, then by name. An insertion
+// sort up to 32 records keeps equal records in order of discovery.
+void SortParts(std::vector<PartRecord>& parts) {
+  if (parts.size() <= 32) {
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      PartRecord moving = std::move(parts[i]);
+      std::size_t j = i;
+      while (j > 0 && PartEntryLess(moving, parts[j - 1])) {
+        parts[j] = std::move(parts[j - 1]);
+        --j;
+      }
+      parts[j] = std::move(moving);
+    }
+    return;
+  }
+  std::sort(parts.begin(), parts.end(), PartEntryLess);
+}
+
+std::string JoinParts(const std::vector<PartRecord>& parts, const StylePreset& style) {
+  unsigned neutral = 0;
+  for (const PartRecord& part : parts)
+    if (part.partClass == kPartNeutral) ++neutral;
+  const char* separator = neutral > 1 ? "; " : " ";
+  std::string name;
+  bool first = true;
+  for (int partClass = kPartCation; partClass <= kPartAdduct; ++partClass) {
+    for (const PartRecord& part : parts) {
+      if (part.partClass != partClass) continue;
+      if (!first) name += separator;
+      first = false;
+      if (partClass != kPartNeutral && part.count > 1)
+        name += MultiplyingPrefix(static_cast<unsigned>(part.count), style);
+      name += part.name;
+    }
+  }
+  return name;
+}
+
+}  // namespace
+
+void WriteNamingKey(std::string& key, const ROVeza::ZQMolBase& mol, const StylePreset& style) {
+  const unsigned saved = ZQSystem::ZQGlobalErrorHandler.GetLevel();
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  if (!ROVeza::ZQWriteSmilesString(key, mol, style.Flag(6) ? 0x59u : 0x41u)) key.clear();
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(saved);
+}
+
+const char* ElementDigitRoot(unsigned digit, unsigned next) {
+  switch (digit) {
+    case 0: return "nil";
+    case 1: return "un";
+    case 2: return next == 10 ? "b" : "bi";
+    case 3: return next == 10 ? "tr" : "tri";
+    case 4: return "quad";
+    case 5: return "pent";
+    case 6: return "hex";
+    case 7: return "sept";
+    case 8: return "oct";
+    case 9: return next == 0 ? "en" : "enn";
+    default: return "BLAH";
+  }
+}
+
+std::string ElementNameOf(unsigned atomicNumber, unsigned mass) {
+  if (atomicNumber == 0 || atomicNumber >= 1000) return "BLAH";
+  if (atomicNumber == 1) {
+    switch (mass) {
+      case 1: return "protium";
+      case 2: return "deuterium";
+      case 3: return "tritium";
+      default: return "hydrogen";
+    }
+  }
+  char buffer[64];
+  if (atomicNumber <= 111) {
+    if (mass == 0) return kElementNames[atomicNumber];
+    std::snprintf(buffer, sizeof buffer, "%s-%u", kElementNames[atomicNumber], mass);
+    return buffer;
+  }
+  const unsigned hundreds = atomicNumber / 100;
+  const unsigned tens = atomicNumber / 10 % 10;
+  const unsigned units = atomicNumber % 10;
+  if (mass == 0)
+    std::snprintf(buffer, sizeof buffer, "%s%s%sium", ElementDigitRoot(hundreds, tens),
+                  ElementDigitRoot(tens, units), kUnitsBeforeIum[units]);
+  else
+    std::snprintf(buffer, sizeof buffer, "%s%s%sium-%u", ElementDigitRoot(hundreds, tens),
+                  ElementDigitRoot(tens, units), kUnitsBeforeIum[units], mass);
+  return buffer;
+}
+
+std::string ElementName(const ROVeza::ZQAtomBase* atom) {
+  return ElementNameOf(atom->GetAtomicNumber(), atom->GetMass());
+}
+
+std::string NameSingleAtom(const ROVeza::ZQAtomBase* atom, const StylePreset& style) {
+  const unsigned z = atom->GetAtomicNumber();
+  const unsigned h = atom->GetImplicitHCount();
+  const int q = atom->GetFormalCharge();
+  if (h > 0) {
+    bool lambda = false;
+    std::string hydride = ElementHydrideParentName(z, h, q, style, lambda, kHydrideParent);
+    if (!hydride.empty()) return hydride;
+  }
+  std::string name = ElementName(atom);
+  char charge[32];
+  if (q > 0) {
+    std::snprintf(charge, sizeof charge, "(%d+)", q);
+    name += charge;
+  } else if (q < 0) {
+    std::snprintf(charge, sizeof charge, "(%d-)", -q);
+    name += charge;
+  }
+  if (h > 0) {
+    name += ' ';
+    if (q == 0 && (z == 3 || z == 11 || z == 19) && h == 1)
+      name += "hydride";
+    else
+      name += MultiplyingPrefix(h, style) + "hydride";
+  }
+  if (style.Flag(13)) {
+    if (q > 0)
+      name += " cation";
+    else if (q < 0)
+      name += " anion";
+  }
+  return name;
+}
+
+void NameConnectedPart(ROVeza::ZQMolBase& part, PartRecord& record, const StylePreset& style) {
+  if (LookupPartName(record, style)) return;
+  if (NamingDebugLevel != 0) std::printf("Part: %s\n", record.key.c_str());
+  record.partClass = kPartNeutral;
+  if (part.AtomCount() == 1) {
+    ROVeza::ZQAtomBase* atom = nullptr;
+    ROVeza::ZQForEachAtomOfMol(part, [&atom](ROVeza::ZQAtomBase* a) {
+      if (atom == nullptr) atom = a;
+    });
+    record.name = NameSingleAtom(atom, style);
+    return;
+  }
+  record.name = NamePartByZones(part, style);
+}
+
+std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style) {
+  if (mol.AtomCount() == 0) return std::string();
+  const StylePreset plain{};
+  const StylePreset& preset = style != nullptr ? *style : plain;
+
+  ROVeza::ZQGraphMol copy(mol);
+  ROVeza::ZQFoldExplicitHydrogens(*copy, false, false, true);
+  ROVeza::ZQSortAtomsCanonically(*copy);
+  ROVeza::ZQSortBondsCanonically(*copy);
+  if (copy->IsReaction()) {
+    ROVeza::ZQForEachAtomOfMol(*copy, [](ROVeza::ZQAtomBase* atom) { atom->SetReactionPart(0); });
+    copy->MarkReaction(false);
+  }
+
+  const unsigned limit = copy->AtomIdxLimit();
+  std::vector<int> labels(limit, 0);
+  const int components = ROVeza::ZQLabelConnectedComponents(*copy, labels.data());
+  std::vector<std::uint32_t> partOfAtom(labels.begin(), labels.end());
+  ZQPartPredT<ROVeza::ZQAtomBase> inPart(partOfAtom.data(), limit);
+
+  std::vector<PartRecord> parts;
+  for (int i = 1; i <= components; ++i) {
+    ROVeza::ZQGraphMol part(ROVeza::ZQMolTypeDefault);
+    inPart.SetPart(static_cast<std::uint32_t>(i));
+    ROVeza::ZQSubsetMol(*part, *copy, inPart, true, false);
+    ROVeza::ZQPerceiveRingMembership(*part);
+    ROVeza::ZQMarkAromaticAtomsAndBonds(*part, ROVeza::ZQAromaticModelDefault, true, 6, false);
+    std::string key;
+    WriteNamingKey(key, *part, preset);
+    auto same = std::find_if(parts.begin(), parts.end(),
+                             [&key](const PartRecord& record) { return record.key == key; });
+    if (same != parts.end()) {
+      ++same->count;
+      continue;
+    }
+    PartRecord record;
+    record.key = std::move(key);
+    NameConnectedPart(*part, record, preset);
+    record.count = 1;
+    parts.push_back(std::move(record));
+  }
+
+  if (parts.size() == 1) parts.front().count = 1;
+  if (parts.size() >= 2) {
+    for (PartRecord& record : parts) LookupComponentName(record, preset);
+    SortParts(parts);
+  }
+  return JoinParts(parts, preset);
+}
+
+}  // namespace ZQIUPAC

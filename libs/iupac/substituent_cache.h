@@ -1,0 +1,24 @@
+#pragma once
+// The per-part substituent cache: every prefix name of a substituent (the
+// atoms hanging on a parent atom P through its bond to S) is asked for
+// through CacheFunctionalGroup. The answer is keyed by the substituent's
+// canonical SMILES with "*" for P and stored both under the bond direction
+// and under the key, so a substituent is named at most once per part. Names
+// come from the FunGrpName dictionary or from the algorithmic substituent
+// names.
+
+#include "iupac/naming_core_seam.h"
+
+namespace ZQIUPAC {
+
+// CacheFunctionalGroup is declared in naming_core_seam.h:
+//   void CacheFunctionalGroup(NamingContext&, ZQAtomBase* parent,
+//                             ZQAtomBase* first, GroupName& out);
+
+// The substituent-cache slot of the bond direction parent -> first: word 1
+// of the bond's pair when parent is the bond's begin atom, word 0 otherwise;
+// -1 when the atoms are not bonded.
+int SubstituentSlotIndex(const NamingContext& context, const ROVeza::ZQAtomBase* parent,
+                         const ROVeza::ZQAtomBase* first);
+
+}  // namespace ZQIUPAC

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "iupac/name_dictionary.h"
+#include "iupac/style_preset.h"
 
 namespace {
 
@@ -69,6 +70,56 @@ TEST(PartNames, KeysSortIntoTheListedOrder) {
   for (unsigned i = 0; i < PartNameCount; ++i)
     ASSERT_STREQ(PartName[i].name, expected[i])
         << "PartName record " << i << " (key " << PartName[i].key << ") out of place";
+}
+
+// The name a part gets under a style, or "untouched" when no record applies;
+// the class is checked where it matters.
+std::string Part(const char* key, const StylePreset& style, int* partClass = nullptr) {
+  PartEntry entry;
+  entry.key = key;
+  entry.name = "untouched";
+  entry.partClass = -1;
+  LookupPartName(entry, style);
+  if (partClass) *partClass = entry.partClass;
+  return entry.name;
+}
+
+// Runs of one key: the first record whose condition holds wins, the
+// unconditional record serves every other style.
+TEST(PartNames, TellingRuns) {
+  const StylePreset plain;
+  EXPECT_EQ(Part("C#C", MakeStylePreset({13})), "ethyne");
+  EXPECT_EQ(Part("C#C", MakeStylePreset({4})), "ethyne");
+  EXPECT_EQ(Part("C#C", MakeStylePreset({1, 3})), "acetylene");
+  EXPECT_EQ(Part("C#C", plain), "acetylene");
+
+  EXPECT_EQ(Part("C(=N)N", MakeStylePreset({3})), "formamidine");
+  EXPECT_EQ(Part("C(=N)N", MakeStylePreset({13})), "formamidine");
+  EXPECT_EQ(Part("C(=N)N", MakeStylePreset({15})), "imidoformamide");
+  EXPECT_EQ(Part("C(=N)N", MakeStylePreset({3, 15})), "formamidine");
+  EXPECT_EQ(Part("C(=N)N", MakeStylePreset({1, 4})), "methanimidamide");
+  EXPECT_EQ(Part("C(=N)N", plain), "methanimidamide");
+
+  int partClass = 0;
+  EXPECT_EQ(Part("C(=O)[O-]", MakeStylePreset({4}), &partClass), "methanoate");
+  EXPECT_EQ(partClass, kPartAnion);
+  EXPECT_EQ(Part("C(=O)[O-]", plain), "formate");
+  EXPECT_EQ(Part("Br", MakeStylePreset({1}), &partClass), "hydrogen bromide");
+  EXPECT_EQ(partClass, kPartNeutral);
+  EXPECT_EQ(Part("Br", plain), "bromane");
+}
+
+// Keys with double-bond stereo are looked up only under style flag 6 (the
+// naming writes them then); the same constitution without stereo has its own
+// record.
+TEST(PartNames, StereoKeysStandApartFromTheirConstitution) {
+  const StylePreset stereo = MakeStylePreset({6});
+  EXPECT_EQ(Part("C(=C/C(=O)O)\\C(=O)O", stereo), "fumaric acid");
+  EXPECT_EQ(Part("C(=C\\C(=O)O)\\C(=O)O", stereo), "maleic acid");
+  int partClass = 0;
+  EXPECT_EQ(Part("C(=C\\C(=O)[O-])\\C(=O)[O-]", stereo, &partClass), "maleate");
+  EXPECT_EQ(partClass, kPartAnion);
+  EXPECT_EQ(Part("C(=CC(=O)O)C(=O)O", StylePreset()), "but-2-enedioic acid");
 }
 
 }  // namespace

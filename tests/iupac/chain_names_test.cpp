@@ -1,0 +1,200 @@
+// Chain parent names: the stem with its unsaturation, the suffixes of
+// attached groups and of group carbons in the chain (elision, locants,
+// multiplying prefixes, two-ended forms, inner groups), the retained names
+// and the presets' locant placement, checked on whole molecules; and the
+// trimming of a chain that loses its end group carbons.
+
+#include "iupac/chain_names.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "chem/model/mol_impl.h"
+#include "chem/notation/smiles_reader.h"
+#include "iupac/locant_shift.h"
+#include "iupac/locants.h"
+#include "iupac/name_structure.h"
+#include "naming_presets.h"
+
+namespace {
+
+using ZQIUPAC::ChainCandidate;
+using ZQIUPAC::LocantList;
+using ZQIUPAC::MakeStylePreset;
+using ZQIUPAC::PlainLocant;
+
+std::string Name(const std::string& smiles, const char* preset) {
+  ROVeza::ZQDefaultMol mol;
+  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
+  return ZQIUPAC::NameStructure(mol, &iupac_test::Preset(preset));
+}
+
+struct NameCase {
+  const char* smiles;
+  const char* preset;
+  const char* name;
+};
+
+TEST(ChainNamesTest, AttachedGroupSuffixes) {
+  const NameCase cases[] = {
+      // One group on a two-atom chain has no locant; elision before a/i/o.
+      {"CCO", "default", "ethanol"},
+      {"CCN", "default", "ethanamine"},
+      {"CC(O)C", "default", "propan-2-ol"},
+      {"CCCO", "default", "propan-1-ol"},
+      {"CC(S)C", "default", "propane-2-thiol"},
+      {"CC(N)C", "default", "propan-2-amine"},
+      {"CCCCC(O)C", "default", "hexan-2-ol"},
+      // Several groups: locants and a multiplying prefix; none on one atom.
+      {"OCCO", "default", "ethane-1,2-diol"},
+      {"OCO", "default", "methanediol"},
+      {"OCC(O)C(O)CO", "systematic", "butane-1,2,3,4-tetrol"},
+      {"CC(=O)C(C)=O", "systematic", "butane-2,3-dione"},
+      {"NCCCCN", "default", "butane-1,4-diamine"},
+      {"CC(=O)C", "systematic", "propan-2-one"},
+      // Locant first under the CAS presets.
+      {"CC(O)C", "cas", "2-propanol"},
+      {"CC(S)C", "cas", "2-propanethiol"},
+      {"CC(O)CC", "cas", "2-butanol"},
+      {"CCO", "cas", "ethanol"},
+      {"OCCO", "cas", "ethane-1,2-diol"},
+      // Retained under the traditional preset.
+      {"CC(=O)C", "traditional", "acetone"},
+      {"CC(=O)C", "default", "acetone"},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+}
+
+TEST(ChainNamesTest, GroupCarbonSuffixes) {
+  const NameCase cases[] = {
+      {"CCCC(=O)O", "default", "butanoic acid"},
+      {"OC(=O)CCC(=O)O", "systematic", "butanedioic acid"},
+      {"CCCC#N", "default", "butanenitrile"},
+      {"N#CCCCCC#N", "default", "hexanedinitrile"},
+      {"CCCC=O", "default", "butanal"},
+      {"CC=CC=O", "default", "but-2-enal"},
+      {"CCCC(=O)Cl", "default", "butanoyl chloride"},
+      {"ClC(=O)CCC(=O)Cl", "default", "butanedioyl dichloride"},
+      {"CCC(=O)N", "systematic", "propanamide"},
+      {"CCCC(=S)S", "default", "butanedithioic acid"},
+      // Two-ended forms that are not "edi" + word.
+      {"SC(=S)CCC(=S)S", "default", "butanebis(dithioic acid)"},
+      // Inner groups: end carbons trimmed, renumbered.
+      {"OC(=O)CC(C(=O)O)CC(=O)O", "default", "propane-1,2,3-tricarboxylic acid"},
+      {"OC(=O)CC(C(=O)O)C", "systematic", "2-methylbutanedioic acid"},
+      // Retained acid names only with flag 4 clear.
+      {"CC(=O)O", "default", "acetic acid"},
+      {"CC(=O)O", "systematic", "ethanoic acid"},
+      {"OC=O", "systematic", "methanoic acid"},
+      {"CC(=O)Cl", "default", "acetyl chloride"},
+      {"CC(=O)Cl", "systematic", "ethanoyl chloride"},
+      {"CCCCCCCCCCCCCCCCCC(=O)O", "traditional", "stearic acid"},
+      {"CCCCCCCCCCCCCCCCCC(=O)O", "default", "octadecanoic acid"},
+      {"OC(=O)CCCCC(=O)O", "traditional", "adipic acid"},
+      {"OC(=O)CCCCC(=O)O", "systematic", "hexanedioic acid"},
+      {"OC(=O)/C=C/C=C/C(=O)O", "traditional", "(2E,4E)-muconic acid"},
+      {"C=CC(=O)O", "systematic", "prop-2-enoic acid"},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+}
+
+TEST(ChainNamesTest, HydrocarbonStems) {
+  const NameCase cases[] = {
+      {"C=CC=C", "default", "buta-1,3-diene"},
+      {"C=CCC#C", "default", "pent-1-en-4-yne"},
+      {"C#CCCC#C", "default", "hexa-1,5-diyne"},
+      {"CC=CC", "systematic", "but-2-ene"},
+      {"CC=CC", "cas", "2-butene"},
+      {"CC#CC", "cas", "2-butyne"},
+      {"CCC(C)CC", "default", "3-methylpentane"},
+      // Two-atom chains print no locant for their multiple bond.
+      {"C=C", "systematic", "ethene"},
+      {"C#C", "systematic", "ethyne"},
+      {"C=C=C", "systematic", "propa-1,2-diene"},
+      // Style flag 1 names the bare hydrocarbons.
+      {"C=C", "default", "ethylene"},
+      {"C#C", "default", "acetylene"},
+      {"C=C=C", "default", "allene"},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+}
+
+ChainCandidate Unsaturated(unsigned length, std::initializer_list<unsigned> doubles,
+                           std::initializer_list<unsigned> triples) {
+  ChainCandidate c;
+  c.length = length;
+  for (unsigned p : doubles) c.doubleBondLocants.push_back(PlainLocant(p));
+  for (unsigned p : triples) c.tripleBondLocants.push_back(PlainLocant(p));
+  c.doubleBonds = static_cast<unsigned>(doubles.size());
+  c.multipleBonds = c.doubleBonds + static_cast<unsigned>(triples.size());
+  c.multipleBondLocants = c.doubleBondLocants;
+  c.multipleBondLocants.insert(c.multipleBondLocants.end(), c.tripleBondLocants.begin(),
+                               c.tripleBondLocants.end());
+  return c;
+}
+
+TEST(ChainNamesTest, UnsaturationNames) {
+  const struct {
+    ChainCandidate chain;
+    bool an;
+    const char* text;
+  } cases[] = {
+      {Unsaturated(3, {}, {}), true, "propan"},
+      {Unsaturated(3, {}, {}), false, "prop"},
+      {Unsaturated(4, {2}, {}), true, "but-2-en"},
+      {Unsaturated(4, {3, 1}, {}), true, "buta-1,3-dien"},
+      {Unsaturated(6, {}, {1, 5}), true, "hexa-1,5-diyn"},
+      {Unsaturated(5, {1}, {4}), true, "pent-1-en-4-yn"},
+      {Unsaturated(7, {1, 3}, {5}), true, "hepta-1,3-dien-5-yn"},
+      {Unsaturated(7, {1}, {3, 5}), true, "hept-1-en-3,5-diyn"},
+      {Unsaturated(2, {1}, {}), true, "eth" "en"},
+      {Unsaturated(1, {}, {}), true, "methan"},
+  };
+  const ZQIUPAC::StylePreset style{};
+  for (const auto& c : cases) {
+    std::string out;
+    ZQIUPAC::ChainUnsaturationName(out, c.chain, c.an, style);
+    EXPECT_EQ(out, c.text);
+  }
+}
+
+TEST(ChainNamesTest, TrimmingRenumbersBondLocants) {
+  ChainCandidate chain = Unsaturated(5, {2}, {4});
+  ROVeza::ZQDefaultMol mol;
+  for (int i = 0; i < 5; ++i) chain.atoms.push_back(mol.NewAtom(6));
+  ROVeza::ZQAtomBase* second = chain.atoms[1];
+  ROVeza::ZQAtomBase* fourth = chain.atoms[3];
+
+  ZQIUPAC::TrimChainCandidate(chain, true, true);
+  EXPECT_EQ(chain.length, 3u);
+  ASSERT_EQ(chain.atoms.size(), 3u);
+  EXPECT_EQ(chain.atoms.front(), second);
+  EXPECT_EQ(chain.atoms.back(), fourth);
+  EXPECT_EQ(chain.doubleBondLocants, LocantList{PlainLocant(1)});
+  EXPECT_EQ(chain.tripleBondLocants, LocantList{PlainLocant(3)});
+  EXPECT_EQ(chain.multipleBondLocants, (LocantList{PlainLocant(1), PlainLocant(3)}));
+
+  // Dropping only the last atom keeps the numbering.
+  ZQIUPAC::TrimChainCandidate(chain, false, true);
+  EXPECT_EQ(chain.length, 2u);
+  EXPECT_EQ(chain.doubleBondLocants, LocantList{PlainLocant(1)});
+}
+
+TEST(ChainNamesTest, ShiftLocantsDownKeepsKindLetterAndPrimes) {
+  LocantList list{PlainLocant(2), PlainLocant(3),
+                  ZQIUPAC::MakeLocant(ZQIUPAC::kLocantKindN, 4, 1, 2)};
+  ZQIUPAC::ShiftLocantsDown(list);
+  EXPECT_EQ(list, (LocantList{PlainLocant(1), PlainLocant(2),
+                              ZQIUPAC::MakeLocant(ZQIUPAC::kLocantKindN, 3, 1, 2)}));
+  LocantList empty;
+  ZQIUPAC::ShiftLocantsDown(empty);
+  EXPECT_TRUE(empty.empty());
+  // A code without a number does not borrow from its kind.
+  LocantList bare{ZQIUPAC::kLocantUnspecified};
+  ZQIUPAC::ShiftLocantsDown(bare);
+  EXPECT_EQ(bare.front(), ZQIUPAC::kLocantUnspecified);
+}
+
+}  // namespace

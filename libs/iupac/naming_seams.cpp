@@ -2,8 +2,14 @@
 
 namespace ZQIUPAC {
 
+NamingSeamUse& NamingSeamUseCounts() {
+  static NamingSeamUse counts;
+  return counts;
+}
+
 bool NameSubstituentAlgorithmically(NamingContext&, ROVeza::ZQAtomBase*, ROVeza::ZQAtomBase*,
                                     GroupName& out) {
+  ++NamingSeamUseCounts().substituents;
   out.name = "BLAH";
   out.simpleMultiplier = 1;
   out.noEnclosure = 1;
@@ -12,9 +18,13 @@ bool NameSubstituentAlgorithmically(NamingContext&, ROVeza::ZQAtomBase*, ROVeza:
   return false;
 }
 
-std::string NameRingParent(NamingContext&) { return "BLAH"; }
+std::string NameRingParent(NamingContext&) {
+  ++NamingSeamUseCounts().ringParents;
+  return "BLAH";
+}
 
 bool NameRingSystem(NamingContext&, NameFragment& fragment, unsigned) {
+  ++NamingSeamUseCounts().ringSystems;
   fragment.stem = "BLAH";
   fragment.ending.clear();
   fragment.alternativeStem.clear();

@@ -15,6 +15,16 @@ class ZQAtomBase;
 
 namespace ZQIUPAC {
 
+// How often each step below has been asked since the counts were last
+// cleared, so that a caller can tell which missing step a "BLAH" came from.
+struct NamingSeamUse {
+  unsigned long substituents = 0;  // NameSubstituentAlgorithmically
+  unsigned long ringParents = 0;   // NameRingParent
+  unsigned long ringSystems = 0;   // NameRingSystem
+};
+// The process-wide counts (naming runs on one thread).
+NamingSeamUse& NamingSeamUseCounts();
+
 // Names the substituent reached from parent through first from its zones,
 // writing the name and all four flags of out; false when it could not be
 // named. For now every group is "BLAH" with flags 1, 1, 1, 0.

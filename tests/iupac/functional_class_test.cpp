@@ -218,8 +218,8 @@ TEST(FunctionalClassWordTest, ChargeWords) {
   }
 }
 
-// Parts named with the substituent cache double installed as the prefix
-// namer, as the naming core installs its cache.
+// Parts named with the substituent cache installed as the prefix namer, as
+// the naming core installs it.
 class NameByFunctionalClassTest : public ::testing::Test {
  protected:
   void SetUp() override { previous_ = SetSubstituentNamer(&CacheFunctionalGroup); }
@@ -257,8 +257,9 @@ TEST_F(NameByFunctionalClassTest, PartsFromSmiles) {
       {"CNS(=O)(=O)OC", {}, 316, "methyl N-methylsulfamate"},
       {"NC(=O)SC", {}, 285, "S-methyl carbamothioate"},
       {"NC(=O)SCC", {}, 285, "S-ethyl carbamothioate"},
-      {"NC(=O)SCCC", {}, 285, "S-(propyl) carbamothioate"},
-      {"NC(=O)SCCC", MakeStylePreset({3, 5}), 285, "thiocarbamic acid S-(propyl) ester"},
+      {"NC(=O)SCCC", {}, 285, "S-propyl carbamothioate"},
+      {"NC(=O)SCCl", {}, 285, "S-(chloromethyl) carbamothioate"},
+      {"NC(=O)SCCl", MakeStylePreset({3, 5}), 285, "thiocarbamic acid S-(chloromethyl) ester"},
       // Onium ions and hydrides: prefixes, then the class word.
       {"C[N+](C)(C)C", {}, 103, "tetramethylazanium"},
       {"C[N+](C)(C)C", MakeStylePreset({16}), 103, "tetramethylammonium"},

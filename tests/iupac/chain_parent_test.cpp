@@ -1,0 +1,260 @@
+// Choice and numbering of the principal chain: the candidate order (groups,
+// length, unsaturation, locants, substituent names), prefixes with their
+// locants and E/Z descriptors, the walks for substituent chains, and a
+// chain long enough that a recursive walk would exhaust the call stack.
+
+#include "iupac/chain_parent.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/notation/smiles_reader.h"
+#include "group_support.h"
+#include "iupac/locants.h"
+#include "iupac/name_structure.h"
+#include "iupac/prefixes.h"
+#include "iupac/zones.h"
+#include "naming_presets.h"
+
+namespace {
+
+using ZQIUPAC::ChainCandidate;
+using ZQIUPAC::LocantList;
+using ZQIUPAC::NamingContext;
+using ZQIUPAC::PlainLocant;
+
+// An acyclic part prepared as the zone step prepares it: groups perceived,
+// chain zones numbered, senior kind found, zone 1 the parent.
+iupac_test::PerceivedPart Prepare(const std::string& smiles, const char* preset = "default") {
+  iupac_test::PerceivedPart part = iupac_test::Perceive(smiles, iupac_test::Preset(preset));
+  NamingContext& context = *part.context;
+  ZQIUPAC::SetSubstituentNamer(&ZQIUPAC::CacheFunctionalGroup);
+  context.zoneCount = ZQIUPAC::AssignChainZones(context);
+  context.seniorKind = ZQIUPAC::FindSeniorGroupKind(context);
+  context.parentZone = 1;
+  return part;
+}
+
+// The principal chain as the chain parent chooses it.
+ChainCandidate BestParentChain(NamingContext& context) {
+  ChainCandidate best, current;
+  for (ROVeza::ZQAtomBase* atom : context.atomPointers) {
+    if (atom == nullptr || context.zones[atom->GetIdx()] != static_cast<int>(context.parentZone))
+      continue;
+    if (!ZQIUPAC::IsChainEndAtom(atom, context, context.parentZone, context.seniorKind)) continue;
+    current.Start(atom);
+    ZQIUPAC::ChooseParentChain(current, best, atom, nullptr, context);
+    EXPECT_EQ(current.length, 1u);
+    EXPECT_TRUE(current.substituentLocants.empty() && current.principalGroupLocants.empty());
+  }
+  return best;
+}
+
+std::vector<unsigned> Indices(const ChainCandidate& chain) {
+  std::vector<unsigned> out;
+  for (const ROVeza::ZQAtomBase* atom : chain.atoms) out.push_back(atom->GetIdx());
+  return out;
+}
+
+std::string Name(const std::string& smiles, const char* preset = "default") {
+  ROVeza::ZQDefaultMol mol;
+  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
+  return ZQIUPAC::NameStructure(mol, &iupac_test::Preset(preset));
+}
+
+TEST(ChainParentTest, ChainRunsFromTheEndNearerTheGroup) {
+  // Atoms: C0 C1 C2 C3(O4) C5: the chain starts at C5.
+  iupac_test::PerceivedPart part = Prepare("CCCC(O)C");
+  ChainCandidate best = BestParentChain(*part.context);
+  EXPECT_EQ(Indices(best), (std::vector<unsigned>{5, 3, 2, 1, 0}));
+  EXPECT_EQ(best.principalGroups, 1u);
+  EXPECT_EQ(best.principalGroupLocants, LocantList{PlainLocant(2)});
+  EXPECT_EQ(ZQIUPAC::NameChainParent(*part.context), "pentan-2-ol");
+}
+
+TEST(ChainParentTest, GroupCarbonsEndTheChain) {
+  iupac_test::PerceivedPart part = Prepare("OC(=O)CC(C)CC(=O)O", "systematic");
+  ChainCandidate best = BestParentChain(*part.context);
+  EXPECT_EQ(best.length, 5u);
+  EXPECT_EQ(best.principalGroups, 2u);
+  EXPECT_TRUE(best.firstIsGroup && best.lastIsGroup);
+  EXPECT_EQ(best.substituentLocants, LocantList{PlainLocant(3)});
+  EXPECT_EQ(ZQIUPAC::NameChainParent(*part.context), "3-methylpentanedioic acid");
+}
+
+TEST(ChainParentTest, CandidateOrder) {
+  const struct {
+    const char* smiles;
+    const char* preset;
+    const char* name;
+  } cases[] = {
+      // Length before unsaturation; under style flag 3 unsaturation first.
+      {"C=CC(CCC)CCC", "default", "4-vinylheptane"},
+      {"C=CC(CCC)CCC", "traditional", "3-propylhex-1-ene"},
+      // Equal length: the unsaturated chain.
+      {"CCC(CC)C=C", "default", "3-ethylpent-1-ene"},
+      // Lower multiple-bond locants, then lower substituent locants.
+      {"CC=CC(C)C", "systematic", "4-methylpent-2-ene"},
+      {"CC(C)CC(C)(C)C", "systematic", "2,2,4-trimethylpentane"},
+      // More substituents on a chain of equal length.
+      {"CCC(C)C(CC)CC", "iupac", "3-ethyl-4-methylhexane"},
+      // Everything numeric equal: the earlier name at the first difference.
+      {"CC(Cl)CC(Br)C", "iupac", "2-bromo-4-chloropentane"},
+      {"BrCCCCl", "iupac", "1-bromo-3-chloropropane"},
+      // Style flag 7 ends a list of several prefixes in "-".
+      {"BrCCCCl", "default", "1-bromo-3-chloro-propane"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+}
+
+TEST(ChainParentTest, PrefixLocantsAndStereo) {
+  const struct {
+    const char* smiles;
+    const char* preset;
+    const char* name;
+  } cases[] = {
+      // A lone substituent on a two-atom chain (no senior group) has no
+      // locant; two of them keep theirs; a lone chain atom has none.
+      {"CCCl", "default", "chloroethane"},
+      {"ClCCCl", "default", "1,2-dichloroethane"},
+      {"CC(Cl)Cl", "default", "1,1-dichloroethane"},
+      {"ClC", "default", "chloromethane"},
+      {"ClCCl", "default", "dichloromethane"},
+      {"CCC(Cl)C(=O)OC", "default", "methyl 2-chlorobutanoate"},
+      // One E/Z double bond: no locant; two: both.
+      {"C/C=C/C", "default", "(E)-but-2-ene"},
+      {"C/C=C\\C", "default", "(Z)-but-2-ene"},
+      {"C/C=C/C=C/C", "default", "(2E,4E)-hexa-2,4-diene"},
+      {"C/C=C\\CC/C=C/C", "default", "(2Z,6E)-octa-2,6-diene"},
+      {"C/C=C/C", "systematic", "(E)-but-2-ene"},
+      {"C[C@H](O)CC", "default", "(2S)-butan-2-ol"},
+      // Prefixes before a name that begins with a locant end in "-".
+      {"CC=C(C)C", "cas", "2-methyl-2-butene"},
+      // Inverted names.
+      {"CCCl", "casindex", "ethane, chloro-"},
+      {"CC(C)C", "casindex", "propane, 2-methyl-"},
+      {"CC(O)C", "casindex", "2-propanol"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+}
+
+TEST(ChainParentTest, ChainNumberingIsWrittenToTheAtomRecords) {
+  iupac_test::PerceivedPart part = Prepare("CCCC(O)C");
+  ZQIUPAC::NameChainParent(*part.context);
+  const unsigned expected[] = {5, 4, 3, 2, 0, 1};  // by atom index; O4 has none
+  for (unsigned idx = 0; idx < 6; ++idx)
+    EXPECT_EQ(part.Record(idx).locant, expected[idx] == 0 ? 0u : PlainLocant(expected[idx]))
+        << idx;
+  // The hydroxy oxygen stays marked as a principal-group atom.
+  EXPECT_NE(part.Record(4).mark, 0);
+  EXPECT_EQ(part.Record(3).mark, 0);
+}
+
+TEST(ChainParentTest, SubstituentChainFromItsFreeValence) {
+  // Cl0 C1 C2(C3) C4 C5: the substituent on Cl starts at C1.
+  iupac_test::PerceivedPart part = Prepare("ClCC(C)CC");
+  NamingContext& context = *part.context;
+  ROVeza::ZQAtomBase* cl = part.Atom(0);
+  ROVeza::ZQAtomBase* start = part.Atom(1);
+  context.atoms[0].mark = 1;
+  ChainCandidate current, best;
+  current.Start(start);
+  ZQIUPAC::ChooseSubstituentChain(current, best, start, start->FindBond(cl), context, 1);
+  EXPECT_EQ(Indices(best), (std::vector<unsigned>{1, 2, 4, 5}));
+  EXPECT_EQ(best.substituentLocants, LocantList{PlainLocant(2)});
+  EXPECT_EQ(best.principalGroups, 0u);
+  EXPECT_EQ(current.length, 1u);
+  EXPECT_TRUE(current.substituentLocants.empty());
+}
+
+TEST(ChainParentTest, AttachedChainThroughTheAttachment) {
+  // C0 C1(Cl2) C3 C4: the chain through C1 that carries the parent side.
+  iupac_test::PerceivedPart part = Prepare("CC(Cl)CC");
+  NamingContext& context = *part.context;
+  context.atoms[2].mark = 1;
+  ROVeza::ZQAtomBase* attachment = part.Atom(1);
+  ASSERT_FALSE(ZQIUPAC::IsChainEndAtom(attachment, context, 1, 0));
+
+  ChainCandidate best, current;
+  // As the substituent naming does: every unmarked zone neighbour of the
+  // attachment atom, a chain end directly, anything else through its ends.
+  ROVeza::ZQAtomBase* first = part.Atom(0);
+  ASSERT_TRUE(ZQIUPAC::IsChainEndAtom(first, context, 1, 0));
+  current.Start(first);
+  ZQIUPAC::ChooseAttachedChain(current, best, first, nullptr, context, 1);
+  ZQIUPAC::FindAttachedChainStarts(best, part.Atom(3), attachment, context, 1);
+
+  EXPECT_EQ(Indices(best), (std::vector<unsigned>{0, 1, 3, 4}));
+  EXPECT_EQ(best.principalGroups, 1u);
+  EXPECT_EQ(best.principalGroupLocants, LocantList{PlainLocant(2)});
+  EXPECT_TRUE(best.substituentLocants.empty());
+
+  // From the other end alone the attachment is at 3.
+  ChainCandidate fromEnd;
+  ZQIUPAC::FindAttachedChainStarts(fromEnd, part.Atom(3), attachment, context, 1);
+  EXPECT_EQ(Indices(fromEnd), (std::vector<unsigned>{4, 3, 1, 0}));
+  EXPECT_EQ(fromEnd.principalGroupLocants, LocantList{PlainLocant(3)});
+}
+
+// Runs work on a thread whose stack holds 256 KiB.
+void RunOnSmallStack(const std::function<void()>& work) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+  pthread_t thread;
+  auto body = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+TEST(ChainParentTest, TenThousandCarbonChain) {
+  // Built through the model API: HO-CH2-(CH2)9998-CH3.
+  constexpr unsigned kCarbons = 10000;
+  ROVeza::ZQDefaultMol mol;
+  ROVeza::ZQAtomBase* oxygen = mol.NewAtom(8);
+  oxygen->SetImplicitHCount(1);
+  ROVeza::ZQAtomBase* previous = oxygen;
+  for (unsigned i = 0; i < kCarbons; ++i) {
+    ROVeza::ZQAtomBase* carbon = mol.NewAtom(6);
+    carbon->SetImplicitHCount(i + 1 == kCarbons ? 3 : 2);
+    mol.NewBond(previous, carbon, 1);
+    previous = carbon;
+  }
+  const ZQIUPAC::StylePreset& style = iupac_test::Preset("default");
+  NamingContext context(mol, style);
+  context.BindAtoms();
+  ZQIUPAC::PerceiveCharacteristicGroups(context);
+  context.zoneCount = ZQIUPAC::AssignChainZones(context);
+  context.seniorKind = ZQIUPAC::FindSeniorGroupKind(context);
+  context.parentZone = 1;
+  ASSERT_EQ(context.zoneCount, 1u);
+
+  // The walks and the naming run on a thread with a small stack, which a
+  // walk that recursed once per chain atom would overflow.
+  ChainCandidate best;
+  std::string name;
+  RunOnSmallStack([&] {
+    best = BestParentChain(context);
+    name = ZQIUPAC::NameChainParent(context);
+  });
+  EXPECT_EQ(best.length, kCarbons);
+  ASSERT_FALSE(best.atoms.empty());
+  EXPECT_EQ(best.atoms.front()->GetIdx(), 1u);
+  EXPECT_EQ(best.principalGroupLocants, LocantList{PlainLocant(1)});
+  ASSERT_GE(name.size(), 7u);
+  EXPECT_EQ(name.substr(name.size() - 7), "an-1-ol") << name;
+  EXPECT_EQ(context.atoms[previous->GetIdx()].locant, PlainLocant(kCarbons));
+}
+
+}  // namespace

@@ -1,9 +1,9 @@
 #include "iupac/name_dictionary.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "iupac/prefixes.h"
-#include "platform/standard_streams.h"
 
 // The compiled tables: PartName, ComponentName and FunGrpName with their
 // counts, generated from data/*.tsv.
@@ -90,9 +90,9 @@ bool LookupGroupPrefixName(const std::string& key, const StylePreset& style, Gro
   group.noEnclosure = record.flags[1];
   group.parentheses = record.flags[2];
   group.encloseMultiplied = record.flags[3];
-  if (ZQIUPACDebugLevel != 0) {
-    ZQPlatform::zqstdout << "Functional Group Prefix: " << group.name << "\n";
-  }
+  // Printed through the C library like every other naming trace, so that
+  // the traces reach standard output in the order they are made.
+  if (ZQIUPACDebugLevel != 0) std::printf("Functional Group Prefix: %s\n", group.name.c_str());
   return true;
 }
 

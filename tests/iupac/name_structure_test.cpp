@@ -71,6 +71,71 @@ TEST(NameStructureTest, CallersMoleculeIsUnchanged) {
   EXPECT_EQ(mol.AtomCount(), atoms);
 }
 
+// Real acyclic compounds with their systematic names under the styles that
+// differ; dictionary names come first where the part is listed.
+TEST(NameStructureTest, AcyclicCompounds) {
+  struct Case {
+    const char* smiles;
+    const char* style;
+    const char* name;
+  };
+  const Case cases[] = {
+      // Alcohols, thiols, amines.
+      {"CCO", "default", "ethanol"},
+      {"CC(O)C", "default", "propan-2-ol"},
+      {"CCCO", "default", "propan-1-ol"},
+      {"CC(S)C", "default", "propane-2-thiol"},
+      {"CCN", "default", "ethanamine"},
+      {"CC(N)C", "default", "propan-2-amine"},
+      {"OCCO", "default", "ethane-1,2-diol"},
+      {"OCO", "default", "methanediol"},
+      {"NCCCCN", "default", "butane-1,4-diamine"},
+      {"CNCC", "default", "N-methylethanamine"},
+      {"CN(C)C", "default", "N,N-dimethylmethanamine"},
+      // Unsaturated and branched chains.
+      {"C=CC=C", "default", "buta-1,3-diene"},
+      {"C=CCC#C", "default", "pent-1-en-4-yne"},
+      {"CC(C)CC(C)C", "default", "2,4-dimethylpentane"},
+      {"CCC(C)CCO", "default", "3-methylpentan-1-ol"},
+      {"C/C=C/C", "default", "(E)-but-2-ene"},
+      {"C[C@H](O)CC", "default", "(2S)-butan-2-ol"},
+      // Acids, nitriles, aldehydes, ketones, esters, halides.
+      {"CCCC(=O)O", "default", "butanoic acid"},
+      {"OC(=O)CCC(=O)O", "systematic", "butanedioic acid"},
+      {"CCCC#N", "default", "butanenitrile"},
+      {"N#CCCCCC#N", "default", "hexanedinitrile"},
+      {"CCCC=O", "default", "butanal"},
+      {"OC(=O)CC(C(=O)O)CC(=O)O", "default", "propane-1,2,3-tricarboxylic acid"},
+      {"CC(O)CC(=O)O", "default", "3-hydroxybutanoic acid"},
+      {"OCCCC(=O)CC", "default", "6-hydroxyhexan-3-one"},
+      {"CCCl", "default", "chloroethane"},
+      {"ClCCCl", "default", "1,2-dichloroethane"},
+      {"BrCC(Br)CO", "default", "2,3-dibromopropan-1-ol"},
+      {"CCCC(=O)OC", "default", "methyl butanoate"},
+      {"CCC(=O)Cl", "default", "propanoyl chloride"},
+      {"NC(=O)CC", "default", "propanamide"},
+      {"CC(=O)O", "default", "acetic acid"},
+      {"CC(=O)O", "systematic", "ethanoic acid"},
+      // Other styles.
+      {"CC(O)C", "cas", "2-propanol"},
+      {"CCCC(=O)OC", "cas", "butanoic acid methyl ester"},
+      {"CCC(Cl)C(=O)OC", "casindex", "butanoic acid, 2-chloro-, methyl ester"},
+      {"CCCl", "casindex", "ethane, chloro-"},
+      {"CC(=O)C", "traditional", "acetone"},
+      {"CCCCCCCCCCCCCCCCCC(=O)O", "traditional", "stearic acid"},
+      {"OC(=O)CCCCC(=O)O", "traditional", "adipic acid"},
+      // Salts and mixtures.
+      {"CC(=O)[O-].[Na+]", "default", "sodium acetate"},
+      {"CCCC(=O)[O-].[K+]", "default", "potassium butanoate"},
+      {"[Na+].[Na+].[O-]C(=O)CCCC(=O)[O-]", "default", "disodium pentanedioate"},
+      {"CCN.Cl", "default", "ethanamine hydrochloride"},
+      {"CCO.O", "default", "ethanol hydrate"},
+      {"CCO.CCN", "default", "ethanamine; ethanol"},
+      {"CCO.CCO.[Na+].[Cl-]", "default", "sodium ethanol chloride"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NameOf(c.smiles, Preset(c.style)), c.name) << c.smiles << " " << c.style;
+}
+
 TEST(ElementNameTest, TableIsotopesAndSystematicNames) {
   struct Case {
     unsigned z;

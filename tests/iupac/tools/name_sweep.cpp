@@ -1,7 +1,7 @@
 // Names every molecule of SMILES files ("SMILES<TAB>ID" lines) under one
 // naming style and reports how many names were built and how many hold
 // "BLAH", by the step that gave it. With --names every input line is echoed
-// with its name. Exit code 0 after a complete run, 2 on a usage error.
+// with its name and the cause of a "BLAH" in it. Exit code 0 after a complete run, 2 on a usage error.
 //
 //   name_sweep [--names] [--style NAME] FILE...
 
@@ -92,17 +92,24 @@ int main(int argc, char** argv) {
       const std::string name = ZQIUPAC::NameStructure(mol, &style);
       const ZQIUPAC::NamingSeamUse& after = ZQIUPAC::NamingSeamUseCounts();
       ++tally.named;
-      if (echo) std::printf("%s\t%s\n", smiles.c_str(), name.c_str());
-      if (name.find("BLAH") == std::string::npos) continue;
-      ++tally.blah;
-      if (after.ringParents != before.ringParents || after.ringSystems != before.ringSystems)
-        ++tally.ringParent;
-      else if (after.substituents != before.substituents)
-        ++tally.substituent;
-      else if (HasDummyAtom(mol))
-        ++tally.dummyAtom;
-      else
-        ++tally.other;
+      const char* cause = "";
+      if (name.find("BLAH") != std::string::npos) {
+        ++tally.blah;
+        if (after.ringParents != before.ringParents || after.ringSystems != before.ringSystems) {
+          ++tally.ringParent;
+          cause = "ring-parent";
+        } else if (after.substituents != before.substituents) {
+          ++tally.substituent;
+          cause = "substituent";
+        } else if (HasDummyAtom(mol)) {
+          ++tally.dummyAtom;
+          cause = "dummy-atom";
+        } else {
+          ++tally.other;
+          cause = "other";
+        }
+      }
+      if (echo) std::printf("%s\t%s\t%s\n", smiles.c_str(), name.c_str(), cause);
     }
   }
   std::printf(

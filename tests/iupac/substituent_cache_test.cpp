@@ -1,0 +1,162 @@
+#include "iupac/substituent_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "iupac/group_support.h"
+#include "iupac/name_structure.h"
+#include "iupac/naming_presets.h"
+
+namespace ZQIUPAC {
+namespace {
+
+using iupac_test::Perceive;
+using iupac_test::PerceivedPart;
+using iupac_test::Preset;
+
+// Runs the request with the debug level set and returns what it printed.
+std::string Traced(unsigned level, PerceivedPart& part, unsigned parent, unsigned first,
+                   GroupName& out) {
+  const std::uint8_t saved = NamingDebugLevel;
+  NamingDebugLevel = static_cast<std::uint8_t>(level);
+  testing::internal::CaptureStdout();
+  CacheFunctionalGroup(*part.context, part.Atom(parent), part.Atom(first), out);
+  std::fflush(stdout);
+  std::string text = testing::internal::GetCapturedStdout();
+  NamingDebugLevel = saved;
+  return text;
+}
+
+int Slot(const PerceivedPart& part, unsigned parent, unsigned first) {
+  const int index = SubstituentSlotIndex(*part.context, part.Atom(parent), part.Atom(first));
+  return index < 0 ? -2 : part.context->substituentSlots[static_cast<unsigned>(index)];
+}
+
+TEST(SubstituentCacheTest, MissThenSlotHitThenKeyHit) {
+  PerceivedPart part = Perceive("CC(C)C");
+  GroupName out;
+  EXPECT_EQ(Traced(2, part, 1, 0, out),
+            "CacheFunctionalGroup 1->0\nFunctional Group: *C\nFunctional Group Prefix: methyl\n"
+            "Cache Miss: 0 *C methyl\n");
+  EXPECT_EQ(out.key, "*C");
+  EXPECT_EQ(out.name, "methyl");
+  EXPECT_EQ(Slot(part, 1, 0), 0);
+  EXPECT_EQ(Slot(part, 0, 1), -1);  // the other direction is its own slot
+
+  // The same direction again: no key is written.
+  GroupName again;
+  EXPECT_EQ(Traced(2, part, 1, 0, again), "CacheFunctionalGroup 1->0\nCache Hit: 0 *C methyl\n");
+  EXPECT_EQ(again.name, "methyl");
+
+  // Another methyl: keyed, found by its key, no new record.
+  GroupName other;
+  EXPECT_EQ(Traced(2, part, 1, 2, other),
+            "CacheFunctionalGroup 1->2\nFunctional Group: *C\nCache Hit: 0 *C methyl\n");
+  EXPECT_EQ(Slot(part, 1, 2), 0);
+  EXPECT_EQ(part.context->substituentCache.size(), 1u);
+  EXPECT_EQ(other.simpleMultiplier, 1);
+  EXPECT_EQ(other.noEnclosure, 1);
+  EXPECT_EQ(other.parentheses, 1);
+  EXPECT_EQ(other.encloseMultiplied, 0);
+}
+
+TEST(SubstituentCacheTest, BothDirectionsOfOneBond) {
+  // From C1 the group is *CCl, from C0 it is *CC: two records, two slots.
+  PerceivedPart part = Perceive("CCCl");
+  GroupName a;
+  GroupName b;
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(1), a);
+  CacheFunctionalGroup(*part.context, part.Atom(1), part.Atom(0), b);
+  EXPECT_EQ(a.key, "*CCl");
+  EXPECT_EQ(a.name, "chloromethyl");
+  EXPECT_EQ(b.key, "*C");
+  EXPECT_EQ(Slot(part, 0, 1), 0);
+  EXPECT_EQ(Slot(part, 1, 0), 1);
+
+  // Alike sides share one record through the key.
+  PerceivedPart ethane = Perceive("CC");
+  CacheFunctionalGroup(*ethane.context, ethane.Atom(0), ethane.Atom(1), a);
+  CacheFunctionalGroup(*ethane.context, ethane.Atom(1), ethane.Atom(0), b);
+  EXPECT_EQ(ethane.context->substituentCache.size(), 1u);
+  EXPECT_EQ(Slot(ethane, 0, 1), 0);
+  EXPECT_EQ(Slot(ethane, 1, 0), 0);
+}
+
+TEST(SubstituentCacheTest, FirstAnswerForADirectionStays) {
+  // A later change of marks does not re-key a direction already asked.
+  PerceivedPart part = Perceive("CCCC");
+  GroupName out;
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(1), out);
+  EXPECT_EQ(out.name, "propyl");
+  part.context->atoms[2].mark = 1;
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(1), out);
+  EXPECT_EQ(out.name, "propyl");
+  EXPECT_EQ(part.context->substituentCache.size(), 1u);
+}
+
+TEST(SubstituentCacheTest, StereoKeysOnlyUnderStereoStyle) {
+  // C3 carries an (E)-propenyl group through C2 and a (Z)-propenyl group
+  // through C4.
+  const char* smiles = "C/C=C/C/C=C\\C";
+  PerceivedPart stereo = Perceive(smiles, Preset("default"));
+  GroupName e;
+  GroupName z;
+  CacheFunctionalGroup(*stereo.context, stereo.Atom(3), stereo.Atom(2), e);
+  CacheFunctionalGroup(*stereo.context, stereo.Atom(3), stereo.Atom(4), z);
+  EXPECT_NE(e.key, z.key);
+  EXPECT_NE(e.key.find_first_of("/\\"), std::string::npos);
+  EXPECT_EQ(stereo.context->substituentCache.size(), 2u);
+
+  StylePreset plain = Preset("default");
+  plain.SetFlag(6, false);
+  PerceivedPart flat = Perceive(smiles, plain);
+  CacheFunctionalGroup(*flat.context, flat.Atom(3), flat.Atom(2), e);
+  CacheFunctionalGroup(*flat.context, flat.Atom(3), flat.Atom(4), z);
+  EXPECT_EQ(e.key, "*C=CC");
+  EXPECT_EQ(z.key, e.key);
+  EXPECT_EQ(flat.context->substituentCache.size(), 1u);
+}
+
+TEST(SubstituentCacheTest, UnnamedGroupIsCachedOnceWithBlah) {
+  // Deuterium as a substituent has no dictionary entry and no algorithmic
+  // name yet.
+  PerceivedPart part = Perceive("[2H]CC[2H]");
+  GroupName out;
+  const std::string first = Traced(1, part, 1, 0, out);
+  EXPECT_NE(first.find("Unknown Group \"*[2H]\"!\n"), std::string::npos) << first;
+  EXPECT_EQ(out.name, "BLAH");
+  EXPECT_EQ(out.simpleMultiplier, 1);
+  EXPECT_EQ(out.noEnclosure, 1);
+  EXPECT_EQ(out.parentheses, 1);
+  EXPECT_EQ(out.encloseMultiplied, 0);
+  ASSERT_EQ(part.context->substituentCache.size(), 1u);
+  EXPECT_EQ(part.context->substituentCache[0].name, "BLAH");
+  const std::string second = Traced(1, part, 2, 3, out);
+  EXPECT_EQ(second.find("Unknown Group"), std::string::npos) << second;
+  EXPECT_EQ(part.context->substituentCache.size(), 1u);
+}
+
+TEST(SubstituentCacheTest, OutputThatIsACacheRecordStaysValid) {
+  // The cache grows during the request; the answer must still land whole.
+  PerceivedPart part = Perceive("CC(C)(Cl)CBr");
+  GroupName first;
+  CacheFunctionalGroup(*part.context, part.Atom(1), part.Atom(0), first);
+  part.context->substituentCache.shrink_to_fit();  // the next append moves the records
+  CacheFunctionalGroup(*part.context, part.Atom(1), part.Atom(3),
+                       part.context->substituentCache[0]);
+  ASSERT_EQ(part.context->substituentCache.size(), 2u);
+  EXPECT_EQ(part.context->substituentCache[1].name, "chloro");
+  EXPECT_EQ(part.context->substituentCache[0].name, "chloro");
+}
+
+TEST(SubstituentCacheTest, AtomsThatAreNotBondedGiveBlahAndNoRecord) {
+  PerceivedPart part = Perceive("CCO");
+  GroupName out;
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(2), out);
+  EXPECT_EQ(out.name, "BLAH");
+  EXPECT_TRUE(part.context->substituentCache.empty());
+}
+
+}  // namespace
+}  // namespace ZQIUPAC

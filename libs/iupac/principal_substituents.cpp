@@ -82,20 +82,22 @@ bool IsAmideKind(int s) {
          s == 505 || InRange(s, 518, 523);
 }
 
-// Adds the ester prefixes of the group neighbours of every inner chain atom.
-void AddInnerEsterPrefixes(NamingContext& context, const ChainCandidate& chain, PrefixList& list,
-                           bool firstIsGroup, bool positionLocants) {
+// Visits the group carbons on the inner atoms of a chain with inner groups,
+// each with the position (in the chain as numbered once its end group
+// carbons are dropped) of the chain atom that carries it. The group carbons
+// at the chain's ends are met as neighbours of the atoms next to them, so
+// they get the positions of those atoms.
+template <class F>
+void ForEachInnerGroupCarbon(const NamingContext& context, const ChainCandidate& chain,
+                             bool firstIsGroup, F&& visit) {
   const int s = context.seniorKind;
   const unsigned offset = firstIsGroup ? 1 : 0;
   for (unsigned i = 1; i + 1 < chain.length; ++i) {
     ZQAtomBase* atom = chain.atoms[i];
-    const ZQAtomBase* before = chain.atoms[i - 1];
-    const ZQAtomBase* after = chain.atoms[i + 1];
-    const LocantCode locant = positionLocants ? PlainLocant(i + 1 - offset) : 0;
+    const LocantCode locant = PlainLocant(i + 1 - offset);
     ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
       ZQAtomBase* other = bond->OtherEnd(atom);
-      if (other == before || other == after || KindOf(context, other) != s) return;
-      AddEsterAlkylPrefixes(locant, context, list, other);
+      if (KindOf(context, other) == s) visit(other, locant);
     });
   }
 }
@@ -240,18 +242,9 @@ void AddGroupAtomPrefixesOfChain(NamingContext& context, const ChainCandidate& c
   const int s = context.seniorKind;
   if (!HasGroupAtomPrefixes(s) || chain.length == 0) return;
   if (innerGroups > 0) {
-    const unsigned offset = firstIsGroup ? 1 : 0;
-    for (unsigned i = 1; i + 1 < chain.length; ++i) {
-      ZQAtomBase* atom = chain.atoms[i];
-      const ZQAtomBase* before = chain.atoms[i - 1];
-      const ZQAtomBase* after = chain.atoms[i + 1];
-      const LocantCode locant = PlainLocant(i + 1 - offset);
-      ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
-        ZQAtomBase* other = bond->OtherEnd(atom);
-        if (other == before || other == after || KindOf(context, other) != s) return;
-        AddGroupAtomPrefixes(context, list, other, false, false, locant);
-      });
-    }
+    ForEachInnerGroupCarbon(context, chain, firstIsGroup, [&](ZQAtomBase* group, LocantCode at) {
+      AddGroupAtomPrefixes(context, list, group, false, false, at);
+    });
     return;
   }
   if (firstIsGroup)
@@ -285,38 +278,25 @@ void AddEsterAlkylPrefixes(LocantCode locant, NamingContext& context, PrefixList
       at = none ? kLocantUnspecified : MakeLocant(kLocantKindO, c);
       break;
     }
-    case 253: case 255: case 257:
-      esterAtom = FindNeighbourByCode(groupCarbon, context, 54);
-      at = MakeLocant(kLocantKindO, c);
+    default: {
+      // The ester atom by the chalcogen of the kind; the thioester kinds 253
+      // to 258 keep an element locant even without a number.
+      unsigned kind = kLocantKindO;
+      int code = 54;
+      if (s == 254 || s == 259 || s == 263) {
+        kind = kLocantKindS;
+        code = 123;
+      } else if (s == 256 || s == 260 || s == 264) {
+        kind = kLocantKindSe;
+        code = 197;
+      } else if (s == 258 || s == 261 || s == 265) {
+        kind = kLocantKindTe;
+        code = 262;
+      }
+      esterAtom = FindNeighbourByCode(groupCarbon, context, code);
+      at = (none && !InRange(s, 253, 258)) ? 0 : MakeLocant(kind, c);
       break;
-    case 254:
-      esterAtom = FindNeighbourByCode(groupCarbon, context, 123);
-      at = MakeLocant(kLocantKindS, c);
-      break;
-    case 256:
-      esterAtom = FindNeighbourByCode(groupCarbon, context, 197);
-      at = MakeLocant(kLocantKindSe, c);
-      break;
-    case 258:
-      esterAtom = FindNeighbourByCode(groupCarbon, context, 262);
-      at = MakeLocant(kLocantKindTe, c);
-      break;
-    case 259: case 263:
-      esterAtom = FindNeighbourByCode(groupCarbon, context, 123);
-      at = none ? 0 : MakeLocant(kLocantKindS, c);
-      break;
-    case 260: case 264:
-      esterAtom = FindNeighbourByCode(groupCarbon, context, 197);
-      at = none ? 0 : MakeLocant(kLocantKindSe, c);
-      break;
-    case 261: case 265:
-      esterAtom = FindNeighbourByCode(groupCarbon, context, 262);
-      at = none ? 0 : MakeLocant(kLocantKindTe, c);
-      break;
-    default:
-      esterAtom = FindNeighbourByCode(groupCarbon, context, 54);
-      at = none ? 0 : MakeLocant(kLocantKindO, c);
-      break;
+    }
   }
   if (esterAtom != nullptr) AddSubstituentPrefixesOfAtom(list, esterAtom, context, at);
 }
@@ -339,7 +319,11 @@ void EsterParentNameOfChain(NamingContext& context, const ChainCandidate& chain,
   if (!InRange(context.seniorKind, 251, 275) || chain.length == 0) return;
   PrefixList list;
   if (innerGroups > 0) {
-    AddInnerEsterPrefixes(context, chain, list, firstIsGroup, chain.length != 3);
+    // A three-atom chain keeps one atom, whose groups need no locants.
+    const bool numbered = chain.length != 3;
+    ForEachInnerGroupCarbon(context, chain, firstIsGroup, [&](ZQAtomBase* group, LocantCode at) {
+      AddEsterAlkylPrefixes(numbered ? at : 0, context, list, group);
+    });
   } else {
     if (firstIsGroup)
       AddEsterAlkylPrefixes(lastIsGroup ? PlainLocant(1) : 0, context, list,

@@ -1,0 +1,143 @@
+#include "vokrani/name_postprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace ZQIUPAC;
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+TEST(NamePostprocess, UppercaseFirstLetter) {
+  const Case cases[] = {
+      {"", ""},
+      {"ethanol", "Ethanol"},
+      {"N-methylaniline", "N-Methylaniline"},
+      {"tert-butanol", "tert-Butanol"},
+      {"sec-butylbenzene", "sec-Butylbenzene"},
+      {"as-indacene", "as-Indacene"},
+      {"2-chloroethanol", "2-Chloroethanol"},
+      {"4aH-carbazole", "4aH-Carbazole"},
+      {"(2R)-butan-2-ol", "(2R)-Butan-2-ol"},
+      {"o-xylene", "o-Xylene"},
+      {"N,N'-dimethylurea", "N,N'-Dimethylurea"},
+      {"$a-methylstyrene", "$a-Methylstyrene"},
+      {"$", "$"},
+      {"BLAH", "BLAH"},
+      {"BLAHoxy", "BLAHoxy"},
+      {"2-BLAH-ethane", "2-BLAH-ethane"},
+      {"\\x-ethane", "\\x-Ethane"},  // a backslash that starts no escape is skipped
+      // Latin-1 small letters, but not the division sign or y-diaeresis.
+      {"\xE9thanol", "\xC9thanol"},
+      {"\xF7x", "\xF7X"},
+      {"\xFF", "\xFF"},
+      // Escaped small letters are capitalised by editing one digit.
+      {"\\u00e9thanol", "\\u00c9thanol"},
+      {"\\u00f8", "\\u00d8"},
+      {"\\u00f7a", "\\u00f7A"},
+      {"\\u0103", "\\u0102"},
+      {"\\u010d", "\\u010c"},
+      {"\\u0142", "\\u0141"},
+      {"\\u0163", "\\u0162"},
+      {"\\u0175", "\\u0174"},
+      {"\\u0105x", "\\u0105X"},  // no capital edit known: the escape is skipped
+      {"\\u03b1-methyl", "\\u03b1-Methyl"},  // a Greek locant stays small
+      {"\\u03b1methyl", "\\u0391methyl"},
+      {"\\u03c9", "\\u03a9"},
+      {"\\u03ccx", "\\u03ccX"},
+      {"\\u0431", "\\u0411"},
+      {"\\u0441", "\\u0421"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UppercaseFirstLetter(c.input), c.expected) << c.input;
+}
+
+TEST(NamePostprocess, BritishSpelling) {
+  const Case with_sulph[] = {
+      {"sulfanylsulfonic acid", "sulfanylsulphonic acid"},
+      {"aluminum chloride", "aluminium chloride"},
+      {"Aluminum", "Aluminum"},
+      {"cesium", "caesium"},
+      {"sulfa", "sulpha"},
+      {"sulf", "sulph"},
+      {"sulfan", "sulfan"},
+  };
+  for (const Case& c : with_sulph) EXPECT_EQ(ApplyBritishSpelling(c.input, true), c.expected) << c.input;
+  EXPECT_EQ(ApplyBritishSpelling("cesium sulfate; aluminum", false), "caesium sulfate; aluminium");
+}
+
+TEST(NamePostprocess, TranslateNameIntoRoutes) {
+  EXPECT_EQ(TranslateNameInto("aluminum sulfate", 0), "aluminum sulfate");
+  EXPECT_EQ(TranslateNameInto("aluminum sulfate", 1), "aluminium sulphate");
+  EXPECT_EQ(TranslateNameInto("aluminum sulfate", 2), "aluminium sulfate");
+  EXPECT_EQ(TranslateNameInto("methane", 14), "metano");
+  // A language without a translator yet, and values outside 0..20: a copy.
+  for (unsigned language : {3u, 6u, 13u, 15u, 20u, 21u, 1000u}) {
+    EXPECT_EQ(TranslateNameInto("methane", language), "methane") << language;
+  }
+  for (unsigned language : {0u, 1u, 2u, 14u}) EXPECT_TRUE(IsLanguageTranslated(language)) << language;
+  for (unsigned language = 3; language <= 20; ++language) {
+    if (language != 14) {
+      EXPECT_FALSE(IsLanguageTranslated(language)) << language;
+    }
+  }
+}
+
+TEST(NamePostprocess, Decoders) {
+  const Case utf8[] = {
+      {"caf\xC3\xA9", "caf\\u00e9"},
+      {"\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xBB", "$a$b$g$d$l"},
+      {"\xCE\xB5", "\\u03b5"},
+      {"\xE4\xBA\x9C", "\\u4e9c"},
+      {"\xE9x", "\\u00e9x"},          // a lone Latin-1 byte is taken as itself
+      {"\xE4\xBA", "\\u00e4\\u00ba"},  // a cut sequence byte by byte
+  };
+  for (const Case& c : utf8) EXPECT_EQ(DecodeUtf8Name(c.input), c.expected) << c.input;
+  const Case koi8r[] = {
+      {"abc", "abc"},
+      {"\xC1\xE1", "\\u0430\\u0410"},
+      {"\x80\xA3\xFF", "\\u2500\\u0451\\u042a"},
+  };
+  for (const Case& c : koi8r) EXPECT_EQ(DecodeKoi8rName(c.input), c.expected) << c.input;
+}
+
+TEST(NamePostprocess, LowercaseName) {
+  const Case cases[] = {
+      {"2-CHLOROETHANOL", "2-chloroethanol"},
+      {"N-METHYLANILINE", "N-methylaniline"},
+      {"(2R)-BUTAN-2-OL", "(2R)-butan-2-ol"},
+      {"(E)-BUT-2-ENE", "(E)-but-2-ene"},
+      {"4aH-CARBAZOLE", "4aH-carbazole"},
+      {"DL-ALANINE", "DL-alanine"},
+      {"NE)", "NE)"},
+      {"Cl-BENZENE", "Cl-benzene"},
+      {"BLAH", "BLAH"},
+      {"\\u00c9THANOL", "\\u00e9thanol"},
+      {"\\u0391", "\\u03b1"},
+      {"\\u03a9", "\\u03c9"},
+      {"\\u0141A", "\\u0142a"},
+      {"\\u041d-", "\\u041d-"},  // a stand-alone Cyrillic N locant stays
+      {"\\u041dA", "\\u043da"},
+      {"\\u0420", "\\u0440"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LowercaseName(c.input), c.expected) << c.input;
+}
+
+TEST(NamePostprocess, UninvertCASName) {
+  const Case cases[] = {
+      {"benzene, 1-chloro-", "1-chloro-benzene"},
+      {"acetic acid, ethyl ester", "acetic acid ethyl ester"},
+      {"benzene, 1-chloro-, 2-nitro-", "1-chloro-2-nitro-benzene"},
+      {"benzene, 1-chloro-;  water", "1-chloro-benzene; water"},
+      {"a;b", "a; b"},
+      {"benzene", ""},
+      {"2,3-dichlorobutane", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UninvertCASName(c.input), c.expected) << c.input;
+}
+
+}  // namespace

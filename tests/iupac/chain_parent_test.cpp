@@ -95,6 +95,9 @@ TEST(ChainParentTest, CandidateOrder) {
     const char* preset;
     const char* name;
   } cases[] = {
+      // A chain that ends in the group carbon beats a longer one that
+      // carries the group as a branch.
+      {"OC(=O)C(CC)CC", "systematic", "2-ethylbutanoic acid"},
       // Length before unsaturation; under style flag 3 unsaturation first.
       {"C=CC(CCC)CCC", "default", "4-vinylheptane"},
       {"C=CC(CCC)CCC", "traditional", "3-propylhex-1-ene"},

@@ -279,10 +279,13 @@ void ChainMultiSuffixName(ChainCandidate& chain, NamingContext& context, std::st
   if (inner > 0) {
     TrimChainCandidate(chain, firstIsGroup, lastIsGroup);
     const unsigned m = inner + (firstIsGroup ? 1 : 0) + (lastIsGroup ? 1 : 0);
+    // A lone group takes no multiplying prefix ("propane-2-carboxylic
+    // acid", not "...-2-monocarboxylic acid").
+    const std::string multiplier = m > 1 ? MultiplyingPrefix(m, style) : std::string();
     if (chain.length == 1)
-      suffix = "e" + MultiplyingPrefix(m, style);
+      suffix = "e" + multiplier;
     else
-      suffix = "e-" + LocantListText(groupLocants) + MultiplyingPrefix(m, style);
+      suffix = "e-" + LocantListText(groupLocants) + multiplier;
     suffix += AttachedSuffixWord(style, s);
   } else {
     const char* diacid = lastIsGroup ? DiacidSuffixWord(s, style) : "";

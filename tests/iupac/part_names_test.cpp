@@ -107,6 +107,11 @@ TEST(PartNames, TellingRuns) {
   EXPECT_EQ(Part("Br", MakeStylePreset({1}), &partClass), "hydrogen bromide");
   EXPECT_EQ(partClass, kPartNeutral);
   EXPECT_EQ(Part("Br", plain), "bromane");
+
+  EXPECT_EQ(Part("[NH4+]", MakeStylePreset({16}), &partClass), "ammonium");
+  EXPECT_EQ(partClass, kPartCation);
+  EXPECT_EQ(Part("[NH4+]", MakeStylePreset({1, 3}), &partClass), "azanium");
+  EXPECT_EQ(partClass, kPartCation);
 }
 
 // Keys with double-bond stereo are looked up only under style flag 6 (the

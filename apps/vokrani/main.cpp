@@ -1,0 +1,163 @@
+// vokrani: reads molecules from a structure file (or standard input), names
+// each one, and prints the names one per line or writes the molecules,
+// titled with their names, to an output structure file.
+//
+// Names are printed through the C library's standard output, as are the
+// naming traces of "-debug", so the two stay in order. Diagnostics, the
+// banner and the progress dots go to standard error through the error
+// handler. The exit code is 0 after a normal run or help, 1 after any fatal
+// message, a bad command line or a failed write of the output. SIGPIPE keeps
+// its default action, so a reader that stops early ends the program quietly.
+
+#include <cstdio>
+#include <string>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/mol_writer.h"
+#include "chem/model/graph_handles.h"
+#include "chem/model/tag_data.h"
+#include "chem/notation/chirality.h"
+#include "iupac/name_structure.h"
+#include "system/error_handler.h"
+#include "system/interface/command_line.h"
+#include "system/interface/definition_language.h"
+#include "system/interface/interface.h"
+#include "system/object_cache.h"
+#include "system/progress_dots.h"
+#include "vokrani/interface_text.h"
+#include "vokrani/name_encoders.h"
+#include "vokrani/name_postprocess.h"
+#include "vokrani/options.h"
+#include "vokrani/release_info.h"
+
+namespace {
+
+using ZQSystem::ZQGlobalErrorHandler;
+
+std::string Encode(const std::string& name, unsigned charset) {
+  switch (charset) {
+    case ZQIUPAC::kCharsetAscii: return ZQIUPAC::EncodeNameAscii(name.c_str());
+    case ZQIUPAC::kCharsetHtml: return ZQIUPAC::EncodeNameHtml(name.c_str());
+    case ZQIUPAC::kCharsetUtf8: return ZQIUPAC::EncodeNameUtf8(name.c_str());
+    case ZQIUPAC::kCharsetShiftJis: return ZQIUPAC::EncodeNameShiftJis(name.c_str());
+    case ZQIUPAC::kCharsetEucJp: return ZQIUPAC::EncodeNameEucJp(name.c_str());
+    default: return name;
+  }
+}
+
+// Whether the banner is wanted: a silent parse (messages at level 1, below
+// the error handler's threshold) whose only use is "-nobanner".
+bool BannerWanted(int argc, char** argv) {
+  ZQSystem::ZQInterface itf;
+  ZQSystem::ZQConfigureFromText(itf, vokrani::kInterfaceText);
+  ZQSystem::ZQParseArguments(itf, argc, argv, nullptr, 1);
+  return !itf.Get<bool>("-nobanner");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Single-threaded, unbounded object caches without locks.
+  ZQSystem::ZQSetMemPoolMode(ZQSystem::ZQMemPoolMode::UnboundedCache);
+
+  if (BannerWanted(argc, argv)) {
+    ZQGlobalErrorHandler.Info("vokrani - Structure to Name Conversion");
+    ZQGlobalErrorHandler.Info("Veltrane Scientific Software");
+    ZQGlobalErrorHandler.Info("   Version: %s", ZQIUPAC::ZQGetIUPACRelease());
+    ZQGlobalErrorHandler.Info("     Built: %d", ZQIUPAC::ZQGetIUPACReleaseDate());
+    ZQGlobalErrorHandler.Info("  Platform: %s\n", ZQIUPAC::ZQGetIUPACPlatform());
+  }
+
+  // Answers help (exit code 0) and ends a bad command line (exit code 1).
+  const ZQSystem::ZQInterface itf(vokrani::kInterfaceText, argc, argv);
+
+  const std::string languageWord = itf.Get<std::string>("-language");
+  const unsigned language = ZQIUPAC::ZQGetIUPACLanguage(languageWord);
+  const ZQIUPAC::StylePreset* style = ZQIUPAC::ZQGetIUPACNamStyle(itf.Get<std::string>("-style"));
+  unsigned charset = ZQIUPAC::ZQGetIUPACCharset(itf.Get<std::string>("-encoding"));
+  const bool debug = itf.Get<bool>("-debug");
+  if (debug) ZQIUPAC::NamingDebugLevel = 1;
+  const bool capitalize = itf.Get<bool>("-capitalize");
+  const bool dots = itf.Get<bool>("-dots");
+  // A language whose translator is not built yet is printed in English, and
+  // said so once, never passed off as a translation.
+  const bool translate = language != ZQIUPAC::kLanguageAmerican && ZQIUPAC::IsLanguageTranslated(language);
+  if (!ZQIUPAC::IsLanguageTranslated(language))
+    ZQGlobalErrorHandler.Warning("Names in %s are not available yet; names are printed in English",
+                                 languageWord.c_str());
+
+  const std::string inPath = itf.Get<std::string>("-in");
+  ROVeza::zqmolistream in(inPath);
+  if (!in.IsValid()) ZQGlobalErrorHandler.Fatal("Unable to open %s for reading", inPath.c_str());
+
+  ROVeza::zqmolostream out;
+  std::string outPath;
+  if (itf.Has<std::string>("-out")) {
+    outPath = itf.Get<std::string>("-out");
+    if (!out.open(outPath)) ZQGlobalErrorHandler.Fatal("Unable to open %s for writing", outPath.c_str());
+  }
+  const bool konsole = outPath.empty() && itf.Get<bool>("-konsole");
+  if (konsole) {
+    // Switches the terminal to UTF-8 until the matching sequence at the end.
+    std::fputs("\033%G", stdout);
+    charset = ZQIUPAC::kCharsetUtf8;
+  }
+
+  const bool hasDelim = itf.Has<std::string>("-delim");
+  const std::string delim = hasDelim ? itf.Get<std::string>("-delim") : std::string();
+  const bool hasTag = itf.Has<std::string>("-tag");
+  const std::string tag = hasTag ? itf.Get<std::string>("-tag") : std::string();
+
+  ROVeza::ZQGraphMol mol(ROVeza::ZQMolTypeDefault);
+  ZQSystem::ZQProgressDots progress(10000, 200, "molecules");
+  bool writeFailed = false;
+  while (ROVeza::ZQStreamReadMol(in, mol)) {
+    if (dots) progress.Update(1);
+    if (mol->GetDimension() == 3) {
+      ROVeza::ZQMarkChiralAtomsAndBonds(*mol);
+      ROVeza::ZQSetBondStereoFromCoordinates(*mol, nullptr);
+      ROVeza::ZQSetAtomStereoFromCoordinates(*mol);
+    }
+    const char* titleText = mol->GetTitle();
+    const std::string title = titleText ? titleText : "";
+    if (debug && !title.empty()) std::printf("%s...\n", title.c_str());
+
+    std::string name = ZQIUPAC::NameStructure(*mol, style);
+    if (translate) name = ZQIUPAC::TranslateNameInto(name.c_str(), language);
+    if (capitalize) name = ZQIUPAC::UppercaseFirstLetter(name.c_str());
+    name = Encode(name, charset);
+
+    if (!outPath.empty()) {
+      std::string text = hasDelim && !title.empty() ? title + delim + name : name;
+      if (hasTag) ROVeza::ZQSetSDData(*mol, tag, text);
+      mol->SetTitle(text);
+      ROVeza::ZQStreamWriteMol(out, mol);
+      writeFailed = out.WriteFailed();
+    } else {
+      std::fwrite(name.data(), 1, name.size(), stdout);
+      std::fputc('\n', stdout);
+      writeFailed = std::ferror(stdout) != 0;
+    }
+    // Output that cannot be written is not worth naming the rest for.
+    if (writeFailed) break;
+  }
+  if (dots) progress.Total();
+  if (konsole) std::fputs("\033%@\n", stdout);
+
+  // The output is complete only once flushed (and, for gzip, once its member
+  // is finished at close); a failed write fails the run.
+  if (outPath.empty()) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) writeFailed = true;
+  } else {
+    out.close();
+    if (out.WriteFailed()) writeFailed = true;
+  }
+  if (writeFailed) {
+    // "-" and a bare extension (".sdf") write to standard output too.
+    const bool standard = outPath.empty() || outPath == "-" || ROVeza::ZQIsExtensionOnly(outPath.c_str());
+    ZQGlobalErrorHandler.Fatal("Error writing output to %s", standard ? "standard output" : outPath.c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,509 @@
+// End-to-end tests of the vokrani program: the built executable runs as a
+// child process on files and standard input, and what it writes to standard
+// output, standard error and its output files, and its exit code, are
+// checked.
+//
+// Where a test is about the program's plumbing rather than about naming, it
+// compares the program's output with the library functions the program is
+// meant to apply (translation, capitalisation, encoders) to the names of a
+// plain run, so that it holds whatever the naming engine names.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_tool.h"
+#include "vokrani/name_encoders.h"
+#include "vokrani/name_postprocess.h"
+
+namespace {
+
+using vk_test_support::RunTool;
+using vk_test_support::ToolOptions;
+using vk_test_support::ToolResult;
+
+const char* const kBanner =
+    "vokrani - Structure to Name Conversion\n"
+    "Veltrane Scientific Software\n"
+    "   Version: 2.0.1\n"
+    "     Built: 20100330\n"
+    "  Platform: microsoft-win32-msvc9-MT-x86\n"
+    "\n";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string Gunzip(const std::string& path) {
+  std::string text;
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (!file) return text;
+  char buffer[4096];
+  for (int n; (n = gzread(file, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  gzclose(file);
+  return text;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vokrani_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+    return Path(name);
+  }
+
+  std::string WriteGzip(const std::string& name, const std::string& text) const {
+    gzFile file = gzopen(Path(name).c_str(), "wb");
+    gzwrite(file, text.data(), static_cast<unsigned>(text.size()));
+    gzclose(file);
+    return Path(name);
+  }
+
+  // Runs vokrani in the test's folder with standard input from stdinPath.
+  ToolResult Run(const std::vector<std::string>& args, const std::string& stdinPath = "/dev/null") const {
+    ToolOptions options;
+    options.workDir = dir_;
+    options.stdinPath = stdinPath;
+    return RunTool(VK_VOKRANI_PROGRAM, args, options);
+  }
+
+  // Runs vokrani -nobanner with the options on the input file.
+  ToolResult RunOn(const std::vector<std::string>& options, const std::string& input) const {
+    std::vector<std::string> args{"-nobanner"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(input);
+    return Run(args);
+  }
+
+  // Runs a shell command line in the test's folder; $VOKRANI is the program.
+  ToolResult Shell(const std::string& command) const {
+    ToolOptions options;
+    options.workDir = dir_;
+    return RunTool("/bin/bash", {"-c", "VOKRANI='" + std::string(VK_VOKRANI_PROGRAM) + "'; " + command}, options);
+  }
+
+  // The names of a plain run over the file, which must succeed silently.
+  std::vector<std::string> Names(const std::string& path) const {
+    const ToolResult r = Run({"-nobanner", path});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    return Lines(r.out);
+  }
+
+  std::string dir_;
+};
+
+// A few molecules of each kind, titled and untitled.
+const char* const kSmiles =
+    "CCO ethanol\n"
+    "c1ccccc1 benzene\n"
+    "CC(=O)O\n"
+    "OC(=O)CCl chloroacetic acid\n"
+    "CS(=O)(=O)O\n"
+    "[Al+3].[Cl-].[Cl-].[Cl-]\n"
+    "C1CCCCC1\n"
+    "Oc1ccccc1\n";
+constexpr size_t kSmilesCount = 8;
+
+TEST_F(Program, NoArgumentPrintsBannerAndRequiredParameters) {
+  const ToolResult r = Run({});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  ASSERT_EQ(r.err.rfind(kBanner, 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("-in : Input filename"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("For more help type:"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, HelpFollowsTheBanner) {
+  const ToolResult r = Run({"--help", "all"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  ASSERT_EQ(r.err.rfind(kBanner, 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("-language : Language for output names."), std::string::npos) << r.err;
+  // The hidden switches stay out of the help.
+  EXPECT_EQ(r.err.find("-konsole"), std::string::npos);
+  EXPECT_EQ(r.err.find("-debug"), std::string::npos);
+}
+
+TEST_F(Program, NamesOneLinePerMoleculeInInputOrderFromFilesAndStandardInput) {
+  const std::string smi = Write("in.smi", kSmiles);
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), kSmilesCount);
+  for (const std::string& name : names) EXPECT_FALSE(name.empty());
+
+  // Each molecule on its own gives the line it got in the whole run.
+  const std::vector<std::string> smiles = Lines(kSmiles);
+  for (size_t i = 0; i < smiles.size(); ++i) {
+    const std::vector<std::string> one = Names(Write("one.smi", smiles[i] + "\n"));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0], names[i]) << smiles[i];
+  }
+
+  // Standard input: "-", the keyed form, and a bare extension.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-nobanner", "-in", "-"}, {"-nobanner", "-"}, {"-nobanner", "-i", ".smi"}}) {
+    const ToolResult r = Run(args, smi);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Lines(r.out), names);
+  }
+
+  // gzip input.
+  EXPECT_EQ(Names(WriteGzip("in.smi.gz", kSmiles)), names);
+
+  // Without -nobanner the banner goes to standard error only.
+  const ToolResult banner = Run({smi});
+  EXPECT_EQ(banner.exitCode, 0);
+  EXPECT_EQ(banner.err, kBanner);
+  EXPECT_EQ(Lines(banner.out), names);
+}
+
+TEST_F(Program, ThreeLinesOnStandardInput) {
+  const ToolResult r = Run({"-nobanner", "-in", "-"}, Write("three", "C\nCC\nCCC\n"));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines, (std::vector<std::string>{Names(Write("a.smi", "C\n"))[0], Names(Write("b.smi", "CC\n"))[0],
+                                             Names(Write("c.smi", "CCC\n"))[0]}));
+}
+
+TEST_F(Program, EmptyInputAndUnreadableRecords) {
+  const ToolResult empty = Run({"-nobanner", Write("empty.smi", "")});
+  EXPECT_EQ(empty.exitCode, 0);
+  EXPECT_EQ(empty.out, "");
+
+  // A record that cannot be read is reported and leaves no line.
+  const ToolResult r = Run({"-nobanner", Write("bad.smi", "CCO first\nC1CC bad\nCC last\n")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Lines(r.out).size(), 2u);
+  EXPECT_NE(r.err.find("Warning: "), std::string::npos);
+  EXPECT_NE(r.err.find("bad"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, InputsThatCannotBeOpened) {
+  Write("x.foo", "C\n");
+  const ToolResult foo = Run({"-nobanner", "x.foo"});
+  EXPECT_EQ(foo.exitCode, 1);
+  EXPECT_EQ(foo.out, "");
+  EXPECT_EQ(foo.err, "Warning: Unknown file format set in input stream.\nFatal: Unable to open x.foo for reading\n");
+
+  const ToolResult missing = Run({"-nobanner", "missing.smi"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("Fatal: Unable to open missing.smi for reading\n"), std::string::npos) << missing.err;
+
+  // A bare word is a file name without an extension, not standard input.
+  const ToolResult bare = Run({"-nobanner", "smi"}, Write("in.smi", "C\n"));
+  EXPECT_EQ(bare.exitCode, 1);
+  EXPECT_NE(bare.err.find("Fatal: Unable to open smi for reading\n"), std::string::npos) << bare.err;
+}
+
+TEST_F(Program, BadCommandLinesEndWithExitCodeOne) {
+  const std::string smi = Write("in.smi", "C\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"-nobanner", "-bogus", "1", smi}, "Fatal: Unknown argument -bogus on command line"},
+      {{"-nobanner", "-style", "VELTRANE", smi}, "Fatal: VELTRANE is not a legal setting for parameter -style"},
+      {{"-nobanner", "-language", "klingon", smi}, "is not a legal setting for parameter -language"},
+      {{"-nobanner", "-charset", "latin1", smi}, "is not a legal setting for parameter -charset"},
+      {{"-nobanner", "-dots"}, "-in"},
+      // Keyless arguments follow every key.
+      {{"-nobanner", smi, "-dots"}, "Fatal: "},
+  };
+  for (const auto& c : cases) {
+    const ToolResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.message;
+    EXPECT_EQ(r.out, "") << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Program, LookupWordsThatPassTheParserWarnAndUseDefaults) {
+  const std::string smi = Write("in.smi", kSmiles);
+  const std::vector<std::string> names = Names(smi);
+
+  const struct {
+    std::vector<std::string> args;
+    const char* warning;
+  } cases[] = {
+      {{"-language", "english"}, "Warning: Unknown language string passed to ZQGetIUPACLanguage: english\n"},
+      {{"-charset", "konsole"}, "Warning: Unknown charset passed to ZQGetIUPACCharset: konsole\n"},
+      {{"-encoding", "default"}, ""},
+      {{"-lang", "american"}, ""},
+      {{"-style", "veltrane"}, ""},
+      {{"-namestyle", "veltrane"}, ""},
+  };
+  for (const auto& c : cases) {
+    const ToolResult r = RunOn(c.args, smi);
+    EXPECT_EQ(r.exitCode, 0) << c.args[0];
+    EXPECT_EQ(r.err, c.warning);
+    EXPECT_EQ(Lines(r.out), names) << c.args[0];
+  }
+
+  // Every style word of the command line is accepted and names every molecule.
+  for (const char* style : {"iupac", "cas", "traditional", "systematic", "casindex", "casidx", "autonom", "iupac79",
+                            "iupac93", "acdname"}) {
+    const ToolResult r = Run({"-nobanner", "-style", style, smi});
+    EXPECT_EQ(r.exitCode, 0) << style;
+    EXPECT_EQ(r.err, "") << style;
+    EXPECT_EQ(Lines(r.out).size(), kSmilesCount) << style;
+  }
+}
+
+TEST_F(Program, LanguagesCapitalisationAndCharsetsApplyThePostProcessing) {
+  const std::string smi = Write("in.smi", kSmiles);
+  const std::vector<std::string> names = Names(smi);
+  using Rewrite = std::string (*)(const std::string&);
+  const struct {
+    std::vector<std::string> args;
+    Rewrite rewrite;
+  } cases[] = {
+      {{"-language", "british"}, [](const std::string& n) { return ZQIUPAC::TranslateNameInto(n.c_str(), 1); }},
+      {{"-lang", "uk"}, [](const std::string& n) { return ZQIUPAC::ApplyBritishSpelling(n.c_str(), true); }},
+      {{"-language", "pt"}, [](const std::string& n) { return ZQIUPAC::TranslateNameInto(n.c_str(), 14); }},
+      {{"-capitalize"}, [](const std::string& n) { return ZQIUPAC::UppercaseFirstLetter(n.c_str()); }},
+      {{"-capitalise", "true"}, [](const std::string& n) { return ZQIUPAC::UppercaseFirstLetter(n.c_str()); }},
+      {{"-charset", "ascii"}, [](const std::string& n) { return ZQIUPAC::EncodeNameAscii(n.c_str()); }},
+      {{"-charset", "html"}, [](const std::string& n) { return ZQIUPAC::EncodeNameHtml(n.c_str()); }},
+      {{"-encoding", "utf8"}, [](const std::string& n) { return ZQIUPAC::EncodeNameUtf8(n.c_str()); }},
+      {{"-charset", "sjis"}, [](const std::string& n) { return ZQIUPAC::EncodeNameShiftJis(n.c_str()); }},
+      {{"-charset", "eucjp"}, [](const std::string& n) { return ZQIUPAC::EncodeNameEucJp(n.c_str()); }},
+      // Translation, then capitalisation, then the encoder.
+      {{"-language", "portuguese", "-capitalize", "-charset", "utf8"},
+       [](const std::string& n) {
+         return ZQIUPAC::EncodeNameUtf8(
+             ZQIUPAC::UppercaseFirstLetter(ZQIUPAC::TranslateNameInto(n.c_str(), 14).c_str()).c_str());
+       }},
+  };
+  for (const auto& c : cases) {
+    const ToolResult r = RunOn(c.args, smi);
+    EXPECT_EQ(r.exitCode, 0) << c.args[0];
+    EXPECT_EQ(r.err, "") << c.args[0];
+    std::vector<std::string> expected;
+    for (const std::string& name : names) expected.push_back(c.rewrite(name));
+    EXPECT_EQ(Lines(r.out), expected) << c.args[0] << " " << c.args.back();
+  }
+}
+
+TEST_F(Program, LanguagesWithoutTranslatorWarnOnceAndPrintEnglish) {
+  const std::string smi = Write("in.smi", kSmiles);
+  const std::vector<std::string> names = Names(smi);
+  for (const char* word : {"german", "de", "japanese", "welsh"}) {
+    const ToolResult r = Run({"-nobanner", "-language", word, smi});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, std::string("Warning: Names in ") + word +
+                         " are not available yet; names are printed in English\n");
+    EXPECT_EQ(Lines(r.out), names) << word;
+  }
+}
+
+TEST_F(Program, KonsoleSwitchesTheTerminalToUtf8OnlyWithoutOut) {
+  const std::string smi = Write("in.smi", kSmiles);
+  const std::vector<std::string> names = Names(smi);
+  std::string expected = "\x1b%G";
+  for (const std::string& name : names) expected += ZQIUPAC::EncodeNameUtf8(name.c_str()) + "\n";
+  expected += "\x1b%@\n";
+  for (const char* charset : {"default", "html"}) {
+    const ToolResult r = Run({"-nobanner", "-konsole", "-charset", charset, smi});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, expected) << charset;
+  }
+
+  // With -out nothing changes: no escape sequences, the internal form.
+  const ToolResult out = Run({"-nobanner", "-konsole", "-out", "y.smi", smi});
+  EXPECT_EQ(out.exitCode, 0);
+  EXPECT_EQ(out.out, "");
+  EXPECT_EQ(Names(Path("y.smi")).size(), kSmilesCount);
+  const std::string written = ReadFile(Path("y.smi"));
+  EXPECT_EQ(written.find('\x1b'), std::string::npos);
+  const ToolResult plain = Run({"-nobanner", "-out", "z.smi", smi});
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(written, ReadFile(Path("z.smi")));
+}
+
+TEST_F(Program, OutToSmilesWithDelimiterAndTag) {
+  const std::string smi = Write("in.smi", "CCO ethanol\nCC(=O)O\nc1ccccc1 benzene\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 3u);
+
+  const ToolResult r = Run({"-nobanner", "-out", "y.smi", "-delim", " | ", "-tag", "NAME", smi});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = Lines(ReadFile(Path("y.smi")));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "CCO ethanol | " + names[0]);
+  EXPECT_EQ(lines[1], "CC(=O)O " + names[1]);  // untitled: the name alone
+  EXPECT_EQ(lines[2].substr(lines[2].find(' ')), " benzene | " + names[2]);
+
+  // Without -delim the title is replaced by the name.
+  EXPECT_EQ(Run({"-nobanner", "-o", "t.smi", smi}).exitCode, 0);
+  const std::vector<std::string> titled = Lines(ReadFile(Path("t.smi")));
+  ASSERT_EQ(titled.size(), 3u);
+  EXPECT_EQ(titled[0], "CCO " + names[0]);
+
+  // -delim and -tag without -out change nothing.
+  const ToolResult alone = Run({"-nobanner", "-delim", " | ", "-tag", "NAME", smi});
+  EXPECT_EQ(alone.exitCode, 0);
+  EXPECT_EQ(Lines(alone.out), names);
+
+  // The second keyless argument is the output file.
+  EXPECT_EQ(Run({"-nobanner", smi, "k.smi"}).exitCode, 0);
+  EXPECT_EQ(ReadFile(Path("k.smi")), ReadFile(Path("t.smi")));
+}
+
+TEST_F(Program, OutToSdWithTagFromSmilesSdAndGzipSdInput) {
+  const std::string smi = Write("in.smi", "CCO ethanol\nCC(=O)O\nc1ccccc1 benzene\n");
+  const std::vector<std::string> names = Names(smi);
+
+  const ToolResult r = Run({"-nobanner", "-out", "y.sdf", "-tag", "NAME", smi});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string sd = ReadFile(Path("y.sdf"));
+  // Every record: the name as title (first line) and as the NAME data item.
+  std::vector<std::string> records;
+  for (size_t start = 0, end; (end = sd.find("$$$$\n", start)) != std::string::npos; start = end + 5)
+    records.push_back(sd.substr(start, end - start));
+  ASSERT_EQ(records.size(), 3u);
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].substr(0, records[i].find('\n')), names[i]);
+    EXPECT_NE(records[i].find("> <NAME>\n" + names[i] + "\n"), std::string::npos) << records[i];
+  }
+
+  // The SD file read back names the same molecules, plain and gzipped, and
+  // so does a gzip SD output.
+  EXPECT_EQ(Names(Path("y.sdf")), names);
+  WriteGzip("y2.sdf.gz", sd);
+  EXPECT_EQ(Names(Path("y2.sdf.gz")), names);
+  EXPECT_EQ(Run({"-nobanner", "-out", "z.sdf.gz", "-tag", "NAME", smi}).exitCode, 0);
+  EXPECT_EQ(Gunzip(Path("z.sdf.gz")), sd);
+  // SD on standard input by its extension.
+  const ToolResult in = Run({"-nobanner", "-in", ".sdf"}, Path("y.sdf"));
+  EXPECT_EQ(in.exitCode, 0);
+  EXPECT_EQ(Lines(in.out), names);
+}
+
+TEST_F(Program, RealSdFilesFromThreeDimensionsGetStereoFromCoordinates) {
+  const std::string sdf = std::string(VK_SHARED_DATA_DIR) + "/sdf/r-cran-rcdk/alanine.sdf";
+  const ToolResult r = Run({"-nobanner", "-debug", sdf});
+  EXPECT_EQ(r.exitCode, 0);
+  // The naming traces show the part with its stereo centre, perceived from
+  // the 3D coordinates (the file has no stereo marks of its own).
+  EXPECT_NE(r.out.find("Part: C[C@@H](C(=O)O)N\n"), std::string::npos) << r.out;
+  EXPECT_EQ(Names(sdf).size(), 6u);
+}
+
+TEST_F(Program, UnknownOutputExtensionKeepsSmiles) {
+  const std::string smi = Write("in.smi", "CCO ethanol\nCC\n");
+  const std::vector<std::string> names = Names(smi);
+  const ToolResult r = Run({"-nobanner", "-out", "y.foo", smi});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "Warning: Unknown file format set in output stream.\n");
+  EXPECT_EQ(Lines(ReadFile(Path("y.foo"))), (std::vector<std::string>{"CCO " + names[0], "CC " + names[1]}));
+}
+
+TEST_F(Program, OutputThatCannotBeOpenedIsFatalBeforeReading) {
+  const ToolResult r = Run({"-nobanner", "-out", "no/such/dir/y.smi", Write("in.smi", "C\n")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Fatal: Unable to open no/such/dir/y.smi for writing\n"), std::string::npos) << r.err;
+  // The input is checked first.
+  const ToolResult both = Run({"-nobanner", "-out", "no/such/dir/y.smi", "missing.smi"});
+  EXPECT_EQ(both.exitCode, 1);
+  EXPECT_EQ(both.err.find("for writing"), std::string::npos);
+}
+
+TEST_F(Program, LongTitlesAreCutInTheOutputFile) {
+  const std::string title(5000, 't');
+  const std::string smi = Write("in.smi", "CCO " + title + "\n");
+  const std::string name = Names(smi)[0];
+  EXPECT_EQ(Run({"-nobanner", "-out", "y.smi", "-delim", "=", smi}).exitCode, 0);
+  EXPECT_EQ(ReadFile(Path("y.smi")), "CCO " + title.substr(0, 4091) + "\n");
+  // A title that fits keeps the whole name.
+  const std::string shorter(4091 - 1 - name.size(), 's');
+  EXPECT_EQ(Run({"-nobanner", "-out", "z.smi", "-delim", "=", Write("s.smi", "CCO " + shorter + "\n")}).exitCode, 0);
+  EXPECT_EQ(ReadFile(Path("z.smi")), "CCO " + shorter + "=" + name + "\n");
+}
+
+TEST_F(Program, DebugEchoesTitlesBeforeNames) {
+  const std::string smi = Write("in.smi", "CCO ethanol\nCC\nc1ccccc1 benzene\n");
+  const std::vector<std::string> names = Names(smi);
+  const ToolResult r = Run({"-nobanner", "-debug", smi});
+  EXPECT_EQ(r.exitCode, 0);
+  // Naming traces come between the echo and the name; the order of the
+  // echoes and names is fixed.
+  const std::vector<std::string> lines = Lines(r.out);
+  std::vector<std::string> marks;
+  for (const std::string& line : lines)
+    if (line == "ethanol..." || line == "benzene..." || line == names[0] || line == names[1] || line == names[2])
+      marks.push_back(line);
+  EXPECT_EQ(marks, (std::vector<std::string>{"ethanol...", names[0], names[1], "benzene...", names[2]}));
+  EXPECT_EQ(lines.back(), names[2]);
+}
+
+TEST_F(Program, DotsReportProgressOnStandardError) {
+  std::string many;
+  for (int i = 0; i < 450; ++i) many += "CC\n";
+  const ToolResult r = Run({"-nobanner", "-dots", Write("many.smi", many)});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Lines(r.out).size(), 450u);
+  EXPECT_EQ(r.err, "..\nTotal: 450 molecules processed.\n");
+}
+
+TEST_F(Program, FailedWritesAreFatal) {
+  const std::string smi = Write("in.smi", kSmiles);
+  ASSERT_EQ(symlink("/dev/full", Path("full.smi").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/full", Path("full.sdf.gz").c_str()), 0);
+  for (const char* out : {"full.smi", "full.sdf.gz"}) {
+    const ToolResult r = Run({"-nobanner", "-out", out, smi});
+    EXPECT_EQ(r.exitCode, 1) << out;
+    EXPECT_NE(r.err.find(std::string("Fatal: Error writing output to ") + out + "\n"), std::string::npos) << r.err;
+  }
+  // Names on a full standard output, and molecules written to it with "-".
+  for (const char* options : {"", "-out - ", "-out .sdf "}) {
+    const ToolResult r = Shell(std::string("\"$VOKRANI\" -nobanner ") + options + "in.smi > /dev/full");
+    EXPECT_EQ(r.exitCode, 1) << options;
+    EXPECT_NE(r.err.find("Fatal: Error writing output to standard output\n"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Program, ClosedPipeEndsTheProgramQuietly) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "CCO\n";
+  Write("many.smi", many);
+  const ToolResult r = Shell("\"$VOKRANI\" -nobanner many.smi | head -1; echo \"status ${PIPESTATUS[0]}\"");
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], Names(Write("one.smi", "CCO\n"))[0]);
+  EXPECT_EQ(lines[1], "status 141");  // ended by SIGPIPE
+}
+
+}  // namespace

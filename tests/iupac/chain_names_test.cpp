@@ -13,6 +13,7 @@
 
 #include "chem/model/mol_impl.h"
 #include "chem/notation/smiles_reader.h"
+#include "group_support.h"
 #include "iupac/locant_shift.h"
 #include "iupac/locants.h"
 #include "iupac/name_structure.h"
@@ -98,6 +99,27 @@ TEST(ChainNamesTest, GroupCarbonSuffixes) {
       {"C=CC(=O)O", "systematic", "prop-2-enoic acid"},
   };
   for (const NameCase& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+}
+
+TEST(ChainNamesTest, LoneGroupCarbonOutsideTheChain) {
+  // C0 C1(C2) C3(=O4)O5 named on the chain C0-C1-C2, which carries the
+  // carboxy carbon as its only, inner group.
+  iupac_test::PerceivedPart part =
+      iupac_test::Perceive("CC(C)C(=O)O", iupac_test::Preset("systematic"));
+  ZQIUPAC::NamingContext& context = *part.context;
+  context.seniorKind = part.SeniorKind();
+  ChainCandidate chain;
+  chain.Start(part.Atom(0));
+  chain.atoms.push_back(part.Atom(1));
+  chain.atoms.push_back(part.Atom(2));
+  chain.length = 3;
+  std::string name, lead;
+  ZQIUPAC::PrefixList list;
+  bool hyphen = false;
+  ZQIUPAC::ChainMultiSuffixName(chain, context, name, list, lead, hyphen);
+  EXPECT_EQ(name, "propane-2-carboxylic acid");
+  EXPECT_NE(part.Record(3).mark, 0);
+  EXPECT_EQ(chain.length, 3u);
 }
 
 TEST(ChainNamesTest, HydrocarbonStems) {

@@ -21,6 +21,38 @@ const char* const kPartNamesInOrder[] = {
 };
 constexpr unsigned kPartNameTotal = sizeof kPartNamesInOrder / sizeof kPartNamesInOrder[0];
 
+// Names of the list that are plainly wrong and are mended in the table: a
+// bromine acid listed under a chlorine name among the bromine acids, and a
+// misspelt acid.
+struct Renamed {
+  unsigned index;  // in the listed order
+  const char* listed;
+  const char* name;
+};
+constexpr Renamed kRenamed[] = {{1025, "dithiochloric S-acid", "dithiobromic S-acid"},
+                                {1522, "madelic acid", "mandelic acid"}};
+
+// Records whose real structure keys elsewhere than the list puts them (the
+// list's place fits no 5-(dimethylamino)naphthalene-1-sulfonic acid key):
+// they are in the table, only not at their listed place.
+constexpr const char* kMoved[] = {"dansic acid", "dansate"};
+
+bool IsMoved(const std::string& name) {
+  for (const char* moved : kMoved)
+    if (name == moved) return true;
+  return false;
+}
+
+// The listed names with the mended ones.
+std::vector<std::string> ListedNames() {
+  std::vector<std::string> names(kPartNamesInOrder, kPartNamesInOrder + kPartNameTotal);
+  for (const Renamed& r : kRenamed) {
+    EXPECT_EQ(names[r.index], r.listed);
+    names[r.index] = r.name;
+  }
+  return names;
+}
+
 struct Stretch {
   const char* file;
   unsigned first;  // index of the stretch's first name in the listed order
@@ -49,11 +81,12 @@ TEST(PartNames, ListedNamesAreWhole) {
 
 // Each file holds the start of its stretch in the listed order...
 TEST(PartNames, DataFilesFollowTheListedOrder) {
+  const std::vector<std::string> listed = ListedNames();
   for (const Stretch& s : kStretches) {
     const std::vector<std::string> names = RecordNames(s.file);
     ASSERT_LE(names.size(), s.end - s.first) << s.file;
     for (unsigned i = 0; i < names.size(); ++i)
-      ASSERT_EQ(names[i], kPartNamesInOrder[s.first + i])
+      ASSERT_EQ(names[i], listed[s.first + i])
           << s.file << " record " << i + 1 << " is not the listed name";
   }
 }
@@ -61,15 +94,27 @@ TEST(PartNames, DataFilesFollowTheListedOrder) {
 // ...and the byte order of the keys puts every record back where it is
 // listed: a name out of place means a wrong structure (or a writer fault).
 TEST(PartNames, KeysSortIntoTheListedOrder) {
-  std::vector<const char*> expected;
+  const std::vector<std::string> listed = ListedNames();
+  std::vector<std::string> expected;
+  size_t moved = 0;
   for (const Stretch& s : kStretches) {
     const size_t held = RecordNames(s.file).size();
-    for (unsigned i = 0; i < held; ++i) expected.push_back(kPartNamesInOrder[s.first + i]);
+    for (unsigned i = 0; i < held; ++i) {
+      if (IsMoved(listed[s.first + i])) ++moved;
+      else expected.push_back(listed[s.first + i]);
+    }
   }
-  ASSERT_EQ(PartNameCount, expected.size());
-  for (unsigned i = 0; i < PartNameCount; ++i)
-    ASSERT_STREQ(PartName[i].name, expected[i])
+  ASSERT_EQ(PartNameCount, expected.size() + moved);
+  size_t next = 0, movedFound = 0;
+  for (unsigned i = 0; i < PartNameCount; ++i) {
+    if (IsMoved(PartName[i].name)) {
+      ++movedFound;
+      continue;
+    }
+    ASSERT_EQ(PartName[i].name, expected[next++])
         << "PartName record " << i << " (key " << PartName[i].key << ") out of place";
+  }
+  EXPECT_EQ(movedFound, moved);
 }
 
 // The name a part gets under a style, or "untouched" when no record applies;

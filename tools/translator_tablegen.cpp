@@ -13,6 +13,8 @@
 //                                  the current component
 //   | English | Then | Output |     a rule (the header row and the |---| row
 //                                  are skipped)
+//   any other heading              ends the rule tables: rows after it are
+//                                  refused until "## Rules" or "## Front rules"
 //
 // In every cell "␣" is one blank, a Latin-1 letter written in UTF-8 becomes
 // its single Latin-1 byte, and "\u" escapes stay as their six characters;
@@ -157,8 +159,8 @@ Language ReadLanguage(const std::string& path) {
       section = 1;
     } else if (text == "## Front rules") {
       section = 2;
-    } else if (text.rfind("## ", 0) == 0) {
-      Fail(path, line, "unknown heading \"" + text + "\"");
+    } else if (text.rfind("#", 0) == 0) {
+      section = 0;  // any other heading ends the rule tables
     } else if (!text.empty() && text[0] == '|') {
       if (text.size() < 2 || text.back() != '|') Fail(path, line, "table row does not end in |");
       std::vector<std::string> cells;
@@ -171,7 +173,7 @@ Language ReadLanguage(const std::string& path) {
       if (cells.size() != 3) Fail(path, line, "a rule row has three cells: English, Then, Output");
       if (cells[0] == "English" && cells[1] == "Then" && cells[2] == "Output") continue;
       if (cells[0].find_first_not_of("-:") == std::string::npos) continue;
-      if (section == 0) Fail(path, line, "rule row before \"## Rules\" or \"## Front rules\"");
+      if (section == 0) Fail(path, line, "rule row outside \"## Rules\" and \"## Front rules\"");
       Rule rule;
       rule.line = line;
       rule.front = section == 2;

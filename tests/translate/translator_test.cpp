@@ -141,7 +141,8 @@ TEST_F(TablegenTest, RefusesBadTables) {
   for (const char* rows : bad_rows) EXPECT_NE(Run(head + rows), 0) << rows;
   EXPECT_NE(Run("| ab | | x |\n"), 0);                                  // no translator line, no section
   EXPECT_NE(Run("translator T\nrules 2\n## Rules\n| ab | | x |\n"), 0);  // count differs
-  EXPECT_NE(Run("translator T\n## Other\n"), 0);                        // unknown heading
+  EXPECT_NE(Run("translator T\n## Rules\n| ab | | x |\n## Notes\n| cd | | y |\n"), 0);  // row outside the tables
+  EXPECT_EQ(Run("translator T\n## Rules\n| ab | | x |\n## Notes\nprose\n"), 0);
 }
 
 }  // namespace

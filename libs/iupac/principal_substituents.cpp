@@ -1,5 +1,7 @@
 #include "iupac/principal_substituents.h"
 
+#include <algorithm>
+
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/perceive/bond_walk.h"
@@ -122,6 +124,13 @@ void PlaceEsterWords(NamingContext& context, PrefixList& list, std::string& lead
     lead = words + " ";
 }
 
+// The number of groups that both arrays hold, at most n.
+unsigned UsableCount(const std::vector<ZQAtomBase*>& groups, const LocantList& locants,
+                     unsigned n) {
+  const std::size_t held = std::min(groups.size(), locants.size());
+  return n < held ? n : static_cast<unsigned>(held);
+}
+
 }  // namespace
 
 bool HasGroupAtomPrefixes(int kind) {
@@ -221,7 +230,8 @@ void AddGroupAtomPrefixes(NamingContext& context, PrefixList& list, ZQAtomBase* 
 
 void AddGroupAtomPrefixesOfList(NamingContext& context, const std::vector<ZQAtomBase*>& groups,
                                 PrefixList& list, const LocantList& locants, unsigned n) {
-  if (!HasGroupAtomPrefixes(context.seniorKind)) return;
+  n = UsableCount(groups, locants, n);
+  if (!HasGroupAtomPrefixes(context.seniorKind) || n == 0) return;
   if (n == 1) {
     AddGroupAtomPrefixes(context, list, groups[0], true, false, locants[0]);
     return;
@@ -304,7 +314,8 @@ void AddEsterAlkylPrefixes(LocantCode locant, NamingContext& context, PrefixList
 void EsterParentName(NamingContext& context, std::string& lead, std::string& tail,
                      const std::vector<ZQAtomBase*>& groups, const LocantList& locants,
                      unsigned n) {
-  if (!InRange(context.seniorKind, 251, 275)) return;
+  n = UsableCount(groups, locants, n);
+  if (!InRange(context.seniorKind, 251, 275) || n == 0) return;
   PrefixList list;
   if (n == 1)
     AddEsterAlkylPrefixes(0, context, list, groups[0]);

@@ -421,13 +421,16 @@ TEST_F(Program, RealSdFilesFromThreeDimensionsGetStereoFromCoordinates) {
   EXPECT_EQ(Names(sdf).size(), 6u);
 }
 
-TEST_F(Program, UnknownOutputExtensionKeepsSmiles) {
+TEST_F(Program, UnknownOrReadOnlyOutputExtensionKeepsSmiles) {
   const std::string smi = Write("in.smi", "CCO ethanol\nCC\n");
   const std::vector<std::string> names = Names(smi);
-  const ToolResult r = Run({"-nobanner", "-out", "y.foo", smi});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err, "Warning: Unknown file format set in output stream.\n");
-  EXPECT_EQ(Lines(ReadFile(Path("y.foo"))), (std::vector<std::string>{"CCO " + names[0], "CC " + names[1]}));
+  // foo is no format; bin is the old binary format, read only.
+  for (const char* out : {"y.foo", "y.bin"}) {
+    const ToolResult r = Run({"-nobanner", "-out", out, smi});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "Warning: Unknown file format set in output stream.\n") << out;
+    EXPECT_EQ(Lines(ReadFile(Path(out))), (std::vector<std::string>{"CCO " + names[0], "CC " + names[1]})) << out;
+  }
 }
 
 TEST_F(Program, OutputThatCannotBeOpenedIsFatalBeforeReading) {

@@ -116,7 +116,7 @@ struct WalkFrame {
   ZQAtomBase* atom;
   std::size_t bondBegin, bondPos, bondEnd;
   Snapshot entry;   // before the atom's own entries
-  Snapshot before;  // before the continuation being walked
+  Snapshot before;  // before the continuation being walked; length 0: none
   LocantCode locant;
   unsigned plain, group;  // continuations of each kind
   unsigned n;             // bonds that count as attachments of the atom

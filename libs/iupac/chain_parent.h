@@ -62,9 +62,9 @@ std::string NameChainParent(NamingContext& context);
 // across that continuation.
 bool IsChainEndAtom(ROVeza::ZQAtomBase* atom, const NamingContext& context, int zone, int kind);
 
-// Extends current from atom (reached through from, null for the first
-// atom) over every path of the parent zone and copies every complete chain
-// better than best into best. current is left as it was found.
+// Extends current, which ends in atom (reached through from, null for the
+// first atom), over every path of the parent zone and copies every complete
+// chain better than best into best. current is left as it was found.
 void ChooseParentChain(ChainCandidate& current, ChainCandidate& best, ROVeza::ZQAtomBase* atom,
                        ROVeza::ZQBondBase* from, NamingContext& context);
 

@@ -1,6 +1,7 @@
 #include "iupac/name_structure.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -220,9 +221,21 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
 
   std::vector<PartRecord> parts;
   for (int i = 1; i <= components; ++i) {
-    ROVeza::ZQGraphMol part(ROVeza::ZQMolTypeDefault);
-    inPart.SetPart(static_cast<std::uint32_t>(i));
-    ROVeza::ZQSubsetMol(*part, *copy, inPart, true, false);
+    // A molecule of one component is its own part: the copy serves, its
+    // atoms and bonds numbered in their canonical order and its perception
+    // started afresh, as on a new part molecule.
+    std::optional<ROVeza::ZQGraphMol> subset;
+    ROVeza::ZQMolBase* part = &*copy;
+    if (components > 1) {
+      subset.emplace(ROVeza::ZQMolTypeDefault);
+      inPart.SetPart(static_cast<std::uint32_t>(i));
+      ROVeza::ZQSubsetMol(**subset, *copy, inPart, true, false);
+      part = &**subset;
+    } else {
+      copy->PurgeDeleted();
+      copy->ClearFlags();
+      ROVeza::ZQClearAromaticMarks(*copy);
+    }
     ROVeza::ZQPerceiveRingMembership(*part);
     ROVeza::ZQMarkAromaticAtomsAndBonds(*part, ROVeza::ZQAromaticModelDefault, true, 6, false);
     std::string key;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "chem/model/atom_base.h"
@@ -9,6 +10,7 @@
 #include "chem/notation/smiles_reader.h"
 #include "chem/notation/smiles_writer.h"
 #include "iupac/naming_presets.h"
+#include "support/run_tool.h"
 
 namespace ZQIUPAC {
 namespace {
@@ -134,6 +136,89 @@ TEST(NameStructureTest, AcyclicCompounds) {
       {"CCO.CCO.[Na+].[Cl-]", "default", "sodium ethanol chloride"},
   };
   for (const Case& c : cases) EXPECT_EQ(NameOf(c.smiles, Preset(c.style)), c.name) << c.smiles << " " << c.style;
+}
+
+// What naming the molecule prints at the debug level.
+std::string TraceOf(const std::string& smiles, unsigned level) {
+  const std::uint8_t saved = NamingDebugLevel;
+  NamingDebugLevel = static_cast<std::uint8_t>(level);
+  testing::internal::CaptureStdout();
+  NameOf(smiles);
+  std::fflush(stdout);
+  std::string text = testing::internal::GetCapturedStdout();
+  NamingDebugLevel = saved;
+  return text;
+}
+
+TEST(NameStructureTest, DebugTraces) {
+  EXPECT_EQ(TraceOf("CCCCO", 0), "");
+  EXPECT_EQ(TraceOf("CCCCO", 1),
+            "Part: CCCCO\nSenior characteristic group ... alcohol\n1 Zones\n0 Ring Systems\n"
+            "Parent zone = 1\n");
+  // A one-atom part prints only its part line; a dictionary part nothing.
+  EXPECT_EQ(TraceOf("[Na+]", 1), "Part: [Na+]\n");
+  EXPECT_EQ(TraceOf("CC(=O)O", 1), "");
+  // Two zones: one line per zone before the choice.
+  EXPECT_EQ(TraceOf("CCCOC=CC", 1),
+            "Part: CCCOC=CC\nSenior characteristic group ... none\n2 Zones\n0 Ring Systems\n"
+            "zone #1: ring=N suffix=0 atoms=3 hetero=0 hcount=7 subst=1\n"
+            "zone #2: ring=N suffix=0 atoms=3 hetero=0 hcount=5 subst=1\n"
+            "Parent zone = 2\nFunctional Group: *OCCC\nFunctional Group Prefix: propoxy\n");
+  // Level 2 adds the cache: the first methyl is a miss, the second a hit.
+  const std::string cache = TraceOf("CC(C)CC(C)C", 2);
+  EXPECT_EQ(cache.rfind("Part: CC(C)CC(C)C\nSenior characteristic group ... none\n", 0), 0u)
+      << cache;
+  const std::size_t miss = cache.find("Cache Miss: 0 *C methyl\n");
+  EXPECT_NE(miss, std::string::npos) << cache;
+  EXPECT_EQ(cache.find("Cache Miss", miss + 1), std::string::npos) << cache;
+  EXPECT_NE(cache.find("Cache Hit: 0 *C methyl\n"), std::string::npos) << cache;
+  EXPECT_EQ(TraceOf("CC(C)CC(C)C", 1).find("Cache"), std::string::npos);
+}
+
+TEST(NameStructureTest, VeryLongChainNeedsNoDeepStack) {
+  // 10,000 carbons in one chain with an OH at one end: every walk over the
+  // chain is as deep as the chain is long.
+  ROVeza::ZQDefaultMol mol;
+  ROVeza::ZQAtomBase* previous = nullptr;
+  constexpr unsigned kLength = 10000;
+  for (unsigned i = 0; i < kLength; ++i) {
+    ROVeza::ZQAtomBase* atom = mol.NewAtom(6);
+    atom->SetImplicitHCount(i == 0 ? 3 : 2);
+    if (previous != nullptr) mol.NewBond(previous, atom, 1);
+    previous = atom;
+  }
+  ROVeza::ZQAtomBase* oxygen = mol.NewAtom(8);
+  oxygen->SetImplicitHCount(1);
+  mol.NewBond(previous, oxygen, 1);
+  const std::string name = NameStructure(mol, &Preset("default"));
+  EXPECT_EQ(name.find("BLAH"), std::string::npos) << name;
+  ASSERT_GE(name.size(), 7u);
+  EXPECT_EQ(name.substr(name.size() - 7), "an-1-ol") << name;
+}
+
+TEST(NameStructureTest, SweepOverRealMolecules) {
+  // Every molecule of two real sets is named without a crash, a leak (the
+  // helper runs under the sanitizers) or a hang; "BLAH" names come only
+  // from the steps that are still missing or from parts without a zone.
+  const std::string data = VK_SHARED_DATA_DIR;
+  const vk_test_support::ToolResult result = vk_test_support::RunTool(
+      std::string(VK_TEST_TOOL_DIR) + "/name_sweep",
+      {data + "/misc-sdf.smi", data + "/rdkit-unreadable.smi"});
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  unsigned long lines = 0, unreadable = 0, named = 0, blah = 0, ring = 0, substituent = 0,
+                dummy = 0, other = 0;
+  ASSERT_EQ(std::sscanf(result.out.c_str(),
+                        "lines %lu unreadable %lu named %lu blah %lu ring-parent %lu "
+                        "substituent %lu dummy-atom %lu other %lu",
+                        &lines, &unreadable, &named, &blah, &ring, &substituent, &dummy, &other),
+            8)
+      << result.out;
+  EXPECT_EQ(lines, 225u + 131u);
+  EXPECT_EQ(lines, unreadable + named);
+  EXPECT_EQ(blah, ring + substituent + dummy + other);
+  EXPECT_GT(named, 200u);
 }
 
 TEST(ElementNameTest, TableIsotopesAndSystematicNames) {

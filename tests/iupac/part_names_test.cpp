@@ -32,10 +32,12 @@ struct Renamed {
 constexpr Renamed kRenamed[] = {{1025, "dithiochloric S-acid", "dithiobromic S-acid"},
                                 {1522, "madelic acid", "mandelic acid"}};
 
-// Records whose real structure keys elsewhere than the list puts them (the
-// list's place fits no 5-(dimethylamino)naphthalene-1-sulfonic acid key):
-// they are in the table, only not at their listed place.
-constexpr const char* kMoved[] = {"dansic acid", "dansate"};
+// Records whose real structure keys elsewhere than the list puts them: the
+// list has dansic acid (5-(dimethylamino)naphthalene-1-sulfonic acid) and
+// naphthionic acid (4-aminonaphthalene-1-sulfonic acid), with their anions,
+// trading places, each place fitting only the other acid's key. They are in
+// the table, only not at their listed place.
+constexpr const char* kMoved[] = {"dansic acid", "dansate", "naphthionic acid", "naphthionate"};
 
 bool IsMoved(const std::string& name) {
   for (const char* moved : kMoved)

@@ -134,6 +134,9 @@ TEST(NameStructureTest, AcyclicCompounds) {
       {"CCO.O", "default", "ethanol hydrate"},
       {"CCO.CCN", "default", "ethanamine; ethanol"},
       {"CCO.CCO.[Na+].[Cl-]", "default", "sodium ethanol chloride"},
+      {"CC(=O)[O-].CC(=O)[O-].[Ca+2]", "default", "calcium diacetate"},
+      // A reaction is named as the mixture of its parts.
+      {"CCO>>CC=O", "default", "acetaldehyde; ethanol"},
   };
   for (const Case& c : cases) EXPECT_EQ(NameOf(c.smiles, Preset(c.style)), c.name) << c.smiles << " " << c.style;
 }

@@ -365,10 +365,25 @@ TEST(NameDictionary, FunGrpNameCounts) {
   const std::map<int, unsigned> wantConditions = {{0, 422}, {3, 316}, {1, 85}, {13, 77},
                                                   {4, 62},  {2, 55},  {15, 39}, {11, 3}};
   EXPECT_EQ(conditions, wantConditions);
+  // Thirteen prefixes that begin with a locant ("2-naphthyl", "4-pyridyl",
+  // "5-formazano", ...) are counted among the compound prefixes (0011), like
+  // "1-piperidyl": as simple prefixes (1110) they would be printed without
+  // enclosing marks after a locant ("1-4-pyridylethanone").
   const std::map<std::string, unsigned> wantFlags = {
-      {"1110", 615}, {"0111", 173}, {"0011", 165}, {"0100", 78},
-      {"0010", 14},  {"0110", 10},  {"0001", 3},   {"1111", 1}};
+      {"1110", 615 - 13}, {"0111", 173}, {"0011", 165 + 13}, {"0100", 78},
+      {"0010", 14},       {"0110", 10},  {"0001", 3},        {"1111", 1}};
   EXPECT_EQ(flags, wantFlags);
+}
+
+// A prefix that begins with a locant is enclosed when it stands after a
+// locant of its own: "1-(4-pyridyl)ethanone".
+TEST(NameDictionary, PrefixesBeginningWithALocantAreEnclosed) {
+  for (unsigned i = 0; i < FunGrpNameCount; ++i) {
+    const FunGrpNameRecord& r = FunGrpName[i];
+    if (r.name[0] >= '0' && r.name[0] <= '9') {
+      EXPECT_EQ(r.flags[1], 0) << r.name;
+    }
+  }
 }
 
 TEST(NameDictionary, FunGrpRecordsAreWellFormed) {

@@ -122,6 +122,28 @@ TEST(ChainNamesTest, LoneGroupCarbonOutsideTheChain) {
   EXPECT_EQ(chain.length, 3u);
 }
 
+TEST(ChainNamesTest, ChainWithoutItsGroupGetsThePlainName) {
+  // C0 C1 O2 named on the chain C0 alone: no hydroxy group on it.
+  iupac_test::PerceivedPart part = iupac_test::Perceive("CCO", iupac_test::Preset("default"));
+  ZQIUPAC::NamingContext& context = *part.context;
+  context.seniorKind = part.SeniorKind();
+  ASSERT_NE(context.seniorKind, 0);
+  ChainCandidate chain;
+  chain.Start(part.Atom(0));
+  std::string name, lead;
+  ZQIUPAC::PrefixList list;
+  bool hyphen = false;
+  const std::uint8_t level = ZQIUPAC::NamingDebugLevel;
+  ZQIUPAC::NamingDebugLevel = 1;
+  testing::internal::CaptureStdout();
+  ZQIUPAC::ChainSuffixName(chain, context, name, list, lead, hyphen);
+  const std::string trace = testing::internal::GetCapturedStdout();
+  ZQIUPAC::NamingDebugLevel = level;
+  EXPECT_EQ(name, "methane");
+  EXPECT_EQ(trace, "Error: Couldn't find suffix on parent!\n");
+  EXPECT_EQ(context.seniorKind, 0);
+}
+
 TEST(ChainNamesTest, HydrocarbonStems) {
   const NameCase cases[] = {
       {"C=CC=C", "default", "buta-1,3-diene"},

@@ -94,10 +94,17 @@ void SortPrefixesByName(PrefixList& list) {
                    });
 }
 
+// A name that begins with an italic "tert-" or "sec-" takes a hyphen after a
+// glued multiplier: "di-tert-butyl", never "ditert-butyl".
+bool StartsWithItalicPrefix(const std::string& name) {
+  return name.rfind("tert-", 0) == 0 || name.rfind("sec-", 0) == 0;
+}
+
 // The multiplier of the two-prefix form: nothing for one occurrence.
 std::string TwoPrefixMultiplier(const SubstituentPrefix& p, const StylePreset& style) {
   if (p.count <= 1) return {};
-  if (p.group.simpleMultiplier) return MultiplyingPrefix(p.count, style);
+  if (p.group.simpleMultiplier)
+    return MultiplyingPrefix(p.count, style) + (StartsWithItalicPrefix(p.group.name) ? "-" : "");
   return ComplexMultiplyingPrefix(p.count, style) + "-";
 }
 
@@ -119,7 +126,7 @@ void AppendPrefixBody(std::string& text, SubstituentPrefix& p, bool enclose,
                enclose) {
       text += Enclosed(p.group, plain);
     } else {
-      if (!p.group.simpleMultiplier) text += '-';
+      if (!p.group.simpleMultiplier || StartsWithItalicPrefix(name)) text += '-';
       text += name;
     }
     return;

@@ -111,6 +111,9 @@ TEST(PrefixAssembly, MultipliersAndEnclosure) {
       {{Unlocated("phenyl", "1110", 5)}, &kDefault, "pentakis-phenyl", true},
       {{Unlocated("phenyl", "1110", 4)}, &kDefault, "tetraphenyl", true},
       {{Unlocated("decyl", "1100", 2)}, &kDefault, "didecyl", true},
+      // An italic prefix keeps its hyphen apart from the multiplier.
+      {{Record("tert-butyl", "1110", {2, 6})}, &kDefault, "2,6-di-tert-butyl", true},
+      {{Unlocated("sec-butyl", "1110", 3)}, &kDefault, "tri-sec-butyl", true},
       {{Unlocated("decylidene", "1100", 3)}, &kDefault, "tris-decylidene", true},
       {{Record("chloro", "1110", {2}), Record("methyl", "1110", {3, 1})},
        &kDefault,

@@ -1,6 +1,7 @@
 #include "iupac/substituent_cache.h"
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "chem/model/atom_base.h"
@@ -64,7 +65,8 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   // naming the group may append to the cache, which moves its records.
   std::vector<GroupName>& cache = context.substituentCache;
   const GroupName* base = cache.data();
-  const bool outInCache = &out >= base && &out < base + cache.size();
+  const std::less<const GroupName*> before;
+  const bool outInCache = !before(&out, base) && before(&out, base + cache.size());
   const std::size_t outIndex = outInCache ? static_cast<std::size_t>(&out - base) : 0;
   auto deliver = [&](const GroupName& result) {
     if (outInCache)

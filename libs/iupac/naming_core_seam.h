@@ -1,6 +1,7 @@
 #pragma once
-// Operations of the naming core that the functional-class names call. The
-// naming core defines them; tests define doubles with the same interface.
+// Operations of the naming core that the functional-class names call: the
+// substituent cache (substituent_cache.cpp) and the element names
+// (name_structure.cpp).
 
 #include <string>
 

@@ -159,6 +159,22 @@ TEST(PartNames, TellingRuns) {
   EXPECT_EQ(partClass, kPartCation);
   EXPECT_EQ(Part("[NH4+]", MakeStylePreset({1, 3}), &partClass), "azanium");
   EXPECT_EQ(partClass, kPartCation);
+
+  EXPECT_EQ(Part("O", MakeStylePreset({1}), &partClass), "water");
+  EXPECT_EQ(partClass, kPartNeutral);
+  EXPECT_EQ(Part("O", MakeStylePreset({3, 4})), "oxidane");
+  EXPECT_EQ(Part("Cl", MakeStylePreset({1})), "hydrogen chloride");
+  EXPECT_EQ(Part("Cl", plain), "chlorane");
+  EXPECT_EQ(Part("CC(=O)O", MakeStylePreset({4})), "ethanoic acid");
+  EXPECT_EQ(Part("CC(=O)O", MakeStylePreset({1, 3})), "acetic acid");
+  // Keys whose records all carry a condition: without it the part is named
+  // by rules.
+  EXPECT_EQ(Part("N", MakeStylePreset({16})), "ammonia");
+  EXPECT_EQ(Part("N", MakeStylePreset({1, 3, 4})), "untouched");
+  EXPECT_EQ(Part("Cc1ccccc1", plain), "toluene");
+  EXPECT_EQ(Part("Cc1ccccc1", MakeStylePreset({4})), "untouched");
+  EXPECT_EQ(Part("CC(=O)C", MakeStylePreset({1})), "acetone");
+  EXPECT_EQ(Part("CC(=O)C", MakeStylePreset({3, 4})), "untouched");
 }
 
 // Keys with double-bond stereo are looked up only under style flag 6 (the

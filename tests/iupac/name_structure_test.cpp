@@ -60,6 +60,13 @@ TEST(NameStructureTest, RepeatedPartsAreNamedOnce) {
   EXPECT_EQ(NameOf("[Na+].[Na+]"), "sodium(1+)");
 }
 
+TEST(NameStructureTest, PlainHydrogensFoldIsotopicHydrogensStay) {
+  EXPECT_EQ(NameOf("[H]OCC([H])([H])[H]"), "ethanol");
+  // Deuterium stays an atom and is named as a substituent of its part.
+  EXPECT_NE(NameOf("[2H]OCC"), NameOf("OCC"));
+  EXPECT_NE(NameOf("[2H]OCC").find("ethan"), std::string::npos);
+}
+
 TEST(NameStructureTest, CallersMoleculeIsUnchanged) {
   ROVeza::ZQDefaultMol mol;
   ASSERT_TRUE(ROVeza::ZQReadSmilesString(mol, "OCC([2H])C.[K+]"));

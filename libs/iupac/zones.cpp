@@ -200,6 +200,7 @@ unsigned BreakRingZoneTie(NamingContext& context, std::vector<ZoneRecord>& recor
 
 unsigned ChooseParentZone(NamingContext& context) {
   const unsigned zoneCount = context.zoneCount;
+  if (zoneCount < 2) return zoneCount;
   std::vector<ZoneRecord> records(zoneCount + 1);
   for (unsigned z = 1; z <= context.ringSystemCount && z <= zoneCount; ++z) records[z].ringMark = 1;
   const int senior = context.seniorKind;

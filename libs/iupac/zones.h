@@ -59,7 +59,8 @@ unsigned AssignChainZones(NamingContext& context);
 // through such carbons (atom included when it qualifies).
 void FillChainZone(ROVeza::ZQAtomBase* atom, std::vector<int>& zones, int zone);
 
-// The parent zone among the context's two or more zones.
+// The parent zone among the context's two or more zones (the only zone, or
+// 0, when there are fewer).
 unsigned ChooseParentZone(NamingContext& context);
 
 // +1 when zone p is the better parent, -1 when q is, 0 when equal.

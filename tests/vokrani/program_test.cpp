@@ -489,6 +489,12 @@ TEST_F(Program, FailedWritesAreFatal) {
     EXPECT_EQ(r.exitCode, 1) << out;
     EXPECT_NE(r.err.find(std::string("Fatal: Error writing output to ") + out + "\n"), std::string::npos) << r.err;
   }
+  // A format whose writer is not available writes nothing: not a success.
+  const ToolResult cdx = Run({"-nobanner", "-out", "y.cdx", smi});
+  EXPECT_EQ(cdx.exitCode, 1);
+  EXPECT_EQ(cdx.err,
+            "Warning: No writer for ChemDraw CDX format is available.\n"
+            "Fatal: Error writing output to y.cdx\n");
   // Names on a full standard output, and molecules written to it with "-".
   for (const char* options : {"", "-out - ", "-out .sdf "}) {
     const ToolResult r = Shell(std::string("\"$VOKRANI\" -nobanner ") + options + "in.smi > /dev/full");

@@ -187,6 +187,9 @@ class zqmolostream : public zqmolstreambase {
   bool Flush();
   // Whether a write of this stream has failed (and been reported).
   bool WriteFailed() const { return m_writeFailed; }
+  // Records a write that could not be made (already reported by the caller),
+  // so that the stream's owner sees the output as incomplete.
+  void MarkWriteFailed() { m_writeFailed = true; }
 
  private:
   void ReplaceBase(ZQPlatform::zqostream* stream, bool owns);

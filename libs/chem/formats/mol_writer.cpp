@@ -21,9 +21,11 @@ using ZQSystem::ZQGlobalErrorHandler;
 namespace {
 
 // A writable format whose writer has not been built: reported, nothing
-// written.
-void WriterMissing(unsigned format) {
+// written, and the stream marked as failed so that the output is not taken
+// for complete.
+void WriterMissing(zqmolostream& out, unsigned format) {
   ZQGlobalErrorHandler.Warning("No writer for %s format is available.", ZQFormatName(format).c_str());
+  out.MarkWriteFailed();
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
     case ZQFormatPDB: case ZQFormatMOL2: case ZQFormatMOL2H:
     case ZQFormatMolFormula: case ZQFormatXYZ: case ZQFormatFASTA: case ZQFormatMOPAC:
     case ZQFormatBinaryV2: case ZQFormatMacroModel: case ZQFormatSLN: case ZQFormatCDX:
-      WriterMissing(format);
+      WriterMissing(out, format);
       break;
     default:  // 0, 5, 6, 18, 20 and above
       ZQGlobalErrorHandler.Error(std::string("Output molecule format not correctly defined."));
@@ -77,7 +79,7 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQGraphMol& mol) { return ZQStreamW
 unsigned ZQStreamWriteMol(zqmolostream& out, const ZQMolBase& mol) {
   const unsigned format = out.GetFormat();
   if (format == ZQFormatBinaryV2) {
-    WriterMissing(format);
+    WriterMissing(out, format);
     return ZQWriteBinaryFailed;
   }
   if (format == ZQFormatXYZ) {
@@ -109,7 +111,7 @@ unsigned ZQStreamWriteMCMol(zqmolostream& out, ZQMCMolBase& mc) {
       ZQStreamWriteMol(out, static_cast<ZQMolBase&>(mc));
       return ZQCheckAtomLimit(format, flavor, mc);
     case ZQFormatBinaryV2:
-      WriterMissing(format);
+      WriterMissing(out, format);
       return ZQWriteBinaryFailed;
     default:
       break;

@@ -133,6 +133,11 @@ int main(int argc, char** argv) {
       std::string text = hasDelim && !title.empty() ? title + delim + name : name;
       if (hasTag) ROVeza::ZQSetSDData(*mol, tag, text);
       mol->SetTitle(text);
+      // The title echo and the naming traces of "-debug" sit in the C
+      // library's buffer while the molecule stream writes on its own; with
+      // the molecules going to standard output too ("-out -"), they are
+      // flushed first so that each molecule's traces precede its record.
+      if (debug) std::fflush(stdout);
       ROVeza::ZQStreamWriteMol(out, mol);
       writeFailed = out.WriteFailed();
     } else {

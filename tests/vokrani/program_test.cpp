@@ -469,6 +469,20 @@ TEST_F(Program, DebugEchoesTitlesBeforeNames) {
       marks.push_back(line);
   EXPECT_EQ(marks, (std::vector<std::string>{"ethanol...", names[0], names[1], "benzene...", names[2]}));
   EXPECT_EQ(lines.back(), names[2]);
+
+  // Molecules written to standard output keep their place after the echo
+  // and traces of their own molecule.
+  const ToolResult sm = Run({"-nobanner", "-debug", "-out", "-", smi});
+  EXPECT_EQ(sm.exitCode, 0);
+  const std::vector<std::string> records{"CCO " + names[0], "CC " + names[1], "c1ccccc1 " + names[2]};
+  marks.clear();
+  for (const std::string& line : Lines(sm.out))
+    if (line == "ethanol..." || line == "benzene..." || line == records[0] || line == records[1] ||
+        line == records[2] || line.rfind("Part: ", 0) == 0)
+      marks.push_back(line);
+  EXPECT_EQ(marks, (std::vector<std::string>{"ethanol...", "Part: CCO", records[0], "Part: CC", records[1],
+                                             "benzene...", "Part: c1ccccc1", records[2]}))
+      << sm.out;
 }
 
 TEST_F(Program, DotsReportProgressOnStandardError) {

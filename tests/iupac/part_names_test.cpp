@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "iupac/name_dictionary.h"
 #include "iupac/style_preset.h"
+#include "naming_presets.h"
 
 namespace {
 
@@ -188,6 +191,133 @@ TEST(PartNames, StereoKeysStandApartFromTheirConstitution) {
   EXPECT_EQ(Part("C(=C\\C(=O)[O-])\\C(=O)[O-]", stereo, &partClass), "maleate");
   EXPECT_EQ(partClass, kPartAnion);
   EXPECT_EQ(Part("C(=CC(=O)O)C(=O)O", StylePreset()), "but-2-enedioic acid");
+}
+
+// Net charge of a key: the sum of the charges written in its bracket atoms
+// ("[O-]", "[N+2]", "[S-2]", "[N++]").
+int KeyCharge(const char* key) {
+  int charge = 0;
+  for (const char* p = key; *p; ++p) {
+    if (*p != '[') continue;
+    const char* close = std::strchr(p, ']');
+    if (!close) break;
+    for (const char* q = p + 1; q < close; ++q) {
+      if (*q != '+' && *q != '-') continue;
+      const int sign = *q == '+' ? 1 : -1;
+      int n = 0;
+      if (q + 1 < close && q[1] >= '0' && q[1] <= '9') {
+        for (++q; q < close && *q >= '0' && *q <= '9'; ++q) n = n * 10 + (*q - '0');
+        --q;
+      } else {
+        for (; q < close && *q == (sign > 0 ? '+' : '-'); ++q) ++n;
+        --q;
+      }
+      charge += sign * n;
+    }
+    p = close;
+  }
+  return charge;
+}
+
+// The size of the table, its keys with several records and how its records
+// divide among conditions and classes. The class of every record follows the
+// charge of its part, because the class decides how the parts of a salt are
+// joined and multiplied; so the table holds more anions and cations than the
+// class totals once stated for it (1402 neutral, 160 anion, 27 cation), which
+// it does not meet by design: the class counts below are those of the charges.
+TEST(PartNames, StatedCounts) {
+  ASSERT_EQ(PartNameCount, 1589u);
+  std::map<int, unsigned> conditions, classes;
+  unsigned sharedKeys = 0;
+  for (unsigned i = 0; i < PartNameCount; ++i) {
+    const PartNameRecord& r = PartName[i];
+    ++conditions[r.condition];
+    ++classes[r.partClass];
+    const int charge = KeyCharge(r.key);
+    const int wantClass = charge > 0 ? kPartCation : charge < 0 ? kPartAnion : kPartNeutral;
+    EXPECT_EQ(r.partClass, wantClass) << "\"" << r.name << "\" " << r.key << " has charge " << charge;
+    if (i > 0 && std::strcmp(PartName[i - 1].key, r.key) == 0 &&
+        (i == 1 || std::strcmp(PartName[i - 2].key, r.key) != 0))
+      ++sharedKeys;
+  }
+  EXPECT_EQ(sharedKeys, 262u) << "keys with several records";
+  const std::map<int, unsigned> wantConditions = {{0, 770}, {3, 600}, {1, 99}, {15, 26}, {13, 25},
+                                                  {-4, 20}, {4, 19},  {16, 14}, {2, 10}, {11, 6}};
+  EXPECT_EQ(conditions, wantConditions);
+  const std::map<int, unsigned> wantClasses = {
+      {kPartCation, 37}, {kPartNeutral, 1281}, {kPartAnion, 271}};
+  EXPECT_EQ(classes, wantClasses);
+}
+
+// Each kind of name answers to the styles of its kind: traditional-only
+// trivial names, retained names of the default and traditional styles, names
+// for every style but the systematic one, the autonom "... acid anion" forms,
+// CAS and acdname forms and the iupac79 "n-" alkanes; the last record of a
+// run serves every other style, or none when the run has no unconditional
+// record.
+TEST(PartNames, KindsOfNameFollowTheirStyles) {
+  using iupac_test::Preset;
+  struct Case {
+    const char* key;
+    const char* style;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"CCC", "iupac79", "n-propane"},
+      {"CCC", "traditional", "untouched"},
+      {"CC(=O)[O-]", "autonom", "acetic acid anion"},
+      {"CC(=O)[O-]", "systematic", "ethanoate"},
+      {"CC(=O)[O-]", "default", "acetate"},
+      {"C(=S)[O-]", "traditional", "thioformate"},
+      {"C(=S)[O-]", "autonom", "thioformic acid anion"},
+      {"C(=S)[O-]", "acdname", "thioformate"},
+      {"C(=S)[O-]", "iupac", "methanethioate"},
+      {"C(=O)(C(=O)O)O", "cas", "ethanedioic acid"},
+      {"C(=O)(C(=O)O)O", "iupac", "oxalic acid"},
+      {"C(=O)(C(=O)O)O", "systematic", "untouched"},
+      {"C(=O)(Cl)Cl", "traditional", "phosgene"},
+      {"C(=O)(Cl)Cl", "casindex", "carbonic dichloride"},
+      {"C(=O)(Cl)Cl", "systematic", "carbonyl dichloride"},
+      {"N=O", "default", "nitrosyl hydride"},
+      {"N=O", "autonom", "nitroxyl"},
+      {"c1ccc2c(c1)cc[nH]2", "iupac93", "indole"},
+      {"c1ccc2c(c1)cc[nH]2", "systematic", "untouched"},
+      {"c1ccc(cc1)C(=O)c2ccccc2", "cas", "benzophenone"},
+      {"c1ccc(cc1)C(=O)c2ccccc2", "systematic", "untouched"},
+      {"c1ccc(cc1)c2ccccc2", "acdname", "biphenyl"},
+      {"c1ccc(cc1)c2ccccc2", "iupac", "1,1'-biphenyl"},
+      {"c1ccc(c(c1)C(=O)O)O", "default", "salicylic acid"},
+      {"c1ccc(c(c1)C(=O)O)O", "iupac", "untouched"},
+      {"Cn1cnc2c1c(=O)n(c(=O)n2C)C", "traditional", "caffeine"},
+      {"Cn1cnc2c1c(=O)n(c(=O)n2C)C", "default", "untouched"},
+      {"ClCl", "traditional", "molecular chlorine"},
+      {"ClCl", "iupac", "untouched"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Part(c.key, Preset(c.style)), c.name) << c.key << " under " << c.style;
+}
+
+// Onium ions: the traditional form under style flag 16 stands right before
+// the systematic cation name that serves every other style; ammonia is the
+// one neutral part named only under that flag.
+TEST(PartNames, OniumFormsPrecedeTheirSystematicCation) {
+  unsigned onium = 0;
+  for (unsigned i = 0; i < PartNameCount; ++i) {
+    const PartNameRecord& r = PartName[i];
+    if (r.condition != 16) continue;
+    if (std::strcmp(r.key, "N") == 0) {
+      EXPECT_EQ(r.partClass, kPartNeutral);
+      continue;
+    }
+    ++onium;
+    EXPECT_EQ(r.partClass, kPartCation) << r.name;
+    ASSERT_LT(i + 1, PartNameCount);
+    const PartNameRecord& next = PartName[i + 1];
+    EXPECT_STREQ(next.key, r.key) << r.name;
+    EXPECT_EQ(next.condition, 0) << r.name;
+    EXPECT_EQ(next.partClass, kPartCation) << r.name;
+  }
+  EXPECT_EQ(onium, 13u);
 }
 
 }  // namespace

@@ -172,7 +172,13 @@ Language ReadLanguage(const std::string& path) {
       }
       if (cells.size() != 3) Fail(path, line, "a rule row has three cells: English, Then, Output");
       if (cells[0] == "English" && cells[1] == "Then" && cells[2] == "Output") continue;
-      if (cells[0].find_first_not_of("-:") == std::string::npos) continue;
+      // The |---|---|---| row under the header: every cell dashes (and
+      // alignment colons). A rule may itself begin with '-', so one cell of
+      // dashes alone is not enough.
+      if (std::all_of(cells.begin(), cells.end(), [](const std::string& cell) {
+            return !cell.empty() && cell.find_first_not_of("-:") == std::string::npos;
+          }))
+        continue;
       if (section == 0) Fail(path, line, "rule row outside \"## Rules\" and \"## Front rules\"");
       Rule rule;
       rule.line = line;

@@ -124,6 +124,12 @@ TEST_F(TablegenTest, AcceptsAWellFormedTable) {
       << generated_;
   EXPECT_NE(generated_.find("{\" x\", \"y\", \"\\x00;\", 2, 1, 2, TranslatorThen::kOneOf, true}"), std::string::npos)
       << generated_;
+  // A rule whose English text is dashes is a rule, not the row under the header.
+  EXPECT_EQ(Run("translator T\nrules 2\n## Rules\n| English | Then | Output |\n|:--|---|--:|\n| - | | x |\n"
+                "| -- | | y |\n"),
+            0);
+  EXPECT_NE(generated_.find("{\"-\", \"x\", \"\", 1, 1, 0, TranslatorThen::kAny, false}"), std::string::npos)
+      << generated_;
 }
 
 TEST_F(TablegenTest, RefusesBadTables) {

@@ -1,6 +1,7 @@
 #include "iupac/chain_names.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "chem/model/atom_base.h"
@@ -66,6 +67,19 @@ std::string PlainChainName(const ChainCandidate& chain, const NamingContext& con
   std::string name;
   ChainStemName(chain, hyphen, name, context, true);
   return name + "e";
+}
+
+// A suffix of two words whose second word names one more part of every
+// group ("one oxime", "al hydrazone", "amine oxide") takes the group count
+// on that word too: butane-2,3-dione dioxime and propanedial dioxime, where
+// "dione oxime" would name a single oxime.
+void MultiplySecondWord(std::string& text, unsigned count, const StylePreset& style) {
+  if (count < 2) return;
+  const std::size_t space = text.rfind(' ');
+  if (space == std::string::npos) return;
+  const std::string last = text.substr(space + 1);
+  if (last == "oxime" || last == "hydrazone" || last == "oxide")
+    text.insert(space + 1, MultiplyingPrefix(count, style));
 }
 
 }  // namespace
@@ -180,7 +194,8 @@ void ChainSuffixName(ChainCandidate& chain, NamingContext& context, std::string&
 
   std::string stem;
   ChainStemName(chain, hyphen, stem, context, true);
-  const std::string word = AttachedSuffixWord(style, s);
+  std::string word = AttachedSuffixWord(style, s);
+  MultiplySecondWord(word, n, style);
 
   if (n == 2 && chain.length > 1 && groupLocants[0] == PlainLocant(1) &&
       groupLocants[1] == PlainLocant(chain.length)) {
@@ -270,6 +285,7 @@ void ChainMultiSuffixName(ChainCandidate& chain, NamingContext& context, std::st
   if (!style.Flag(4) && firstIsGroup && inner == 0) {
     std::string retained = RetainedChainAcidName(context, chain, tail, lastIsGroup);
     if (!retained.empty()) {
+      if (lastIsGroup) MultiplySecondWord(retained, 2, style);
       name = std::move(retained);
       return;
     }
@@ -286,13 +302,16 @@ void ChainMultiSuffixName(ChainCandidate& chain, NamingContext& context, std::st
       suffix = "e" + multiplier;
     else
       suffix = "e-" + LocantListText(groupLocants) + multiplier;
-    suffix += AttachedSuffixWord(style, s);
+    std::string word = AttachedSuffixWord(style, s);
+    MultiplySecondWord(word, m, style);
+    suffix += word;
   } else {
     const char* diacid = lastIsGroup ? DiacidSuffixWord(s, style) : "";
     if (*diacid != '\0') {
       suffix = diacid;
     } else {
-      const std::string word = ChainSuffixWord(style, s);
+      std::string word = ChainSuffixWord(style, s);
+      if (lastIsGroup) MultiplySecondWord(word, 2, style);
       if (lastIsGroup)
         suffix = "edi";
       else if (word.empty() || !ElidesStemE(word[0]))

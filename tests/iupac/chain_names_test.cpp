@@ -55,6 +55,9 @@ TEST(ChainNamesTest, AttachedGroupSuffixes) {
       {"CC(=O)C(C)=O", "systematic", "butane-2,3-dione"},
       {"NCCCCN", "default", "butane-1,4-diamine"},
       {"CC(=O)C", "systematic", "propan-2-one"},
+      // A two-word suffix multiplies its second word with the groups.
+      {"CCC(C)=NO", "default", "butan-2-one oxime"},
+      {"CC(=NO)C(C)=NO", "default", "butane-2,3-dione dioxime"},
       // Locant first under the CAS presets.
       {"CC(O)C", "cas", "2-propanol"},
       {"CC(S)C", "cas", "2-propanethiol"},
@@ -79,6 +82,10 @@ TEST(ChainNamesTest, GroupCarbonSuffixes) {
       {"CCCC(=O)Cl", "default", "butanoyl chloride"},
       {"ClC(=O)CCC(=O)Cl", "default", "butanedioyl dichloride"},
       {"CCC(=O)N", "systematic", "propanamide"},
+      {"CCC=NO", "default", "propanal oxime"},
+      {"ON=CCC=NO", "default", "propanedial dioxime"},
+      {"ON=CC=NO", "default", "oxalaldehyde dioxime"},
+      {"ON=CCC(C=NO)CC=NO", "default", "propane-1,2,3-tricarbaldehyde trioxime"},
       {"CCCC(=S)S", "default", "butanedithioic acid"},
       // Two-ended forms that are not "edi" + word.
       {"SC(=S)CCC(=S)S", "default", "butanebis(dithioic acid)"},

@@ -512,9 +512,12 @@ void SubstituentNaming::TwoNitrogenList(std::size_t first, std::size_t second) {
 void SubstituentNaming::Run() {
   const int k = kind_;
   const LocantCode unspecified = kLocantUnspecified;
+  // Esters bonded through oxygen, among them the per/ate/ite/hypo esters of
+  // every halogen (330..333, 337..340, 344..347, 351..354): the alkyl of each
+  // ester oxygen is the alcohol part.
   if (k == 37 || InRange(k, 66, 72) || InRange(k, 74, 78) || InRange(k, 276, 281) || k == 297 ||
       InRange(k, 302, 315) || InRange(k, 317, 333) || InRange(k, 337, 340) ||
-      InRange(k, 344, 347)) {
+      InRange(k, 344, 347) || InRange(k, 351, 354)) {
     ForEachNeighbour([&](ZQAtomBase* nbr, ZQBondBase*) {
       if (Code(nbr) == 54) Remember(nbr, 0);
     });

@@ -1,6 +1,7 @@
 #include "iupac/translate/translator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -100,15 +101,19 @@ TEST(PortugueseTranslator, WorkedExamples) {
 class TablegenTest : public testing::Test {
  protected:
   int Run(const std::string& body) {
-    const std::string dir = testing::TempDir();
-    const std::string data = dir + "tablegen_case.md";
-    const std::string output = dir + "tablegen_case.inc";
+    // Tests run as parallel processes: each gets files of its own.
+    const std::string stem = testing::TempDir() + "tablegen_" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::to_string(getpid());
+    const std::string data = stem + ".md";
+    const std::string output = stem + ".inc";
     std::ofstream(data, std::ios::binary) << body;
     const std::string command = std::string(VK_TRANSLATOR_TABLEGEN) + " " + output + " " + data + " 2>/dev/null";
     const int status = std::system(command.c_str());
     std::ifstream in(output, std::ios::binary);
     generated_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::remove(output.c_str());
+    std::remove(data.c_str());
     return status;
   }
   std::string generated_;

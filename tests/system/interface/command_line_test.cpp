@@ -5,6 +5,7 @@
 #include "system/interface/command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -46,8 +47,9 @@ std::string Block(const std::string& name, const std::string& type, const std::s
   return "!PARAMETER " + name + "\n!TYPE " + type + "\n" + extra + "!END\n";
 }
 
+// Named after the process too: test processes may run side by side.
 std::string TempFile(const std::string& name, const std::string& contents) {
-  const std::string path = testing::TempDir() + "/" + name;
+  const std::string path = testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name;
   std::ofstream(path, std::ios::binary) << contents;
   return path;
 }

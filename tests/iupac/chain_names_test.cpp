@@ -26,11 +26,7 @@ using ZQIUPAC::LocantList;
 using ZQIUPAC::MakeStylePreset;
 using ZQIUPAC::PlainLocant;
 
-std::string Name(const std::string& smiles, const char* preset) {
-  ROVeza::ZQDefaultMol mol;
-  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
-  return ZQIUPAC::NameStructure(mol, &iupac_test::Preset(preset));
-}
+using iupac_test::NameOf;
 
 struct NameCase {
   const char* smiles;
@@ -68,7 +64,7 @@ TEST(ChainNamesTest, AttachedGroupSuffixes) {
       {"CC(=O)C", "traditional", "acetone"},
       {"CC(=O)C", "default", "acetone"},
   };
-  for (const NameCase& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+  for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }
 
 TEST(ChainNamesTest, GroupCarbonSuffixes) {
@@ -105,7 +101,7 @@ TEST(ChainNamesTest, GroupCarbonSuffixes) {
       {"OC(=O)/C=C/C=C/C(=O)O", "traditional", "(2E,4E)-muconic acid"},
       {"C=CC(=O)O", "systematic", "prop-2-enoic acid"},
   };
-  for (const NameCase& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+  for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }
 
 TEST(ChainNamesTest, LoneGroupCarbonOutsideTheChain) {
@@ -169,7 +165,7 @@ TEST(ChainNamesTest, HydrocarbonStems) {
       {"C#C", "default", "acetylene"},
       {"C=C=C", "default", "allene"},
   };
-  for (const NameCase& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+  for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }
 
 ChainCandidate Unsaturated(unsigned length, std::initializer_list<unsigned> doubles,

@@ -63,11 +63,7 @@ std::vector<unsigned> Indices(const ChainCandidate& chain) {
   return out;
 }
 
-std::string Name(const std::string& smiles, const char* preset = "default") {
-  ROVeza::ZQDefaultMol mol;
-  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
-  return ZQIUPAC::NameStructure(mol, &iupac_test::Preset(preset));
-}
+using iupac_test::NameOf;
 
 TEST(ChainParentTest, ChainRunsFromTheEndNearerTheGroup) {
   // Atoms: C0 C1 C2 C3(O4) C5: the chain starts at C5.
@@ -114,7 +110,7 @@ TEST(ChainParentTest, CandidateOrder) {
       // Style flag 7 ends a list of several prefixes in "-".
       {"BrCCCCl", "default", "1-bromo-3-chloro-propane"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+  for (const auto& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }
 
 TEST(ChainParentTest, PrefixLocantsAndStereo) {
@@ -145,7 +141,7 @@ TEST(ChainParentTest, PrefixLocantsAndStereo) {
       {"CC(C)C", "casindex", "propane, 2-methyl-"},
       {"CC(O)C", "casindex", "2-propanol"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+  for (const auto& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }
 
 TEST(ChainParentTest, ChainNumberingIsWrittenToTheAtomRecords) {

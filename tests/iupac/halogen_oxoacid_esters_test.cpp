@@ -16,11 +16,7 @@ namespace {
 
 using iupac_test::Preset;
 
-std::string NameOf(const std::string& smiles, const char* style) {
-  ROVeza::ZQDefaultMol mol;
-  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
-  return NameStructure(mol, &Preset(style));
-}
+using iupac_test::NameOf;
 
 TEST(HalogenOxoacidEsterNamesTest, EveryHalogenAndForm) {
   struct Case {

@@ -18,11 +18,7 @@ namespace {
 using iupac_test::Preset;
 
 // The name of a molecule read from SMILES under a style.
-std::string NameOf(const std::string& smiles, const StylePreset& style = Preset("default")) {
-  ROVeza::ZQDefaultMol mol;
-  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
-  return NameStructure(mol, &style);
-}
+using iupac_test::NameOf;
 
 TEST(NameStructureTest, EmptyMoleculeHasEmptyName) {
   ROVeza::ZQDefaultMol mol;

@@ -1,11 +1,17 @@
 #pragma once
-// The program's ten naming styles as StylePreset values, for naming tests
-// that compare whole names under a style (flags 1 to 19 in bytes 1 to 19).
+// The program's ten naming styles as StylePreset values (flags 1 to 19 in
+// bytes 1 to 19), and the name of a molecule under one of them, for naming
+// tests that compare whole names under a style.
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "chem/model/mol_impl.h"
+#include "chem/notation/smiles_reader.h"
+#include "iupac/name_structure.h"
 #include "iupac/style_preset.h"
 
 namespace iupac_test {
@@ -33,6 +39,17 @@ inline const ZQIUPAC::StylePreset& Preset(const char* name) {
   for (const NamedPreset& preset : kNamingPresets)
     if (std::strcmp(preset.name, name) == 0) return preset.style;
   throw std::invalid_argument(std::string("no naming style ") + name);
+}
+
+// The name of the molecule written as SMILES, under the style.
+inline std::string NameOf(const std::string& smiles, const ZQIUPAC::StylePreset& style) {
+  ROVeza::ZQDefaultMol mol;
+  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
+  return ZQIUPAC::NameStructure(mol, &style);
+}
+
+inline std::string NameOf(const std::string& smiles, const char* preset = "default") {
+  return NameOf(smiles, Preset(preset));
 }
 
 }  // namespace iupac_test

@@ -19,15 +19,7 @@
 
 namespace {
 
-std::string Name(const std::string& smiles, const ZQIUPAC::StylePreset& style) {
-  ROVeza::ZQDefaultMol mol;
-  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
-  return ZQIUPAC::NameStructure(mol, &style);
-}
-
-std::string Name(const std::string& smiles, const char* preset) {
-  return Name(smiles, iupac_test::Preset(preset));
-}
+using iupac_test::NameOf;
 
 struct NameCase {
   const char* smiles;
@@ -61,12 +53,12 @@ TEST(PrincipalSubstituentsTest, NitrogenPrefixes) {
       // Groups on inner chain atoms are numbered by the trimmed chain.
       {"CNC(=O)CC(C(=O)NC)CC(=O)N", "default", "N2,N3-dimethylpropane-1,2,3-tricarboxamide"},
   };
-  for (const NameCase& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+  for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 
   // Style flag 3 (without the functional-class amines of flag 8): two
   // groups get N and N' by locant order.
   const ZQIUPAC::StylePreset flag3 = ZQIUPAC::MakeStylePreset({3});
-  EXPECT_EQ(Name("CNCC(NC)C", flag3), "N,N'-dimethylpropane-1,2-diamine");
+  EXPECT_EQ(NameOf("CNCC(NC)C", flag3), "N,N'-dimethylpropane-1,2-diamine");
 }
 
 TEST(PrincipalSubstituentsTest, GroupDoubleBondStereo) {
@@ -75,9 +67,9 @@ TEST(PrincipalSubstituentsTest, GroupDoubleBondStereo) {
       {"CC/C=N\\O", "default", "(1Z)-propanal oxime"},
       {"CC/C(=N/C)OC", "default", "methyl (1Z)-N-methylpropanimidate"},
   };
-  for (const NameCase& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+  for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
   // Without style flag 6 no descriptor is cited.
-  EXPECT_EQ(Name("CC/C=N/O", ZQIUPAC::MakeStylePreset({1})), "propanal oxime");
+  EXPECT_EQ(NameOf("CC/C=N/O", ZQIUPAC::MakeStylePreset({1})), "propanal oxime");
 }
 
 TEST(PrincipalSubstituentsTest, EsterWords) {
@@ -103,7 +95,7 @@ TEST(PrincipalSubstituentsTest, EsterWords) {
       {"CCCC(=O)OOC", "default", "methyl butaneperoxoate"},
       {"CCCS(=O)(=O)OC", "default", "methyl propane-1-sulfonate"},
   };
-  for (const NameCase& c : cases) EXPECT_EQ(Name(c.smiles, c.preset), c.name) << c.smiles;
+  for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }
 
 TEST(PrincipalSubstituentsTest, KindTables) {

@@ -2,11 +2,18 @@
 // the pattern is read into a query molecule, a search made from it is
 // matched against a small fixed target. The first byte chooses SMIRKS, the
 // search, or macro expansion first.
+//
+// Matching a pattern made of many disconnected parts is an exact-cover
+// problem (placing, say, eight wildcard pieces on an 18-atom target without
+// overlap), exponential by nature in any subgraph matcher. The search modes
+// therefore only run patterns of at most two parts and twelve atoms; the
+// reader itself sees every input.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chem/model/mol_impl.h"
 #include "chem/model/query_mol.h"
@@ -44,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   ROVeza::ZQReadSmartsPattern(query, text.c_str());
-  if (mode == 2 || mode == 3) {
+  if ((mode == 2 || mode == 3) && query.AtomCount() <= 12) {
+    std::vector<int> labels(query.AtomIdxLimit() + 1u, 0);
+    if (ROVeza::ZQLabelConnectedComponents(query, labels.data()) > 2) return 0;
     ROVeza::ZQSubSearch search(text.c_str());
     search.SetMatchLimit(64);
     std::unique_ptr<ZQSystem::ZQIterBase<ROVeza::ZQMatchBase>> matches(search.Match(Target(), false));

@@ -511,6 +511,15 @@ void CollectChainParentPrefixes(std::string& out, NamingContext& context,
 
 std::string NameChainParent(NamingContext& context) {
   const int zone = static_cast<int>(context.parentZone);
+  // A chain name says nothing of a charged carbon (a carbocation or
+  // carbanion) or of one with a free valence (a radical or carbene):
+  // "CC[CH2+]" is not "propane". Such a parent has no name here.
+  bool expressible = true;
+  ROVeza::ZQForEachAtomOfMol(*context.mol, [&](ZQAtomBase* atom) {
+    if (InZone(context, atom, zone) && (atom->GetFormalCharge() != 0 || atom->GetValence() != 4))
+      expressible = false;
+  });
+  if (!expressible) return "BLAH";
   ChainCandidate best;
   ChainCandidate current;
   ROVeza::ZQForEachAtomOfMol(*context.mol, [&](ZQAtomBase* atom) {

@@ -217,6 +217,27 @@ void RunOnSmallStack(const std::function<void()>& work) {
   pthread_attr_destroy(&attr);
 }
 
+// A chain name cannot show a charged carbon or a free valence, so a parent
+// chain holding one is not named (the name would be that of the neutral
+// alkane), while charges on heteroatoms and lone carbon ions keep theirs.
+TEST(ChainParentTest, ChargedOrRadicalChainCarbonsAreNotNamedAsTheAlkane) {
+  const struct {
+    const char* smiles;
+    const char* name;
+  } cases[] = {
+      {"CC[CH2+]", "BLAH"},
+      {"C[CH2-]", "BLAH"},
+      {"CC[CH2]", "BLAH"},
+      {"CC(C)[CH+]C", "BLAH"},
+      {"OC(=O)C[CH2-]", "BLAH"},
+      {"CC[CH2+].[Cl-]", "BLAH chloride"},
+      {"CCC", "propane"},
+      {"[CH3+]", "carbanylium"},
+      {"CC([O-])=O.[Na+]", "sodium acetate"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NameOf(c.smiles, "default"), c.name) << c.smiles;
+}
+
 TEST(ChainParentTest, TenThousandCarbonChain) {
   // Built through the model API: HO-CH2-(CH2)9998-CH3.
   constexpr unsigned kCarbons = 10000;

@@ -154,7 +154,10 @@ std::string NameSingleAtom(const ROVeza::ZQAtomBase* atom, const StylePreset& st
   const unsigned z = atom->GetAtomicNumber();
   const unsigned h = atom->GetImplicitHCount();
   const int q = atom->GetFormalCharge();
-  if (h > 0) {
+  // A hydride name ("methane", "azane") cannot show an isotope mass, so a
+  // labelled atom keeps the element-name form, which carries it
+  // ("carbon-13 tetrahydride").
+  if (h > 0 && atom->GetMass() == 0) {
     bool lambda = false;
     std::string hydride = ElementHydrideParentName(z, h, q, style, lambda, kHydrideParent);
     if (!hydride.empty()) return hydride;

@@ -62,6 +62,18 @@ int ZoneOf(const NamingContext& context, const ROVeza::ZQAtomBase* atom) {
 // +1 when a is larger, -1 when b is, 0 when equal (the larger is better).
 int More(unsigned a, unsigned b) { return a > b ? 1 : (a < b ? -1 : 0); }
 
+// Whether an atom other than hydrogen carries an isotope mass. Parent,
+// suffix, prefix and class-word names say nothing of a labelled carbon,
+// nitrogen or oxygen ("O[14CH2]CCl" is not 2-chloroethanol); only isotopic
+// hydrogens, which stay atoms, get names of their own as substituents.
+bool HasLabelledHeavyAtom(const ROVeza::ZQMolBase& part) {
+  bool labelled = false;
+  ROVeza::ZQForEachAtomOfMol(part, [&](const ROVeza::ZQAtomBase* atom) {
+    if (atom->GetAtomicNumber() != 1 && atom->GetMass() != 0) labelled = true;
+  });
+  return labelled;
+}
+
 // Installs the substituent cache as the namer of prefix collection for the
 // time of one part and puts the previous namer back afterwards.
 class NamerScope {
@@ -297,6 +309,9 @@ std::string NamePartByZones(ROVeza::ZQMolBase& part, const StylePreset& style) {
     std::printf("%d Ring Systems\n", static_cast<int>(context.ringSystemCount));
   }
 
+  // A labelled heavy atom has no expression in these names: the name would be
+  // that of the unlabelled compound, so the part has none.
+  if (HasLabelledHeavyAtom(part)) return "BLAH";
   if (IsFunctionalClassKind(context.seniorKind, style)) return NameByFunctionalClass(context);
   if (context.zoneCount == 0) return "BLAH";
   context.parentZone = context.zoneCount == 1 ? 1 : ChooseParentZone(context);

@@ -44,6 +44,9 @@ TEST(NameStructureTest, SingleAtomsAndSalts) {
       {"[CaH2]", "default", "calcium dihydride"},
       {"[2H]", "default", "deuterium"},
       {"[13C]", "default", "carbon-13"},
+      {"[13CH4]", "default", "carbon-13 tetrahydride"},
+      {"[15NH4+]", "default", "nitrogen-15(1+) tetrahydride"},
+      {"[2HH]", "default", "deuterium monohydride"},
       {"[NH4+]", "default", "ammonium"},
       {"[SiH5+]", "default", "silanium"},
       {"*", "default", "BLAH"},
@@ -138,6 +141,15 @@ TEST(NameStructureTest, AcyclicCompounds) {
       {"CCO.CCN", "default", "ethanamine; ethanol"},
       {"CCO.CCO.[Na+].[Cl-]", "default", "sodium ethanol chloride"},
       {"CC(=O)[O-].CC(=O)[O-].[Ca+2]", "default", "calcium diacetate"},
+      // A labelled heavy atom has no expression in these names, so its part
+      // gets none rather than the name of the unlabelled compound; isotopic
+      // hydrogens stay atoms and are left to substituent naming.
+      {"O[14CH2]CCl", "default", "BLAH"},
+      {"CC(C)C(O)=[17O]", "default", "BLAH"},
+      {"CCCC[15NH]C=O", "default", "BLAH"},
+      {"C[35SH](=O)=O", "default", "BLAH"},
+      {"C[15NH3+]", "default", "BLAH"},
+      {"CC(=O)[18O-].[Na+]", "default", "sodium BLAH"},
       // A reaction is named as the mixture of its parts.
       {"CCO>>CC=O", "default", "acetaldehyde; ethanol"},
   };

@@ -69,17 +69,22 @@ std::string PlainChainName(const ChainCandidate& chain, const NamingContext& con
   return name + "e";
 }
 
-// A suffix of two words whose second word names one more part of every
-// group ("one oxime", "al hydrazone", "amine oxide") takes the group count
-// on that word too: butane-2,3-dione dioxime and propanedial dioxime, where
-// "dione oxime" would name a single oxime.
+// A suffix of two or more words whose last word names one more part of
+// every group ("one oxime", "amine oxide", "carbonyl chloride", "oic acid
+// amide", "oic acid anion") takes the group count on that word too:
+// butane-2,3-dione dioxime, propane-1,2,3-tricarbonyl trichloride and
+// propanedioic acid diamide, where "dione oxime" or "tricarbonyl chloride"
+// would name a single oxime or chloride. The word "acid" is part of the acid
+// suffix itself ("dioic acid"), ester words of a retained acid name carry
+// their multiplier on the alkyl words ("malonic acid diethyl ester") and an
+// enclosed word ("bis(thioic acid)") has its own, so none of them takes one.
 void MultiplySecondWord(std::string& text, unsigned count, const StylePreset& style) {
   if (count < 2) return;
   const std::size_t space = text.rfind(' ');
-  if (space == std::string::npos) return;
+  if (space == std::string::npos || space + 1 == text.size()) return;
   const std::string last = text.substr(space + 1);
-  if (last == "oxime" || last == "hydrazone" || last == "oxide")
-    text.insert(space + 1, MultiplyingPrefix(count, style));
+  if (last == "acid" || last == "ester" || last.find_first_of("()") != std::string::npos) return;
+  text.insert(space + 1, MultiplyingPrefix(count, style));
 }
 
 }  // namespace

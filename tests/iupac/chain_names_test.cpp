@@ -54,6 +54,10 @@ TEST(ChainNamesTest, AttachedGroupSuffixes) {
       // A two-word suffix multiplies its second word with the groups.
       {"CCC(C)=NO", "default", "butan-2-one oxime"},
       {"CC(=NO)C(C)=NO", "default", "butane-2,3-dione dioxime"},
+      {"ClS(=O)(=O)CCS(Cl)(=O)=O", "default", "ethane-1,2-disulfonyl dichloride"},
+      {"FS(=O)(=O)CCCS(F)(=O)=O", "cas", "propane-1,3-disulfonyl difluoride"},
+      {"CCS(N)(=O)=O", "autonom", "ethanesulfonic acid amide"},
+      {"NS(=O)(=O)CCS(N)(=O)=O", "autonom", "ethane-1,2-disulfonic acid diamide"},
       // Locant first under the CAS presets.
       {"CC(O)C", "cas", "2-propanol"},
       {"CC(S)C", "cas", "2-propanethiol"},
@@ -82,6 +86,13 @@ TEST(ChainNamesTest, GroupCarbonSuffixes) {
       {"ON=CCC=NO", "default", "propanedial dioxime"},
       {"ON=CC=NO", "default", "oxalaldehyde dioxime"},
       {"ON=CCC(C=NO)CC=NO", "default", "propane-1,2,3-tricarbaldehyde trioxime"},
+      {"ClC(=O)CC(C(Cl)=O)CC(Cl)=O", "default", "propane-1,2,3-tricarbonyl trichloride"},
+      {"NC(=O)CC(N)=O", "autonom", "propanedioic acid diamide"},
+      {"NNC(=O)C(=O)NN", "autonom", "ethanedioic acid dihydrazide"},
+      {"NC(=O)CC(C(N)=O)CC(N)=O", "autonom", "propane-1,2,3-tricarboxylic acid triamide"},
+      {"[O-]C(=O)CC(C(=O)[O-])CC(=O)[O-]", "autonom",
+       "propane-1,2,3-tricarboxylic acid trianion"},
+      {"CCCCC(N)=O", "autonom", "pentanoic acid amide"},
       {"CCCC(=S)S", "default", "butanedithioic acid"},
       // Two-ended forms that are not "edi" + word.
       {"SC(=S)CCC(=S)S", "default", "butanebis(dithioic acid)"},

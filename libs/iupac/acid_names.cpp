@@ -395,11 +395,13 @@ std::string RetainedAcidHalideName(const char* stem, bool lastIsGroup, const cha
   return name;
 }
 
-std::string RetainedChainAcidName(const NamingContext& context, const ChainCandidate& chain,
-                                  const std::string& tail, bool lastIsGroup) {
+namespace {
+
+// The retained name of the whole chain from its acid stem x, by senior kind;
+// empty when the kind has no retained form under the style.
+std::string RetainedNameFromStem(const NamingContext& context, const char* stemText,
+                                 const std::string& tail, bool lastIsGroup) {
   const StylePreset& style = *context.style;
-  const char* stemText = RetainedAcidStem(chain, style, lastIsGroup);
-  if (stemText == nullptr) return std::string();
   const std::string x(stemText);
   const bool clear = !lastIsGroup;
   const bool f1 = style.Flag(1);
@@ -527,6 +529,21 @@ std::string RetainedChainAcidName(const NamingContext& context, const ChainCandi
       break;
   }
   return std::string();
+}
+
+}  // namespace
+
+std::string RetainedChainAcidName(const NamingContext& context, const ChainCandidate& chain,
+                                  const std::string& tail, bool lastIsGroup) {
+  const char* stem = RetainedAcidStem(chain, *context.style, lastIsGroup);
+  if (stem == nullptr) return std::string();
+  std::string name = RetainedNameFromStem(context, stem, tail, lastIsGroup);
+  // The decanoic stem "capr" before a word that starts with "o" reads as the
+  // hexanoic stem "capro" ("capronitrile" is hexanenitrile, not decanenitrile),
+  // so such a name would be that of another compound: the chain keeps its
+  // systematic name.
+  if (Is(stem, "capr") && name.find("capro") != std::string::npos) return std::string();
+  return name;
 }
 
 }  // namespace ZQIUPAC

@@ -110,6 +110,13 @@ TEST(ChainNamesTest, GroupCarbonSuffixes) {
       {"OC(=O)CCCCC(=O)O", "traditional", "adipic acid"},
       {"OC(=O)CCCCC(=O)O", "systematic", "hexanedioic acid"},
       {"OC(=O)/C=C/C=C/C(=O)O", "traditional", "(2E,4E)-muconic acid"},
+      // The decanoic stem "capr" keeps its own words, but one joined by "o"
+      // would read "capro-" (hexanoic): those chains keep systematic names.
+      {"CCCCCCCCCC(=O)O", "traditional", "capric acid"},
+      {"CCCCCCCCCC=O", "traditional", "capraldehyde"},
+      {"CCCCCCCCCC#N", "traditional", "decanenitrile"},
+      {"CCCCCCCCCC(=O)NN", "traditional", "decanohydrazide"},
+      {"CCCCCCCCC#N", "traditional", "pelargononitrile"},
       {"C=CC(=O)O", "systematic", "prop-2-enoic acid"},
   };
   for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;

@@ -94,6 +94,13 @@ TEST(ChainNamesTest, GroupCarbonSuffixes) {
        "propane-1,2,3-tricarboxylic acid trianion"},
       {"CCCCC(N)=O", "autonom", "pentanoic acid amide"},
       {"CCCC(=S)S", "default", "butanedithioic acid"},
+      // Thioic O-acids keep their own kind under autonom: their group atoms
+      // belong to the suffix and the group carbon ends the chain.
+      {"CC(=S)O", "autonom", "thioacetic acid"},
+      {"CCCCCC(=S)O", "autonom", "hexanethioic acid"},
+      {"CCCCCC(=O)S", "autonom", "hexanethioic acid"},
+      {"OC(=S)CCC(=S)O", "autonom", "butanebis(thioic O-acid)"},
+      {"CCCC(=[Se])O", "autonom", "selenobutyric acid"},
       // Two-ended forms that are not "edi" + word.
       {"SC(=S)CCC(=S)S", "default", "butanebis(dithioic acid)"},
       // Inner groups: end carbons trimmed, renumbered.

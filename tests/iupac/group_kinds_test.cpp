@@ -57,7 +57,9 @@ TEST(GroupKinds, StyleDependentKinds) {
 
   EXPECT_EQ(GroupKindOfAtomCode(622, kPlain), 526);
   EXPECT_EQ(GroupKindOfAtomCode(622, MakeStylePreset({15})), 0);
-  EXPECT_EQ(GroupKindOfAtomCode(470, MakeStylePreset({13})), 120);
+  // O-acid carbons keep the O-acid kinds under flag 13 too.
+  EXPECT_EQ(GroupKindOfAtomCode(470, MakeStylePreset({13})), 119);
+  EXPECT_EQ(GroupKindOfAtomCode(502, MakeStylePreset({13})), 121);
   EXPECT_EQ(GroupKindOfAtomCode(534, kPlain), 123);
   EXPECT_EQ(GroupKindOfAtomCode(735, MakeStylePreset({2})), 523);
   EXPECT_EQ(GroupKindOfAtomCode(737, MakeStylePreset({2})), 523);

@@ -102,7 +102,9 @@ TEST(GroupTables, KindTablesAsTranscribed) {
   const ZQIUPAC::GroupTableCounts counts = tables::Counts();
   EXPECT_EQ(counts.kindListEntries, 674);
   EXPECT_EQ(counts.kindListedCodes, 908);
-  EXPECT_EQ(counts.kindStyleRows, 17);
+  // 17 style rows less the one of the O-acid carbons 470, 502 and 534, which
+  // keep their O-acid kinds under every style.
+  EXPECT_EQ(counts.kindStyleRows, 16);
   EXPECT_EQ(counts.memberRows, 146);
   // 586 kinds, of which 417..423 have no name.
   EXPECT_EQ(counts.namedKinds, 586 - 7);
@@ -112,8 +114,8 @@ TEST(GroupTables, KindTablesAsTranscribed) {
   int styled = 0;
   for (int code = 0; code < ZQIUPAC::kGroupCodeLimit; ++code)
     if (tables::KindOfCode(code).flagMask != 0) ++styled;
-  // 3+4+4+1+1+1+3+4+3+3+3+2+12+2+1+1+25 codes in the style rows.
-  EXPECT_EQ(styled, 73);
+  // 4+4+1+1+1+3+4+3+3+3+2+12+2+1+1+25 codes in the style rows.
+  EXPECT_EQ(styled, 70);
 
   int members = 0;
   for (int k = 0; k < ZQIUPAC::kGroupKindLimit; ++k)

@@ -119,9 +119,14 @@ bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
   for (;;) {
     mol.Clear();
     const ReadProgress before(in);
+    in.TakeRecordText();
     ok = ZQReadMolByFormat(mol, in);
     const bool valid = in.IsValid();
-    if (!ok && (valid || mol.HasAtoms())) ReportBadRecord(in, mol);
+    // At the end of the data a failed attempt is a record only when it met
+    // some of its text (a last record cut short, a last line that does not
+    // parse); blank lines at the end are none.
+    const bool recordText = in.TakeRecordText();
+    if (!ok && (valid || mol.HasAtoms() || recordText)) ReportBadRecord(in, mol);
     if (!valid || (ok && mol.HasAtoms())) break;
     // A reader that neither read a molecule nor consumed input would be
     // called again forever: stop here.

@@ -119,6 +119,15 @@ class zqmolistream : public zqmolstreambase {
   ZQPlatform::zqistream* GetActiveStream() const { return Active(); }
   unsigned GetBadRecordCount() const { return m_badRecords; }
   void CountBadRecord() { ++m_badRecords; }
+  // A reader notes that the attempt in hand has met the text of a record, so
+  // that a record cut short by the end of the data is reported like any
+  // other unreadable record; taking the note clears it.
+  void NoteRecordText() { m_recordText = true; }
+  bool TakeRecordText() {
+    const bool noted = m_recordText;
+    m_recordText = false;
+    return noted;
+  }
 
  private:
   void ClearQueue();
@@ -144,6 +153,7 @@ class zqmolistream : public zqmolstreambase {
   std::deque<ReadAheadEntry> m_queue;
   ZQConfTestBase* m_confTest = nullptr;
   unsigned m_badRecords = 0;
+  bool m_recordText = false;
 };
 
 class zqmolostream : public zqmolstreambase {

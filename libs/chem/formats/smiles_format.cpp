@@ -1,7 +1,9 @@
 #include "chem/formats/smiles_format.h"
 
 #include <atomic>
+#include <cstring>
 
+#include "chem/formats/byte_order_mark.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/stereo_seam.h"
@@ -10,6 +12,7 @@
 #include "chem/notation/smiles_writer.h"
 #include "chem/perceive/aromaticity.h"
 #include "platform/stream.h"
+#include "system/error_handler.h"
 
 namespace ROVeza {
 
@@ -39,10 +42,24 @@ void ZQAppendSingleLineTitle(std::string& text, const char* title) {
 bool ZQReadSmilesRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   ZQPlatform::zqistream* stream = in.GetActiveStream();
   if (!stream) return false;
-  char line[ZQSmilesLineCapacity + 1];
+  // One byte more than a line may hold tells a longer line, which the
+  // stream has cut, from one that fits exactly.
+  char line[ZQSmilesLineCapacity + 2];
   do {
-    if (!stream->ReadLine(line, ZQSmilesLineCapacity)) return false;
+    const int64_t start = stream->Tell();
+    if (!stream->ReadLine(line, ZQSmilesLineCapacity + 1)) return false;
+    ZQStripByteOrderMark(line, start);
   } while (!IsRecordLine(line));
+  in.NoteRecordText();
+  if (std::strlen(line) > ZQSmilesLineCapacity) {
+    // A cut title is harmless; a cut SMILES text would be read as another
+    // molecule, so the record is refused instead.
+    if (std::strcspn(line, " \t") >= ZQSmilesLineCapacity) {
+      ZQSystem::ZQGlobalErrorHandler.Warning("SMILES line longer than %u characters.", ZQSmilesLineCapacity);
+      return false;
+    }
+    line[ZQSmilesLineCapacity] = '\0';
+  }
   return ZQReadSmilesString(mol, line, (flavor & 0x2) != 0, (flavor & 0x1) != 0);
 }
 

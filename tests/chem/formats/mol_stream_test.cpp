@@ -185,6 +185,40 @@ TEST_F(MolStreams, BadRecordIsReportedAndSkipped) {
   EXPECT_EQ(capture.Take(), "");
 }
 
+TEST_F(MolStreams, SmilesByteOrderMarkAndOverlongLines) {
+  // A byte order mark starts only the data, not later lines; a SMILES text
+  // longer than a line may hold is refused (it would be read cut, as another
+  // molecule), while a long title is cut and its molecule kept.
+  const std::string longSmiles(ZQSmilesLineCapacity + 10, 'C');
+  const std::string longTitle(ZQSmilesLineCapacity, 't');
+  const std::string fits = "C " + std::string(ZQSmilesLineCapacity - 2, 'u');
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring("\xEF\xBB\xBF" "CCO first\n" + longSmiles + " long\nCC " + longTitle + "\n" + fits +
+                            "\n\xEF\xBB\xBF" "C last\n"));
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), 3u);
+  EXPECT_STREQ(mol.GetTitle(), "first");
+  EXPECT_EQ(capture.Take(), "");
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), 2u);
+  const std::string cutTitle = mol.GetTitle();
+  EXPECT_EQ(cutTitle.size(), 4091u);  // titles are cut by the molecule
+  EXPECT_EQ(cutTitle.find_first_not_of('t'), std::string::npos);
+  EXPECT_EQ(capture.Take(),
+            "Warning: SMILES line longer than 32766 characters.\n"
+            "Warning: Error reading molecule \"\" in SMILES format.\n");
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), 1u);
+  EXPECT_EQ(std::string(mol.GetTitle()).substr(0, 3), "uuu");
+  EXPECT_EQ(capture.Take(), "");
+  EXPECT_FALSE(ZQStreamReadMol(in, mol));
+  const std::string last = capture.Take();
+  EXPECT_NE(last.find("Error reading molecule"), std::string::npos) << last;
+  EXPECT_EQ(in.GetBadRecordCount(), 2u);
+}
+
 TEST_F(MolStreams, ReaderThatIsNotBuiltStopsReading) {
   WriteFile(Path("x.mol2"), "@<TRIPOS>MOLECULE\ntitle\n");
   MessageCapture capture;

@@ -76,7 +76,9 @@ bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& 
   size_t lastLine = 0;
   for (;;) {
     const int next = in.PeekByte();
-    if (next < 0) return false;
+    // The data may end right after a value line (no empty line and no
+    // "$$$$" after the last record): the value is complete all the same.
+    if (next < 0) break;
     if (next == '\r' || next == '\n') {
       if (!in.SkipToNextLine()) return false;
       break;

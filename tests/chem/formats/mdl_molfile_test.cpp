@@ -318,10 +318,12 @@ TEST(SDFile, DataItems) {
   ZQDefaultMol plain;
   ASSERT_TRUE(ReadText(text, plain));
   EXPECT_STREQ(plain.GetTitle(), "title");
-  // An item that runs into the end of the stream is not stored.
+  // The data may end right after a value line (the last record without an
+  // empty line or "$$$$"): the item is kept, with every line of its value.
   ZQDefaultMol open;
-  EXPECT_TRUE(ReadText(Molfile({AtomLine("C")}, {}) + "> <a>\nvalue", open));
-  EXPECT_FALSE(ZQHasSDKey(open, "a"));
+  EXPECT_TRUE(ReadText(Molfile({AtomLine("C")}, {}) + "> <a>\nvalue\n> <b>\nfirst\nsecond", open));
+  EXPECT_EQ(ZQGetSDValue(open, "a"), "value");
+  EXPECT_EQ(ZQGetSDValue(open, "b"), "first\nsecond");
 }
 
 TEST(SDFile, RDFileRecords) {

@@ -207,6 +207,44 @@ TEST_F(Program, EmptyInputAndUnreadableRecords) {
   EXPECT_NE(r.err.find("bad"), std::string::npos) << r.err;
 }
 
+// Every record of the input gives a name or a warning that names its
+// record: none is lost without a word, also in files with a byte order mark,
+// CR LF line ends, V3000 records between V2000 records, counts lines that do
+// not match their tables and records without atoms.
+TEST_F(Program, EveryRecordIsNamedOrReported) {
+  const std::string atom = "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n";
+  const std::string counts = "  0  0  0     0  0  0  0  0  0999 V2000\n";
+  const auto record = [&](const std::string& title, const std::string& table) {
+    return title + "\n  -prog-\n\n" + table + "M  END\n> <id>\n" + title + "\n\n$$$$\n";
+  };
+  std::string sd = "\xEF\xBB\xBF" + record("one", "  1  0" + counts.substr(6) + atom);
+  sd += "v3\n\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\nM  V30 COUNTS 1 0 0 0 0\n"
+        "M  V30 BEGIN ATOM\nM  V30 1 C 0 0 0 0\nM  V30 END ATOM\nM  V30 END CTAB\nM  END\n\n\n$$$$\n";
+  sd += record("two", "  1  0" + counts.substr(6) + atom);
+  sd += record("empty", counts);
+  sd += record("short", "  2  0" + counts.substr(6) + atom + atom + "  1  2  1  0\n");
+  sd += record("three", "  2  1" + counts.substr(6) + atom + atom + "  1  2  1  0\n");
+  std::string crlf;
+  for (char c : sd) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& text : {sd, crlf}) {
+    const std::string path = Write("mixed.sdf", text);
+    const ToolResult r = RunOn({"-delim", "|", "-out", "-"}, path);
+    EXPECT_EQ(r.exitCode, 0);
+    // SMILES lines: the SMILES, a blank, the input title, "|" and the name.
+    std::vector<std::string> titles;
+    for (const std::string& line : Lines(r.out)) {
+      const size_t blank = line.find(' ');
+      titles.push_back(line.substr(blank + 1, line.find('|') - blank - 1));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"one", "two", "three"})) << r.out;
+    EXPECT_EQ(r.err,
+              "Warning: Molecule \"v3\" has a V3000 connection table, which is not read.\n"
+              "Warning: Error reading molecule \"v3\" in MDL SDF format.\n"
+              "Warning: Molecule \"empty\" in MDL SDF format has no atoms and is skipped.\n"
+              "Warning: Error reading molecule \"short\" in MDL SDF format.\n");
+  }
+}
+
 TEST_F(Program, InputsThatCannotBeOpened) {
   Write("x.foo", "C\n");
   const ToolResult foo = Run({"-nobanner", "x.foo"});

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "chem/formats/byte_order_mark.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_stereo.h"
 #include "chem/formats/mdl_tags.h"
@@ -28,6 +29,7 @@
 #include "chem/perceive/kekule.h"
 #include "chem/perceive/ring_perception.h"
 #include "platform/stream.h"
+#include "system/error_handler.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -92,6 +94,9 @@ struct TableState {
   bool reaction = false;
   bool chargesReset = false;
   bool massesReset = false;
+  // A line of the atom or bond block turned up where it cannot stand: the
+  // counts line understated the table.
+  bool misplacedTableLine = false;
 };
 
 // Token integer of the "M  " property lines, read from pos onwards; false at
@@ -122,6 +127,43 @@ double Coordinate(const Line& line, size_t column) {
 bool IsRecordEndLine(const Line& line) {
   return line.StartsWith("M  END") || line.StartsWith("$$$$") || line.StartsWith(">") ||
          line.StartsWith("$MOL");
+}
+
+// An atom line read where a bond line should be: atom numbers have no
+// decimal point, coordinates always do.
+bool IsAtomLine(const Line& line) {
+  for (size_t column = 1; column <= 10; ++column)
+    if (line.At(column) == '.') return true;
+  return false;
+}
+
+// A line of the atom or bond block (it starts with a number in its first
+// columns) read in the properties block, where every line starts with a
+// letter ("M  ", "A  ", "G  ", "V  ", "S  ").
+bool IsTableLine(const Line& line) {
+  bool digit = false;
+  for (size_t column = 1; column <= 6; ++column) {
+    const char c = line.At(column);
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c != ' ' && c != '.' && c != '-') return false;
+  }
+  return digit;
+}
+
+// The count fields of a counts line hold digits and blanks (and a sign).
+// Anything else means the header was not three lines long, and the line is
+// not a counts line at all.
+bool IsCountsLine(const Line& line) {
+  for (size_t column = 1; column <= 6; ++column) {
+    const char c = line.At(column);
+    if (!(c >= '0' && c <= '9') && c != ' ' && c != '-') return false;
+  }
+  return true;
+}
+
+// A counts line that announces a V3000 connection table.
+bool IsV3000CountsLine(const Line& line) {
+  return line.text.find("V3000", 6) != std::string::npos;
 }
 
 // The table failed on a line that closes a record: "$$$$" and "$MOL" leave
@@ -301,13 +343,23 @@ void ReadPairs(const std::string& text, const char* keyword, TableState& state, 
 bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase& mol, const char* titleTag,
                     bool query, Line& line) {
   const int atoms = static_cast<int>(state.records.size());
+  // In the data items of an SD record, where only further items and "$$$$"
+  // may follow.
+  bool dataItems = false;
   for (;;) {
     if (!line.Read(in, kPropertyLine)) return true;
     const std::string& text = line.text;
     if (line.StartsWith("$$$$")) return true;
     if (!text.empty() && text[0] == '>') {
+      dataItems = true;
       if (!ZQReadSDDataItem(in, text.c_str(), mol, titleTag)) return false;
       continue;
+    }
+    if (dataItems) {
+      // The record ended without its "$$$$" line: this line is the title
+      // line of the next record, which must not be swallowed by this one.
+      in.PushBackLine(text);
+      return true;
     }
     if (line.StartsWith("A  ")) {
       const int number = line.Int(4, 3);
@@ -321,11 +373,32 @@ bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase& mol
       if (!skipped.Read(in, kShortLine)) return false;
       continue;
     }
-    if (!line.StartsWith("M  ")) continue;
+    if (!line.StartsWith("M  ")) {
+      if (!dataItems && IsTableLine(line)) {
+        state.misplacedTableLine = true;
+        ZQSkipToMDLRecordStart(in);
+        return false;
+      }
+      continue;
+    }
     const char keyword[4] = {line.At(4), line.At(5), line.At(6), '\0'};
     if (std::strcmp(keyword, "END") == 0) {
-      const int next = in.PeekByte();
-      if (next == '>') continue;
+      int next = in.PeekByte();
+      if (next == '\r' || next == '\n') {
+        // One empty line between "M  END" and the data items (or the "$"
+        // lines) is passed over; otherwise the empty line is the next
+        // record's title line.
+        in.SkipToNextLine();
+        next = in.PeekByte();
+        if (next != '>' && next != '$') {
+          in.PushBackLine("");
+          return true;
+        }
+      }
+      if (next == '>') {
+        dataItems = true;
+        continue;
+      }
       if (next == '$') ZQSkipToMDLRecordStart(in);
       return true;
     }
@@ -413,10 +486,17 @@ void ZQExpandMDLTabs(std::string& line) {
   line.swap(l.text);
 }
 
-bool ZQReadMDLHeader(ZQPlatform::zqistream& in, ZQMolBase& mol) {
+namespace {
+
+// The three header lines; sawText tells whether any of them held text (the
+// start of a record rather than blank lines at the end of the data).
+bool ReadHeader(ZQPlatform::zqistream& in, ZQMolBase& mol, bool& sawText) {
   Line line;
   for (;;) {
+    sawText = false;
+    const int64_t start = in.Tell();
     if (!line.Read(in, kShortLine)) return false;
+    ZQStripByteOrderMark(line.text, start);
     if (line.StartsWith("$RDFILE ")) {
       if (!ZQSkipToMDLRecordStart(in)) return false;
       if (!line.Read(in, kShortLine)) return false;
@@ -424,6 +504,7 @@ bool ZQReadMDLHeader(ZQPlatform::zqistream& in, ZQMolBase& mol) {
     if (line.StartsWith("$MFMT")) {
       if (!line.Read(in, kShortLine)) return false;
     }
+    sawText = !line.text.empty();
     const size_t first = line.text.find_first_not_of(" \t");
     if (first != std::string::npos) {
       const size_t last = line.text.find_last_not_of(" \t");
@@ -434,27 +515,52 @@ bool ZQReadMDLHeader(ZQPlatform::zqistream& in, ZQMolBase& mol) {
       mol.SetTitle("");
       continue;
     }
+    sawText = sawText || !line.text.empty();
+    line.ExpandTabs();
+    if (line.Length() > 21) {
+      if (line.At(21) == '3') mol.SetDimension(3);
+      else if (line.At(21) == '2') mol.SetDimension(2);
+    }
+    if (!line.Read(in, kShortLine)) return false;
+    // Two lines and "$$$$" (blank lines after the end of a record) are no
+    // record either: the header starts again after them.
+    if (line.StartsWith("$$$$")) {
+      mol.SetTitle("");
+      mol.SetDimension(0);
+      continue;
+    }
     break;
   }
-  line.ExpandTabs();
-  if (line.Length() > 21) {
-    if (line.At(21) == '3') mol.SetDimension(3);
-    else if (line.At(21) == '2') mol.SetDimension(2);
-  }
-  if (!line.Read(in, kShortLine)) return false;
   if (!line.text.empty()) ZQSetMolComment(mol, line.text);
   return true;
+}
+
+bool ReadRecord(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag, bool& sawText) {
+  if (!ReadHeader(in, mol, sawText)) return false;
+  const bool ok = ZQReadMDLConnectionTable(in, mol, titleTag, 0, false);
+  if (mol.GetDimension() == 0) ZQDimensionFromCoordinates(mol);
+  return ok;
+}
+
+}  // namespace
+
+bool ZQReadMDLHeader(ZQPlatform::zqistream& in, ZQMolBase& mol) {
+  bool sawText = false;
+  return ReadHeader(in, mol, sawText);
 }
 
 bool ZQReadMDLConnectionTable(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag,
                               unsigned reactionPart, bool query) {
   Line line;
   if (!line.Read(in, kShortLine)) return false;
+  // A header cut short by the record end: the next record follows.
+  if (line.StartsWith("$$$$")) return false;
   line.ExpandTabs();
-  if (line.Length() < 6) {
+  if (line.Length() < 6 || !IsCountsLine(line)) {
     ZQSkipToMDLRecordStart(in);
     return false;
   }
+  const bool v3000 = IsV3000CountsLine(line);
   const int atomCount = std::max(0, line.Int(1, 3));
   const int bondCount = std::max(0, line.Int(4, 3));
   const int listCount = line.Length() >= 9 ? std::max(0, line.Int(7, 3)) : 0;
@@ -473,25 +579,36 @@ bool ZQReadMDLConnectionTable(ZQPlatform::zqistream& in, ZQMolBase& mol, const c
     if (!line.Read(in, kShortLine)) return false;
     if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
     line.ExpandTabs();
+    if (IsAtomLine(line)) return FailAtRecordEnd(in, line);
     ReadBond(line, mol, state, query);
   }
   for (int i = 0; i < listCount; ++i)
     if (!line.Read(in, kShortLine)) return false;
   ReadProperties(in, state, mol, titleTag, query, line);
+  if (state.misplacedTableLine) return false;
+  if (v3000) {
+    // Only the V2000 layout is read; the record is passed over as a whole
+    // and reported rather than skipped as if it held no atoms.
+    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has a V3000 connection table, which is not read.",
+                                           mol.GetTitle());
+    return false;
+  }
   Finish(mol, state, reactionPart);
   return true;
 }
 
 bool ZQReadMDLMol(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag) {
-  if (!ZQReadMDLHeader(in, mol)) return false;
-  const bool ok = ZQReadMDLConnectionTable(in, mol, titleTag, 0, false);
-  if (mol.GetDimension() == 0) ZQDimensionFromCoordinates(mol);
-  return ok;
+  bool sawText = false;
+  return ReadRecord(in, mol, titleTag, sawText);
 }
 
 bool ZQReadMDLMol(zqmolistream& in, ZQMolBase& mol, const char* titleTag) {
   ZQPlatform::zqistream* stream = in.GetActiveStream();
-  return stream && ZQReadMDLMol(*stream, mol, titleTag);
+  if (!stream) return false;
+  bool sawText = false;
+  const bool ok = ReadRecord(*stream, mol, titleTag, sawText);
+  if (sawText) in.NoteRecordText();
+  return ok;
 }
 
 bool ZQReadMDLQueryMol(zqmolistream& in, ZQMolBase& mol) {

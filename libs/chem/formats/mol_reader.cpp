@@ -127,6 +127,11 @@ bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
     // parse); blank lines at the end are none.
     const bool recordText = in.TakeRecordText();
     if (!ok && (valid || mol.HasAtoms() || recordText)) ReportBadRecord(in, mol);
+    // A record read without atoms is passed over, but said so: a record
+    // never disappears from a run without a word.
+    if (ok && !mol.HasAtoms())
+      ZQGlobalErrorHandler.Warning("Molecule \"%s\" in %s format has no atoms and is skipped.", mol.GetTitle(),
+                                   ZQFormatName(in.GetFormat()).c_str());
     if (!valid || (ok && mol.HasAtoms())) break;
     // A reader that neither read a molecule nor consumed input would be
     // called again forever: stop here.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "chem/formats/byte_order_mark.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol_comment.h"
@@ -112,7 +113,9 @@ void ZQWriteSDData(std::string& text, const ZQMolBase& mol) {
 
 bool ZQReadRXNFile(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag, bool query) {
   std::string line;
+  const int64_t start = in.Tell();
   if (!in.ReadLine(line, 80)) return false;
+  ZQStripByteOrderMark(line, start);
   if (line.compare(0, 4, "$RXN") != 0) {
     ZQSystem::ZQGlobalErrorHandler.Warning(std::string("file does not appear to be RXN format"));
     return false;

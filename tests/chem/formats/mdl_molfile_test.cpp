@@ -264,7 +264,88 @@ TEST(MDLReader, RecordBoundariesThroughTheStream) {
   std::vector<unsigned> elements;
   while (ZQStreamReadMol(in, mol)) elements.push_back(AtomAt(mol, 0)->GetAtomicNumber());
   EXPECT_EQ(elements, (std::vector<unsigned>{6, 7, 7}));
-  EXPECT_EQ(capture.Take(), "");
+  // The V3000 record is not read, and says so.
+  EXPECT_EQ(capture.Take(),
+            "Warning: Molecule \"v3\" has a V3000 connection table, which is not read.\n"
+            "Warning: Error reading molecule \"v3\" in MDL SDF format.\n");
+  EXPECT_EQ(in.GetBadRecordCount(), 1u);
+}
+
+// Every record of an SD file is either read or reported: none vanishes,
+// however its lines are out of place, and the records around it are read.
+TEST(MDLReader, MisplacedLinesAreReportedNotSwallowed) {
+  const std::string ok1 = Molfile({AtomLine("C")}, {}) + "> <id>\n1\n\n$$$$\n";
+  // The counts line understates the atoms: the third atom line stands where
+  // the bond lines start.
+  const std::string fewAtoms = "fewAtoms\n\n\n  2  2  0  0  0  0  0  0  0  0999 V2000\n" + AtomLine("O") + "\n" +
+                               AtomLine("O") + "\n" + AtomLine("N") + "\n  1  2  1  0\n  2  3  1  0\nM  END\n$$$$\n";
+  // It understates the bonds: the second bond line stands among the
+  // property lines.
+  const std::string fewBonds = "fewBonds\n\n\n  3  1  0  0  0  0  0  0  0  0999 V2000\n" + AtomLine("O") + "\n" +
+                               AtomLine("O") + "\n" + AtomLine("N") +
+                               "\n  1  2  1  0\n  2  3  1  0\nM  CHG  1   1  -1\nM  END\n> <id>\nx\n\n$$$$\n";
+  // A blank line after "$$$$" shifts the header by a line: the counts line
+  // read is the comment line.
+  const std::string shifted = "\nshifted\n  prog\ncomment line\n" + Molfile({AtomLine("S")}, {}).substr(14) + "$$$$\n";
+  // Blank lines after "M  END" and then "$$$$": no record in between.
+  const std::string ok2 = Molfile({AtomLine("N")}, {}) + "\n\n$$$$\n";
+  // A record read without atoms.
+  const std::string empty = "empty\n\n\n  0  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n> <id>\ne\n\n$$$$\n";
+  const std::string ok3 = Molfile({AtomLine("F")}, {}) + "$$$$\n";
+  // A record without "$$$$" after its data items, then a record with an
+  // empty line between "M  END" and its data items.
+  const std::string noEnd = Molfile({AtomLine("Cl")}, {}) + "> <id>\ncl\n\n";
+  const std::string gap = Molfile({AtomLine("Br")}, {}) + "\n> <id>\nbr\n\n$$$$\n";
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(ok1 + fewAtoms + fewBonds + shifted + ok2 + empty + ok3 + noEnd + gap));
+  in.SetFormat(ZQFormatSDF);
+  ZQDefaultMol mol;
+  std::vector<unsigned> elements;
+  std::vector<std::string> ids;
+  while (ZQStreamReadMol(in, mol)) {
+    elements.push_back(AtomAt(mol, 0)->GetAtomicNumber());
+    ids.push_back(ZQGetSDValue(mol, "id"));
+  }
+  EXPECT_EQ(elements, (std::vector<unsigned>{6, 7, 9, 17, 35}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", "", "", "cl", "br"}));
+  EXPECT_EQ(capture.Take(),
+            "Warning: Error reading molecule \"fewAtoms\" in MDL SDF format.\n"
+            "Warning: Error reading molecule \"fewBonds\" in MDL SDF format.\n"
+            "Warning: Error reading molecule \"\" in MDL SDF format.\n"
+            "Warning: Molecule \"empty\" in MDL SDF format has no atoms and is skipped.\n");
+  EXPECT_EQ(in.GetBadRecordCount(), 3u);
+}
+
+// A last record cut short by the end of the data is reported; blank lines
+// at the end are no record.
+TEST(MDLReader, RecordsCutShortByTheEndOfTheData) {
+  const std::string good = Molfile({AtomLine("C")}, {}) + "$$$$\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"cut\n  prog\n", "Warning: Error reading molecule \"cut\" in MDL SDF format.\n"},
+      {"cut\n  prog\n\n  2  0  0  0  0  0  0  0  0  0999 V2000\n" + AtomLine("N") + "\n",
+       "Warning: Error reading molecule \"cut\" in MDL SDF format.\n"},
+      {"\n\n\n\n\n", ""},
+      {"\n\n", ""}};
+  for (const auto& [tail, messages] : cases) {
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(good + tail));
+    in.SetFormat(ZQFormatSDF);
+    ZQDefaultMol mol;
+    size_t read = 0;
+    while (ZQStreamReadMol(in, mol)) ++read;
+    EXPECT_EQ(read, 1u);
+    EXPECT_EQ(capture.Take(), messages) << tail;
+    EXPECT_EQ(in.GetBadRecordCount(), messages.empty() ? 0u : 1u);
+  }
+}
+
+TEST(MDLReader, ByteOrderMarkBeforeTheFirstTitle) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ReadText("\xEF\xBB\xBF" + Molfile({AtomLine("C")}, {}), mol));
+  EXPECT_STREQ(mol.GetTitle(), "title");
+  EXPECT_EQ(mol.AtomCount(), 1u);
 }
 
 TEST(MDLReader, OverstatedCountsLoseOnlyTheirRecord) {
@@ -752,15 +833,20 @@ std::map<std::string, std::map<std::string, std::string>> ExpectedSmiles() {
 
 TEST(MDLRealFiles, EveryFileReadsAndAgreesWithItsSmiles) {
   const auto expected = ExpectedSmiles();
-  const std::vector<std::string> files = {
-      "chemtool/14263232.mol", "chemtool/amine.mol",        "chemtool/sample.sdf",    "chemtool/v3000.mol",
-      "r-cran-rcdk/alanine.sdf", "r-cran-rcdk/dhfr00008.sdf", "r-cran-rcdk/formulatest.mol", "r-cran-rcdk/kegg.sdf",
-      "rdkit-data/CHEMBL2321810_scaffold.mol", "rdkit-data/bzr.sdf", "rdkit-data/bzr_q1.mol", "rdkit-data/cdk2.sdf",
-      "rdkit-data/egfr.sdf", "rdkit-data/first_200.props.sdf"};
+  // Every file with the number of its records: each one is read, except the
+  // V3000 record, which is reported.
+  const std::vector<std::pair<std::string, size_t>> files = {
+      {"chemtool/14263232.mol", 1},   {"chemtool/amine.mol", 1},
+      {"chemtool/sample.sdf", 3},     {"chemtool/v3000.mol", 1},
+      {"r-cran-rcdk/alanine.sdf", 6}, {"r-cran-rcdk/dhfr00008.sdf", 1},
+      {"r-cran-rcdk/formulatest.mol", 1}, {"r-cran-rcdk/kegg.sdf", 10},
+      {"rdkit-data/CHEMBL2321810_scaffold.mol", 1}, {"rdkit-data/bzr.sdf", 163},
+      {"rdkit-data/bzr_q1.mol", 1},   {"rdkit-data/cdk2.sdf", 47},
+      {"rdkit-data/egfr.sdf", 365},   {"rdkit-data/first_200.props.sdf", 200}};
   size_t compared = 0;
   std::vector<std::string> differences;
   MessageCapture capture;
-  for (const std::string& file : files) {
+  for (const auto& [file, records] : files) {
     zqmolistream in(kDataDir + "sdf/" + file);
     ASSERT_TRUE(in.IsValid()) << file;
     std::string base = file.substr(file.find('/') + 1);
@@ -793,9 +879,9 @@ TEST(MDLRealFiles, EveryFileReadsAndAgreesWithItsSmiles) {
       }
       ++n;
     }
-    EXPECT_EQ(in.GetBadRecordCount(), 0u) << file;
-    if (file == "chemtool/v3000.mol") EXPECT_EQ(n, 0u);
-    else EXPECT_GT(n, 0u) << file;
+    const size_t bad = file == "chemtool/v3000.mol" ? 1 : 0;
+    EXPECT_EQ(in.GetBadRecordCount(), bad) << file;
+    EXPECT_EQ(n, records - bad) << file;
   }
   EXPECT_GT(compared, 790u);
   // Expected exceptions, by record:

@@ -101,12 +101,18 @@ void ChainUnsaturationName(std::string& out, const ChainCandidate& chain, bool a
     if (c > 1 || (c == 0 && !single)) out += 'a';
   }
   if (c > 0) {
-    if (longChain) out += "-" + LocantListText(chain.doubleBondLocants);
+    if (longChain) {
+      out += '-';
+      out += LocantListText(chain.doubleBondLocants);
+    }
     if (c > 1) out += MultiplyingPrefix(c, style);
     out += "en";
   }
   if (b != c) {
-    if (longChain) out += "-" + LocantListText(chain.tripleBondLocants);
+    if (longChain) {
+      out += '-';
+      out += LocantListText(chain.tripleBondLocants);
+    }
     if (!single) out += MultiplyingPrefix(b - c, style);
     out += "yn";
   }

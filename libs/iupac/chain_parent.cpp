@@ -531,6 +531,9 @@ std::string NameChainParent(NamingContext& context) {
   // Every chain zone has a chain end; an empty result means the context
   // names no chain zone, which has no name.
   if (best.length == 0) return "BLAH";
+  // Numerical terms end at 9999 (the digits beyond the thousands would be
+  // dropped, naming a shorter chain): a longer parent has no name.
+  if (best.length > 9999) return "BLAH";
 
   std::string parent, lead;
   PrefixList list;

@@ -238,16 +238,17 @@ TEST(ChainParentTest, ChargedOrRadicalChainCarbonsAreNotNamedAsTheAlkane) {
   for (const auto& c : cases) EXPECT_EQ(NameOf(c.smiles, "default"), c.name) << c.smiles;
 }
 
-TEST(ChainParentTest, TenThousandCarbonChain) {
-  // Built through the model API: HO-CH2-(CH2)9998-CH3.
-  constexpr unsigned kCarbons = 10000;
+// Builds HO-CH2-(CH2)n-2-CH3 through the model API, then chooses and names
+// its parent chain on a thread with a small stack, which a walk that
+// recursed once per chain atom would overflow.
+void CheckLongAlkanol(unsigned carbons, const std::string& expected) {
   ROVeza::ZQDefaultMol mol;
   ROVeza::ZQAtomBase* oxygen = mol.NewAtom(8);
   oxygen->SetImplicitHCount(1);
   ROVeza::ZQAtomBase* previous = oxygen;
-  for (unsigned i = 0; i < kCarbons; ++i) {
+  for (unsigned i = 0; i < carbons; ++i) {
     ROVeza::ZQAtomBase* carbon = mol.NewAtom(6);
-    carbon->SetImplicitHCount(i + 1 == kCarbons ? 3 : 2);
+    carbon->SetImplicitHCount(i + 1 == carbons ? 3 : 2);
     mol.NewBond(previous, carbon, 1);
     previous = carbon;
   }
@@ -260,21 +261,25 @@ TEST(ChainParentTest, TenThousandCarbonChain) {
   context.parentZone = 1;
   ASSERT_EQ(context.zoneCount, 1u);
 
-  // The walks and the naming run on a thread with a small stack, which a
-  // walk that recursed once per chain atom would overflow.
   ChainCandidate best;
   std::string name;
   RunOnSmallStack([&] {
     best = BestParentChain(context);
     name = ZQIUPAC::NameChainParent(context);
   });
-  EXPECT_EQ(best.length, kCarbons);
+  EXPECT_EQ(best.length, carbons);
   ASSERT_FALSE(best.atoms.empty());
   EXPECT_EQ(best.atoms.front()->GetIdx(), 1u);
   EXPECT_EQ(best.principalGroupLocants, LocantList{PlainLocant(1)});
-  ASSERT_GE(name.size(), 7u);
-  EXPECT_EQ(name.substr(name.size() - 7), "an-1-ol") << name;
-  EXPECT_EQ(context.atoms[previous->GetIdx()].locant, PlainLocant(kCarbons));
+  EXPECT_EQ(name, expected);
+}
+
+// The numerical terms reach 9999; a longer chain has no name, rather than
+// the name of a chain shortened to its last four digits.
+TEST(ChainParentTest, LongestNamedChainAndTenThousandCarbons) {
+  CheckLongAlkanol(9999, "nonanonacontanonactanonalian-1-ol");
+  CheckLongAlkanol(10000, "BLAH");
+  CheckLongAlkanol(12345, "BLAH");
 }
 
 }  // namespace

@@ -194,11 +194,11 @@ TEST(NameStructureTest, DebugTraces) {
 }
 
 TEST(NameStructureTest, VeryLongChainNeedsNoDeepStack) {
-  // 10,000 carbons in one chain with an OH at one end: every walk over the
-  // chain is as deep as the chain is long.
+  // 9,999 carbons (the longest chain with a numerical term) with an OH at
+  // one end: every walk over the chain is as deep as the chain is long.
   ROVeza::ZQDefaultMol mol;
   ROVeza::ZQAtomBase* previous = nullptr;
-  constexpr unsigned kLength = 10000;
+  constexpr unsigned kLength = 9999;
   for (unsigned i = 0; i < kLength; ++i) {
     ROVeza::ZQAtomBase* atom = mol.NewAtom(6);
     atom->SetImplicitHCount(i == 0 ? 3 : 2);
@@ -209,9 +209,7 @@ TEST(NameStructureTest, VeryLongChainNeedsNoDeepStack) {
   oxygen->SetImplicitHCount(1);
   mol.NewBond(previous, oxygen, 1);
   const std::string name = NameStructure(mol, &Preset("default"));
-  EXPECT_EQ(name.find("BLAH"), std::string::npos) << name;
-  ASSERT_GE(name.size(), 7u);
-  EXPECT_EQ(name.substr(name.size() - 7), "an-1-ol") << name;
+  EXPECT_EQ(name, "nonanonacontanonactanonalian-1-ol");
 }
 
 TEST(NameStructureTest, SweepOverRealMolecules) {

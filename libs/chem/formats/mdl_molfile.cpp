@@ -150,15 +150,17 @@ bool IsTableLine(const Line& line) {
   return digit;
 }
 
-// The count fields of a counts line hold digits and blanks (and a sign).
-// Anything else means the header was not three lines long, and the line is
-// not a counts line at all.
+// The count fields of a counts line hold digits and blanks (and a sign),
+// with at least one digit. Anything else means the header was not three
+// lines long, and the line is not a counts line at all.
 bool IsCountsLine(const Line& line) {
+  bool digit = false;
   for (size_t column = 1; column <= 6; ++column) {
     const char c = line.At(column);
-    if (!(c >= '0' && c <= '9') && c != ' ' && c != '-') return false;
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c != ' ' && c != '-') return false;
   }
-  return true;
+  return digit;
 }
 
 // A counts line that announces a V3000 connection table.
@@ -492,6 +494,23 @@ namespace {
 // start of a record rather than blank lines at the end of the data).
 bool ReadHeader(ZQPlatform::zqistream& in, ZQMolBase& mol, bool& sawText) {
   Line line;
+  std::string title, program;
+  // The title, the program line (dimension) and the comment line as they
+  // stand when the header is done or cut short.
+  const auto apply = [&mol](const std::string& titleLine, const std::string& programLine) {
+    const size_t first = titleLine.find_first_not_of(" \t");
+    mol.SetTitle(first == std::string::npos
+                     ? std::string()
+                     : titleLine.substr(first, titleLine.find_last_not_of(" \t") - first + 1));
+    Line expanded;
+    expanded.text = programLine;
+    expanded.ExpandTabs();
+    mol.SetDimension(0);
+    if (expanded.Length() > 21) {
+      if (expanded.At(21) == '3') mol.SetDimension(3);
+      else if (expanded.At(21) == '2') mol.SetDimension(2);
+    }
+  };
   for (;;) {
     sawText = false;
     const int64_t start = in.Tell();
@@ -505,31 +524,39 @@ bool ReadHeader(ZQPlatform::zqistream& in, ZQMolBase& mol, bool& sawText) {
       if (!line.Read(in, kShortLine)) return false;
     }
     sawText = !line.text.empty();
-    const size_t first = line.text.find_first_not_of(" \t");
-    if (first != std::string::npos) {
-      const size_t last = line.text.find_last_not_of(" \t");
-      mol.SetTitle(line.text.substr(first, last - first + 1));
-    }
+    title = line.text;
+    program.clear();
+    apply(title, program);
     if (!line.Read(in, kShortLine)) return false;
-    if (line.StartsWith("$$$$")) {
-      mol.SetTitle("");
-      continue;
-    }
+    if (line.StartsWith("$$$$")) continue;
     sawText = sawText || !line.text.empty();
-    line.ExpandTabs();
-    if (line.Length() > 21) {
-      if (line.At(21) == '3') mol.SetDimension(3);
-      else if (line.At(21) == '2') mol.SetDimension(2);
-    }
+    program = line.text;
+    apply(title, program);
     if (!line.Read(in, kShortLine)) return false;
     // Two lines and "$$$$" (blank lines after the end of a record) are no
     // record either: the header starts again after them.
-    if (line.StartsWith("$$$$")) {
-      mol.SetTitle("");
-      mol.SetDimension(0);
-      continue;
-    }
+    if (line.StartsWith("$$$$")) continue;
+    sawText = sawText || !line.text.empty();
     break;
+  }
+  // A blank title line followed by a line that cannot be a counts line where
+  // the counts line should be: the blank line was a stray one between two
+  // records (after "$$$$"), and the header starts one line later. The
+  // counts line is left for the connection-table reader.
+  Line counts;
+  while (counts.Read(in, kShortLine)) {
+    Line expanded;
+    expanded.text = counts.text;
+    expanded.ExpandTabs();
+    const bool blankTitle = title.find_first_not_of(" \t") == std::string::npos;
+    if (!blankTitle || IsCountsLine(expanded) || counts.StartsWith("$$$$")) {
+      in.PushBackLine(counts.text);
+      break;
+    }
+    title.swap(program);
+    program.swap(line.text);
+    line.text.swap(counts.text);
+    apply(title, program);
   }
   if (!line.text.empty()) ZQSetMolComment(mol, line.text);
   return true;

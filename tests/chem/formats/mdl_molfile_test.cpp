@@ -284,8 +284,9 @@ TEST(MDLReader, MisplacedLinesAreReportedNotSwallowed) {
   const std::string fewBonds = "fewBonds\n\n\n  3  1  0  0  0  0  0  0  0  0999 V2000\n" + AtomLine("O") + "\n" +
                                AtomLine("O") + "\n" + AtomLine("N") +
                                "\n  1  2  1  0\n  2  3  1  0\nM  CHG  1   1  -1\nM  END\n> <id>\nx\n\n$$$$\n";
-  // A blank line after "$$$$" shifts the header by a line: the counts line
-  // read is the comment line.
+  // A blank line after "$$$$" shifts the header by a line: the line where
+  // the counts line should be is the comment line. The header starts one
+  // line later.
   const std::string shifted = "\nshifted\n  prog\ncomment line\n" + Molfile({AtomLine("S")}, {}).substr(14) + "$$$$\n";
   // Blank lines after "M  END" and then "$$$$": no record in between.
   const std::string ok2 = Molfile({AtomLine("N")}, {}) + "\n\n$$$$\n";
@@ -302,19 +303,20 @@ TEST(MDLReader, MisplacedLinesAreReportedNotSwallowed) {
   in.SetFormat(ZQFormatSDF);
   ZQDefaultMol mol;
   std::vector<unsigned> elements;
-  std::vector<std::string> ids;
+  std::vector<std::string> ids, titles;
   while (ZQStreamReadMol(in, mol)) {
     elements.push_back(AtomAt(mol, 0)->GetAtomicNumber());
     ids.push_back(ZQGetSDValue(mol, "id"));
+    titles.push_back(mol.GetTitle());
   }
-  EXPECT_EQ(elements, (std::vector<unsigned>{6, 7, 9, 17, 35}));
-  EXPECT_EQ(ids, (std::vector<std::string>{"1", "", "", "cl", "br"}));
+  EXPECT_EQ(elements, (std::vector<unsigned>{6, 16, 7, 9, 17, 35}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", "", "", "", "cl", "br"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"title", "shifted", "title", "title", "title", "title"}));
   EXPECT_EQ(capture.Take(),
             "Warning: Error reading molecule \"fewAtoms\" in MDL SDF format.\n"
             "Warning: Error reading molecule \"fewBonds\" in MDL SDF format.\n"
-            "Warning: Error reading molecule \"\" in MDL SDF format.\n"
             "Warning: Molecule \"empty\" in MDL SDF format has no atoms and is skipped.\n");
-  EXPECT_EQ(in.GetBadRecordCount(), 3u);
+  EXPECT_EQ(in.GetBadRecordCount(), 2u);
 }
 
 // A last record cut short by the end of the data is reported; blank lines

@@ -148,6 +148,10 @@ int main(int argc, char** argv) {
     // Output that cannot be written is not worth naming the rest for.
     if (writeFailed) break;
   }
+  // Compressed input that is corrupt or cut short: the names printed are
+  // those of the records before the damage, and the run does not pass for
+  // a complete one.
+  const bool inputDamaged = in.InputDamaged();
   if (dots) progress.Total();
   if (konsole) std::fputs("\033%@\n", stdout);
 
@@ -163,6 +167,10 @@ int main(int argc, char** argv) {
     // "-" and a bare extension (".sdf") write to standard output too.
     const bool standard = outPath.empty() || outPath == "-" || ROVeza::ZQIsExtensionOnly(outPath.c_str());
     ZQGlobalErrorHandler.Fatal("Error writing output to %s", standard ? "standard output" : outPath.c_str());
+  }
+  if (inputDamaged) {
+    const bool standard = inPath == "-" || ROVeza::ZQIsExtensionOnly(inPath.c_str());
+    ZQGlobalErrorHandler.Fatal("Error reading input from %s", standard ? "standard input" : inPath.c_str());
   }
   return 0;
 }

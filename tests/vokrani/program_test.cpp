@@ -245,6 +245,31 @@ TEST_F(Program, EveryRecordIsNamedOrReported) {
   }
 }
 
+// gzip input of several members is read whole; gzip input that is cut short
+// or corrupt ends the run with exit code 1 after the names of what could be
+// read, so that it does not pass for a complete run.
+TEST_F(Program, DamagedGzipInputFailsTheRun) {
+  const std::string whole = ReadFile(WriteGzip("whole.smi.gz", kSmiles));
+  const std::vector<std::string> names = Names(Path("whole.smi.gz"));
+  ASSERT_EQ(names.size(), kSmilesCount);
+  Write("two.smi.gz", whole + whole);
+  std::vector<std::string> twice = names;
+  twice.insert(twice.end(), names.begin(), names.end());
+  EXPECT_EQ(Names(Path("two.smi.gz")), twice);
+
+  Write("cut.smi.gz", whole.substr(0, whole.size() - 6));
+  const ToolResult cut = RunOn({}, "cut.smi.gz");
+  EXPECT_EQ(cut.exitCode, 1);
+  EXPECT_EQ(Lines(cut.out), names);
+  const std::string fatal = "Fatal: Error reading input from cut.smi.gz\n";
+  ASSERT_GE(cut.err.size(), fatal.size()) << cut.err;
+  EXPECT_EQ(cut.err.substr(cut.err.size() - fatal.size()), fatal) << cut.err;
+
+  const ToolResult piped = Run({"-nobanner", "-in", ".smi.gz"}, Path("cut.smi.gz"));
+  EXPECT_EQ(piped.exitCode, 1);
+  EXPECT_NE(piped.err.find("Fatal: Error reading input from standard input\n"), std::string::npos) << piped.err;
+}
+
 TEST_F(Program, InputsThatCannotBeOpened) {
   Write("x.foo", "C\n");
   const ToolResult foo = Run({"-nobanner", "x.foo"});

@@ -256,6 +256,8 @@ bool zqmolistream::AtEnd() const {
   return (!active || active->AtEnd()) && m_queue.empty();
 }
 
+bool zqmolistream::InputDamaged() const { return m_gzipStream && m_gzipStream->HasError(); }
+
 bool zqmolistream::SetConfTest(const ZQConfTestBase& test) {
   ZQConfTestBase* copy = test.CreateCopy();
   if (!copy) return false;

@@ -108,6 +108,9 @@ class zqmolistream : public zqmolstreambase {
   bool IsValid() const;
   // Active stream exhausted and queue empty.
   bool AtEnd() const;
+  // The data ended because the gzip layer found them corrupt or cut short,
+  // not at their true end.
+  bool InputDamaged() const;
 
   // Stores a copy of the test; the stream's conformer test decides which
   // consecutive molecules are conformers of one molecule.

@@ -86,6 +86,9 @@ bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& 
     }
     if (next == '>' || next == '$') break;
     if (!in.ReadLine(line, kValueLine)) return false;
+    // A line of blanks ends the item like an empty line: files whose lines
+    // carry trailing blanks have them on the empty lines too.
+    if (line.find_first_not_of(" \t") == std::string::npos) break;
     value += '\n';
     lastLine = value.size();
     value += line;

@@ -407,6 +407,13 @@ TEST(SDFile, DataItems) {
   EXPECT_TRUE(ReadText(Molfile({AtomLine("C")}, {}) + "> <a>\nvalue\n> <b>\nfirst\nsecond", open));
   EXPECT_EQ(ZQGetSDValue(open, "a"), "value");
   EXPECT_EQ(ZQGetSDValue(open, "b"), "first\nsecond");
+  // Lines with trailing blanks: the line of blanks after a value ends the
+  // item as an empty line does; the value keeps its own blanks.
+  ZQDefaultMol blanks;
+  EXPECT_TRUE(ReadText(Molfile({AtomLine("C")}, {}) + "> <a>  \nfirst  \nsecond \n  \n> <b>  \n7\n \t\n$$$$  \n",
+                       blanks));
+  EXPECT_EQ(ZQGetSDValue(blanks, "a"), "first  \nsecond ");
+  EXPECT_EQ(ZQGetSDValue(blanks, "b"), "7");
 }
 
 TEST(SDFile, RDFileRecords) {

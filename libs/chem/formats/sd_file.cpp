@@ -19,7 +19,11 @@ namespace ROVeza {
 
 namespace {
 
-constexpr uint32_t kValueLine = 4096;
+// Data values are kept whole: real files carry value lines far beyond the
+// 200 characters of the format (sequences, long SMILES, serialised data),
+// and a cut value would be written back cut. The bound only keeps a file
+// without line ends from taking all memory.
+constexpr uint32_t kValueLine = 1u << 24;
 
 // The data value written so that reading it again gives the same lines: a
 // later line that is empty or starts with '>' or '$', and any line starting

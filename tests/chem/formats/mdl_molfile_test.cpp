@@ -414,6 +414,12 @@ TEST(SDFile, DataItems) {
                        blanks));
   EXPECT_EQ(ZQGetSDValue(blanks, "a"), "first  \nsecond ");
   EXPECT_EQ(ZQGetSDValue(blanks, "b"), "7");
+  // Value lines longer than a property line are kept whole.
+  const std::string longValue(20000, 'K');
+  ZQDefaultMol longLines;
+  EXPECT_TRUE(ReadText(Molfile({AtomLine("C")}, {}) + "> <long>\n" + longValue + "\n" + longValue + "\n\n$$$$\n",
+                       longLines));
+  EXPECT_TRUE(ZQGetSDValue(longLines, "long") == longValue + "\n" + longValue);
 }
 
 TEST(SDFile, RDFileRecords) {

@@ -74,18 +74,25 @@ std::string PlainChainName(const ChainCandidate& chain, const NamingContext& con
 // amide", "oic acid anion") takes the group count on that word too:
 // butane-2,3-dione dioxime, propane-1,2,3-tricarbonyl trichloride and
 // propanedioic acid diamide, where "dione oxime" or "tricarbonyl chloride"
-// would name a single oxime or chloride. The word "acid" is part of the acid
-// suffix itself ("dioic acid"), ester words of a retained acid name carry
-// their multiplier on the alkyl words ("malonic acid diethyl ester") and an
+// would name a single oxime or chloride. The word "acid", with or without
+// the atom that carries its hydrogen ("O-acid", "S-acid", "Se-acid",
+// "Te-acid"), is part of the acid suffix itself ("dioic acid",
+// "tricarbothioic S-acid"), ester words of a retained acid name carry their
+// multiplier on the alkyl words ("malonic acid diethyl ester") and an
 // enclosed word ("bis(thioic acid)") has its own, so none of them takes one.
 void MultiplySecondWord(std::string& text, unsigned count, const StylePreset& style) {
   if (count < 2) return;
   const std::size_t space = text.rfind(' ');
   if (space == std::string::npos || space + 1 == text.size()) return;
   const std::string last = text.substr(space + 1);
-  if (last == "acid" || last == "ester" || last.find_first_of("()") != std::string::npos) return;
+  if (last.ends_with("acid") || last == "ester" || last.find_first_of("()") != std::string::npos)
+    return;
   text.insert(space + 1, MultiplyingPrefix(count, style));
 }
+
+// The retained names of diacid halides and pseudohalides already carry the
+// count of their halide word ("oxalyl dichloride", "adipoyl dibromide").
+bool RetainedNameCountsItsGroups(int kind) { return InRange(kind, 358, 368); }
 
 }  // namespace
 
@@ -296,7 +303,7 @@ void ChainMultiSuffixName(ChainCandidate& chain, NamingContext& context, std::st
   if (!style.Flag(4) && firstIsGroup && inner == 0) {
     std::string retained = RetainedChainAcidName(context, chain, tail, lastIsGroup);
     if (!retained.empty()) {
-      if (lastIsGroup) MultiplySecondWord(retained, 2, style);
+      if (lastIsGroup && !RetainedNameCountsItsGroups(s)) MultiplySecondWord(retained, 2, style);
       name = std::move(retained);
       return;
     }

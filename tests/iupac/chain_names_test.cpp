@@ -93,6 +93,20 @@ TEST(ChainNamesTest, GroupCarbonSuffixes) {
       {"[O-]C(=O)CC(C(=O)[O-])CC(=O)[O-]", "autonom",
        "propane-1,2,3-tricarboxylic acid trianion"},
       {"CCCCC(N)=O", "autonom", "pentanoic acid amide"},
+      // An acid word with the atom of its hydrogen stays unmultiplied.
+      {"SC(=O)CC(C(=O)S)CC(=O)S", "default", "propane-1,2,3-tricarbothioic S-acid"},
+      {"OC(=S)CC(C(=S)O)CC(=S)O", "default", "propane-1,2,3-tricarbothioic O-acid"},
+      {"OC(=[Se])CC(C(=[Se])O)CC(=[Se])O", "cas", "propane-1,2,3-tricarboselenoic O-acid"},
+      // Retained diacid names: the halide builder writes the count itself,
+      // the other retained words take it here.
+      {"ClC(=O)C(Cl)=O", "default", "oxalyl dichloride"},
+      {"BrC(=O)C(Br)=O", "iupac", "oxalyl dibromide"},
+      {"[N-]=[N+]=NC(=O)C(=O)N=[N+]=[N-]", "default", "oxalyl diazide"},
+      {"ClC(=O)CC(Cl)=O", "traditional", "malonyl dichloride"},
+      {"ClC(=O)CCCCC(Cl)=O", "traditional", "adipoyl dichloride"},
+      {"N=C(Cl)C(Cl)=N", "default", "oxalimidoyl dichloride"},
+      {"ClC(=NN)CC(Cl)=NN", "traditional", "malonohydrazonoyl dichloride"},
+      {"[O-]C(=O)C([O-])=O", "autonom", "oxalic acid dianion"},
       {"CCCC(=S)S", "default", "butanedithioic acid"},
       // Thioic O-acids keep their own kind under autonom: their group atoms
       // belong to the suffix and the group carbon ends the chain.

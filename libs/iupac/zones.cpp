@@ -62,14 +62,16 @@ int ZoneOf(const NamingContext& context, const ROVeza::ZQAtomBase* atom) {
 // +1 when a is larger, -1 when b is, 0 when equal (the larger is better).
 int More(unsigned a, unsigned b) { return a > b ? 1 : (a < b ? -1 : 0); }
 
-// Whether an atom other than hydrogen carries an isotope mass. Parent,
-// suffix, prefix and class-word names say nothing of a labelled carbon,
-// nitrogen or oxygen ("O[14CH2]CCl" is not 2-chloroethanol); only isotopic
-// hydrogens, which stay atoms, get names of their own as substituents.
+// Whether an atom of an element other than hydrogen carries an isotope mass.
+// Parent, suffix, prefix and class-word names say nothing of a labelled
+// carbon, nitrogen or oxygen ("O[14CH2]CCl" is not 2-chloroethanol); only
+// isotopic hydrogens, which stay atoms, get names of their own as
+// substituents. The number on an attachment atom of atomic number 0 ("[1*]")
+// labels the attachment, not an isotope, and leaves the name as it is.
 bool HasLabelledHeavyAtom(const ROVeza::ZQMolBase& part) {
   bool labelled = false;
   ROVeza::ZQForEachAtomOfMol(part, [&](const ROVeza::ZQAtomBase* atom) {
-    if (atom->GetAtomicNumber() != 1 && atom->GetMass() != 0) labelled = true;
+    if (atom->GetAtomicNumber() > 1 && atom->GetMass() != 0) labelled = true;
   });
   return labelled;
 }

@@ -150,6 +150,9 @@ TEST(NameStructureTest, AcyclicCompounds) {
       {"C[35SH](=O)=O", "default", "BLAH"},
       {"C[15NH3+]", "default", "BLAH"},
       {"CC(=O)[18O-].[Na+]", "default", "sodium BLAH"},
+      // The number of an attachment atom ("[1*]") labels it, not an isotope.
+      {"[1*]CCO", "default", "2-hydroxyethyl"},
+      {"[2*]CC(=O)O", "default", "carboxymethyl"},
       // A reaction is named as the mixture of its parts.
       {"CCO>>CC=O", "default", "acetaldehyde; ethanol"},
   };

@@ -50,16 +50,17 @@ std::string FormatLocant(LocantCode code, bool numberFirst) {
   const std::string numberText = number != 0 ? std::to_string(number) : std::string();
   const char* primes = PrimeText(LocantPrimesOf(code));
 
-  std::string text;
   if (numberFirst && number != 0 && *kind != '\0') {
-    text = numberText;
+    std::string text = numberText;
     if (letter != 0) text += static_cast<char>('a' + letter - 1);
     text += '-';
     text += kind;
     text += primes;
     return text;
   }
-  text = kind;
+  // Built from the kind text rather than assigned to an empty string, which
+  // GCC 12 with the sanitizers reports as a possible overlap (-Wrestrict).
+  std::string text(kind);
   text += numberText;
   text += primes;
   if (letter != 0) text += static_cast<char>('a' + letter - 1);

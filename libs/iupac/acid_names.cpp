@@ -541,8 +541,15 @@ std::string RetainedChainAcidName(const NamingContext& context, const ChainCandi
   // The decanoic stem "capr" before a word that starts with "o" reads as the
   // hexanoic stem "capro" ("capronitrile" is hexanenitrile, not decanenitrile),
   // so such a name would be that of another compound: the chain keeps its
-  // systematic name.
-  if (Is(stem, "capr") && name.find("capro") != std::string::npos) return std::string();
+  // systematic name. Only the letter after the stem counts: the ester words
+  // that follow may name a hexanoic group of their own ("capric acid caproyl
+  // ester"). The stem is the first "capr" of the name, as no chalcogen or
+  // peroxy prefix before it holds one.
+  if (Is(stem, "capr")) {
+    const std::size_t at = name.find("capr");
+    if (at != std::string::npos && at + 4 < name.size() && name[at + 4] == 'o')
+      return std::string();
+  }
   return name;
 }
 

@@ -138,6 +138,8 @@ TEST(ChainNamesTest, GroupCarbonSuffixes) {
       {"CCCCCCCCCC#N", "traditional", "decanenitrile"},
       {"CCCCCCCCCC(=O)NN", "traditional", "decanohydrazide"},
       {"CCCCCCCCC#N", "traditional", "pelargononitrile"},
+      // The ester words after the stem may name a hexanoyl group.
+      {"CCCCCCCCCC(=O)OC(=O)CCCCC", "traditional", "capric acid caproyl ester"},
       {"C=CC(=O)O", "systematic", "prop-2-enoic acid"},
   };
   for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;

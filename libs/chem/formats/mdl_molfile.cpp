@@ -137,17 +137,40 @@ bool IsAtomLine(const Line& line) {
   return false;
 }
 
-// A line of the atom or bond block (it starts with a number in its first
-// columns) read in the properties block, where every line starts with a
-// letter ("M  ", "A  ", "G  ", "V  ", "S  ").
+// A line of the atom or bond block read where the properties block starts:
+// an atom line (three coordinates, each with its decimal point, and a
+// symbol) or a bond line (three fields of digits and blanks). Lines further
+// down the block are not judged: the lines after "S  SKP" and the text
+// blocks of old files may hold numbers too, and a decimal point marks the
+// two coordinates of such a text block.
 bool IsTableLine(const Line& line) {
-  bool digit = false;
-  for (size_t column = 1; column <= 6; ++column) {
-    const char c = line.At(column);
-    if (c >= '0' && c <= '9') digit = true;
-    else if (c != ' ' && c != '.' && c != '-') return false;
+  if (line.Length() >= 32) {
+    bool point[3] = {false, false, false};
+    for (size_t column = 1; column <= 30; ++column)
+      if (line.At(column) == '.') point[(column - 1) / 10] = true;
+    if (point[0] && point[1] && point[2]) return true;
   }
-  return digit;
+  for (size_t field = 0; field < 3; ++field) {
+    bool digit = false;
+    for (size_t column = field * 3 + 1; column <= field * 3 + 3; ++column) {
+      const char c = line.At(column);
+      if (c >= '0' && c <= '9') digit = true;
+      else if (c != ' ') return false;
+    }
+    if (!digit) return false;
+  }
+  return true;
+}
+
+bool IsBlankText(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+// After a blank line that follows "M  END" or a data item: the record goes
+// on when a data item, a "$" line, another line break or the end of the
+// data comes next; otherwise the blank line is the title line of the next
+// record.
+bool RecordGoesOnAfterBlankLine(ZQPlatform::zqistream& in) {
+  const int next = in.PeekByte();
+  return next < 0 || next == '>' || next == '$' || next == '\r' || next == '\n';
 }
 
 // The count fields of a counts line hold digits and blanks (and a sign),
@@ -348,6 +371,9 @@ bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase& mol
   // In the data items of an SD record, where only further items and "$$$$"
   // may follow.
   bool dataItems = false;
+  // The first line after the bond block, where a line that the counts line
+  // left out of the table would stand.
+  bool firstLine = true;
   for (;;) {
     if (!line.Read(in, kPropertyLine)) return true;
     const std::string& text = line.text;
@@ -358,10 +384,20 @@ bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase& mol
       continue;
     }
     if (dataItems) {
+      // Blank lines between the items and before "$$$$" are passed over.
+      if (IsBlankText(text) && RecordGoesOnAfterBlankLine(in)) continue;
       // The record ended without its "$$$$" line: this line is the title
       // line of the next record, which must not be swallowed by this one.
       in.PushBackLine(text);
       return true;
+    }
+    if (firstLine) {
+      firstLine = false;
+      if (IsTableLine(line)) {
+        state.misplacedTableLine = true;
+        ZQSkipToMDLRecordStart(in);
+        return false;
+      }
     }
     if (line.StartsWith("A  ")) {
       const int number = line.Int(4, 3);
@@ -375,27 +411,20 @@ bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase& mol
       if (!skipped.Read(in, kShortLine)) return false;
       continue;
     }
-    if (!line.StartsWith("M  ")) {
-      if (!dataItems && IsTableLine(line)) {
-        state.misplacedTableLine = true;
-        ZQSkipToMDLRecordStart(in);
-        return false;
-      }
-      continue;
-    }
+    if (!line.StartsWith("M  ")) continue;
     const char keyword[4] = {line.At(4), line.At(5), line.At(6), '\0'};
     if (std::strcmp(keyword, "END") == 0) {
+      // Blank lines between "M  END" and the data items (or the "$" lines)
+      // are passed over; a blank line before anything else is the title
+      // line of the next record, and so is a line that starts with a blank.
       int next = in.PeekByte();
-      if (next == '\r' || next == '\n') {
-        // One empty line between "M  END" and the data items (or the "$"
-        // lines) is passed over; otherwise the empty line is the next
-        // record's title line.
-        in.SkipToNextLine();
-        next = in.PeekByte();
-        if (next != '>' && next != '$') {
-          in.PushBackLine("");
+      while (next == '\r' || next == '\n' || next == ' ' || next == '\t') {
+        if (!line.Read(in, kPropertyLine)) return true;
+        if (!IsBlankText(line.text) || !RecordGoesOnAfterBlankLine(in)) {
+          in.PushBackLine(line.text);
           return true;
         }
+        next = in.PeekByte();
       }
       if (next == '>') {
         dataItems = true;
@@ -523,20 +552,20 @@ bool ReadHeader(ZQPlatform::zqistream& in, ZQMolBase& mol, bool& sawText) {
     if (line.StartsWith("$MFMT")) {
       if (!line.Read(in, kShortLine)) return false;
     }
-    sawText = !line.text.empty();
+    sawText = !IsBlankText(line.text);
     title = line.text;
     program.clear();
     apply(title, program);
     if (!line.Read(in, kShortLine)) return false;
     if (line.StartsWith("$$$$")) continue;
-    sawText = sawText || !line.text.empty();
+    sawText = sawText || !IsBlankText(line.text);
     program = line.text;
     apply(title, program);
     if (!line.Read(in, kShortLine)) return false;
     // Two lines and "$$$$" (blank lines after the end of a record) are no
     // record either: the header starts again after them.
     if (line.StartsWith("$$$$")) continue;
-    sawText = sawText || !line.text.empty();
+    sawText = sawText || !IsBlankText(line.text);
     break;
   }
   // A blank title line followed by a line that cannot be a counts line where

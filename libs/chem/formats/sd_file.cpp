@@ -21,9 +21,12 @@ namespace {
 
 // Data values are kept whole: real files carry value lines far beyond the
 // 200 characters of the format (sequences, long SMILES, serialised data),
-// and a cut value would be written back cut. The bound only keeps a file
-// without line ends from taking all memory.
-constexpr uint32_t kValueLine = 1u << 24;
+// and a cut value would be written back cut. The bound, on the whole value
+// with its line feeds, only keeps a damaged file (no line ends, or no empty
+// line to end an item) from taking all memory.
+constexpr uint32_t kValueLimit = 1u << 24;
+
+bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 // The data value written so that reading it again gives the same lines: a
 // later line that is empty or starts with '>' or '$', and any line starting
@@ -77,8 +80,9 @@ bool ZQSkipToMDLRecordStart(ZQPlatform::zqistream& in) {
 
 bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& mol, const char* titleTag) {
   std::string value, line;
-  if (!in.ReadLine(value, kValueLine)) return false;
+  if (!in.ReadLine(value, kValueLimit)) return false;
   size_t lastLine = 0;
+  bool cut = value.size() >= kValueLimit;
   for (;;) {
     const int next = in.PeekByte();
     // The data may end right after a value line (no empty line and no
@@ -89,10 +93,24 @@ bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& 
       break;
     }
     if (next == '>' || next == '$') break;
-    if (!in.ReadLine(line, kValueLine)) return false;
-    // A line of blanks ends the item like an empty line: files whose lines
-    // carry trailing blanks have them on the empty lines too.
-    if (line.find_first_not_of(" \t") == std::string::npos) break;
+    if (value.size() + 1 >= kValueLimit) {
+      // The value is full: the rest of its lines are passed over.
+      cut = true;
+      in.SkipToNextLine();
+      continue;
+    }
+    const uint32_t room = kValueLimit - static_cast<uint32_t>(value.size()) - 1;
+    if (!in.ReadLine(line, room)) return false;
+    if (line.size() >= room) cut = true;
+    // A line of blanks right before the next item, "$$$$" or the end of the
+    // data ends the item like an empty line: files whose lines carry
+    // trailing blanks have them on the empty lines too. Elsewhere it is a
+    // line of the value (the writer marks an empty line inside a value with
+    // one blank).
+    if (IsBlankLine(line)) {
+      const int after = in.PeekByte();
+      if (after < 0 || after == '>' || after == '$') break;
+    }
     value += '\n';
     lastLine = value.size();
     value += line;
@@ -102,6 +120,9 @@ bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& 
   const char* close = std::strrchr(open + 1, '>');
   if (!close) return true;
   const std::string tag(open + 1, close);
+  if (cut)
+    ZQSystem::ZQGlobalErrorHandler.Warning("SD data item <%s> of \"%s\" is cut at %u bytes.", tag.c_str(),
+                                           mol.GetTitle(), kValueLimit);
   ZQAddSDData(mol, tag, value);
   if (titleTag && *titleTag && tag == titleTag) mol.SetTitle(value.substr(lastLine));
   return true;

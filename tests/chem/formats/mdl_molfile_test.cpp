@@ -343,6 +343,40 @@ TEST(MDLReader, RecordsCutShortByTheEndOfTheData) {
   }
 }
 
+// Records as real writers lay them out are read whole and without a word:
+// the guards against counts lines that understate their tables and against
+// records without "$$$$" judge none of these lines.
+TEST(MDLReader, ValidLayoutsAreReadWhole) {
+  const std::string carbon = Molfile({AtomLine("C")}, {});
+  const std::string nitrogen = Molfile({AtomLine("N")}, {}) + "> <id>\nn\n\n$$$$\n";
+  const std::string twoAtoms = "two\n  prog\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n" + AtomLine("C") + "\n" +
+                               AtomLine("O") + "\n  1  2  1  0\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // Lines skipped by "S  SKP" that hold numbers.
+      {"skp", twoAtoms + "S  SKP  2\n  1  2  3  4\n 12.345  6.78\nM  END\n> <id>\nskp\n\n$$$$\n"},
+      // The text block of old files (two coordinates and a text line) right
+      // after the bond block.
+      {"stext", twoAtoms + "    1.2345    2.3456\nsome text\nM  END\n> <id>\nstext\n\n$$$$\n"},
+      // More than one blank line between the items, before "$$$$" and
+      // between "M  END" and the first item.
+      {"blanks", carbon + "\n\n> <id>\nblanks\n\n\n> <b>\n2\n\n\n\n$$$$\n"},
+      // Lines of blanks in those places (writers that pad every line).
+      {"padded", carbon + "  \n> <id>  \npadded\n  \n> <b>\n2\n \n$$$$  \n"}};
+  for (const auto& [id, record] : cases) {
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(record + nitrogen + " \n\t\n"));
+    in.SetFormat(ZQFormatSDF);
+    ZQDefaultMol mol;
+    std::vector<std::string> read;
+    while (ZQStreamReadMol(in, mol)) read.push_back(std::to_string(mol.AtomCount()) + ZQGetSDValue(mol, "id"));
+    const std::string first = (id == "skp" || id == "stext" ? "2" : "1") + id;
+    EXPECT_EQ(read, (std::vector<std::string>{first, "1n"})) << id;
+    EXPECT_EQ(capture.Take(), "") << id;
+    EXPECT_EQ(in.GetBadRecordCount(), 0u) << id;
+  }
+}
+
 TEST(MDLReader, ByteOrderMarkBeforeTheFirstTitle) {
   ZQDefaultMol mol;
   ASSERT_TRUE(ReadText("\xEF\xBB\xBF" + Molfile({AtomLine("C")}, {}), mol));
@@ -420,6 +454,32 @@ TEST(SDFile, DataItems) {
   EXPECT_TRUE(ReadText(Molfile({AtomLine("C")}, {}) + "> <long>\n" + longValue + "\n" + longValue + "\n\n$$$$\n",
                        longLines));
   EXPECT_TRUE(ZQGetSDValue(longLines, "long") == longValue + "\n" + longValue);
+}
+
+// A value is kept up to 16 MiB, line feeds included, however many lines it
+// has: the rest is passed over with a warning, and the items and records
+// after it are read.
+TEST(SDFile, ValuesAreBoundedAsAWhole) {
+  const size_t limit = size_t{1} << 24;
+  const std::string mebibyte(size_t{1} << 20, 'v');
+  std::string text = Molfile({AtomLine("C")}, {}) + "> <big>\n";
+  for (int i = 0; i < 18; ++i) text += mebibyte + "\n";
+  text += "\n> <id>\nafter\n\n$$$$\n" + Molfile({AtomLine("N")}, {}) + "$$$$\n";
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(text));
+  in.SetFormat(ZQFormatSDF);
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  const std::string big = ZQGetSDValue(mol, "big");
+  EXPECT_LE(big.size(), limit);
+  EXPECT_GE(big.size(), limit - mebibyte.size() - 1);
+  EXPECT_EQ(big.find_first_not_of("v\n"), std::string::npos);
+  EXPECT_EQ(ZQGetSDValue(mol, "id"), "after");
+  EXPECT_EQ(capture.Take(), "Warning: SD data item <big> of \"title\" is cut at 16777216 bytes.\n");
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(AtomAt(mol, 0)->GetAtomicNumber(), 7u);
+  EXPECT_EQ(in.GetBadRecordCount(), 0u);
 }
 
 TEST(SDFile, RDFileRecords) {
@@ -591,6 +651,39 @@ TEST(MDLWriter, DataValuesThatWouldEndAnItem) {
   std::string text;
   ZQWriteSDData(text, mol);
   EXPECT_EQ(text, "> <odd tag >\na\n \n $$$$\n >b\n\n$$$$\n");
+}
+
+// Values written by the SD writer read back line for line, with the next
+// record intact: a line that would end the item keeps its leading blank.
+TEST(MDLWriter, DataValuesReadBackLineForLine) {
+  const std::vector<std::pair<std::string, std::string>> values = {
+      {"a\n\nb", "a\n \nb"},     {"x\n \ny", "x\n \ny"},  {"last\n", "last\n "}, {"\n\nz", "\n \nz"},
+      {"$$$$\n>b\n$c", " $$$$\n >b\n $c"}, {"  ", "  "}, {"one", "one"}};
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  out.SetFormat(ZQFormatSDF);
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, "C"));
+  for (size_t i = 0; i < values.size(); ++i) ZQAddSDData(mol, "v" + std::to_string(i), values[i].first);
+  ZQStreamWriteMol(out, mol);
+  ZQDefaultMol second;
+  ASSERT_TRUE(ZQReadSmilesString(second, "N"));
+  ZQAddSDData(second, "id", "second");
+  ZQStreamWriteMol(out, second);
+
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(out.GetString()));
+  in.SetFormat(ZQFormatSDF);
+  ZQDefaultMol read;
+  ASSERT_TRUE(ZQStreamReadMol(in, read));
+  for (size_t i = 0; i < values.size(); ++i)
+    EXPECT_EQ(ZQGetSDValue(read, "v" + std::to_string(i)), values[i].second) << i;
+  ASSERT_TRUE(ZQStreamReadMol(in, read));
+  EXPECT_EQ(ZQGetSDValue(read, "id"), "second");
+  EXPECT_FALSE(ZQStreamReadMol(in, read));
+  EXPECT_EQ(capture.Take(), "");
+  EXPECT_EQ(in.GetBadRecordCount(), 0u);
 }
 
 // ---------------------------------------------------------------------------

@@ -54,7 +54,7 @@ bool ZQReadSmilesRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   if (std::strlen(line) > ZQSmilesLineCapacity) {
     // A cut title is harmless; a cut SMILES text would be read as another
     // molecule, so the record is refused instead.
-    if (std::strcspn(line, " \t") >= ZQSmilesLineCapacity) {
+    if (std::strcspn(line, " \t") > ZQSmilesLineCapacity) {
       ZQSystem::ZQGlobalErrorHandler.Warning("SMILES line longer than %u characters.", ZQSmilesLineCapacity);
       return false;
     }

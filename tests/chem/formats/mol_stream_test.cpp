@@ -219,6 +219,24 @@ TEST_F(MolStreams, SmilesByteOrderMarkAndOverlongLines) {
   EXPECT_EQ(in.GetBadRecordCount(), 2u);
 }
 
+TEST_F(MolStreams, SmilesTextThatFillsTheLineBufferExactly) {
+  // A SMILES text of exactly the buffer's capacity followed by a title is
+  // whole in the buffer: the molecule is read and only the title is cut.
+  const std::string smiles(ZQSmilesLineCapacity, 'C');
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(smiles + " title\n" + smiles + "C title\nO\n"));
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), ZQSmilesLineCapacity);
+  EXPECT_EQ(capture.Take(), "");
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), 1u);
+  EXPECT_EQ(capture.Take(),
+            "Warning: SMILES line longer than 32766 characters.\n"
+            "Warning: Error reading molecule \"\" in SMILES format.\n");
+}
+
 TEST_F(MolStreams, ReaderThatIsNotBuiltStopsReading) {
   WriteFile(Path("x.mol2"), "@<TRIPOS>MOLECULE\ntitle\n");
   MessageCapture capture;

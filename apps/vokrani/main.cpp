@@ -56,6 +56,13 @@ bool BannerWanted(int argc, char** argv) {
   return !itf.Get<bool>("-nobanner");
 }
 
+// The path of an input or output as messages show it: "-", a bare
+// extension (".sdf") and no path at all stand for the standard stream.
+const char* StreamLabel(const std::string& path, const char* standardStream) {
+  const bool standard = path.empty() || path == "-" || ROVeza::ZQIsExtensionOnly(path.c_str());
+  return standard ? standardStream : path.c_str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,14 +170,7 @@ int main(int argc, char** argv) {
     out.close();
     if (out.WriteFailed()) writeFailed = true;
   }
-  if (writeFailed) {
-    // "-" and a bare extension (".sdf") write to standard output too.
-    const bool standard = outPath.empty() || outPath == "-" || ROVeza::ZQIsExtensionOnly(outPath.c_str());
-    ZQGlobalErrorHandler.Fatal("Error writing output to %s", standard ? "standard output" : outPath.c_str());
-  }
-  if (inputDamaged) {
-    const bool standard = inPath == "-" || ROVeza::ZQIsExtensionOnly(inPath.c_str());
-    ZQGlobalErrorHandler.Fatal("Error reading input from %s", standard ? "standard input" : inPath.c_str());
-  }
+  if (writeFailed) ZQGlobalErrorHandler.Fatal("Error writing output to %s", StreamLabel(outPath, "standard output"));
+  if (inputDamaged) ZQGlobalErrorHandler.Fatal("Error reading input from %s", StreamLabel(inPath, "standard input"));
   return 0;
 }

@@ -162,8 +162,6 @@ bool IsTableLine(const Line& line) {
   return true;
 }
 
-bool IsBlankText(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
 // After a blank line that follows "M  END" or a data item: the record goes
 // on when a data item, a "$" line, another line break or the end of the
 // data comes next; otherwise the blank line is the title line of the next
@@ -385,7 +383,7 @@ bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase& mol
     }
     if (dataItems) {
       // Blank lines between the items and before "$$$$" are passed over.
-      if (IsBlankText(text) && RecordGoesOnAfterBlankLine(in)) continue;
+      if (ZQIsBlankLine(text) && RecordGoesOnAfterBlankLine(in)) continue;
       // The record ended without its "$$$$" line: this line is the title
       // line of the next record, which must not be swallowed by this one.
       in.PushBackLine(text);
@@ -420,7 +418,7 @@ bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase& mol
       int next = in.PeekByte();
       while (next == '\r' || next == '\n' || next == ' ' || next == '\t') {
         if (!line.Read(in, kPropertyLine)) return true;
-        if (!IsBlankText(line.text) || !RecordGoesOnAfterBlankLine(in)) {
+        if (!ZQIsBlankLine(line.text) || !RecordGoesOnAfterBlankLine(in)) {
           in.PushBackLine(line.text);
           return true;
         }
@@ -552,20 +550,20 @@ bool ReadHeader(ZQPlatform::zqistream& in, ZQMolBase& mol, bool& sawText) {
     if (line.StartsWith("$MFMT")) {
       if (!line.Read(in, kShortLine)) return false;
     }
-    sawText = !IsBlankText(line.text);
+    sawText = !ZQIsBlankLine(line.text);
     title = line.text;
     program.clear();
     apply(title, program);
     if (!line.Read(in, kShortLine)) return false;
     if (line.StartsWith("$$$$")) continue;
-    sawText = sawText || !IsBlankText(line.text);
+    sawText = sawText || !ZQIsBlankLine(line.text);
     program = line.text;
     apply(title, program);
     if (!line.Read(in, kShortLine)) return false;
     // Two lines and "$$$$" (blank lines after the end of a record) are no
     // record either: the header starts again after them.
     if (line.StartsWith("$$$$")) continue;
-    sawText = sawText || !IsBlankText(line.text);
+    sawText = sawText || !ZQIsBlankLine(line.text);
     break;
   }
   // A blank title line followed by a line that cannot be a counts line where
@@ -577,7 +575,7 @@ bool ReadHeader(ZQPlatform::zqistream& in, ZQMolBase& mol, bool& sawText) {
     Line expanded;
     expanded.text = counts.text;
     expanded.ExpandTabs();
-    const bool blankTitle = title.find_first_not_of(" \t") == std::string::npos;
+    const bool blankTitle = ZQIsBlankLine(title);
     if (!blankTitle || IsCountsLine(expanded) || counts.StartsWith("$$$$")) {
       in.PushBackLine(counts.text);
       break;

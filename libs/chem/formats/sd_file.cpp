@@ -26,8 +26,6 @@ namespace {
 // line to end an item) from taking all memory.
 constexpr uint32_t kValueLimit = 1u << 24;
 
-bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
-
 // The data value written so that reading it again gives the same lines: a
 // later line that is empty or starts with '>' or '$', and any line starting
 // with "$$$$", would end the item or the record, so it gets one leading blank.
@@ -78,6 +76,8 @@ bool ZQSkipToMDLRecordStart(ZQPlatform::zqistream& in) {
   return false;
 }
 
+bool ZQIsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
 bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& mol, const char* titleTag) {
   std::string value, line;
   if (!in.ReadLine(value, kValueLimit)) return false;
@@ -107,7 +107,7 @@ bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& 
     // trailing blanks have them on the empty lines too. Elsewhere it is a
     // line of the value (the writer marks an empty line inside a value with
     // one blank).
-    if (IsBlankLine(line)) {
+    if (ZQIsBlankLine(line)) {
       const int after = in.PeekByte();
       if (after < 0 || after == '>' || after == '$') break;
     }

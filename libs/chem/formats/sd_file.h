@@ -17,9 +17,13 @@ class zqmolistream;
 // that starts with "$MOL", "$$$$" or "$MFMT"; false at the end of the stream.
 bool ZQSkipToMDLRecordStart(ZQPlatform::zqistream& in);
 
+// Whether a line holds nothing but blanks and tabs (an empty line too).
+bool ZQIsBlankLine(const std::string& line);
+
 // The value lines of one data item whose header line (starting with '>')
 // has just been read; stores (tag, value) as SD data. A header without a
-// "<tag>" is dropped. False when the stream ends inside the item.
+// "<tag>" is dropped. The data may end right after the value; false when
+// the stream fails inside the item.
 bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& mol,
                       const char* titleTag);
 

@@ -13,7 +13,7 @@ namespace vk_bench {
 inline std::vector<std::string> LoadDrugLikeSmiles() {
   std::vector<std::string> smiles;
   for (const char* name : {"wehi10k.smi", "nci5k.smi", "rdkit-misc.smi", "rdkit-ligands.smi"}) {
-    std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/" + name);
+    std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/" + name);
     std::string line;
     while (std::getline(in, line)) {
       const std::size_t cut = line.find_first_of(" \t\r");

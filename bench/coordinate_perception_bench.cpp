@@ -25,7 +25,7 @@ struct PdbAtom {
 
 std::vector<PdbAtom> LoadAtoms(const char* name) {
   std::vector<PdbAtom> atoms;
-  std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/other-formats/" + name);
+  std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/other-formats/" + name);
   std::string line;
   while (std::getline(in, line)) {
     if (line.compare(0, 6, "ATOM  ") != 0 && line.compare(0, 6, "HETATM") != 0) continue;

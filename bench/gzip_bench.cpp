@@ -52,11 +52,11 @@ bool Prepare() {
   const char* mb = std::getenv("VK_GZIP_BENCH_MB");
   const int64_t target = (mb != nullptr ? std::atoll(mb) : 100) * 1000 * 1000;
   std::string molecules;
-  for (const auto& entry : std::filesystem::directory_iterator(VK_SHARED_DATA_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(VK_TEST_DATA_DIR)) {
     if (entry.path().extension() == ".smi") molecules += ReadFile(entry.path());
   }
   if (molecules.empty()) {
-    std::fprintf(stderr, "no .smi files in %s\n", VK_SHARED_DATA_DIR);
+    std::fprintf(stderr, "no .smi files in %s\n", VK_TEST_DATA_DIR);
     return false;
   }
   g_files.dir =

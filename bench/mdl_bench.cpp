@@ -25,7 +25,7 @@ constexpr std::size_t kFileRecords = 200;
 // The file's text repeated until it holds kRecords records.
 const std::string& RepeatedSDText() {
   static const std::string text = [] {
-    std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/sdf/rdkit-data/first_200.props.sdf",
+    std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/sdf/rdkit-data/first_200.props.sdf",
                      std::ios::binary);
     std::stringstream file;
     file << in.rdbuf();

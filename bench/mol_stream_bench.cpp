@@ -35,7 +35,7 @@ constexpr std::size_t kMolecules = 1000000;
 std::vector<std::string> LoadLines() {
   std::vector<std::string> lines;
   for (const char* name : {"wehi10k.smi", "nci5k.smi", "rdkit-misc.smi", "rdkit-ligands.smi"}) {
-    std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/" + name);
+    std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/" + name);
     std::string line;
     while (std::getline(in, line))
       if (!line.empty()) lines.push_back(line);

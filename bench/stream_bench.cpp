@@ -32,7 +32,7 @@ struct BenchFiles {
     dir = pattern;
     input = dir + "/lines.smi";
     output = dir + "/copy.smi";
-    std::ifstream source(VK_SHARED_DATA_DIR "/wehi10k.smi", std::ios::binary);
+    std::ifstream source(VK_TEST_DATA_DIR "/wehi10k.smi", std::ios::binary);
     std::stringstream text;
     text << source.rdbuf();
     std::string block = text.str();

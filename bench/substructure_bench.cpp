@@ -22,7 +22,7 @@ const std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>>& Molecules() {
   static const auto molecules = [] {
     std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> out;
     ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
-    std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/wehi10k.smi");
+    std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/wehi10k.smi");
     std::string line;
     while (std::getline(in, line)) {
       const std::size_t cut = line.find_first_of(" \t\r");

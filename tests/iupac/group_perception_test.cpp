@@ -12,6 +12,7 @@
 #include "group_support.h"
 #include "iupac/group_tables.h"
 #include "system/error_handler.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -248,8 +249,9 @@ void ExpectCodesInRange(const iupac_test::PerceivedPart& part, const std::string
 }
 
 TEST(GroupPerception, RealMoleculesGetCodesInRange) {
-  std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/nci5k.smi");
-  ASSERT_TRUE(in.good());
+  const std::string path = vk_test_support::TestDataPath("nci5k.smi");
+  std::ifstream in(path);
+  ASSERT_TRUE(in.good()) << "cannot read " << path;
   // Records the reader rejects are skipped without their warnings.
   ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
   std::string line;

@@ -219,7 +219,7 @@ TEST(NameStructureTest, SweepOverRealMolecules) {
   // Every molecule of two real sets is named without a crash, a leak (the
   // helper runs under the sanitizers) or a hang; "BLAH" names come only
   // from the steps that are still missing or from parts without a zone.
-  const std::string data = VK_SHARED_DATA_DIR;
+  const std::string data = VK_TEST_DATA_DIR;
   const vk_test_support::ToolResult result = vk_test_support::RunTool(
       std::string(VK_TEST_TOOL_DIR) + "/name_sweep",
       {data + "/misc-sdf.smi", data + "/rdkit-unreadable.smi"});

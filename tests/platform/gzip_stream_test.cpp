@@ -16,6 +16,7 @@
 
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -461,9 +462,8 @@ class GzipInterop : public testing::Test {
   static std::string Tool() { return std::string(VK_TEST_TOOL_DIR) + "/zqgz"; }
   // Real molecules, repeated to a few windows.
   static std::string Molecules() {
-    std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/nci5k.smi", std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (text.empty()) text = TestData(100000);
+    std::string text = vk_test_support::ReadTestData("nci5k.smi");
+    if (text.empty()) return text;
     while (text.size() < 600000) text += text;
     return text;
   }

@@ -475,7 +475,7 @@ TEST_F(Program, OutToSdWithTagFromSmilesSdAndGzipSdInput) {
 }
 
 TEST_F(Program, RealSdFilesFromThreeDimensionsGetStereoFromCoordinates) {
-  const std::string sdf = std::string(VK_SHARED_DATA_DIR) + "/sdf/r-cran-rcdk/alanine.sdf";
+  const std::string sdf = std::string(VK_TEST_DATA_DIR) + "/sdf/r-cran-rcdk/alanine.sdf";
   const ToolResult r = Run({"-nobanner", "-debug", sdf});
   EXPECT_EQ(r.exitCode, 0);
   // The naming traces show the part with its stereo centre, perceived from

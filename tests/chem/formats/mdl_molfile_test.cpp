@@ -38,6 +38,7 @@
 #include "platform/memory_stream.h"
 #include "system/interface/message_capture.h"
 #include "system/iterator.h"
+#include "support/test_data.h"
 
 using namespace ROVeza;
 
@@ -46,14 +47,7 @@ namespace {
 using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
 using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
 
-const std::string kDataDir = "/work/shared/data/";
-
-std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+const std::string kDataDir = vk_test_support::TestDataPath("");
 
 ZQAtomBase* AtomAt(const ZQMolBase& mol, unsigned n) {
   unsigned i = 0;
@@ -611,7 +605,8 @@ TEST(MDLWriter, BondOrderOfAtomNumbers) {
 }
 
 TEST(MDLWriter, RoundTripThroughSDStreams) {
-  const std::string text = ReadFileText(kDataDir + "sdf/rdkit-data/first_200.props.sdf");
+  const std::string text = vk_test_support::ReadTestData("sdf/rdkit-data/first_200.props.sdf");
+  ASSERT_FALSE(text.empty());
   zqmolistream in;
   ASSERT_TRUE(in.openstring(text));
   in.SetFormat(ZQFormatSDF);
@@ -927,6 +922,7 @@ std::map<std::string, std::map<std::string, std::string>> ExpectedSmiles() {
   std::map<std::string, std::map<std::string, std::string>> expected;
   for (const char* file : {"misc-sdf.smi", "rdkit-ligands.smi"}) {
     std::ifstream in(kDataDir + file);
+    if (!in) ADD_FAILURE() << "cannot read " << kDataDir + file;
     for (std::string line; std::getline(in, line);) {
       const size_t tab = line.find('\t');
       if (tab == std::string::npos) continue;

@@ -635,7 +635,7 @@ std::vector<std::string> Titles(const std::string& path) {
 TEST_F(MolStreams, RealSmilesFilesPlainAndGzip) {
   ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
   for (const char* name : {"nci5k.smi", "rdkit-misc.smi", "rdkit-unreadable.smi", "misc-sdf.smi"}) {
-    const std::string source = std::string(VK_SHARED_DATA_DIR) + "/" + name;
+    const std::string source = std::string(VK_TEST_DATA_DIR) + "/" + name;
     const std::vector<std::string> titles = Titles(source);
     ASSERT_FALSE(titles.empty()) << name;
     std::string gz;

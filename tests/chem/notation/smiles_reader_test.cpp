@@ -339,7 +339,7 @@ TEST(SmilesReader, RealMolecules) {
   std::map<std::string, std::string> failures;
   unsigned lines = 0;
   for (const char* name : files) {
-    std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/" + name);
+    std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/" + name);
     ASSERT_TRUE(in) << name;
     std::string line;
     while (std::getline(in, line)) {

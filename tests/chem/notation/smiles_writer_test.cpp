@@ -341,7 +341,7 @@ TEST(SmilesWriter, WholeDataSetInvarianceAndIdempotence) {
   unsigned molecules = 0, reordered = 0, withStereo = 0;
   std::vector<std::string> mismatches, unstable;
   for (const char* name : files) {
-    std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/" + name);
+    std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/" + name);
     ASSERT_TRUE(in) << name;
     std::string line;
     while (std::getline(in, line)) {

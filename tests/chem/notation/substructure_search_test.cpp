@@ -12,6 +12,7 @@
 #include "chem/notation/implied_values.h"
 #include "query_test_support.h"
 #include "system/interface/message_capture.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -311,8 +312,9 @@ struct RealCase {
 };
 
 TEST(SubSearch, RealMoleculeCounts) {
-  std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/wehi10k.smi");
-  ASSERT_TRUE(in.good());
+  const std::string path = vk_test_support::TestDataPath("wehi10k.smi");
+  std::ifstream in(path);
+  ASSERT_TRUE(in.good()) << "cannot read " << path;
   const std::vector<RealCase> cases = {
       {"carboxylic acid", "[CX3](=O)[OX2H1]",
        [](const ZQMolBase& m) {

@@ -23,6 +23,7 @@
 #include "chem/perceive/element_table.h"
 #include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/ring_perception.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -55,8 +56,12 @@ unsigned ElementOf(const std::string& line) {
 }
 
 bool Load(const std::string& name, PdbLigand& out) {
-  std::ifstream in(std::string(VK_SHARED_DATA_DIR) + "/other-formats/" + name);
-  if (!in) return false;
+  const std::string path = vk_test_support::TestDataPath("other-formats/" + name);
+  std::ifstream in(path);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << path;
+    return false;
+  }
   std::string line;
   int segment = 0;
   while (std::getline(in, line)) {

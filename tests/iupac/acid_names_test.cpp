@@ -25,8 +25,6 @@ using ZQIUPAC::MakeStylePreset;
 using ZQIUPAC::PlainLocant;
 using ZQIUPAC::StylePreset;
 
-const StylePreset kPlain{};
-
 struct WordCase {
   int kind;
   std::initializer_list<unsigned> flags;

@@ -234,7 +234,9 @@ TEST_F(FilePathTest, AssignmentReplacesThePath) {
   ZQFilePath other(dir_ + "/a");
   fp = other;
   EXPECT_TRUE(fp.Exists());
-  fp = fp;
+  // Self-assignment keeps the path (through a reference, as aliasing code does it).
+  ZQFilePath& same = fp;
+  fp = same;
   EXPECT_EQ(fp.GetName(), "a");
   EXPECT_TRUE(fp.Assign(dir_, "missing"));
   EXPECT_FALSE(fp.Exists());

@@ -34,6 +34,10 @@ function(vk_test target)
   endif()
   add_executable(${target} ${sources} ${support})
   target_compile_options(${target} PRIVATE ${VOKRANI_TEST_COMPILE_OPTIONS})
+  # GoogleTest and the standard headers, parsed once per test program
+  # instead of once per test file.
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <algorithm> <functional> <map> <memory> <set> <sstream> <string> <vector>)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE

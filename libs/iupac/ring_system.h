@@ -81,8 +81,7 @@ void RotateRingPath(RingPath& path, int k);
 // atom, always along the first ring bond that is not the one it came by,
 // recording the part's atom (through the copy atom's map number) and the
 // copy's bond, until it is back at the start.
-void TraceRingPath(const ROVeza::ZQMolBase& ringCopy, const NamingContext& context,
-                   RingPath& path);
+void TraceRingPath(const ROVeza::ZQMolBase& ringCopy, const NamingContext& context, RingPath& path);
 
 // ---- Atom and ring predicates ----
 

@@ -52,9 +52,9 @@ const RingNameRecord* LookupRingTableName(const RingNameRecord* table, NameFragm
                                           bool fusionComponentOnly);
 
 struct NumberingRecord {
-  const char* key;       // bare-skeleton key; null ends the table
-  std::int32_t fusion;   // 1 named by fusion rules, 0 left to von Baeyer names
-  const char* templ;     // sequence labels 1..n on "*" atoms
+  const char* key;      // bare-skeleton key; null ends the table
+  std::int32_t fusion;  // 1 named by fusion rules, 0 left to von Baeyer names
+  const char* templ;    // sequence labels 1..n on "*" atoms
 };
 
 extern const NumberingRecord NumberingTable[];

@@ -17,20 +17,12 @@ using ROVeza::ZQAtomBase;
 using ROVeza::ZQBondBase;
 using ROVeza::ZQMolBase;
 
-// Bond orders plus implicit hydrogens.
-unsigned Valence(const ZQAtomBase& atom) {
-  unsigned v = atom.GetImplicitHCount();
-  ZQSystem::ZQIterHolder<ZQBondBase> bond(atom.IterBonds());
-  for (; bond; ++bond) v += bond->GetOrder();
-  return v;
-}
-
 // The new hydrogen count of a charged ring atom whose charge only stands for
 // a gained or lost hydrogen, or -1 when the charge is kept.
 int NeutralHydrogens(const ZQAtomBase& atom) {
   const int q = atom.GetFormalCharge();
   const int n = static_cast<int>(atom.GetImplicitHCount());
-  const unsigned v = Valence(atom);
+  const unsigned v = atom.GetValence();  // bond orders plus implicit hydrogens
   switch (atom.GetAtomicNumber()) {
     case 6:
       if (q == -1 && v == 3) return n + 1;

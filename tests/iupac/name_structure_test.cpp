@@ -216,14 +216,14 @@ TEST(NameStructureTest, VeryLongChainNeedsNoDeepStack) {
 }
 
 TEST(NameStructureTest, SweepOverRealMolecules) {
-  // Every molecule of two real sets is named without a crash, a leak (the
+  // Every molecule of three real sets is named without a crash, a leak (the
   // helper runs under the sanitizers) or a hang; "BLAH" names come only
   // from the steps that are still missing or from parts without a zone, and
   // no cause may give more of them than it did when the ring names landed.
   const std::string data = VK_SHARED_DATA_DIR;
   const vk_test_support::ToolResult result = vk_test_support::RunTool(
       std::string(VK_TEST_TOOL_DIR) + "/name_sweep",
-      {data + "/misc-sdf.smi", data + "/rdkit-unreadable.smi"});
+      {data + "/misc-sdf.smi", data + "/rdkit-unreadable.smi", data + "/rdkit-ligands.smi"});
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
@@ -236,14 +236,14 @@ TEST(NameStructureTest, SweepOverRealMolecules) {
                         &substituent, &dummy, &other),
             10)
       << result.out;
-  EXPECT_EQ(lines, 225u + 131u);
+  EXPECT_EQ(lines, 225u + 131u + 575u);
   EXPECT_EQ(lines, unreadable + named);
   EXPECT_EQ(blah, complexRing + fusion + inexpressible + substituent + dummy + other);
-  EXPECT_GT(named, 200u);
-  EXPECT_LE(complexRing, 45u) << result.out;
+  EXPECT_GT(named, 800u);
+  EXPECT_LE(complexRing, 45u + 451u) << result.out;
   EXPECT_LE(fusion, 0u) << result.out;
   EXPECT_LE(inexpressible, 0u) << result.out;
-  EXPECT_LE(substituent, 89u) << result.out;
+  EXPECT_LE(substituent, 89u + 124u) << result.out;
   EXPECT_LE(dummy, 0u) << result.out;
   EXPECT_LE(other, 0u) << result.out;
 }

@@ -1,8 +1,13 @@
 #include "iupac/ring_tables.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +223,81 @@ TEST(RingTables, NumberingTemplatesLabelEverySkeletonAtomOnce) {
     ROVeza::ZQPerceiveRingMembership(templ);
     EXPECT_EQ(BareRingKey(templ), record.key);
   }
+}
+
+// ---- The generator ----
+
+// Runs the generator on a small ring-name file; the exit status, with the
+// generated text in generated_.
+class RingTableGenerator : public testing::Test {
+ protected:
+  int Run(const std::string& body) {
+    // Tests run as parallel processes: each gets files of its own.
+    const std::string stem = testing::TempDir() + "ring_names_" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::to_string(getpid());
+    const std::string data = stem + ".tsv";
+    const std::string output = stem + ".inc";
+    std::ofstream(data, std::ios::binary) << body;
+    const std::string command =
+        std::string(VK_NAME_DICTIONARY_GEN) + " --rings " + data + " " + output + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream in(output, std::ios::binary);
+    generated_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(output.c_str());
+    std::remove(data.c_str());
+    return status;
+  }
+  std::string generated_;
+};
+
+TEST_F(RingTableGenerator, ComputesTheKeysAndSortsEachTable) {
+  ASSERT_EQ(Run("# comment\n\n"
+                "SimpleParentName\tpyridin\te\tpyrid\t0\t+1\t1\tc1ccncc1\t\n"
+                "SimpleParentName\t-[1,3]oxazol\te\t\t-4\t0\t1\tc1cocn1\t\n"
+                "SimpleParentName\tpyrrol\te\t\t0\t0\t1\tc1cc[nH]c1\t\n"
+                "SimpleRingName\tpyrylium\t\t\t0\t0\t0\tc1cc[o+]cc1\t\n"
+                "SimpleRingName\tpiperidin\te\t\t0\t0\t0\tC1CC[NH2+]CC1\t\n"
+                "NumberingTable\t*1**2*1**2\t0\t[4*]1[5*][6*]2[3*]1[2*][1*]2\n"),
+            0);
+  // Parent keys are saturated skeletons, ring keys the prepared ring (the
+  // piperidinium ring is looked up as piperidine); each table in key order.
+  const char* const expected[] = {
+      "const RingNameRecord SimpleRingName[] = {\n"
+      "    {\"C1CCNCC1\", \"piperidin\", \"e\", nullptr, 0, 0, 0, nullptr},\n"
+      "    {\"c1cc[o+]cc1\", \"pyrylium\", nullptr, nullptr, 0, 0, 0, nullptr},\n"
+      "    {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr}};\n"
+      "const unsigned SimpleRingNameCount = 2;\n",
+      "const RingNameRecord SimpleParentName[] = {\n"
+      "    {\"C1CCNC1\", \"pyrrol\", \"e\", nullptr, 0, 0, 1, nullptr},\n"
+      "    {\"C1CCNCC1\", \"pyridin\", \"e\", \"pyrid\", 0, 1, 1, nullptr},\n"
+      "    {\"C1COCN1\", \"-[1,3]oxazol\", \"e\", nullptr, -4, 0, 1, nullptr},\n",
+      "const unsigned ComplexRingNameCount = 0;\n",
+      "    {\"*1**2*1**2\", 0, \"[4*]1[5*][6*]2[3*]1[2*][1*]2\"},\n",
+  };
+  for (const char* text : expected)
+    EXPECT_NE(generated_.find(text), std::string::npos) << text << generated_;
+}
+
+TEST_F(RingTableGenerator, RefusesBadRecords) {
+  const char* const bad[] = {
+      // the template's skeleton is another key
+      "NumberingTable\t*1***2****2*1\t1\t[4*]1[5*][6*]2[3*]1[2*][1*]2\n",
+      "NumberingTable\t*1**2*1**2\t2\t[4*]1[5*][6*]2[3*]1[2*][1*]2\n",   // flag
+      "NumberingTable\t*1**2*1**2\t0\t[4*]1[5*][6*]2[3*]1[2*][1*\n",     // template
+      "NumberingTable\t*1**2*1**2\t0\n",                                 // fields
+      "SimpleRingName\tbenzene\t\tphen\t0\t0\t0\tc1ccccc1\n",            // fields
+      "SimpleRingName\tbenzene\t\tphen\t0\t0\t0\tc1ccccc1\tC1CCCCC1\n",  // template
+      "ComplexRingName\tindan\te\t\t+1\t0\t0\tc1ccc2c(c1)CCC2\t\n",      // no template
+      "SimpleRingName\tbenzene\t\t\t+20\t0\t0\tc1ccccc1\t\n",            // condition
+      "SimpleRingName\tbenzene\t\t\t0\tx\t0\tc1ccccc1\t\n",              // condition
+      "SimpleRingName\tbenzene\t\t\t0\t0\t2\tc1ccccc1\t\n",              // mark
+      "SimpleRingName\t-\te\t\t0\t0\t0\tc1ccccc1\t\n",                   // empty stem
+      "SimpleRingName\tx\te\t\t0\t0\t0\tc1cccc\t\n",                     // SMILES
+      "SimpleRingName\tx\te\t\t0\t0\t0\tC1C[C@H](F)CCC1\t\n",            // stereo
+      "RingName\tx\te\t\t0\t0\t0\tC1CCCCC1\t\n",                         // table
+  };
+  for (const char* record : bad) EXPECT_NE(Run(record), 0) << record;
 }
 
 // ---- LookupRingTableName ----
@@ -731,12 +811,12 @@ TEST(RingSystem, UniformRings) {
     bool expected;
   } const cases[] = {
       {"c1ccccc1", true},        {"Clc1ccccc1", true},  // one substituent: no locant needed
-      {"Clc1ccc(Cl)cc1", false}, {"C1CCCCC1", true},    {"OC1CCCCC1", true},
-      {"C1=CCCCC1", true},                               // the double bond is bond 0
-      {"C1=CC=CC=CC=C1", true},                          // alternating, even ring
-      {"C1=CCC=CC1", false},     {"C1CCOCC1", false},    // two elements
-      {"C1CC=CCC1", true},  // the double bond rotated to bond 0      {"CC1=CCCCC1", false},  // substituent and double bond: locants
-                                                         // needed
+      {"Clc1ccc(Cl)cc1", false}, {"C1CCCCC1", true},
+      {"OC1CCCCC1", true},       {"C1=CCCCC1", true},  // the double bond is bond 0
+      {"C1=CC=CC=CC=C1", true},                        // alternating, even ring
+      {"C1=CCC=CC1", false},     {"C1CCOCC1", false},  // two elements
+      {"C1CC=CCC1", true},  // the double bond rotated to bond 0      {"CC1=CCCCC1", false},  //
+                            // substituent and double bond: locants needed
   };
   for (const Case& c : cases) {
     RingFixture f = MakeRing(c.smiles);

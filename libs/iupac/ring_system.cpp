@@ -87,16 +87,28 @@ std::string ReplacementPrefixStem(unsigned element, const StylePreset& style) {
 
 // ---- RingPath ----
 
-unsigned RingPathAtomIndex(unsigned n, int k, unsigned j) {
+namespace {
+
+// x mod n in 0..n-1, also for negative x.
+unsigned Modulo(long long x, unsigned n) {
   const long long nn = n;
-  if (k >= 0) return static_cast<unsigned>((j + k) % nn);
-  return static_cast<unsigned>(((nn - j) % nn + nn + k) % nn);
+  return static_cast<unsigned>(((x % nn) + nn) % nn);
+}
+
+}  // namespace
+
+unsigned RingPathAtomIndex(unsigned n, int k, unsigned j) {
+  if (n == 0) return 0;
+  const long long jj = j;
+  if (k >= 0) return Modulo(jj + k, n);
+  return Modulo(Modulo(n - jj, n) + static_cast<long long>(n) + k, n);
 }
 
 unsigned RingPathBondIndex(unsigned n, int k, unsigned j) {
-  const long long nn = n;
-  if (k >= 0) return static_cast<unsigned>((j + k) % nn);
-  return static_cast<unsigned>((nn - j - 1 + nn + k) % nn);
+  if (n == 0) return 0;
+  const long long jj = j;
+  if (k >= 0) return Modulo(jj + k, n);
+  return Modulo(static_cast<long long>(n) - jj - 1 + n + k, n);
 }
 
 void RotateRingPath(RingPath& path, int k) {

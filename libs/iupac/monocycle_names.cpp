@@ -189,9 +189,34 @@ bool MakeReplacementItem(const ZQAtomBase& atom, LocantCode locant, ReplacementI
   return false;
 }
 
+// An uncharged atom below the lowest standard valence of its element.
+bool HasFreeValence(const ZQAtomBase& atom) {
+  if (atom.GetFormalCharge() != 0) return false;
+  const unsigned z = atom.GetAtomicNumber();
+  const unsigned v = atom.GetValence();
+  if (IsOneOf(z, {6, 14, 32, 50, 82})) return v < 4;
+  if (IsOneOf(z, {5, 7, 15, 33, 51, 83})) return v < 3;
+  if (IsOneOf(z, {8, 16, 34, 52})) return v < 2;
+  return false;
+}
+
 }  // namespace
 
 bool NameRingSystem(NamingContext& context, NameFragment& fragment, unsigned zone) {
+  // A ring atom with a free valence (a radical or carbene centre) has no
+  // expression in these names; naming the closed-shell ring would name
+  // another compound.
+  bool freeValence = false;
+  for (unsigned i = 0; i < context.atomPointers.size() && i < context.zones.size(); ++i) {
+    const ZQAtomBase* atom = context.atomPointers[i];
+    if (atom != nullptr && context.zones[i] == static_cast<int>(zone) && HasFreeValence(*atom))
+      freeValence = true;
+  }
+  if (freeValence) {
+    ++NamingSeamUseCounts().inexpressibleRings;
+    fragment.stem = "BLAH";
+    return false;
+  }
   std::vector<std::uint32_t> zones(context.zones.begin(), context.zones.end());
   ZQPartPredT<ZQAtomBase> inZone(zones.data(), static_cast<unsigned>(zones.size()));
   inZone.SetPart(zone);
@@ -253,7 +278,23 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
   }
   if (carbocycle) {
     NumberMonocycle(path, context, false, false, kRingParentMode);
+    // A charged carbocycle keeps its charges through the ion endings, which
+    // need locants even where the ring would otherwise go without.
+    bool charged = false;
+    for (unsigned j = 0; j < n; ++j)
+      if (path.atoms[j]->GetFormalCharge() != 0) charged = true;
+    if (charged && path.uniform != 0) {
+      // Every start serves a uniform ring with at most a substituent at its
+      // first atom; an unsubstituted one starts at its first charged atom.
+      unsigned first = 0;
+      while (path.atoms[first]->GetFormalCharge() == 0) ++first;
+      if (SubstituentBondCount(*path.atoms[0]) == 0) RotateRingPath(path, static_cast<int>(first));
+      path.uniform = 0;
+      for (unsigned j = 0; j < n; ++j)
+        context.atoms[path.atoms[j]->GetIdx()].locant = PlainLocant(j + 1);
+    }
     CycloalkaneName(context, fragment, path);
+    if (charged) RingIonSuffix(ring, context, fragment, true);
     return true;
   }
 

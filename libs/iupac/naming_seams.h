@@ -21,8 +21,9 @@ struct NamingSeamUse {
   unsigned long complexRings = 0;     // NameComplexRing
   unsigned long orthoFusedPairs = 0;  // NameOrthoFusedPair
   unsigned long tricyclicFusions = 0; // NameTricyclicFusion
-  // Not a seam: monocycles named on their carbon skeleton whose replacement
-  // prefixes could not express some ring atom ("BLAH" in the stem).
+  // Not a seam: ring systems with an atom no ring name expresses (a free
+  // valence, or a replacement prefix that cannot be formed): "BLAH" in the
+  // stem.
   unsigned long inexpressibleRings = 0;
 };
 // The process-wide counts (naming runs on one thread).

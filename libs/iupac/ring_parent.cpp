@@ -10,6 +10,7 @@
 #include "chem/perceive/bond_walk.h"
 #include "chem/perceive/ring_perception.h"
 #include "iupac/acid_names.h"
+#include "iupac/chain_names.h"
 #include "iupac/group_kinds.h"
 #include "iupac/locants.h"
 #include "iupac/monocycle_names.h"
@@ -350,13 +351,19 @@ std::string NameRingParentWithSuffix(NamingContext& context, NameFragment& fragm
 
   std::string whole;
   std::string word = RingSuffixWord(s, n, plain, fragment, tail, style, whole);
-  if (!whole.empty()) return whole;
+  if (!whole.empty()) {
+    // "isophthalaldehyde dioxime": the retained stem names both groups, the
+    // second word must count them too.
+    MultiplySecondWord(whole, n, style);
+    return whole;
+  }
   if (s == 585) {
     LocantList locants = plain;
     std::string name = fragment.stem + fragment.ending + " " + FormatLocantList(locants, false);
     if (n > 1) name += MultiplyingPrefix(n, style);
     return name + "oxide";
   }
+  MultiplySecondWord(word, n, style);
   word += tail;
 
   std::string infix;

@@ -103,7 +103,10 @@ TEST(MonocycleNamesTest, RingParentFragments) {
       {"c1cc[nH+]cc1", "default", "pyridin-1-ium|||0110"},
       {"c1c[nH+]cc[nH+]1", "default", "pyrazine-1,4-diium|||0110"},
       {"c1cc[o+]cc1", "default", "pyrylium|||0110"},
-      {"[cH-]1cccc1", "iupac", "cyclopenta-1,3-dien|e||0110"},
+      // Charged carbocycles keep their charges, also where the ring would
+      // need no locants.
+      {"[cH-]1cccc1", "iupac", "cyclopenta-1,3-dien-5-id|e||0110"},
+      {"[CH-]1CCCCC1", "iupac", "cyclohexan-1-id|e||1110"},
       // A ring for which no route but replacement prefixes serves.
       {"C1CCCCCOCCCCC1", "default", "oxacyclododecan|e|oxacyclododec|0111"},
       {"C1CCCCCOCCCCC1", "systematic", "1-oxacyclododecan|e|1-oxacyclododec|0111"},
@@ -149,9 +152,13 @@ TEST(MonocycleNamesTest, FusionComponentFragments) {
 }
 
 TEST(MonocycleNamesTest, InexpressibleAtomGivesBlah) {
-  const Named named = NameZone("C1CC[Na]CC1", iupac_test::Preset("default"));
-  EXPECT_FALSE(named.ok);
-  EXPECT_EQ(named.fragment.stem.rfind("BLAH", 0), 0u) << named.fragment.stem;
+  // An atom no replacement prefix expresses, and ring atoms with a free
+  // valence, which no ring name shows.
+  for (const char* smiles : {"C1CC[Na]CC1", "[CH]1CCCCC1", "C1CC[N]CC1", "[C]1CCCCC1"}) {
+    const Named named = NameZone(smiles, iupac_test::Preset("default"));
+    EXPECT_FALSE(named.ok) << smiles;
+    EXPECT_EQ(named.fragment.stem.rfind("BLAH", 0), 0u) << smiles << " " << named.fragment.stem;
+  }
 }
 
 TEST(MonocycleNamesTest, DebugTraces) {

@@ -112,6 +112,15 @@ TEST(RingParentTest, RealMonocyclicCompoundsUnderSixStyles) {
   }
 }
 
+TEST(RingParentTest, TwoWordSuffixesCountEveryGroupOnTheSecondWord) {
+  // "dione oxime" would name a single oxime.
+  for (const char* preset : {"default", "cas", "traditional"}) {
+    EXPECT_EQ(NameOf("ON=C1CCCCC1=NO", preset), "cyclohexane-1,2-dione dioxime") << preset;
+    const std::string name = NameOf("ON=Cc1cccc(C=NO)c1", preset);
+    EXPECT_TRUE(name.ends_with("aldehyde dioxime")) << preset << " " << name;
+  }
+}
+
 TEST(RingParentTest, RingDoubleBondDescriptorsFromEightAtoms) {
   struct Case {
     const char* smiles;

@@ -1,10 +1,13 @@
-// Naming acyclic molecules: the molecules of the shared real sets that have
-// no ring atom, read once with ring and aromaticity perception as the
-// molecule streams do, then named under the default style, repeated to
-// 100,000 names per iteration; reports names per second. The memory-pool
-// mode is the command-line program's (single-threaded, unbounded caches).
+// Naming acyclic molecules (the molecules of the shared real sets that have
+// no ring atom) and molecules whose ring systems are all single rings (those
+// of wehi10k.smi with at least one ring), each set read once with ring and
+// aromaticity perception as the molecule streams do, then named under the
+// default style, repeated to 100,000 names per iteration; reports names per
+// second. The memory-pool mode is the command-line program's
+// (single-threaded, unbounded caches).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "bench_data.h"
 #include "bench_main.h"
 #include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
 #include "chem/model/mol_impl.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/perceive/aromaticity.h"
@@ -45,14 +49,45 @@ std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> LoadAcyclicMolecules() {
   return molecules;
 }
 
-void BM_NameAcyclicMolecules(benchmark::State& state) {
-  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
-  static const std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> molecules =
-      LoadAcyclicMolecules();
-  if (molecules.empty()) {
-    state.SkipWithError("no acyclic molecules found");
-    return;
+// Whether the molecule has a ring and every ring system is one ring (as
+// many ring bonds as ring atoms in each ring system).
+bool OnlyMonocycles(const ROVeza::ZQMolBase& mol) {
+  std::vector<int> systems(mol.AtomIdxLimit(), 0);
+  const int count = ROVeza::ZQLabelRingSystems(mol, systems.data());
+  if (count <= 0) return false;
+  std::vector<int> atoms(static_cast<std::size_t>(count) + 1, 0), bonds(atoms.size(), 0);
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ROVeza::ZQAtomBase* atom) {
+    ++atoms[static_cast<std::size_t>(systems[atom->GetIdx()])];
+  });
+  ROVeza::ZQForEachBondOfMol(mol, [&](ROVeza::ZQBondBase* bond) {
+    const int a = systems[bond->GetBeginAtom()->GetIdx()];
+    if (a != 0 && a == systems[bond->GetEndAtom()->GetIdx()] && bond->IsInRing())
+      ++bonds[static_cast<std::size_t>(a)];
+  });
+  for (int z = 1; z <= count; ++z)
+    if (atoms[static_cast<std::size_t>(z)] != bonds[static_cast<std::size_t>(z)]) return false;
+  return true;
+}
+
+std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> LoadMonocycleMolecules() {
+  std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> molecules;
+  std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/wehi10k.smi");
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t cut = line.find_first_of(" \t\r");
+    if (cut != std::string::npos) line.resize(cut);
+    auto mol = std::make_unique<ROVeza::ZQDefaultMol>();
+    if (line.empty() || !ROVeza::ZQReadSmilesString(*mol, line) || mol->AtomCount() == 0) continue;
+    ROVeza::ZQPerceiveRingMembership(*mol);
+    if (!OnlyMonocycles(*mol)) continue;
+    ROVeza::ZQMarkAromaticAtomsAndBonds(*mol, ROVeza::ZQAromaticModelDefault, true, 0, false);
+    molecules.push_back(std::move(mol));
   }
+  return molecules;
+}
+
+void NameRepeatedly(benchmark::State& state,
+                    const std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>>& molecules) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < kNames; ++i)
@@ -64,7 +99,31 @@ void BM_NameAcyclicMolecules(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 
+void BM_NameAcyclicMolecules(benchmark::State& state) {
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  static const std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> molecules =
+      LoadAcyclicMolecules();
+  if (molecules.empty()) {
+    state.SkipWithError("no acyclic molecules found");
+    return;
+  }
+  NameRepeatedly(state, molecules);
+}
+
 BENCHMARK(BM_NameAcyclicMolecules)->Unit(benchmark::kMillisecond);
+
+void BM_NameMonocycleMolecules(benchmark::State& state) {
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  static const std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> molecules =
+      LoadMonocycleMolecules();
+  if (molecules.empty()) {
+    state.SkipWithError("no molecules with single rings only found");
+    return;
+  }
+  NameRepeatedly(state, molecules);
+}
+
+BENCHMARK(BM_NameMonocycleMolecules)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

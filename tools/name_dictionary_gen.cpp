@@ -1,8 +1,10 @@
 // Turns the name dictionary data files of the naming library into the
-// compiled tables that libs/iupac/name_dictionary.cpp includes.
+// compiled tables that libs/iupac/name_dictionary.cpp and
+// libs/iupac/ring_tables.cpp include.
 //
 // Usage: name_dictionary_gen <component_names.tsv> <fungrp_names.tsv>
 //                            <output.inc> <part_names file>...
+//        name_dictionary_gen --rings <ring_names.tsv> <output.inc>
 //
 // The PartName records may be spread over several files, read in the order
 // given, as if they were one.
@@ -22,6 +24,21 @@
 // read or written, one with tetrahedral stereo, a FunGrpName structure
 // without exactly one "*", or a malformed field stops the build with the file
 // and line.
+//
+// The ring-name file holds the four ring-name tables and the numbering
+// table, one record a line, the table's name first:
+//   SimpleRingName, SimpleParentName, ComplexRingName, ComplexParentName:
+//     table <TAB> name <TAB> ending <TAB> alternative stem <TAB> condition
+//     <TAB> alternative-stem condition <TAB> fusion mark (0 or 1) <TAB>
+//     SMILES of the ring system <TAB> numbering template
+//   NumberingTable: table <TAB> key <TAB> fusion flag (0 or 1) <TAB> template
+// An empty ending, alternative stem or template is none. The key of a ring
+// name is computed as the naming computes it at run time: the ring system
+// is prepared as a copy of a ring-system zone is (PrepareRingSystemCopy)
+// and written with the ring-key options, for the parent tables after
+// SaturateRingSkeleton. The key of a numbering record is written from the
+// bare skeleton of its template and must equal the key given. Monocycle
+// records have no template; polycycle records need one.
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +52,7 @@
 #include "chem/notation/smiles_writer.h"
 #include "chem/perceive/aromaticity.h"
 #include "chem/perceive/ring_perception.h"
+#include "iupac/ring_keys/ring_skeleton.h"
 
 namespace {
 
@@ -101,18 +119,26 @@ std::string MakeKey(const std::string& smiles, bool attachment) {
   return key;
 }
 
-std::vector<Record> ReadTable(const std::string& path, bool funGrp) {
+// Calls handle with the tab-separated fields of every record line of the
+// file, skipping '#' lines and empty lines; g_file and g_line name the line.
+template <typename Handle>
+void ForEachRecordLine(const std::string& path, Handle handle) {
   std::ifstream in(path, std::ios::binary);
   g_file = path;
   g_line = 0;
   if (!in) Fail("cannot open");
-  std::vector<Record> records;
   std::string line;
   while (std::getline(in, line)) {
     ++g_line;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
-    const std::vector<std::string> fields = SplitTabs(line);
+    handle(SplitTabs(line));
+  }
+}
+
+std::vector<Record> ReadTable(const std::string& path, bool funGrp) {
+  std::vector<Record> records;
+  ForEachRecordLine(path, [&](const std::vector<std::string>& fields) {
     if (fields.size() != 4) Fail("expected 4 tab-separated fields");
     Record record;
     record.name = fields[0];
@@ -127,7 +153,7 @@ std::vector<Record> ReadTable(const std::string& path, bool funGrp) {
     }
     record.condition = ParseCondition(fields[3]);
     records.push_back(record);
-  }
+  });
   return records;
 }
 
@@ -171,18 +197,186 @@ void WriteFunGrpTable(std::FILE* out, const std::vector<Record>& records) {
     std::fprintf(out, "    {{%c, %c, %c, %c}, %d, %s, %s},\n", f[0], f[1], f[2], f[3], r.condition,
                  Literal(r.key).c_str(), Literal(r.name).c_str());
   }
-  std::fprintf(out, "    {{0, 0, 0, 0}, 0, nullptr, nullptr}};\nconst unsigned FunGrpNameCount = %zu;\n",
+  std::fprintf(out,
+               "    {{0, 0, 0, 0}, 0, nullptr, nullptr}};\nconst unsigned FunGrpNameCount = %zu;\n",
                records.size());
+}
+
+// ---- Ring-name tables ----
+
+struct RingRecord {
+  std::string key;
+  std::string name;
+  std::string ending;
+  std::string alternativeStem;
+  int condition = 0;
+  int alternativeCondition = 0;
+  int mark = 0;
+  std::string templ;
+};
+
+struct RingTables {
+  std::vector<RingRecord> simpleRing, simpleParent, complexRing, complexParent;
+  std::vector<RingRecord> numbering;  // key, templ and mark (the fusion flag)
+};
+
+// The ring system of a record, read and prepared as a copy of a ring-system
+// zone is before it is named.
+void ReadRingSystem(ZQDefaultMol& mol, const std::string& smiles) {
+  if (!ZQReadSmilesString(mol, smiles)) Fail("SMILES cannot be read: \"" + smiles + "\"");
+  if (ZQMolHasAtomStereo(mol) || ZQMolHasBondStereo(mol)) Fail("stereo in \"" + smiles + "\"");
+  ZQIUPAC::PrepareRingSystemCopy(mol);
+}
+
+int ParseBit(const std::string& text, const char* what) {
+  if (text != "0" && text != "1") Fail(std::string(what) + " must be 0 or 1: \"" + text + "\"");
+  return text[0] - '0';
+}
+
+void CheckTemplate(const std::string& templ) {
+  ZQDefaultMol mol;
+  if (!ZQReadSmilesString(mol, templ)) Fail("template cannot be read: \"" + templ + "\"");
+}
+
+RingTables ReadRingTables(const std::string& path) {
+  RingTables tables;
+  ForEachRecordLine(path, [&](const std::vector<std::string>& fields) {
+    const std::string& table = fields[0];
+    RingRecord record;
+    if (table == "NumberingTable") {
+      if (fields.size() != 4) Fail("expected 4 tab-separated fields");
+      record.mark = ParseBit(fields[2], "the fusion flag");
+      record.templ = fields[3];
+      ZQDefaultMol mol;
+      if (!ZQReadSmilesString(mol, record.templ))
+        Fail("template cannot be read: \"" + record.templ + "\"");
+      ZQPerceiveRingMembership(mol);
+      record.key = ZQIUPAC::BareRingKey(mol);
+      if (record.key != fields[1])
+        Fail("the template's skeleton is \"" + record.key + "\", not \"" + fields[1] + "\"");
+      tables.numbering.push_back(record);
+      return;
+    }
+    std::vector<RingRecord>* target = nullptr;
+    bool parent = false;
+    bool polycycle = false;
+    if (table == "SimpleRingName") {
+      target = &tables.simpleRing;
+    } else if (table == "SimpleParentName") {
+      target = &tables.simpleParent;
+      parent = true;
+    } else if (table == "ComplexRingName") {
+      target = &tables.complexRing;
+      polycycle = true;
+    } else if (table == "ComplexParentName") {
+      target = &tables.complexParent;
+      parent = polycycle = true;
+    } else {
+      Fail("unknown table \"" + table + "\"");
+    }
+    if (fields.size() != 9) Fail("expected 9 tab-separated fields");
+    record.name = fields[1];
+    const size_t stem =
+        record.name.empty() || record.name[0] == '-' || record.name[0] == '+' ? 1 : 0;
+    if (record.name.size() <= stem) Fail("empty name");
+    record.ending = fields[2];
+    record.alternativeStem = fields[3];
+    record.condition = ParseCondition(fields[4]);
+    record.alternativeCondition = ParseCondition(fields[5]);
+    record.mark = ParseBit(fields[6], "the fusion-component mark");
+    record.templ = fields[8];
+    if (polycycle && record.templ.empty()) Fail("a polycycle record needs a numbering template");
+    if (!polycycle && !record.templ.empty()) Fail("a monocycle record has no template");
+    if (!record.templ.empty()) CheckTemplate(record.templ);
+    ZQDefaultMol mol;
+    ReadRingSystem(mol, fields[7]);
+    record.key = parent ? ZQIUPAC::SaturatedRingKey(mol) : ZQIUPAC::RingKey(mol);
+    if (record.key.empty()) Fail("SMILES cannot be written: \"" + fields[7] + "\"");
+    target->push_back(record);
+  });
+  return tables;
+}
+
+void SortRingsByKey(std::vector<RingRecord>& records) {
+  std::stable_sort(records.begin(), records.end(),
+                   [](const RingRecord& a, const RingRecord& b) { return a.key < b.key; });
+}
+
+// A literal, or nullptr for an empty text.
+std::string OptionalLiteral(const std::string& text) {
+  return text.empty() ? std::string("nullptr") : Literal(text);
+}
+
+void WriteRingTable(std::FILE* out, const char* table, const std::vector<RingRecord>& records) {
+  std::fprintf(out, "const RingNameRecord %s[] = {\n", table);
+  for (const RingRecord& r : records)
+    std::fprintf(out, "    {%s, %s, %s, %s, %d, %d, %d, %s},\n", Literal(r.key).c_str(),
+                 Literal(r.name).c_str(), OptionalLiteral(r.ending).c_str(),
+                 OptionalLiteral(r.alternativeStem).c_str(), r.condition, r.alternativeCondition,
+                 r.mark, OptionalLiteral(r.templ).c_str());
+  std::fprintf(out,
+               "    {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr}};\n"
+               "const unsigned %sCount = %zu;\n\n",
+               table, records.size());
+}
+
+void WriteNumberingTable(std::FILE* out, const std::vector<RingRecord>& records) {
+  std::fprintf(out, "const NumberingRecord NumberingTable[] = {\n");
+  for (const RingRecord& r : records)
+    std::fprintf(out, "    {%s, %d, %s},\n", Literal(r.key).c_str(), r.mark,
+                 Literal(r.templ).c_str());
+  std::fprintf(out, "    {nullptr, 0, nullptr}};\nconst unsigned NumberingTableCount = %zu;\n",
+               records.size());
+}
+
+// Writes through a temporary file renamed into place, so that a failed run
+// leaves no half-written output behind.
+template <typename Body>
+int WriteOutput(const std::string& outPath, const char* what, Body body) {
+  const std::string tempPath = outPath + ".tmp";
+  std::FILE* out = std::fopen(tempPath.c_str(), "wb");
+  if (out == nullptr) {
+    std::fprintf(stderr, "%s: cannot write\n", tempPath.c_str());
+    return 1;
+  }
+  std::fprintf(out, "// Generated by name_dictionary_gen from the %s data files.\n\n", what);
+  std::fprintf(out, "namespace ZQIUPAC {\n\n");
+  body(out);
+  std::fprintf(out, "\n}  // namespace ZQIUPAC\n");
+  const bool written = std::ferror(out) == 0;
+  if (std::fclose(out) != 0 || !written || std::rename(tempPath.c_str(), outPath.c_str()) != 0) {
+    std::fprintf(stderr, "%s: cannot write\n", outPath.c_str());
+    std::remove(tempPath.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int GenerateRingTables(const std::string& dataPath, const std::string& outPath) {
+  RingTables tables = ReadRingTables(dataPath);
+  SortRingsByKey(tables.simpleRing);
+  SortRingsByKey(tables.simpleParent);
+  SortRingsByKey(tables.complexRing);
+  SortRingsByKey(tables.complexParent);
+  SortRingsByKey(tables.numbering);
+  return WriteOutput(outPath, "ring-name", [&tables](std::FILE* out) {
+    WriteRingTable(out, "SimpleRingName", tables.simpleRing);
+    WriteRingTable(out, "SimpleParentName", tables.simpleParent);
+    WriteRingTable(out, "ComplexRingName", tables.complexRing);
+    WriteRingTable(out, "ComplexParentName", tables.complexParent);
+    WriteNumberingTable(out, tables.numbering);
+  });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--rings") return GenerateRingTables(argv[2], argv[3]);
   if (argc < 5) {
     std::fprintf(stderr,
                  "usage: %s <component_names.tsv> <fungrp_names.tsv> <output.inc> "
-                 "<part_names file>...\n",
-                 argv[0]);
+                 "<part_names file>...\n       %s --rings <ring_names.tsv> <output.inc>\n",
+                 argv[0], argv[0]);
     return 1;
   }
   std::vector<Record> components = ReadTable(argv[1], false);
@@ -196,24 +390,9 @@ int main(int argc, char** argv) {
   SortByKey(groups);
   SortByKey(parts);
 
-  const std::string outPath = argv[3];
-  const std::string tempPath = outPath + ".tmp";
-  std::FILE* out = std::fopen(tempPath.c_str(), "wb");
-  if (out == nullptr) {
-    std::fprintf(stderr, "%s: cannot write\n", tempPath.c_str());
-    return 1;
-  }
-  std::fprintf(out, "// Generated by name_dictionary_gen from the name dictionary data files.\n\n");
-  std::fprintf(out, "namespace ZQIUPAC {\n\n");
-  WritePartTable(out, "PartName", parts);
-  WritePartTable(out, "ComponentName", components);
-  WriteFunGrpTable(out, groups);
-  std::fprintf(out, "\n}  // namespace ZQIUPAC\n");
-  const bool written = std::ferror(out) == 0;
-  if (std::fclose(out) != 0 || !written || std::rename(tempPath.c_str(), outPath.c_str()) != 0) {
-    std::fprintf(stderr, "%s: cannot write\n", outPath.c_str());
-    std::remove(tempPath.c_str());
-    return 1;
-  }
-  return 0;
+  return WriteOutput(argv[3], "name dictionary", [&](std::FILE* out) {
+    WritePartTable(out, "PartName", parts);
+    WritePartTable(out, "ComponentName", components);
+    WriteFunGrpTable(out, groups);
+  });
 }

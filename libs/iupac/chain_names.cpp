@@ -69,6 +69,12 @@ std::string PlainChainName(const ChainCandidate& chain, const NamingContext& con
   return name + "e";
 }
 
+// The retained names of diacid halides and pseudohalides already carry the
+// count of their halide word ("oxalyl dichloride", "adipoyl dibromide").
+bool RetainedNameCountsItsGroups(int kind) { return InRange(kind, 358, 368); }
+
+}  // namespace
+
 // A suffix of two or more words whose last word names one more part of
 // every group ("one oxime", "amine oxide", "carbonyl chloride", "oic acid
 // amide", "oic acid anion") takes the group count on that word too:
@@ -89,12 +95,6 @@ void MultiplySecondWord(std::string& text, unsigned count, const StylePreset& st
     return;
   text.insert(space + 1, MultiplyingPrefix(count, style));
 }
-
-// The retained names of diacid halides and pseudohalides already carry the
-// count of their halide word ("oxalyl dichloride", "adipoyl dibromide").
-bool RetainedNameCountsItsGroups(int kind) { return InRange(kind, 358, 368); }
-
-}  // namespace
 
 void ChainUnsaturationName(std::string& out, const ChainCandidate& chain, bool an,
                            const StylePreset& style) {

@@ -46,6 +46,11 @@ void ChainStemName(const ChainCandidate& chain, bool& hyphen, std::string& out,
 void ChainUnsaturationName(std::string& out, const ChainCandidate& chain, bool an,
                            const StylePreset& style);
 
+// Puts the multiplying prefix of count before the last word of a suffix
+// word of several words ("carbaldehyde dioxime"); acid words, ester words
+// and enclosed words keep theirs. Nothing for a count below 2.
+void MultiplySecondWord(std::string& text, unsigned count, const StylePreset& style);
+
 // Drops the last chain atom and/or the first one; dropping the first
 // renumbers the bond locants one position down.
 void TrimChainCandidate(ChainCandidate& chain, bool dropFirst, bool dropLast);

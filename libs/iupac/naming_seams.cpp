@@ -1,5 +1,7 @@
 #include "iupac/naming_seams.h"
 
+#include "chem/model/mol_base.h"
+
 namespace ZQIUPAC {
 
 NamingSeamUse& NamingSeamUseCounts() {
@@ -18,16 +20,19 @@ bool NameSubstituentAlgorithmically(NamingContext&, ROVeza::ZQAtomBase*, ROVeza:
   return false;
 }
 
-std::string NameRingParent(NamingContext&) {
-  ++NamingSeamUseCounts().ringParents;
-  return "BLAH";
+bool NameComplexRing(NamingContext&, NameFragment& fragment, ROVeza::ZQMolBase&) {
+  ++NamingSeamUseCounts().complexRings;
+  fragment.stem = "BLAH";
+  return false;
 }
 
-bool NameRingSystem(NamingContext&, NameFragment& fragment, unsigned) {
-  ++NamingSeamUseCounts().ringSystems;
-  fragment.stem = "BLAH";
-  fragment.ending.clear();
-  fragment.alternativeStem.clear();
+bool NameOrthoFusedPair(NamingContext&, NameFragment&, ROVeza::ZQMolBase&) {
+  ++NamingSeamUseCounts().orthoFusedPairs;
+  return false;
+}
+
+bool NameTricyclicFusion(NamingContext&, NameFragment&, ROVeza::ZQMolBase&) {
+  ++NamingSeamUseCounts().tricyclicFusions;
   return false;
 }
 

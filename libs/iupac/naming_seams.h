@@ -1,16 +1,15 @@
 #pragma once
-// The naming steps that ring nomenclature and algorithmic substituent names
-// will provide, with their final interfaces. Until those land they give the
-// "BLAH" name that marks a part of a name nothing could build, never a
-// made-up name.
-
-#include <string>
+// The naming steps that polycycle nomenclature and algorithmic substituent
+// names will provide, with their final interfaces. Until those land they
+// give the "BLAH" name that marks a part of a name nothing could build (or
+// report that they could not name), never a made-up name.
 
 #include "iupac/name_records.h"
 #include "iupac/naming_context.h"
 
 namespace ROVeza {
 class ZQAtomBase;
+class ZQMolBase;
 }  // namespace ROVeza
 
 namespace ZQIUPAC {
@@ -18,9 +17,14 @@ namespace ZQIUPAC {
 // How often each step below has been asked since the counts were last
 // cleared, so that a caller can tell which missing step a "BLAH" came from.
 struct NamingSeamUse {
-  unsigned long substituents = 0;  // NameSubstituentAlgorithmically
-  unsigned long ringParents = 0;   // NameRingParent
-  unsigned long ringSystems = 0;   // NameRingSystem
+  unsigned long substituents = 0;     // NameSubstituentAlgorithmically
+  unsigned long complexRings = 0;     // NameComplexRing
+  unsigned long orthoFusedPairs = 0;  // NameOrthoFusedPair
+  unsigned long tricyclicFusions = 0; // NameTricyclicFusion
+  // Not a seam: ring systems with an atom no ring name expresses (a free
+  // valence, or a replacement prefix that cannot be formed): "BLAH" in the
+  // stem.
+  unsigned long inexpressibleRings = 0;
 };
 // The process-wide counts (naming runs on one thread).
 NamingSeamUse& NamingSeamUseCounts();
@@ -31,12 +35,16 @@ NamingSeamUse& NamingSeamUseCounts();
 bool NameSubstituentAlgorithmically(NamingContext& context, ROVeza::ZQAtomBase* parent,
                                     ROVeza::ZQAtomBase* first, GroupName& out);
 
-// The name of a part whose parent zone is a ring system; "BLAH" for now.
-std::string NameRingParent(NamingContext& context);
+// Names a prepared ring system of more than one ring into fragment and
+// numbers it; for now the stem is "BLAH" and the result false.
+bool NameComplexRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMolBase& ring);
 
-// Names the ring system of the zone into fragment and writes its atoms'
-// locants; false when it cannot be named (always, for now: the fragment
-// gets the stem "BLAH").
-bool NameRingSystem(NamingContext& context, NameFragment& fragment, unsigned zone);
+// Names a polycycle of two ortho-fused components by fusion rules; false
+// (not named) for now.
+bool NameOrthoFusedPair(NamingContext& context, NameFragment& fragment, ROVeza::ZQMolBase& ring);
+
+// Names a polycycle of three ortho-fused monocycles by fusion rules; false
+// (not named) for now.
+bool NameTricyclicFusion(NamingContext& context, NameFragment& fragment, ROVeza::ZQMolBase& ring);
 
 }  // namespace ZQIUPAC

@@ -12,8 +12,9 @@
 #include "iupac/group_kinds.h"
 #include "iupac/group_perception.h"
 #include "iupac/name_structure.h"
-#include "iupac/naming_seams.h"
+#include "iupac/monocycle_names.h"
 #include "iupac/prefixes.h"
+#include "iupac/ring_parent.h"
 #include "iupac/substituent_cache.h"
 
 namespace ZQIUPAC {
@@ -203,12 +204,31 @@ int CompareZones(const NamingContext& context, const std::vector<ZoneRecord>& re
 }
 
 unsigned BreakRingZoneTie(NamingContext& context, std::vector<ZoneRecord>& records, unsigned best) {
-  // Ring zones tied on every count are told apart by their substituent
-  // prefixes, which needs the ring system's name and numbering. Until ring
-  // nomenclature names ring systems, the lowest tied zone is kept and the
-  // other tie marks stay as they are.
-  (void)records;
   if (context.seniorKind != 0) return best;
+  // Ring zones tied on every count are told apart by their substituent
+  // prefixes, collected on each ring as named and numbered for a parent.
+  auto prefixesOf = [&context](unsigned zone, PrefixList& list) {
+    NameFragment scratch;
+    NameRingSystem(context, scratch, zone);
+    bool plain = true;
+    CollectRingParentPrefixes(context, zone, plain, list, false);
+  };
+  PrefixList bestList;
+  prefixesOf(best, bestList);
+  const unsigned last = static_cast<unsigned>(records.size()) - 1;
+  for (unsigned z = best + 1; z <= last; ++z) {
+    if (records[z].tieMark == 0) continue;
+    PrefixList list;
+    prefixesOf(z, list);
+    const int c = CompareParentCandidatesByPrefixes(list, bestList);
+    if (c > 0) {
+      for (unsigned y = best; y < z; ++y) records[y].tieMark = 0;
+      best = z;
+      bestList = std::move(list);
+    } else if (c < 0) {
+      records[z].tieMark = 0;
+    }
+  }
   return best;
 }
 

@@ -216,28 +216,36 @@ TEST(NameStructureTest, VeryLongChainNeedsNoDeepStack) {
 }
 
 TEST(NameStructureTest, SweepOverRealMolecules) {
-  // Every molecule of two real sets is named without a crash, a leak (the
+  // Every molecule of three real sets is named without a crash, a leak (the
   // helper runs under the sanitizers) or a hang; "BLAH" names come only
-  // from the steps that are still missing or from parts without a zone.
+  // from the steps that are still missing or from parts without a zone, and
+  // no cause may give more of them than it did when the ring names landed.
   const std::string data = VK_TEST_DATA_DIR;
   const vk_test_support::ToolResult result = vk_test_support::RunTool(
       std::string(VK_TEST_TOOL_DIR) + "/name_sweep",
-      {data + "/misc-sdf.smi", data + "/rdkit-unreadable.smi"});
+      {data + "/misc-sdf.smi", data + "/rdkit-unreadable.smi", data + "/rdkit-ligands.smi"});
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  unsigned long lines = 0, unreadable = 0, named = 0, blah = 0, ring = 0, substituent = 0,
-                dummy = 0, other = 0;
+  unsigned long lines = 0, unreadable = 0, named = 0, blah = 0, complexRing = 0, fusion = 0,
+                inexpressible = 0, substituent = 0, dummy = 0, other = 0;
   ASSERT_EQ(std::sscanf(result.out.c_str(),
-                        "lines %lu unreadable %lu named %lu blah %lu ring-parent %lu "
-                        "substituent %lu dummy-atom %lu other %lu",
-                        &lines, &unreadable, &named, &blah, &ring, &substituent, &dummy, &other),
-            8)
+                        "lines %lu unreadable %lu named %lu blah %lu complex-ring %lu fusion %lu "
+                        "inexpressible-ring %lu substituent %lu dummy-atom %lu other %lu",
+                        &lines, &unreadable, &named, &blah, &complexRing, &fusion, &inexpressible,
+                        &substituent, &dummy, &other),
+            10)
       << result.out;
-  EXPECT_EQ(lines, 225u + 131u);
+  EXPECT_EQ(lines, 225u + 131u + 575u);
   EXPECT_EQ(lines, unreadable + named);
-  EXPECT_EQ(blah, ring + substituent + dummy + other);
-  EXPECT_GT(named, 200u);
+  EXPECT_EQ(blah, complexRing + fusion + inexpressible + substituent + dummy + other);
+  EXPECT_GT(named, 800u);
+  EXPECT_LE(complexRing, 45u + 451u) << result.out;
+  EXPECT_LE(fusion, 0u) << result.out;
+  EXPECT_LE(inexpressible, 0u) << result.out;
+  EXPECT_LE(substituent, 89u + 124u) << result.out;
+  EXPECT_LE(dummy, 0u) << result.out;
+  EXPECT_LE(other, 0u) << result.out;
 }
 
 TEST(ElementNameTest, TableIsotopesAndSystematicNames) {

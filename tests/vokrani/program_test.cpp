@@ -184,6 +184,51 @@ TEST_F(Program, NamesOneLinePerMoleculeInInputOrderFromFilesAndStandardInput) {
   EXPECT_EQ(Lines(banner.out), names);
 }
 
+TEST_F(Program, MonocyclicCompoundsUnderThreeStyles) {
+  // Ring parents of one ring: retained and table names, hydro prefixes,
+  // ions, Hantzsch-Widman and replacement names, suffixes and prefixes.
+  const std::string smi = Write("rings.smi",
+                                "OC(=O)c1ccccn1 picolinic acid\n"
+                                "Oc1ccccn1\n"
+                                "OC1CCCCC1 cyclohexanol\n"
+                                "C1CC=COC1\n"
+                                "c1cc[nH+]cc1\n"
+                                "C1OCCO1\n"
+                                "CCC1CO1\n"
+                                "OC(=O)c1ccccc1Cl\n"
+                                "Brc1ccccc1Cl\n"
+                                "CC1CCCCC1=O\n"
+                                "C1CCCCCOCCCCC1\n"
+                                "O=Cc1cccs1\n");
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{},
+       {"pyridine-2-carboxylic acid", "pyridin-2-ol", "cyclohexanol", "3,4-dihydro-2H-pyran",
+        "pyridin-1-ium", "1,3-dioxolane", "2-ethyloxirane", "2-chlorobenzoic acid",
+        "1-bromo-2-chloro-benzene", "2-methylcyclohexanone", "oxacyclododecane",
+        "thiophene-2-carbaldehyde"}},
+      {{"-style", "iupac"},
+       {"pyridine-2-carboxylic acid", "pyridin-2-ol", "cyclohexanol", "3,4-dihydro-2H-pyran",
+        "pyridin-1-ium", "1,3-dioxolane", "2-ethyloxirane", "2-chlorobenzoic acid",
+        "1-bromo-2-chlorobenzene", "2-methylcyclohexan-1-one", "oxacyclododecane",
+        "thiophene-2-carbaldehyde"}},
+      {{"-style", "cas"},
+       {"2-pyridinecarboxylic acid", "2-pyridinol", "cyclohexanol", "3,4-dihydro-2H-pyran",
+        "pyridin-1-ium", "1,3-dioxolane", "2-ethyloxirane", "2-chlorobenzoic acid",
+        "1-bromo-2-chlorobenzene", "2-methyl-1-cyclohexanone", "oxacyclododecane",
+        "2-thiophenecarboxaldehyde"}},
+  };
+  for (const Case& c : cases) {
+    const ToolResult r = RunOn(c.options, smi);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Lines(r.out), c.names) << (c.options.empty() ? "default" : c.options[1]);
+  }
+}
+
 TEST_F(Program, ThreeLinesOnStandardInput) {
   const ToolResult r = Run({"-nobanner", "-in", "-"}, Write("three", "C\nCC\nCCC\n"));
   EXPECT_EQ(r.exitCode, 0);

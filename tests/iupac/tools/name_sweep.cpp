@@ -27,8 +27,10 @@ struct Tally {
   unsigned long unreadable = 0;
   unsigned long named = 0;
   unsigned long blah = 0;
-  unsigned long ringParent = 0;   // the ring parent step is still missing
-  unsigned long substituent = 0;  // an algorithmic substituent name is missing
+  unsigned long complexRing = 0;   // a polycycle: its naming step is still missing
+  unsigned long fusion = 0;        // a fusion name (ortho-fused pair, tricycle) is missing
+  unsigned long inexpressible = 0; // a monocycle atom no replacement prefix expresses
+  unsigned long substituent = 0;   // an algorithmic substituent name is missing
   unsigned long dummyAtom = 0;    // the molecule holds an atom of atomic number 0
   unsigned long other = 0;        // a route of the built naming steps
 };
@@ -95,9 +97,16 @@ int main(int argc, char** argv) {
       const char* cause = "";
       if (name.find("BLAH") != std::string::npos) {
         ++tally.blah;
-        if (after.ringParents != before.ringParents || after.ringSystems != before.ringSystems) {
-          ++tally.ringParent;
-          cause = "ring-parent";
+        if (after.complexRings != before.complexRings) {
+          ++tally.complexRing;
+          cause = "complex-ring";
+        } else if (after.orthoFusedPairs != before.orthoFusedPairs ||
+                   after.tricyclicFusions != before.tricyclicFusions) {
+          ++tally.fusion;
+          cause = "fusion";
+        } else if (after.inexpressibleRings != before.inexpressibleRings) {
+          ++tally.inexpressible;
+          cause = "inexpressible-ring";
         } else if (after.substituents != before.substituents) {
           ++tally.substituent;
           cause = "substituent";
@@ -113,9 +122,9 @@ int main(int argc, char** argv) {
     }
   }
   std::printf(
-      "lines %lu unreadable %lu named %lu blah %lu ring-parent %lu substituent %lu dummy-atom %lu "
-      "other %lu\n",
-      tally.lines, tally.unreadable, tally.named, tally.blah, tally.ringParent, tally.substituent,
-      tally.dummyAtom, tally.other);
+      "lines %lu unreadable %lu named %lu blah %lu complex-ring %lu fusion %lu "
+      "inexpressible-ring %lu substituent %lu dummy-atom %lu other %lu\n",
+      tally.lines, tally.unreadable, tally.named, tally.blah, tally.complexRing, tally.fusion,
+      tally.inexpressible, tally.substituent, tally.dummyAtom, tally.other);
   return 0;
 }

@@ -1,0 +1,443 @@
+#include "iupac/ring_numbering.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/graph_handles.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/model/work_array.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/notation/substructure_search.h"
+#include "chem/notation/query_expressions.h"
+#include "chem/perceive/bond_walk.h"
+#include "iupac/monocycle_names.h"
+#include "iupac/name_dictionary.h"
+#include "iupac/naming_core_seam.h"
+#include "iupac/naming_seams.h"
+#include "iupac/prefixes.h"
+#include "iupac/ring_keys/ring_skeleton.h"
+
+namespace ZQIUPAC {
+
+namespace {
+
+using ROVeza::ZQAtomBase;
+using ROVeza::ZQBondBase;
+
+// The facts of one ring atom that the numbering criteria compare, gathered
+// once per ring so that each of the 2n candidates reads arrays only.
+struct RingAtomFacts {
+  unsigned element = 0;
+  int seniority = 0;
+  unsigned attachment = 0;
+  unsigned connectivity = 0;
+  unsigned substituents = 0;
+  LocantCode locant = 0;
+  bool hydro = false;
+  bool marked = false;
+};
+
+constexpr std::size_t kStackFacts = RingPath::kStackAtoms;
+
+class MonocycleFacts {
+ public:
+  MonocycleFacts(NamingContext& context, const RingPath& path)
+      : atoms_(path.count), orders_(path.count) {
+    const StylePreset& style = *context.style;
+    for (unsigned i = 0; i < path.count; ++i) {
+      const ZQAtomBase& atom = *path.atoms[i];
+      RingAtomFacts& f = atoms_[i];
+      f.element = atom.GetAtomicNumber();
+      f.seniority = RingAtomSeniority(f.element);
+      f.attachment = AttachmentWeight(context, atom);
+      f.connectivity = atom.GetConnectivity();
+      f.substituents = SubstituentBondCount(atom);
+      const AtomRecord& record = context.atoms[atom.GetIdx()];
+      f.locant = record.locant;
+      f.marked = record.mark != 0;
+      f.hydro = IsHydroPosition(style, atom);
+      orders_[i] = path.bonds[i]->GetOrder();
+    }
+  }
+  const RingAtomFacts& Atom(unsigned n, int k, unsigned j) const {
+    return atoms_[RingPathAtomIndex(n, k, j)];
+  }
+  unsigned Order(unsigned n, int k, unsigned j) const { return orders_[RingPathBondIndex(n, k, j)]; }
+
+ private:
+  ROVeza::ZQWorkArray<RingAtomFacts, kStackFacts> atoms_;
+  ROVeza::ZQWorkArray<unsigned, kStackFacts> orders_;
+};
+
+// +1 when a's value is preferred, -1 when b's, 0 when equal, over the first
+// position in [from, n) where the two values differ.
+template <class Value>
+int FirstDifference(unsigned from, unsigned n, Value value) {
+  for (unsigned j = from; j < n; ++j) {
+    const int c = value(j);
+    if (c != 0) return c;
+  }
+  return 0;
+}
+
+int Higher(unsigned x, unsigned y) { return x > y ? 1 : (x < y ? -1 : 0); }
+int HigherSigned(int x, int y) { return x > y ? 1 : (x < y ? -1 : 0); }
+
+// Stored locants of the marked atoms of a: the lower wins.
+int CompareStoredLocants(const MonocycleFacts& facts, unsigned n, int a, int b) {
+  return FirstDifference(0, n, [&](unsigned j) {
+    const RingAtomFacts& x = facts.Atom(n, a, j);
+    if (!x.marked) return 0;
+    const LocantCode y = facts.Atom(n, b, j).locant;
+    return x.locant < y ? 1 : (x.locant > y ? -1 : 0);
+  });
+}
+
+bool PreferredNumbering(NamingContext& context, const RingPath& path, const MonocycleFacts& facts,
+                        int a, int b, bool hetero, bool hydro, int mode) {
+  const unsigned n = path.count;
+  auto A = [&](unsigned j) -> const RingAtomFacts& { return facts.Atom(n, a, j); };
+  auto B = [&](unsigned j) -> const RingAtomFacts& { return facts.Atom(n, b, j); };
+  int c = 0;
+  if (hetero) {
+    if (A(0).element != B(0).element && A(0).seniority != B(0).seniority)
+      return A(0).seniority > B(0).seniority;
+    c = FirstDifference(1, n, [&](unsigned j) {
+      const bool x = A(j).element == 6, y = B(j).element == 6;
+      return x == y ? 0 : (x ? -1 : 1);
+    });
+    if (c != 0) return c > 0;
+    c = FirstDifference(1, n, [&](unsigned j) { return HigherSigned(A(j).seniority, B(j).seniority); });
+    if (c != 0) return c > 0;
+  }
+  if (mode == kFusionPrefixMode) {
+    c = FirstDifference(0, n, [&](unsigned j) {
+      return A(j).marked == B(j).marked ? 0 : (A(j).marked ? 1 : -1);
+    });
+    if (c != 0) return c > 0;
+    return CompareStoredLocants(facts, n, a, b) > 0;
+  }
+  if (mode == kFusionBaseMode) {
+    for (unsigned j = n; j-- > 0;) {
+      if (A(j).marked != B(j).marked) return !A(j).marked;
+    }
+    return CompareStoredLocants(facts, n, a, b) > 0;
+  }
+  if (!context.style->Flag(13) && hydro) {
+    c = FirstDifference(0, n, [&](unsigned j) {
+      return A(j).hydro == B(j).hydro ? 0 : (A(j).hydro ? 1 : -1);
+    });
+    if (c != 0) return c > 0;
+  }
+  c = FirstDifference(0, n, [&](unsigned j) { return Higher(A(j).attachment, B(j).attachment); });
+  if (c != 0) return c > 0;
+  if (hydro) {
+    c = FirstDifference(0, n, [&](unsigned j) { return Higher(A(j).connectivity, B(j).connectivity); });
+    if (c != 0) return c > 0;
+  }
+  if (!hetero) {
+    c = FirstDifference(0, n, [&](unsigned j) {
+      const bool x = facts.Order(n, a, j) > 1, y = facts.Order(n, b, j) > 1;
+      return x == y ? 0 : (x ? 1 : -1);
+    });
+    if (c != 0) return c > 0;
+    c = FirstDifference(0, n, [&](unsigned j) {
+      const bool x = facts.Order(n, a, j) == 2, y = facts.Order(n, b, j) == 2;
+      return x == y ? 0 : (x ? 1 : -1);
+    });
+    if (c != 0) return c > 0;
+  }
+  c = FirstDifference(0, n, [&](unsigned j) { return Higher(A(j).substituents, B(j).substituents); });
+  if (c != 0) return c > 0;
+  unsigned total = 0;
+  for (unsigned j = 0; j < n; ++j) total += A(j).substituents;
+  if (total > 1) {
+    std::vector<LocantedName> xs, ys;
+    SubstituentNamesByLocant(context, path, a, xs);
+    SubstituentNamesByLocant(context, path, b, ys);
+    std::vector<const std::string*> xn, yn;
+    xn.reserve(xs.size());
+    yn.reserve(ys.size());
+    for (const LocantedName& e : xs) xn.push_back(&e.name);
+    for (const LocantedName& e : ys) yn.push_back(&e.name);
+    c = CompareNameLists(xn, yn);
+    if (c != 0) return c < 0;
+  }
+  c = FirstDifference(0, n, [&](unsigned j) { return Higher(A(j).connectivity, B(j).connectivity); });
+  if (c != 0) return c > 0;
+  if (!hetero) return false;
+  return facts.Order(n, a, 0) == 2 && facts.Order(n, b, 0) != 2;
+}
+
+// The part's atom of a ring-copy atom, through its map number.
+ZQAtomBase* PartAtom(const NamingContext& context, const ZQAtomBase* copyAtom) {
+  const unsigned idx = copyAtom->GetMapNumber();
+  return idx < context.atomPointers.size() ? context.atomPointers[idx] : nullptr;
+}
+
+// Whether the atom lies outside the zone of ring.
+bool OutsideZone(const NamingContext& context, const ZQAtomBase* ring, const ZQAtomBase* other) {
+  const unsigned r = ring->GetIdx(), o = other->GetIdx();
+  const int rz = r < context.zones.size() ? context.zones[r] : 0;
+  const int oz = o < context.zones.size() ? context.zones[o] : 0;
+  return rz != oz;
+}
+
+// Names the substituent on the bond from atom to other, atom marked while it
+// is named so that the walk stays on the substituent's side.
+std::string SubstituentName(NamingContext& context, ZQAtomBase* atom, ZQAtomBase* other) {
+  std::uint8_t& mark = context.atoms[atom->GetIdx()].mark;
+  const std::uint8_t saved = mark;
+  mark = 1;
+  GroupName group;
+  CacheFunctionalGroup(context, atom, other, group);
+  mark = saved;
+  return std::move(group.name);
+}
+
+bool Marked(const NamingContext& context, const ZQAtomBase* atom) {
+  const unsigned idx = atom->GetIdx();
+  return idx < context.atoms.size() && context.atoms[idx].mark != 0;
+}
+
+// Reads a template into a molecule whose atoms' isotope masses are labels;
+// false when the text does not read.
+bool ReadTemplate(ROVeza::ZQMolBase& mol, const char* templ) {
+  return templ != nullptr && ROVeza::ZQReadSmilesString(mol, templ, false, false) &&
+         mol.AtomCount() != 0;
+}
+
+std::vector<const std::string*> NamesOf(const std::vector<LocantedName>& list) {
+  std::vector<const std::string*> names;
+  names.reserve(list.size());
+  for (const LocantedName& e : list) names.push_back(&e.name);
+  return names;
+}
+
+// One match of a ring-name template as a candidate numbering.
+struct TemplateCandidate {
+  LocantList attachments;
+  LocantList hydro;
+  LocantList substituents;
+  std::vector<LocantedName> names;
+  std::vector<std::pair<unsigned, LocantCode>> locants;  // map number, locant
+};
+
+int CompareTemplateCandidates(const TemplateCandidate& x, const TemplateCandidate& y) {
+  if (int c = CompareLocantSets(x.attachments, y.attachments)) return c;
+  if (int c = CompareLocantSets(x.hydro, y.hydro)) return c;
+  if (int c = CompareLocantSets(x.substituents, y.substituents)) return c;
+  return CompareNameLists(NamesOf(x.names), NamesOf(y.names));
+}
+
+void WriteLocants(NamingContext& context,
+                  const std::vector<std::pair<unsigned, LocantCode>>& locants) {
+  for (const auto& [index, locant] : locants)
+    if (index < context.atoms.size()) context.atoms[index].locant = locant;
+}
+
+}  // namespace
+
+bool CompareRingNumberings(NamingContext& context, const RingPath& path, int a, int b,
+                           bool hetero, bool hydro, int mode) {
+  const MonocycleFacts facts(context, path);
+  return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode);
+}
+
+void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool hydro, int mode) {
+  const unsigned n = path.count;
+  if (n == 0) return;
+  int best = 0;
+  {
+    const MonocycleFacts facts(context, path);
+    auto better = [&](int a, int b) {
+      return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode);
+    };
+    best = better(-1, 0) ? -1 : 0;
+    for (unsigned i = 1; i < n; ++i) {
+      const int forward = static_cast<int>(i);
+      if (better(forward, best)) best = forward;
+      const int backward = -static_cast<int>(i + 1);
+      if (better(backward, best)) best = backward;
+    }
+  }
+  RotateRingPath(path, best);
+  path.uniform = IsUniformRing(path) ? 1 : 0;
+  if (path.uniform != 0) return;
+  for (unsigned j = 0; j < n; ++j) context.atoms[path.atoms[j]->GetIdx()].locant = PlainLocant(j + 1);
+}
+
+void SubstituentNamesByLocant(NamingContext& context, const RingPath& path, int k,
+                              std::vector<LocantedName>& out) {
+  out.clear();
+  const unsigned n = path.count;
+  for (unsigned j = 0; j < n; ++j) {
+    ZQAtomBase* atom = path.atoms[RingPathAtomIndex(n, k, j)];
+    std::vector<ZQAtomBase*> others;
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(atom);
+      if (OutsideZone(context, atom, other) && !Marked(context, other)) others.push_back(other);
+    });
+    for (ZQAtomBase* other : others)
+      out.push_back({SubstituentName(context, atom, other), PlainLocant(j + 1)});
+  }
+  std::stable_sort(out.begin(), out.end(), LocantNameLess);
+}
+
+LocantCode TemplateLabelToLocant(unsigned label) {
+  return MakeLocant(kLocantKindPlain, label % 100, (label % 1000) / 100, label >= 1000 ? 1 : 0);
+}
+
+void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                            const char* templ, bool exact) {
+  ROVeza::ZQDefaultMol pattern;
+  if (!ReadTemplate(pattern, templ)) return;
+  unsigned options = ROVeza::ZQAtomOptAtomicNumber | ROVeza::ZQAtomOptExplicitDegree;
+  if (exact) options |= ROVeza::ZQAtomOptAromaticity;
+  ROVeza::ZQSubSearch search(pattern, options, 0);
+  if (!search.IsValid()) return;
+  std::unique_ptr<ZQSystem::ZQIterBase<ROVeza::ZQMatchBase>> matches(search.Match(ring, false));
+  if (!matches) return;
+  const StylePreset& style = *context.style;
+
+  TemplateCandidate best;
+  bool first = true;
+  for (; matches->IsValid(); ++*matches) {
+    TemplateCandidate candidate;
+    ZQSystem::ZQIterHolder<ROVeza::ZQMatchPair<ZQAtomBase>> pair((**matches).AtomPairs());
+    for (; !pair.AtEnd(); ++pair) {
+      const ZQAtomBase* query = pair->first;
+      const ZQAtomBase* target = pair->second;
+      const LocantCode locant = TemplateLabelToLocant(query->GetMass());
+      candidate.locants.emplace_back(target->GetMapNumber(), locant);
+      ZQAtomBase* part = PartAtom(context, target);
+      if (part == nullptr) continue;
+      const unsigned s = SubstituentBondCount(*part);
+      if (part->GetDegree() > 2 && s > 0) {
+        candidate.substituents.insert(candidate.substituents.end(), s, locant);
+        candidate.attachments.insert(candidate.attachments.end(),
+                                     AttachmentWeight(context, *part), locant);
+        std::vector<ZQAtomBase*> others;
+        ROVeza::ZQForEachBondOfAtom(part, [&](ZQBondBase* bond) {
+          ZQAtomBase* other = bond->OtherEnd(part);
+          if (!bond->IsInRing() && !Marked(context, other)) others.push_back(other);
+        });
+        for (ZQAtomBase* other : others)
+          candidate.names.push_back({SubstituentName(context, part, other), locant});
+      }
+      if (!exact && IsHydroPosition(style, *part)) candidate.hydro.push_back(locant);
+    }
+    SortLocants(candidate.attachments);
+    if (!candidate.substituents.empty()) {
+      SortLocants(candidate.substituents);
+      std::stable_sort(candidate.names.begin(), candidate.names.end(), LocantNameLess);
+    }
+    if (!candidate.hydro.empty()) SortLocants(candidate.hydro);
+
+    if (first) {
+      best = std::move(candidate);
+      WriteLocants(context, best.locants);
+      first = false;
+      if (best.hydro.empty() && best.substituents.empty()) return;
+      continue;
+    }
+    if (CompareTemplateCandidates(candidate, best) < 0) {
+      best = std::move(candidate);
+      WriteLocants(context, best.locants);
+    }
+  }
+}
+
+int CompareLocantCriteria(const FusionNumberingCandidate& a, const FusionNumberingCandidate& b) {
+  if (int c = CompareLocantSets(a.heteroLocants, b.heteroLocants)) return c;
+  if (int c = CompareLocantSets(a.heteroSeniority, b.heteroSeniority)) return c;
+  if (int c = CompareLocantSets(a.fusionCarbons, b.fusionCarbons)) return c;
+  if (int c = CompareLocantSets(a.fusionHeteroatoms, b.fusionHeteroatoms)) return c;
+  return CompareLocantSets(a.interior, b.interior);
+}
+
+void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                             const NumberingRecord* first) {
+  if (first == nullptr || first->key == nullptr) return;
+  const unsigned n = ring.AtomCount();
+  FusionNumberingCandidate best;
+  bool taken = false;
+  std::vector<std::pair<unsigned, LocantCode>> locants;
+  ROVeza::ZQWorkArray<const ZQAtomBase*, RingPath::kStackAtoms> byLabel(n + 1, nullptr);
+  for (const NumberingRecord* record = first;
+       record->key != nullptr && std::string(record->key) == first->key; ++record) {
+    ROVeza::ZQDefaultMol pattern;
+    if (!ReadTemplate(pattern, record->templ)) continue;
+    ROVeza::ZQSubSearch search(pattern, ROVeza::ZQAtomOptExplicitDegree, 0);
+    if (!search.IsValid()) continue;
+    std::unique_ptr<ZQSystem::ZQIterBase<ROVeza::ZQMatchBase>> matches(search.Match(ring, false));
+    if (!matches) continue;
+    for (; matches->IsValid(); ++*matches) {
+      byLabel.Fill(nullptr);
+      ZQSystem::ZQIterHolder<ROVeza::ZQMatchPair<ZQAtomBase>> pair((**matches).AtomPairs());
+      for (; !pair.AtEnd(); ++pair) {
+        const unsigned label = pair->first->GetMass();
+        if (label >= 1 && label <= n) byLabel[label] = pair->second;
+      }
+      FusionNumberingCandidate candidate;
+      locants.clear();
+      unsigned number = 0, letter = 0;
+      for (unsigned place = 1; place <= n; ++place) {
+        const ZQAtomBase* atom = byLabel[place];
+        if (atom == nullptr) continue;
+        const unsigned element = atom->GetAtomicNumber();
+        const unsigned degree = atom->GetDegree();
+        if (degree == 2 || element != 6) {
+          ++number;
+          letter = 0;
+        } else {
+          ++letter;
+        }
+        const LocantCode locant = MakeLocant(kLocantKindPlain, number, letter);
+        locants.emplace_back(atom->GetMapNumber(), locant);
+        if (element != 6) {
+          candidate.heteroLocants.push_back(locant);
+          candidate.heteroSeniority.push_back(
+              static_cast<LocantCode>(HeteroatomSeniorityIndex(element)));
+          if (degree == 2) {
+            candidate.interior.push_back(1);
+          } else {
+            candidate.interior.push_back(0);
+            candidate.fusionHeteroatoms.push_back(locant);
+          }
+        } else if (degree != 2) {
+          candidate.fusionCarbons.push_back(locant);
+        }
+      }
+      if (!taken || CompareLocantCriteria(candidate, best) < 0) {
+        best = std::move(candidate);
+        WriteLocants(context, locants);
+        taken = true;
+      }
+    }
+  }
+}
+
+bool NumberByNumberingTable(const ROVeza::ZQMolBase& ring, NamingContext& context,
+                            NameFragment& fragment) {
+  const std::string key = BareRingKey(ring);
+  const NumberingRecord* record = LookupNumberingTemplate(key.c_str());
+  if (ZQIUPACDebugLevel >= 1)
+    std::printf("%s Template: %s\n", record != nullptr ? "Found" : "Missing", key.c_str());
+  if (record == nullptr || record->fusion == 0) return false;
+  ROVeza::ZQMolBase& mutableRing = const_cast<ROVeza::ZQMolBase&>(ring);
+  if (!NameOrthoFusedPair(context, fragment, mutableRing) &&
+      !NameTricyclicFusion(context, fragment, mutableRing))
+    return false;
+  ApplyNumberingTemplates(context, ring, record);
+  HydroPrefixes(context, fragment, ring);
+  RingIonSuffix(ring, context, fragment, true);
+  return true;
+}
+
+}  // namespace ZQIUPAC

@@ -1,0 +1,89 @@
+#pragma once
+// The numbering of ring systems: every ring atom receives its LocantCode in
+// its AtomRecord, at which the naming core then cites suffixes, prefixes,
+// hydro prefixes and ion endings.
+//
+// - Monocycles: the 2n walks of the ring are compared under a fixed list
+//   of criteria (heteroatoms, free valences, hydro positions, multiple
+//   bonds, substituents and their names) and the best is kept.
+// - Named polycycles: the numbering template of the ring-name record
+//   (labels as isotope masses carrying the final locants) is matched onto
+//   the ring system and the best match is kept.
+// - Fused polycycles named by fusion rules: the sequence templates of
+//   NumberingTable give the peripheral order; letters are added by rule and
+//   the orientation with the lowest heteroatom and fusion locants wins.
+
+#include <vector>
+
+#include "iupac/locants.h"
+#include "iupac/name_records.h"
+#include "iupac/naming_context.h"
+#include "iupac/ring_system.h"
+#include "iupac/ring_tables.h"
+
+namespace ROVeza {
+class ZQMolBase;
+}  // namespace ROVeza
+
+namespace ZQIUPAC {
+
+// Modes of monocycle naming and numbering: a parent or substituent ring, a
+// fusion prefix component, a fusion base component.
+enum RingNamingMode : int { kRingParentMode = 0, kFusionPrefixMode = 1, kFusionBaseMode = 2 };
+
+// Chooses the numbering of the monocycle, rotates the path to it, sets its
+// uniform flag and, unless the ring is uniform, writes the plain locants
+// 1..n into the AtomRecords of its atoms. hetero: heteroatoms take part in
+// the criteria; hydro: hydro positions and connectivity do.
+void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool hydro, int mode);
+
+// True when numbering a of the path is strictly preferred to numbering b.
+bool CompareRingNumberings(NamingContext& context, const RingPath& path, int a, int b,
+                           bool hetero, bool hydro, int mode);
+
+// The names of the substituents on the ring under numbering k (through the
+// substituent cache), each with the plain locant of its ring position,
+// sorted by locant and then alphanumerically.
+void SubstituentNamesByLocant(NamingContext& context, const RingPath& path, int k,
+                              std::vector<LocantedName>& out);
+
+// The plain-number LocantCode of a template label m: number m mod 100,
+// letter (m mod 1000) / 100, one prime from 1000 (104 is 4a, 1003 is 3');
+// label 0 is the unspecified locant.
+LocantCode TemplateLabelToLocant(unsigned label);
+
+// Numbers the ring molecule (whose atoms carry the part's atom indexes as
+// map numbers) from a ring-name template. exact: the template is matched
+// with aromaticity on the ring system itself; otherwise on its saturated
+// skeleton, and hydro positions take part in the choice.
+void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                            const char* templ, bool exact);
+
+// The lists by which orientations of a NumberingTable skeleton compete, in
+// comparison order: heteroatom locants, their seniority indexes, fusion
+// carbon locants, fusion heteroatom locants, and 1 per non-fusion
+// heteroatom (0 per fusion heteroatom).
+struct FusionNumberingCandidate {
+  LocantList heteroLocants;
+  LocantList heteroSeniority;
+  LocantList fusionCarbons;
+  LocantList fusionHeteroatoms;
+  LocantList interior;
+};
+
+// -1, 0 or 1: the first list that differs decides (CompareLocantSets).
+int CompareLocantCriteria(const FusionNumberingCandidate& a, const FusionNumberingCandidate& b);
+
+// Tries every template of the run that starts at first on the ring
+// molecule and writes the locants of the best orientation.
+void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                             const NumberingRecord* first);
+
+// The fusion route of polycycles: looks the bare skeleton up in
+// NumberingTable, names the system by fusion rules and numbers it from the
+// table, then adds hydro prefixes and ion endings. False when the skeleton
+// is absent, left to von Baeyer names, or not named by fusion rules.
+bool NumberByNumberingTable(const ROVeza::ZQMolBase& ring, NamingContext& context,
+                            NameFragment& fragment);
+
+}  // namespace ZQIUPAC

@@ -58,6 +58,12 @@ struct PartEntry {
   std::string name;
   int count = 0;     // number of identical parts
   int partClass = kPartNeutral;
+  // How the naming core writes a count above 1: glued "di", "tri" (set) or
+  // "bis(...)", "tris(...)" around the name (clear).
+  bool simpleMultiplier = false;
+  // For a part of one bare cationic atom ("[Tl+]"), its element name
+  // ("thallium"): the word for it as a counter-ion; empty for other parts.
+  std::string cationWord;
 };
 
 // True when the style condition holds under style.

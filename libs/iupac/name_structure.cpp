@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/mol_copy.h"
@@ -73,6 +74,55 @@ void SortParts(std::vector<PartRecord>& parts) {
   std::sort(parts.begin(), parts.end(), PartEntryLess);
 }
 
+bool LettersOnly(const std::string& name) {
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// What decides how the count of a part is written: an ion of one bare atom
+// ("chloride", "sodium") or an organic ion ("acetate") takes a glued "di";
+// the condensed and catenated species that "di" would name otherwise
+// ("disulfate", "diazanium", "dilithium") stand apart.
+bool TakesGluedMultiplier(const ROVeza::ZQMolBase& part) {
+  int charge = 0;
+  unsigned atoms = 0;
+  bool hydrogens = false;
+  bool organic = false;
+  ROVeza::ZQForEachAtomOfMol(part, [&](ROVeza::ZQAtomBase* atom) {
+    ++atoms;
+    charge += atom->GetFormalCharge();
+    if (atom->GetImplicitHCount() > 0) hydrogens = true;
+    if (atom->GetAtomicNumber() != 6) return;
+    if (atom->GetImplicitHCount() > 0) organic = true;
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
+      const ROVeza::ZQAtomBase* other = bond->OtherEnd(atom);
+      if (other != nullptr && (other->GetAtomicNumber() == 6 || other->GetAtomicNumber() == 1))
+        organic = true;
+    });
+  });
+  return charge != 0 && ((atoms == 1 && !hydrogens) || organic);
+}
+
+// The name enclosed in the marks that its own marks leave free: "(", then
+// "[", then "{".
+std::string EnclosedPartName(const std::string& name) {
+  if (name.find('(') == std::string::npos) return "(" + name + ")";
+  if (name.find('[') == std::string::npos) return "[" + name + "]";
+  return "{" + name + "}";
+}
+
+// A part's name with its count: glued "di", "tri" before adducts ("dihydrate")
+// and before ions that take them; otherwise "bis", "tris" with the name
+// enclosed, so that the count cannot be read as part of the name
+// ("bis(sulfate)", "bis(hydrogen sulfate)", "bis(ethanol)").
+std::string CountedPartName(const PartRecord& part, const StylePreset& style) {
+  if (part.count <= 1) return part.name;
+  const unsigned count = static_cast<unsigned>(part.count);
+  if (part.partClass == kPartAdduct || (part.simpleMultiplier && LettersOnly(part.name)))
+    return MultiplyingPrefix(count, style) + part.name;
+  return ComplexMultiplyingPrefix(count, style) + EnclosedPartName(part.name);
+}
+
 std::string JoinParts(const std::vector<PartRecord>& parts, const StylePreset& style) {
   unsigned neutral = 0;
   for (const PartRecord& part : parts)
@@ -85,9 +135,7 @@ std::string JoinParts(const std::vector<PartRecord>& parts, const StylePreset& s
       if (part.partClass != partClass) continue;
       if (!first) name += separator;
       first = false;
-      if (partClass != kPartNeutral && part.count > 1)
-        name += MultiplyingPrefix(static_cast<unsigned>(part.count), style);
-      name += part.name;
+      name += CountedPartName(part, style);
     }
   }
   return name;
@@ -253,12 +301,32 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
     record.key = std::move(key);
     NameConnectedPart(*part, record, preset);
     record.count = 1;
+    record.simpleMultiplier = TakesGluedMultiplier(*part);
+    if (part->AtomCount() == 1) {
+      ROVeza::ZQForEachAtomOfMol(*part, [&record](ROVeza::ZQAtomBase* atom) {
+        if (atom->GetFormalCharge() > 0 && atom->GetImplicitHCount() == 0)
+          record.cationWord = ElementName(atom);
+      });
+    }
     parts.push_back(std::move(record));
   }
 
   if (parts.size() == 1) parts.front().count = 1;
   if (parts.size() >= 2) {
-    for (PartRecord& record : parts) LookupComponentName(record, preset);
+    // A lone cationic atom that the counter-ion words do not hold is worded
+    // like those that they do ("thallium" as "sodium") when the charges of
+    // the parts balance, so that the counts say what the charges would.
+    int charge = 0;
+    ROVeza::ZQForEachAtomOfMol(*copy, [&charge](ROVeza::ZQAtomBase* atom) {
+      charge += atom->GetFormalCharge();
+    });
+    for (PartRecord& record : parts) {
+      if (LookupComponentName(record, preset) || record.cationWord.empty() || charge != 0 ||
+          record.partClass != kPartNeutral)
+        continue;
+      record.partClass = kPartCation;
+      record.name = record.cationWord;
+    }
     SortParts(parts);
   }
   return JoinParts(parts, preset);

@@ -139,7 +139,7 @@ TEST(NameStructureTest, AcyclicCompounds) {
       {"CCN.Cl", "default", "ethanamine hydrochloride"},
       {"CCO.O", "default", "ethanol hydrate"},
       {"CCO.CCN", "default", "ethanamine; ethanol"},
-      {"CCO.CCO.[Na+].[Cl-]", "default", "sodium ethanol chloride"},
+      {"CCO.CCO.[Na+].[Cl-]", "default", "sodium bis(ethanol) chloride"},
       {"CC(=O)[O-].CC(=O)[O-].[Ca+2]", "default", "calcium diacetate"},
       // A labelled heavy atom has no expression in these names, so its part
       // gets none rather than the name of the unlabelled compound; isotopic

@@ -63,7 +63,7 @@ struct PartEntry {
   bool simpleMultiplier = false;
   // For a part of one bare cationic atom ("[Tl+]"), its element name
   // ("thallium"): the word for it as a counter-ion; empty for other parts.
-  std::string cationWord;
+  std::string cationWord{};
 };
 
 // True when the style condition holds under style.

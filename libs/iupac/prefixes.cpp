@@ -89,6 +89,8 @@ const char* DescriptorLetter(int code) {
     case kStereoS: return "S";
     case kStereoE: return "E";
     case kStereoZ: return "Z";
+    case kStereoPseudoR: return "r";
+    case kStereoPseudoS: return "s";
     default: return "BLAH";
   }
 }
@@ -224,9 +226,15 @@ unsigned AddSubstituentPrefixesOfAtomTracked(PrefixList& list, ZQAtomBase* atom,
 
 bool AddAtomCIPDescriptor(PrefixList& list, ZQAtomBase* atom, NamingContext& context,
                           LocantCode locant) {
-  const char letter = CIPAtomDescriptor(*context.mol, atom);
-  if (letter != 'R' && letter != 'S') return false;
-  list.stereo.push_back({locant, letter == 'R' ? kStereoR : kStereoS});
+  int code = 0;
+  switch (CIPAtomDescriptor(*context.mol, atom)) {
+    case 'R': code = kStereoR; break;
+    case 'S': code = kStereoS; break;
+    case 'r': code = kStereoPseudoR; break;
+    case 's': code = kStereoPseudoS; break;
+    default: return false;
+  }
+  list.stereo.push_back({locant, code});
   return true;
 }
 

@@ -59,6 +59,101 @@ TEST(NameStructureTest, RepeatedPartsAreNamedOnce) {
   EXPECT_EQ(NameOf("[Na+].[Na+]"), "sodium(1+)");
 }
 
+// Names that once read as another compound or as two compounds under one
+// name, under the default, iupac and cas styles (nullptr: not compared, the
+// part is not named yet in that style). Counts of repeated parts show in every
+// class: glued "di" before adducts, bare monatomic ions and organic ions,
+// "bis(...)" wherever "di" would name a condensed or catenated species or the
+// name is not one plain word. A lone cationic atom of a balanced salt is
+// worded as a counter-ion. Pseudo-asymmetric centres get r/s, C=N bonds E/Z,
+// italic prefixes keep their hyphen after a multiplier, anionic metal centres
+// their "-ate" names, and simple molecules their names in every style.
+TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
+  struct Case {
+    const char* smiles;
+    const char* byDefault;
+    const char* iupac;
+    const char* cas;
+  };
+  const Case cases[] = {
+      {"[SH-].[SH-].S=[Mo]=S", "bis(sulfanylidene)molybdenum; bis(sulfanide)",
+       "bis(sulfanylidene)molybdenum; bis(sulfanide)",
+       "bis(sulfanylidene)molybdenum; bis(sulfanide)"},
+      {"CC#N.CC#N.[Cu+]", "cuprous bis(acetonitrile)", "bis(acetonitrile); copper(1+)",
+       "bis(acetonitrile); copper(1+)"},
+      {"C=C(C)C#CC.[Li].[Li]", "bis(lithium); 2-methylpent-1-en-3-yne",
+       "bis(lithium); 2-methylpent-1-en-3-yne", "bis(lithium); 2-methylpent-1-en-3-yne"},
+      {"CCCC(=O)[O-].CCCC(=O)[O-].[Ca+2]", "calcium dibutanoate", "calcium dibutanoate",
+       "calcium dibutanoate"},
+      {"[O-]S(=O)(=O)[O-].[Tl+].[Tl+]", "dithallium sulfate", "dithallium sulfate",
+       "dithallium sulfate"},
+      {"[O-]C([O-])=O.[O-]C([O-])=O.[O-]C([O-])=O.[La+3].[La+3]", "dilanthanum tris(carbonate)",
+       "dilanthanum tris(carbonate)", "dilanthanum tris(carbonate)"},
+      {"[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-].[K+].[Al+3]", "aluminum potassium bis(sulfate)",
+       "aluminum potassium bis(sulfate)", "aluminum potassium bis(sulfate)"},
+      {"[O-]P(=O)([O-])[O-].[O-]P(=O)([O-])[O-].[Ca+2].[Ca+2].[Ca+2]",
+       "tricalcium bis(phosphate)", "tricalcium bis(phosphate)", "tricalcium bis(phosphate)"},
+      {"OS(=O)(=O)[O-].OS(=O)(=O)[O-].[Ca+2]", "calcium bis(hydrogen sulfate)",
+       "calcium bis(hydrogen sulfate)", "calcium bis(hydrogen sulfate)"},
+      {"[NH4+].[NH4+].[O-]S(=O)(=O)[O-]", "bis(ammonium) sulfate", "bis(azanium) sulfate",
+       "bis(ammonium) sulfate"},
+      {"[Na+].[Na+].F[Si-2](F)(F)(F)(F)F", "disodium hexafluorosilicate(2-)",
+       "disodium hexafluorosilicate(2-)", "disodium hexafluorosilicate(2-)"},
+      // Unchanged: monatomic ions and adducts keep the glued prefix; an
+      // unbalanced lone cation keeps its charge.
+      {"[Cl-].[Cl-].[Fe+2]", "ferrous dichloride", "iron dichloride", "iron dichloride"},
+      {"Cl.Cl.CCN", "ethanamine dihydrochloride", "ethanamine dihydrochloride",
+       "ethanamine dihydrochloride"},
+      {"O.O.[Na+].[Cl-]", "sodium chloride dihydrate", "sodium chloride dihydrate",
+       "sodium chloride dihydrate"},
+      {"[Tl+].CC#N", "acetonitrile; thallium(1+)", "acetonitrile; thallium(1+)",
+       "acetonitrile; thallium(1+)"},
+      // Pseudo-asymmetric centres.
+      {"C[C@@H](O)[C@@H](O)[C@H](C)O", "(2R,3s,4S)-pentane-2,3,4-triol",
+       "(2R,3s,4S)-pentane-2,3,4-triol", "(2R,3s,4S)-pentane-2,3,4-triol"},
+      {"C[C@@H](O)[C@H](O)[C@H](C)O", "(2R,3r,4S)-pentane-2,3,4-triol",
+       "(2R,3r,4S)-pentane-2,3,4-triol", "(2R,3r,4S)-pentane-2,3,4-triol"},
+      {"C[C@@H](O)[C@@H](O)[C@@H](C)O", "(2R,4R)-pentane-2,3,4-triol",
+       "(2R,4R)-pentane-2,3,4-triol", "(2R,4R)-pentane-2,3,4-triol"},
+      // C=N configuration of ketone oximes, hydrazones and imines.
+      {"C/C(CC)=N/O", "(2Z)-butan-2-one oxime", nullptr, "(2Z)-2-butanone oxime"},
+      {"C/C(CC)=N\\O", "(2E)-butan-2-one oxime", nullptr, "(2E)-2-butanone oxime"},
+      {"C/C(=N/O)/C(/C)=N/O", "(2Z,3E)-butane-2,3-dione dioxime", nullptr,
+       "(2Z,3E)-butane-2,3-dione dioxime"},
+      {"C/C(CC)=N/N", "(2Z)-butan-2-one hydrazone", nullptr, "(2Z)-2-butanone hydrazone"},
+      {"CC/C=N/C", "(1E)-N-methylpropan-1-imine", "(1E)-N-methylpropan-1-imine",
+       "(1E)-N-methyl-1-propanimine"},
+      {"CC(C)=NO", "propan-2-one oxime", nullptr, "2-propanone oxime"},
+      // Italic prefixes.
+      {"Cc1ccc(OP(=O)(Oc2ccc(C)cc2)Oc2ccc(C)cc2)cc1", "tri-p-tolyl phosphate", nullptr, nullptr},
+      {"CCC(C)OCC(O)CC(C)(C)C", "1-sec-butoxy-4,4-dimethyl-pentan-2-ol", nullptr, nullptr},
+      // Anionic metal centres.
+      {"F[Si-2](F)(F)(F)(F)F", "hexafluorosilicate(2-)", "hexafluorosilicate(2-)",
+       "hexafluorosilicate(2-)"},
+      {"Cl[Pt-2](Cl)(Cl)Cl", "tetrachloroplatinate(2-)", "tetrachloroplatinate(2-)",
+       "tetrachloroplatinate(2-)"},
+      // Simple molecules.
+      {"[H][H]", "molecular hydrogen", "molecular hydrogen", "molecular hydrogen"},
+      {"II", "molecular iodine", "molecular iodine", "molecular iodine"},
+      {"N#N", "molecular nitrogen", "molecular nitrogen", "molecular nitrogen"},
+      {"O=O", "molecular oxygen", "molecular oxygen", "molecular oxygen"},
+      {"[N]=O", "nitric oxide", "nitric oxide", "nitric oxide"},
+      {"BrBr", "molecular bromine", "molecular bromine", "molecular bromine"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NameOf(c.smiles, "default"), c.byDefault) << c.smiles;
+    if (c.iupac != nullptr) {
+      EXPECT_EQ(NameOf(c.smiles, "iupac"), c.iupac) << c.smiles;
+    }
+    if (c.cas != nullptr) {
+      EXPECT_EQ(NameOf(c.smiles, "cas"), c.cas) << c.smiles;
+    }
+  }
+  // The neutral phosphate group is no longer taken for the anion's prefix.
+  for (const char* preset : {"default", "iupac", "cas"})
+    EXPECT_EQ(NameOf("OC(=O)COP(=O)(O)O", preset).find("phosphato"), std::string::npos);
+}
+
 TEST(NameStructureTest, PlainHydrogensFoldIsotopicHydrogensStay) {
   EXPECT_EQ(NameOf("[H]OCC([H])([H])[H]"), "ethanol");
   // Deuterium stays an atom and is named as a substituent of its part.

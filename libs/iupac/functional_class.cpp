@@ -716,7 +716,7 @@ std::string ElementAnionName(const ZQAtomBase* atom) {
     case 42: return "molybdate";
     case 47: return "argentate";
     case 50: return "stannate";
-    case 51: return "antimonate";
+    case 51: return "stibate";
     case 74: return "tungstate";
     case 79: return "aurate";
     case 80: return "mercurate";

@@ -313,16 +313,23 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
 
   if (parts.size() == 1) parts.front().count = 1;
   if (parts.size() >= 2) {
-    // A lone cationic atom that the counter-ion words do not hold is worded
-    // like those that they do ("thallium" as "sodium") when the charges of
-    // the parts balance, so that the counts say what the charges would.
+    for (PartRecord& record : parts) LookupComponentName(record, preset);
+    // A lone cationic atom that the counter-ion words do not hold, present
+    // more than once in a salt whose charges balance, is counted like those
+    // that they hold ("dithallium sulfate" as "disodium sulfate"): the counts
+    // then say what its charge would, while "dithallium(1+)" would read as
+    // one ion of two atoms. Once, or beside several neutral parts, it keeps
+    // its charge.
     int charge = 0;
     ROVeza::ZQForEachAtomOfMol(*copy, [&charge](ROVeza::ZQAtomBase* atom) {
       charge += atom->GetFormalCharge();
     });
+    const auto neutral = std::count_if(parts.begin(), parts.end(), [](const PartRecord& record) {
+      return record.partClass == kPartNeutral;
+    });
     for (PartRecord& record : parts) {
-      if (LookupComponentName(record, preset) || record.cationWord.empty() || charge != 0 ||
-          record.partClass != kPartNeutral)
+      if (record.cationWord.empty() || record.partClass != kPartNeutral || record.count < 2 ||
+          charge != 0 || neutral > 2)
         continue;
       record.partClass = kPartCation;
       record.name = record.cationWord;

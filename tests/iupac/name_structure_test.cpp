@@ -99,15 +99,19 @@ TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
        "bis(ammonium) sulfate"},
       {"[Na+].[Na+].F[Si-2](F)(F)(F)(F)F", "disodium hexafluorosilicate(2-)",
        "disodium hexafluorosilicate(2-)", "disodium hexafluorosilicate(2-)"},
-      // Unchanged: monatomic ions and adducts keep the glued prefix; an
-      // unbalanced lone cation keeps its charge.
-      {"[Cl-].[Cl-].[Fe+2]", "ferrous dichloride", "iron dichloride", "iron dichloride"},
+      // Unchanged: monatomic ions and adducts keep the glued prefix; a lone
+      // cationic atom met once, or in a structure whose charges do not
+      // balance, keeps its charge (and encloses it when counted).
+      {"[Cl-].[Cl-].[Fe+2]", "ferrous dichloride", "iron(2+) dichloride",
+       "iron(2+) dichloride"},
       {"Cl.Cl.CCN", "ethanamine dihydrochloride", "ethanamine dihydrochloride",
        "ethanamine dihydrochloride"},
       {"O.O.[Na+].[Cl-]", "sodium chloride dihydrate", "sodium chloride dihydrate",
        "sodium chloride dihydrate"},
       {"[Tl+].CC#N", "acetonitrile; thallium(1+)", "acetonitrile; thallium(1+)",
        "acetonitrile; thallium(1+)"},
+      {"[Tl+].[Tl+].[Cl-]", "bis[thallium(1+)] chloride", "bis[thallium(1+)] chloride",
+       "bis[thallium(1+)] chloride"},
       // Pseudo-asymmetric centres.
       {"C[C@@H](O)[C@@H](O)[C@H](C)O", "(2R,3s,4S)-pentane-2,3,4-triol",
        "(2R,3s,4S)-pentane-2,3,4-triol", "(2R,3s,4S)-pentane-2,3,4-triol"},

@@ -79,20 +79,62 @@ bool LettersOnly(const std::string& name) {
          std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// What decides how the count of a part is written: an ion of one bare atom
-// ("chloride", "sodium") or an organic ion ("acetate") takes a glued "di";
-// the condensed and catenated species that "di" would name otherwise
-// ("disulfate", "diazanium", "dilithium") stand apart.
-bool TakesGluedMultiplier(const ROVeza::ZQMolBase& part) {
+// Whether an atom carries a negative charge on an oxygen.
+bool IsChargedOxygen(const ROVeza::ZQAtomBase* atom) {
+  return atom->GetAtomicNumber() == 8 && atom->GetFormalCharge() < 0;
+}
+
+// Whether atom has a neighbour that is a charged oxygen.
+bool BearsChargedOxygen(ROVeza::ZQAtomBase* atom) {
+  bool bears = false;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
+    const ROVeza::ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other != nullptr && IsChargedOxygen(other)) bears = true;
+  });
+  return bears;
+}
+
+// Whether a heteroatom of an organic ion belongs to its charged groups: a
+// cationic centre ("pyridinium"), an anionic oxygen ("phenolate"), the atom
+// that bears one ("sulfonate") or an oxygen doubly bonded to such an atom
+// ("carboxylate").
+bool InChargedGroup(ROVeza::ZQAtomBase* atom) {
+  if (atom->GetFormalCharge() > 0 || IsChargedOxygen(atom)) return true;
+  if (atom->GetAtomicNumber() != 8) return BearsChargedOxygen(atom);
+  bool inGroup = false;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
+    ROVeza::ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other != nullptr && bond->GetOrder() == 2 && BearsChargedOxygen(other))
+      inGroup = true;
+  });
+  return inGroup;
+}
+
+// Whether a part allows a glued "di", "tri" before its name as far as its
+// atoms go: an ion of one bare atom ("dichloride", "disodium"), an ion of
+// one atom and hydrogens ("diammonium", "dihydroxide") unless its name
+// begins with the multiplying syllable "bi" ("bisulfide"), or an organic ion
+// whose heteroatoms all belong to its charged groups ("dibutanoate",
+// "dibenzoate"). The others have a "di" species of their own that the glued
+// name would read as: the condensed oxoanions ("disulfate", "diphosphate",
+// "dichromate"), the multiply replaced ions ("dithiocyanate",
+// "dithioformate") and the ethers and esters of hydroxy acids
+// ("diglycolate", "dilactate"). The catenated hydrides ("diazanium",
+// "disulfanide") are told by the name (BeginsWithHydrideStem).
+bool TakesGluedMultiplier(const ROVeza::ZQMolBase& part, const std::string& name) {
   int charge = 0;
   unsigned atoms = 0;
   bool hydrogens = false;
   bool organic = false;
+  bool foreign = false;
   ROVeza::ZQForEachAtomOfMol(part, [&](ROVeza::ZQAtomBase* atom) {
     ++atoms;
     charge += atom->GetFormalCharge();
     if (atom->GetImplicitHCount() > 0) hydrogens = true;
-    if (atom->GetAtomicNumber() != 6) return;
+    if (atom->GetAtomicNumber() != 6) {
+      if (atom->GetAtomicNumber() != 1 && !InChargedGroup(atom)) foreign = true;
+      return;
+    }
     if (atom->GetImplicitHCount() > 0) organic = true;
     ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
       const ROVeza::ZQAtomBase* other = bond->OtherEnd(atom);
@@ -100,7 +142,27 @@ bool TakesGluedMultiplier(const ROVeza::ZQMolBase& part) {
         organic = true;
     });
   });
-  return charge != 0 && ((atoms == 1 && !hydrogens) || organic);
+  if (charge == 0) return false;
+  if (atoms == 1) return !hydrogens || name.compare(0, 2, "bi") != 0;
+  return organic && !foreign;
+}
+
+// Whether a name begins with the stem of a mononuclear parent hydride
+// ("azan", "sulfan", "oxidan", "carban"): a glued "di" would make it the
+// catenated hydride ("diazanium" reads as the hydrazinium ion).
+bool BeginsWithHydrideStem(const std::string& name, const StylePreset& style) {
+  for (unsigned z = 1; z <= 118; ++z) {
+    for (unsigned bonds = 1; bonds <= 8; ++bonds) {
+      bool lambda = false;
+      const std::string hydride = ElementHydrideParentName(z, bonds, 0, style, lambda,
+                                                           kHydrideParent);
+      if (hydride.empty() || lambda) continue;
+      const std::size_t stem = hydride.size() - 1;
+      if (name.size() > stem && name.compare(0, stem, hydride, 0, stem) == 0) return true;
+      break;
+    }
+  }
+  return false;
 }
 
 // The name enclosed in the marks that its own marks leave free: "(", then
@@ -111,14 +173,19 @@ std::string EnclosedPartName(const std::string& name) {
   return "{" + name + "}";
 }
 
-// A part's name with its count: glued "di", "tri" before adducts ("dihydrate")
-// and before ions that take them; otherwise "bis", "tris" with the name
-// enclosed, so that the count cannot be read as part of the name
-// ("bis(sulfate)", "bis(hydrogen sulfate)", "bis(ethanol)").
+// A part's name with its count. Glued "di", "tri" before adducts
+// ("dihydrate") and before ions whose atoms allow it, when the name is one
+// word of letters without a substituent prefix that does not begin with a
+// hydride stem: "dichloride", "diammonium", "dibutanoate". Otherwise "bis",
+// "tris" with the name enclosed, so that the count cannot be read as part of
+// the name ("bis(methylammonium)", "bis(sulfate)", "bis(glycolate)",
+// "bis(azanium)", "bis(ethanol)").
 std::string CountedPartName(const PartRecord& part, const StylePreset& style) {
   if (part.count <= 1) return part.name;
   const unsigned count = static_cast<unsigned>(part.count);
-  if (part.partClass == kPartAdduct || (part.simpleMultiplier && LettersOnly(part.name)))
+  if (part.partClass == kPartAdduct ||
+      (part.simpleMultiplier && part.withoutPrefixes && LettersOnly(part.name) &&
+       !BeginsWithHydrideStem(part.name, style)))
     return MultiplyingPrefix(count, style) + part.name;
   return ComplexMultiplyingPrefix(count, style) + EnclosedPartName(part.name);
 }
@@ -236,6 +303,7 @@ std::string NameSingleAtom(const ROVeza::ZQAtomBase* atom, const StylePreset& st
 }
 
 void NameConnectedPart(ROVeza::ZQMolBase& part, PartRecord& record, const StylePreset& style) {
+  record.withoutPrefixes = true;
   if (LookupPartName(record, style)) return;
   if (NamingDebugLevel != 0) std::printf("Part: %s\n", record.key.c_str());
   record.partClass = kPartNeutral;
@@ -247,7 +315,7 @@ void NameConnectedPart(ROVeza::ZQMolBase& part, PartRecord& record, const StyleP
     record.name = NameSingleAtom(atom, style);
     return;
   }
-  record.name = NamePartByZones(part, style);
+  record.name = NamePartByZones(part, style, &record.withoutPrefixes);
 }
 
 std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style) {
@@ -301,7 +369,7 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
     record.key = std::move(key);
     NameConnectedPart(*part, record, preset);
     record.count = 1;
-    record.simpleMultiplier = TakesGluedMultiplier(*part);
+    record.simpleMultiplier = TakesGluedMultiplier(*part, record.name);
     if (part->AtomCount() == 1) {
       ROVeza::ZQForEachAtomOfMol(*part, [&record](ROVeza::ZQAtomBase* atom) {
         if (atom->GetFormalCharge() > 0 && atom->GetImplicitHCount() == 0)
@@ -313,7 +381,8 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
 
   if (parts.size() == 1) parts.front().count = 1;
   if (parts.size() >= 2) {
-    for (PartRecord& record : parts) LookupComponentName(record, preset);
+    for (PartRecord& record : parts)
+      if (LookupComponentName(record, preset)) record.withoutPrefixes = true;
     // A lone cationic atom that the counter-ion words do not hold, present
     // more than once in a salt whose charges balance, is counted like those
     // that they hold ("dithallium sulfate" as "disodium sulfate"): the counts

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/mol_impl.h"
@@ -95,8 +96,47 @@ TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
        "tricalcium bis(phosphate)", "tricalcium bis(phosphate)", "tricalcium bis(phosphate)"},
       {"OS(=O)(=O)[O-].OS(=O)(=O)[O-].[Ca+2]", "calcium bis(hydrogen sulfate)",
        "calcium bis(hydrogen sulfate)", "calcium bis(hydrogen sulfate)"},
-      {"[NH4+].[NH4+].[O-]S(=O)(=O)[O-]", "bis(ammonium) sulfate", "bis(azanium) sulfate",
-       "bis(ammonium) sulfate"},
+      // "diammonium" reads one way; "diazanium" would be the hydrazinium ion.
+      {"[NH4+].[NH4+].[O-]S(=O)(=O)[O-]", "diammonium sulfate", "bis(azanium) sulfate",
+       "diammonium sulfate"},
+      {"[PH4+].[PH4+].[O-]S(=O)(=O)[O-]", "diphosphonium sulfate", "bis(phosphanium) sulfate",
+       "diphosphonium sulfate"},
+      {"[OH-].[OH-].[Ca+2]", "calcium dihydroxide", "calcium dihydroxide",
+       "calcium dihydroxide"},
+      // A glued count before a name with substituent prefixes multiplies the
+      // prefix: "dimethylammonium" is (CH3)2NH2+.
+      {"C[NH3+].C[NH3+].[O-]S(=O)(=O)[O-]", "bis(methylammonium) sulfate",
+       "bis(methylazanium) sulfate", "bis(methylammonium) sulfate"},
+      {"CC[NH3+].CC[NH3+].[O-]S(=O)(=O)[O-]", "bis(ethylammonium) sulfate",
+       "bis(ethylazanium) sulfate", "bis(ethylammonium) sulfate"},
+      {"C[NH2+]C.C[NH2+]C.[O-]S(=O)(=O)[O-]", "bis(dimethylammonium) sulfate",
+       "bis(dimethylazanium) sulfate", "bis(dimethylammonium) sulfate"},
+      {"c1ccc(cc1)[NH3+].c1ccc(cc1)[NH3+].[O-]S(=O)(=O)[O-]", "bis(phenylammonium) sulfate",
+       "bis(phenylazanium) sulfate", "bis(phenylammonium) sulfate"},
+      {"C[N+](C)(C)C.C[N+](C)(C)C.[O-]S(=O)(=O)[O-]", "bis(tetramethylammonium) sulfate",
+       "bis(tetramethylazanium) sulfate", "bis(tetramethylammonium) sulfate"},
+      {"C[S+](C)C.C[S+](C)C.[O-]S(=O)(=O)[O-]", "bis(trimethylsulfonium) sulfate",
+       "bis(trimethylsulfanium) sulfate", "bis(trimethylsulfonium) sulfate"},
+      {"ClCC(=O)[O-].ClCC(=O)[O-].[Ca+2]", "calcium bis(2-chloroacetate)",
+       "calcium bis(2-chloroacetate)", "calcium bis(2-chloroacetate)"},
+      // "diglycolate" is oxydiacetate, "dilactate" lactoyllactate: the
+      // retained names of hydroxy acids are enclosed.
+      {"OCC(=O)[O-].OCC(=O)[O-].[Ca+2]", "calcium bis(glycolate)",
+       "calcium bis(2-hydroxyacetate)", "calcium bis(2-hydroxyacetate)"},
+      {"CC(O)C(=O)[O-].CC(O)C(=O)[O-].[Ca+2]", "calcium bis(lactate)",
+       "calcium bis(2-hydroxypropanoate)", "calcium bis(2-hydroxypropanoate)"},
+      {"O=C[S-].O=C[S-].[Ca+2]", "calcium bis(methanethioate)", "calcium bis(methanethioate)",
+       "calcium bis(methanethioate)"},
+      // Organic ions named without prefixes and bare atoms keep "di".
+      {"CC(=O)[O-].CC(=O)[O-].[Mg+2]", "magnesium diacetate", "magnesium diacetate",
+       "magnesium diacetate"},
+      {"O=C([O-])c1ccccc1.O=C([O-])c1ccccc1.[Ca+2]", "calcium dibenzoate", "calcium dibenzoate",
+       "calcium dibenzoate"},
+      {"CS(=O)(=O)[O-].CS(=O)(=O)[O-].[Ca+2]", "calcium dimethanesulfonate",
+       "calcium dimethanesulfonate", "calcium dimethanesulfonate"},
+      {"[O-]S(=O)(=O)[O-].[Na+].[Na+]", "disodium sulfate", "disodium sulfate",
+       "disodium sulfate"},
+      {"[Cl-].[Cl-].[Ca+2]", "calcium dichloride", "calcium dichloride", "calcium dichloride"},
       {"[Na+].[Na+].F[Si-2](F)(F)(F)(F)F", "disodium hexafluorosilicate(2-)",
        "disodium hexafluorosilicate(2-)", "disodium hexafluorosilicate(2-)"},
       // Unchanged: monatomic ions and adducts keep the glued prefix; a lone
@@ -153,6 +193,18 @@ TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
       EXPECT_EQ(NameOf(c.smiles, "cas"), c.cas) << c.smiles;
     }
   }
+  // The traditional names of the same salts.
+  const std::pair<const char*, const char*> traditional[] = {
+      {"OCC(=O)[O-].OCC(=O)[O-].[Ca+2]", "calcium bis(glycolate)"},
+      {"O=C[S-].O=C[S-].[Ca+2]", "calcium bis(thioformate)"},
+      {"ClCC(=O)[O-].ClCC(=O)[O-].[Ca+2]", "calcium bis(2-chloroacetate)"},
+      {"[SH-].[SH-].[Ca+2]", "calcium bis(bisulfide)"},
+      {"C[NH3+].C[NH3+].[O-]S(=O)(=O)[O-]", "bis(methylammonium) sulfate"},
+      {"[NH4+].[NH4+].[O-]S(=O)(=O)[O-]", "diammonium sulfate"},
+      {"CS(=O)(=O)[O-].CS(=O)(=O)[O-].[Ca+2]", "calcium dimesylate"},
+  };
+  for (const auto& [smiles, name] : traditional)
+    EXPECT_EQ(NameOf(smiles, "traditional"), name) << smiles;
   // The neutral phosphate group is no longer taken for the anion's prefix.
   for (const char* preset : {"default", "iupac", "cas"})
     EXPECT_EQ(NameOf("OC(=O)COP(=O)(O)O", preset).find("phosphato"), std::string::npos);

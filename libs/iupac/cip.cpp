@@ -1,5 +1,7 @@
 #include "iupac/cip.h"
 
+#include <utility>
+
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
@@ -274,11 +276,22 @@ void FreeCIPDigraph(CIPDigraph& graph, CIPNodeId node) {
   }
 }
 
-bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector<ZQAtomBase*>& out,
-                       std::uint32_t& counter) {
-  if (atom == nullptr) return false;
+namespace {
+
+enum class RankOutcome { kRanked, kTied, kFailed };
+constexpr std::size_t kNoPair = static_cast<std::size_t>(-1);
+
+// Ranks the neighbours of an atom with 3 or 4 neighbours into out, highest
+// priority first. kTied leaves in tiedAt the position of the first of two
+// neighbours that compare equal when they are the only such pair, and
+// kNoPair there when there are more (out holds the full order either way);
+// kFailed covers another degree and the budget (that case with a warning).
+RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
+                                  std::vector<ZQAtomBase*>& out, std::uint32_t& counter,
+                                  std::size_t& tiedAt) {
+  if (atom == nullptr) return RankOutcome::kFailed;
   const unsigned degree = atom->GetDegree();
-  if (degree != 3 && degree != 4) return false;
+  if (degree != 3 && degree != 4) return RankOutcome::kFailed;
 
   CIPDigraph graph;
   std::vector<CIPNodeId> roots;
@@ -288,7 +301,7 @@ bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector
     ZQSystem::ZQGlobalErrorHandler.Warning("Problem getting CIP stereo for atom %d of %s",
                                            static_cast<int>(atom->GetIdx()),
                                            title != nullptr ? title : "");
-    return false;
+    return RankOutcome::kFailed;
   }
 
   // Insertion sort, highest priority first, as for sibling lists.
@@ -298,10 +311,48 @@ bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector
     while (at < order.size() && CompareCIPTrees(graph, roots[i], roots[order[at]]) >= 0) ++at;
     order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), i);
   }
-  for (std::size_t k = 1; k < order.size(); ++k)
-    if (CompareCIPTrees(graph, roots[order[k - 1]], roots[order[k]]) == 0) return false;
   out.clear();
   for (std::size_t i : order) out.push_back(const_cast<ZQAtomBase*>(atoms[i]));
+  unsigned ties = 0;
+  for (std::size_t k = 1; k < order.size(); ++k)
+    if (CompareCIPTrees(graph, roots[order[k - 1]], roots[order[k]]) == 0) {
+      tiedAt = k - 1;
+      ++ties;
+    }
+  if (ties == 0) return RankOutcome::kRanked;
+  if (ties > 1) tiedAt = kNoPair;
+  return RankOutcome::kTied;
+}
+
+// The R/S letter of the stored stereo for the ranked neighbours.
+char StoredAtomLetter(const ZQAtomBase* atom, std::vector<ZQAtomBase*>& ranked) {
+  switch (atom->GetStereo(ranked, ROVeza::ZQTagAtomStereo)) {
+    case ROVeza::ZQAtomStereoA: return 'R';
+    case ROVeza::ZQAtomStereoB: return 'S';
+    default: return 'N';
+  }
+}
+
+// The descriptor of a ligand's own centre, read without the pseudo-asymmetry
+// rule (so two centres never ask each other).
+char LigandCentreLetter(const ZQMolBase& mol, const ZQAtomBase* atom) {
+  std::uint32_t counter = 0;
+  std::size_t tiedAt = 0;
+  std::vector<ZQAtomBase*> ranked;
+  if (RankNeighbourDigraphs(mol, atom, ranked, counter, tiedAt) != RankOutcome::kRanked)
+    return 'X';
+  return StoredAtomLetter(atom, ranked);
+}
+
+}  // namespace
+
+bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector<ZQAtomBase*>& out,
+                       std::uint32_t& counter) {
+  std::vector<ZQAtomBase*> ranked;
+  std::size_t tiedAt = 0;
+  if (RankNeighbourDigraphs(mol, atom, ranked, counter, tiedAt) != RankOutcome::kRanked)
+    return false;
+  out = std::move(ranked);
   return true;
 }
 
@@ -338,11 +389,24 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
 
 char CIPAtomDescriptor(const ZQMolBase& mol, const ZQAtomBase* atom) {
   std::uint32_t counter = 0;
+  std::size_t tiedAt = 0;
   std::vector<ZQAtomBase*> ranked;
-  if (atom == nullptr || !CIPRankNeighbours(mol, atom, ranked, counter)) return 'X';
-  switch (atom->GetStereo(ranked, ROVeza::ZQTagAtomStereo)) {
-    case ROVeza::ZQAtomStereoA: return 'R';
-    case ROVeza::ZQAtomStereoB: return 'S';
+  switch (RankNeighbourDigraphs(mol, atom, ranked, counter, tiedAt)) {
+    case RankOutcome::kRanked: return StoredAtomLetter(atom, ranked);
+    case RankOutcome::kFailed: return 'X';
+    case RankOutcome::kTied: break;
+  }
+  // A pseudo-asymmetric centre: exactly two neighbours tie, and they are the
+  // centres of ligands of opposite configuration; the R ligand ranks before
+  // the S ligand, and the descriptor is written in lower case.
+  if (tiedAt == kNoPair) return 'X';
+  const char first = LigandCentreLetter(mol, ranked[tiedAt]);
+  const char second = LigandCentreLetter(mol, ranked[tiedAt + 1]);
+  if (!((first == 'R' && second == 'S') || (first == 'S' && second == 'R'))) return 'X';
+  if (first == 'S') std::swap(ranked[tiedAt], ranked[tiedAt + 1]);
+  switch (StoredAtomLetter(atom, ranked)) {
+    case 'R': return 'r';
+    case 'S': return 's';
     default: return 'N';
   }
 }

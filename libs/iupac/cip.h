@@ -121,7 +121,10 @@ bool CIPRankNeighbours(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* a
 bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBase& mol,
                            std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter);
 
-// 'R', 'S', 'N' (ranked, no stored stereo) or 'X' (cannot be ranked).
+// 'R', 'S', 'N' (ranked, no stored stereo) or 'X' (cannot be ranked). A
+// pseudo-asymmetric centre, whose only two tied neighbours are the centres of
+// ligands of opposite configuration, gives 'r' or 's': the R ligand ranks
+// before the S ligand.
 char CIPAtomDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom);
 // 'E', 'Z', 'N' or 'X'.
 char CIPBondDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQBondBase* bond);

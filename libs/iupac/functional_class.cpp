@@ -696,6 +696,45 @@ bool EndsWithDigit(const std::string& text) {
   return !text.empty() && text.back() >= '0' && text.back() <= '9';
 }
 
+// The name of an element as the central atom of an anion ("silicate",
+// "ferrate", "platinate"): Latin stems where the element has one, otherwise
+// "ium", "um", "on" or "ine" give way to "ate" and other names take it
+// directly ("cobaltate"). Empty for an isotope-labelled atom and for
+// hydrogen and oxygen, which keep their element names.
+std::string ElementAnionName(const ZQAtomBase* atom) {
+  const unsigned z = atom->GetAtomicNumber();
+  if (atom->GetMass() != 0 || z == 0 || z == 1 || z == 8) return {};
+  switch (z) {
+    case 6: return "carbonate";
+    case 7: return "nitrate";
+    case 15: return "phosphate";
+    case 16: return "sulfate";
+    case 25: return "manganate";
+    case 26: return "ferrate";
+    case 29: return "cuprate";
+    case 33: return "arsenate";
+    case 42: return "molybdate";
+    case 47: return "argentate";
+    case 50: return "stannate";
+    case 51: return "stibate";
+    case 74: return "tungstate";
+    case 79: return "aurate";
+    case 80: return "mercurate";
+    case 82: return "plumbate";
+    default: break;
+  }
+  std::string name = ElementName(atom);
+  if (name == "BLAH") return {};
+  for (const char* ending : {"ium", "um", "on", "ine"}) {
+    const std::size_t n = std::char_traits<char>::length(ending);
+    if (name.size() > n && name.compare(name.size() - n, n, ending) == 0) {
+      name.erase(name.size() - n);
+      break;
+    }
+  }
+  return name + "ate";
+}
+
 }  // namespace
 
 void NameFunctionalClassSubstituents(NamingContext& context, ZQAtomBase* centre, PrefixList& list,
@@ -796,7 +835,10 @@ std::string ChargeWords(const ZQAtomBase* atom, PrefixList& list, const StylePre
     name = ElementHydrideParentName(atom->GetAtomicNumber(), atom->GetValence(), charge, style,
                                     hyphen, kHydrideParent);
   if (!name.empty()) return name;
-  name = ElementName(atom);
+  // An anionic centre takes its "-ate" name ("hexafluorosilicate(2-)"), so
+  // that the anion does not read as the neutral element.
+  if (charge < 0) name = ElementAnionName(atom);
+  if (name.empty()) name = ElementName(atom);
   char buffer[24];
   if (charge > 0) {
     std::snprintf(buffer, sizeof buffer, "(%d+)", charge);

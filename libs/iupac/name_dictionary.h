@@ -58,6 +58,17 @@ struct PartEntry {
   std::string name;
   int count = 0;     // number of identical parts
   int partClass = kPartNeutral;
+  // Set when the part is an ion whose count may be written with a glued
+  // "di", "tri" as far as its atoms go (a bare atom, an onium ion, or an
+  // organic ion that has no heteroatom outside its charged groups); the
+  // naming core also asks withoutPrefixes and the name itself.
+  bool simpleMultiplier = false;
+  // Set when the name holds no substituent prefix: it comes from a
+  // dictionary record, is a one-atom name, or is a parent with its suffixes.
+  bool withoutPrefixes = false;
+  // For a part of one bare cationic atom ("[Tl+]"), its element name
+  // ("thallium"): the word for it as a counter-ion; empty for other parts.
+  std::string cationWord{};
 };
 
 // True when the style condition holds under style.

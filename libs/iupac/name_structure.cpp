@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/mol_copy.h"
@@ -73,6 +74,122 @@ void SortParts(std::vector<PartRecord>& parts) {
   std::sort(parts.begin(), parts.end(), PartEntryLess);
 }
 
+bool LettersOnly(const std::string& name) {
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// Whether an atom carries a negative charge on an oxygen.
+bool IsChargedOxygen(const ROVeza::ZQAtomBase* atom) {
+  return atom->GetAtomicNumber() == 8 && atom->GetFormalCharge() < 0;
+}
+
+// Whether atom has a neighbour that is a charged oxygen.
+bool BearsChargedOxygen(ROVeza::ZQAtomBase* atom) {
+  bool bears = false;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
+    const ROVeza::ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other != nullptr && IsChargedOxygen(other)) bears = true;
+  });
+  return bears;
+}
+
+// Whether a heteroatom of an organic ion belongs to its charged groups: a
+// cationic centre ("pyridinium"), an anionic oxygen ("phenolate"), the atom
+// that bears one ("sulfonate") or an oxygen doubly bonded to such an atom
+// ("carboxylate").
+bool InChargedGroup(ROVeza::ZQAtomBase* atom) {
+  if (atom->GetFormalCharge() > 0 || IsChargedOxygen(atom)) return true;
+  if (atom->GetAtomicNumber() != 8) return BearsChargedOxygen(atom);
+  bool inGroup = false;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
+    ROVeza::ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other != nullptr && bond->GetOrder() == 2 && BearsChargedOxygen(other))
+      inGroup = true;
+  });
+  return inGroup;
+}
+
+// Whether a part allows a glued "di", "tri" before its name as far as its
+// atoms go: an ion of one bare atom ("dichloride", "disodium"), an ion of
+// one atom and hydrogens ("diammonium", "dihydroxide") unless its name
+// begins with the multiplying syllable "bi" ("bisulfide"), or an organic ion
+// whose heteroatoms all belong to its charged groups ("dibutanoate",
+// "dibenzoate"). The others have a "di" species of their own that the glued
+// name would read as: the condensed oxoanions ("disulfate", "diphosphate",
+// "dichromate"), the multiply replaced ions ("dithiocyanate",
+// "dithioformate") and the ethers and esters of hydroxy acids
+// ("diglycolate", "dilactate"). The catenated hydrides ("diazanium",
+// "disulfanide") are told by the name (BeginsWithHydrideStem).
+bool TakesGluedMultiplier(const ROVeza::ZQMolBase& part, const std::string& name) {
+  int charge = 0;
+  unsigned atoms = 0;
+  bool hydrogens = false;
+  bool organic = false;
+  bool foreign = false;
+  ROVeza::ZQForEachAtomOfMol(part, [&](ROVeza::ZQAtomBase* atom) {
+    ++atoms;
+    charge += atom->GetFormalCharge();
+    if (atom->GetImplicitHCount() > 0) hydrogens = true;
+    if (atom->GetAtomicNumber() != 6) {
+      if (atom->GetAtomicNumber() != 1 && !InChargedGroup(atom)) foreign = true;
+      return;
+    }
+    if (atom->GetImplicitHCount() > 0) organic = true;
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
+      const ROVeza::ZQAtomBase* other = bond->OtherEnd(atom);
+      if (other != nullptr && (other->GetAtomicNumber() == 6 || other->GetAtomicNumber() == 1))
+        organic = true;
+    });
+  });
+  if (charge == 0) return false;
+  if (atoms == 1) return !hydrogens || name.compare(0, 2, "bi") != 0;
+  return organic && !foreign;
+}
+
+// Whether a name begins with the stem of a mononuclear parent hydride
+// ("azan", "sulfan", "oxidan", "carban"): a glued "di" would make it the
+// catenated hydride ("diazanium" reads as the hydrazinium ion).
+bool BeginsWithHydrideStem(const std::string& name, const StylePreset& style) {
+  for (unsigned z = 1; z <= 118; ++z) {
+    for (unsigned bonds = 1; bonds <= 8; ++bonds) {
+      bool lambda = false;
+      const std::string hydride = ElementHydrideParentName(z, bonds, 0, style, lambda,
+                                                           kHydrideParent);
+      if (hydride.empty() || lambda) continue;
+      const std::size_t stem = hydride.size() - 1;
+      if (name.size() > stem && name.compare(0, stem, hydride, 0, stem) == 0) return true;
+      break;
+    }
+  }
+  return false;
+}
+
+// The name enclosed in the marks that its own marks leave free: "(", then
+// "[", then "{".
+std::string EnclosedPartName(const std::string& name) {
+  if (name.find('(') == std::string::npos) return "(" + name + ")";
+  if (name.find('[') == std::string::npos) return "[" + name + "]";
+  return "{" + name + "}";
+}
+
+// A part's name with its count. Glued "di", "tri" before adducts
+// ("dihydrate") and before ions whose atoms allow it, when the name is one
+// word of letters without a substituent prefix that does not begin with a
+// hydride stem: "dichloride", "diammonium", "dibutanoate". Otherwise "bis",
+// "tris" with the name enclosed, so that the count cannot be read as part of
+// the name ("bis(methylammonium)", "bis(sulfate)", "bis(glycolate)",
+// "bis(azanium)", "bis(ethanol)").
+std::string CountedPartName(const PartRecord& part, const StylePreset& style) {
+  if (part.count <= 1) return part.name;
+  const unsigned count = static_cast<unsigned>(part.count);
+  if (part.partClass == kPartAdduct ||
+      (part.simpleMultiplier && part.withoutPrefixes && LettersOnly(part.name) &&
+       !BeginsWithHydrideStem(part.name, style)))
+    return MultiplyingPrefix(count, style) + part.name;
+  return ComplexMultiplyingPrefix(count, style) + EnclosedPartName(part.name);
+}
+
 std::string JoinParts(const std::vector<PartRecord>& parts, const StylePreset& style) {
   unsigned neutral = 0;
   for (const PartRecord& part : parts)
@@ -85,9 +202,7 @@ std::string JoinParts(const std::vector<PartRecord>& parts, const StylePreset& s
       if (part.partClass != partClass) continue;
       if (!first) name += separator;
       first = false;
-      if (partClass != kPartNeutral && part.count > 1)
-        name += MultiplyingPrefix(static_cast<unsigned>(part.count), style);
-      name += part.name;
+      name += CountedPartName(part, style);
     }
   }
   return name;
@@ -188,6 +303,7 @@ std::string NameSingleAtom(const ROVeza::ZQAtomBase* atom, const StylePreset& st
 }
 
 void NameConnectedPart(ROVeza::ZQMolBase& part, PartRecord& record, const StylePreset& style) {
+  record.withoutPrefixes = true;
   if (LookupPartName(record, style)) return;
   if (NamingDebugLevel != 0) std::printf("Part: %s\n", record.key.c_str());
   record.partClass = kPartNeutral;
@@ -199,7 +315,7 @@ void NameConnectedPart(ROVeza::ZQMolBase& part, PartRecord& record, const StyleP
     record.name = NameSingleAtom(atom, style);
     return;
   }
-  record.name = NamePartByZones(part, style);
+  record.name = NamePartByZones(part, style, &record.withoutPrefixes);
 }
 
 std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style) {
@@ -253,12 +369,40 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
     record.key = std::move(key);
     NameConnectedPart(*part, record, preset);
     record.count = 1;
+    record.simpleMultiplier = TakesGluedMultiplier(*part, record.name);
+    if (part->AtomCount() == 1) {
+      ROVeza::ZQForEachAtomOfMol(*part, [&record](ROVeza::ZQAtomBase* atom) {
+        if (atom->GetFormalCharge() > 0 && atom->GetImplicitHCount() == 0)
+          record.cationWord = ElementName(atom);
+      });
+    }
     parts.push_back(std::move(record));
   }
 
   if (parts.size() == 1) parts.front().count = 1;
   if (parts.size() >= 2) {
-    for (PartRecord& record : parts) LookupComponentName(record, preset);
+    for (PartRecord& record : parts)
+      if (LookupComponentName(record, preset)) record.withoutPrefixes = true;
+    // A lone cationic atom that the counter-ion words do not hold, present
+    // more than once in a salt whose charges balance, is counted like those
+    // that they hold ("dithallium sulfate" as "disodium sulfate"): the counts
+    // then say what its charge would, while "dithallium(1+)" would read as
+    // one ion of two atoms. Once, or beside several neutral parts, it keeps
+    // its charge.
+    int charge = 0;
+    ROVeza::ZQForEachAtomOfMol(*copy, [&charge](ROVeza::ZQAtomBase* atom) {
+      charge += atom->GetFormalCharge();
+    });
+    const auto neutral = std::count_if(parts.begin(), parts.end(), [](const PartRecord& record) {
+      return record.partClass == kPartNeutral;
+    });
+    for (PartRecord& record : parts) {
+      if (record.cationWord.empty() || record.partClass != kPartNeutral || record.count < 2 ||
+          charge != 0 || neutral > 2)
+        continue;
+      record.partClass = kPartCation;
+      record.name = record.cationWord;
+    }
     SortParts(parts);
   }
   return JoinParts(parts, preset);

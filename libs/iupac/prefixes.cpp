@@ -18,13 +18,19 @@ namespace {
 
 SubstituentNamer g_namer = nullptr;
 
-// The next lower-case letter from pos on, "tert-" skipped as a whole and
-// every other character skipped; the text's size when there is none.
+// The next lower-case letter from pos on, "tert-" skipped as a whole, "sec-"
+// skipped as a whole where no letter stands before it, and every other
+// character skipped; the text's size when there is none.
 std::size_t SkipToPrefixLetter(const std::string& text, std::size_t pos) {
   while (pos < text.size()) {
     const char c = text[pos];
     if (c == 't' && text.compare(pos + 1, 4, "ert-") == 0) {
       pos += 5;
+      continue;
+    }
+    if (c == 's' && text.compare(pos + 1, 3, "ec-") == 0 &&
+        (pos == 0 || text[pos - 1] < 'a' || text[pos - 1] > 'z')) {
+      pos += 4;
       continue;
     }
     if (c >= 'a' && c <= 'z') return pos;
@@ -83,6 +89,8 @@ const char* DescriptorLetter(int code) {
     case kStereoS: return "S";
     case kStereoE: return "E";
     case kStereoZ: return "Z";
+    case kStereoPseudoR: return "r";
+    case kStereoPseudoS: return "s";
     default: return "BLAH";
   }
 }
@@ -94,10 +102,18 @@ void SortPrefixesByName(PrefixList& list) {
                    });
 }
 
-// A name that begins with an italic "tert-" or "sec-" takes a hyphen after a
-// glued multiplier: "di-tert-butyl", never "ditert-butyl".
+// A name that begins with an italic prefix ("tert-", "sec-", "p-", "aci-",
+// "cis-", or an atom locant such as "N-") takes a hyphen after a glued
+// multiplier: "di-tert-butyl", "tri-p-tolyl", never "ditert-butyl" or
+// "trip-tolyl".
 bool StartsWithItalicPrefix(const std::string& name) {
-  return name.rfind("tert-", 0) == 0 || name.rfind("sec-", 0) == 0;
+  for (const char* italic : {"tert-", "sec-", "o-", "m-", "p-", "aci-", "cis-", "trans-"})
+    if (name.rfind(italic, 0) == 0) return true;
+  std::size_t i = 0;
+  if (i < name.size() && name[i] >= 'A' && name[i] <= 'Z') ++i;
+  else return false;
+  if (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
+  return i < name.size() && (name[i] == '-' || name[i] == ',');
 }
 
 // The multiplier of the two-prefix form: nothing for one occurrence.
@@ -210,9 +226,15 @@ unsigned AddSubstituentPrefixesOfAtomTracked(PrefixList& list, ZQAtomBase* atom,
 
 bool AddAtomCIPDescriptor(PrefixList& list, ZQAtomBase* atom, NamingContext& context,
                           LocantCode locant) {
-  const char letter = CIPAtomDescriptor(*context.mol, atom);
-  if (letter != 'R' && letter != 'S') return false;
-  list.stereo.push_back({locant, letter == 'R' ? kStereoR : kStereoS});
+  int code = 0;
+  switch (CIPAtomDescriptor(*context.mol, atom)) {
+    case 'R': code = kStereoR; break;
+    case 'S': code = kStereoS; break;
+    case 'r': code = kStereoPseudoR; break;
+    case 's': code = kStereoPseudoS; break;
+    default: return false;
+  }
+  list.stereo.push_back({locant, code});
   return true;
 }
 

@@ -40,10 +40,12 @@ enum StereoDescriptorCode : int {
   kStereoS = 2,
   kStereoE = 3,
   kStereoZ = 4,
+  kStereoPseudoR = 5,  // "r" of a pseudo-asymmetric centre
+  kStereoPseudoS = 6,  // "s"
 };
 
 // A CIP descriptor to cite: the locant of the centre or double bond and
-// its code (1 R, 2 S, 3 E, 4 Z).
+// its code (1 R, 2 S, 3 E, 4 Z, 5 r, 6 s).
 struct StereoDescriptor {
   LocantCode locant = 0;
   int descriptor = 0;

@@ -138,7 +138,8 @@ bool HasGroupAtomPrefixes(int kind) {
          InRange(kind, 97, 100) || InRange(kind, 128, 137) || kind == 140 || kind == 141 ||
          kind == 144 || InRange(kind, 262, 266) || InRange(kind, 402, 416) || kind == 481 ||
          kind == 489 || kind == 497 || kind == 505 || kind == 515 || InRange(kind, 518, 523) ||
-         InRange(kind, 527, 533) || kind == 537 || kind == 538 || kind == 560 || kind == 561;
+         InRange(kind, 527, 533) || kind == 537 || kind == 538 || kind == 543 || kind == 544 ||
+         kind == 560 || kind == 561;
 }
 
 void MarkGroupAtoms(ZQAtomBase* atom, NamingContext& context) {
@@ -192,7 +193,7 @@ void AddGroupAtomPrefixes(NamingContext& context, PrefixList& list, ZQAtomBase* 
     AddSubstituentPrefixesOfAtom(list, n1, context, SchemeB(first, second, locant, false));
     if (n2 != nullptr)
       AddSubstituentPrefixesOfAtom(list, n2, context, SchemeB(first, second, locant, true));
-  } else if (s == 537 || s == 538) {
+  } else if (s == 537 || s == 538 || s == 543 || s == 544) {
     AddDoubleBondStereo(context, list, ROVeza::ZQFirstDoubleBond(group), locant);
   } else if (s == 25 || s == 141) {
     ZQAtomBase* n1 = FirstChainNitrogen(group);
@@ -225,6 +226,8 @@ void AddGroupAtomPrefixes(NamingContext& context, PrefixList& list, ZQAtomBase* 
       }
       AddSubstituentPrefix(list, group, other, context, a);
     });
+    // The C=N bond of an imine carries E/Z as the other C=N groups do.
+    if (s == 561) AddDoubleBondStereo(context, list, ROVeza::ZQFirstDoubleBond(group), locant);
   }
 }
 

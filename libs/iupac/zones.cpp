@@ -315,9 +315,9 @@ unsigned ChooseParentZone(NamingContext& context) {
   return best;
 }
 
-std::string NamePartByZones(ROVeza::ZQMolBase& part, const StylePreset& style) {
-  NamerScope namer;
-  NamingContext context(part, style);
+namespace {
+
+std::string NamePartFromContext(ROVeza::ZQMolBase& part, NamingContext& context) {
   context.BindAtoms();
   PerceiveCharacteristicGroups(context);
   context.seniorKind = FindSeniorGroupKind(context);
@@ -334,13 +334,27 @@ std::string NamePartByZones(ROVeza::ZQMolBase& part, const StylePreset& style) {
   // A labelled heavy atom has no expression in these names: the name would be
   // that of the unlabelled compound, so the part has none.
   if (HasLabelledHeavyAtom(part)) return "BLAH";
-  if (IsFunctionalClassKind(context.seniorKind, style)) return NameByFunctionalClass(context);
+  if (IsFunctionalClassKind(context.seniorKind, *context.style))
+    return NameByFunctionalClass(context);
   if (context.zoneCount == 0) return "BLAH";
   context.parentZone = context.zoneCount == 1 ? 1 : ChooseParentZone(context);
   if (NamingDebugLevel != 0)
     std::printf("Parent zone = %d\n", static_cast<int>(context.parentZone));
   if (context.parentZone > context.ringSystemCount) return NameChainParent(context);
   return NameRingParent(context);
+}
+
+}  // namespace
+
+std::string NamePartByZones(ROVeza::ZQMolBase& part, const StylePreset& style,
+                            bool* withoutPrefixes) {
+  NamerScope namer;
+  NamingContext context(part, style);
+  std::string name = NamePartFromContext(part, context);
+  // Every substituent named for the part passes through its cache; an empty
+  // cache means that none was, not even for a parent that lost the choice.
+  if (withoutPrefixes != nullptr) *withoutPrefixes = context.substituentCache.empty();
+  return name;
 }
 
 }  // namespace ZQIUPAC

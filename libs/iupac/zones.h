@@ -44,8 +44,11 @@ inline constexpr unsigned kZoneHeteroElementCount = 22;
 
 // The part's name: by functional class, from the chosen parent zone, or
 // "BLAH" when the part has no zone. The part's atom map numbers are
-// overwritten with the atoms' indices.
-std::string NamePartByZones(ROVeza::ZQMolBase& part, const StylePreset& style);
+// overwritten with the atoms' indices. When withoutPrefixes is given, it is
+// set when no substituent was named on the way, so that the name is a parent
+// with its suffixes or class words and no substituent prefix.
+std::string NamePartByZones(ROVeza::ZQMolBase& part, const StylePreset& style,
+                            bool* withoutPrefixes = nullptr);
 
 // The most senior (smallest non-zero) group kind over the atoms' final
 // codes; 0 when none. Traces the kind's name at debug level 1.

@@ -84,6 +84,23 @@ TEST(CIP, WellKnownStereoCentres) {
       {"N[C@@H](CO)C(=O)O", 1, 'S'},
       // Unspecified stereo ranks but gives "N".
       {"CC(O)CC", 1, 'N'},
+      // A centre whose only tied neighbours are centres of opposite
+      // configuration is pseudo-asymmetric: the R ligand ranks first and the
+      // letter is lower case; like ligands, a ligand without stored stereo,
+      // or a second tie leave it unranked. (Checked against an independent
+      // CIP labeller; the hydrogens of bracket atoms are atoms here, so C3
+      // of the pentane-2,3,4-triols is atom 4.)
+      {"C[C@@H](O)[C@@H](O)[C@H](C)O", 4, 's'},
+      {"C[C@@H](O)[C@H](O)[C@H](C)O", 4, 'r'},
+      {"OC[C@@H](O)[C@H](O)[C@@H](O)CO", 5, 'r'},
+      {"OC[C@@H](O)[C@@H](O)[C@@H](O)CO", 5, 's'},
+      {"C[C@H](Cl)[C@@H](Br)[C@@H](C)Cl", 4, 'r'},
+      {"C[C@@H](O)[C@H](O)[C@H](C)O", 1, 'R'},
+      {"C[C@@H](O)[C@H](O)[C@H](C)O", 7, 'S'},
+      {"C[C@@H](O)[C@@H](O)[C@@H](C)O", 4, 'X'},
+      {"C[C@@H](O)[C@@H](O)C(C)O", 4, 'X'},
+      {"CC(C)(C)C(C)(C)C", 1, 'X'},
+      {"C[C@@H](O)C(O)[C@H](C)O", 4, 'N'},
   };
   for (const Case& c : cases) {
     Mol m(c.smiles);

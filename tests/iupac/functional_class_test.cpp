@@ -190,7 +190,12 @@ TEST(FunctionalClassWordTest, ChargeWords) {
       {"[Fe]", 26, "iron", 0},
       {"[Fe+2]", 26, "iron(2+)", 0},
       {"[Fe+3]", 26, "iron(3+)", 0},
-      {"[Cu-2]", 29, "copper(2-)", 0},
+      // An anionic centre takes its "-ate" name.
+      {"[Cu-2]", 29, "cuprate(2-)", 0},
+      {"F[Si-2](F)(F)(F)(F)F", 14, "silicate(2-)", 0},
+      {"Cl[Pt-2](Cl)(Cl)Cl", 78, "platinate(2-)", 0},
+      {"C[Co-](C)(C)C", 27, "cobaltate(1-)", 0},
+      {"[13C-]", 6, "carbon-13(1-)", 0},
       {"[ZnH2]", 30, "zinc", 2},
       {"[CaH+]", 20, "calcium(1+)", 1},
       {"[NH4+]", 7, "azanium", 0},

@@ -519,6 +519,14 @@ TEST(NameDictionary, GroupPrefixRunsOfTheTable) {
   EXPECT_EQ(Prefix("*N1CCCCC1", MakeStylePreset({3})), "piperidino");
   EXPECT_EQ(Prefix("*N1CCCCC1", MakeStylePreset({1})), "1-piperidyl");
   EXPECT_EQ(Prefix("*N1CCCCC1", plain), "untouched");
+  // The "-ato" prefixes name the anionic groups; the neutral acid groups
+  // are left to the rules.
+  EXPECT_EQ(Prefix(NamingSmiles("*OP(=O)([O-])[O-]", 0x41), plain), "phosphato");
+  EXPECT_EQ(Prefix(NamingSmiles("*OP([O-])[O-]", 0x41), plain), "phosphito");
+  EXPECT_EQ(Prefix(NamingSmiles("*OS(=O)[O-]", 0x41), plain), "sulfito");
+  EXPECT_EQ(Prefix(NamingSmiles("*OS(=O)(=O)[O-]", 0x41), plain), "sulfato");
+  for (const char* acid : {"*OP(=O)(O)O", "*OP(O)O", "*OS(=O)O"})
+    EXPECT_EQ(Prefix(NamingSmiles(acid, 0x41), plain), "untouched") << acid;
   // The sulfonyl groups of the two naphthalene sulfonic acids keep their
   // real structures.
   const StylePreset traditional = MakeStylePreset({1, 3});

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/mol_impl.h"
@@ -57,6 +58,156 @@ TEST(NameStructureTest, SingleAtomsAndSalts) {
 TEST(NameStructureTest, RepeatedPartsAreNamedOnce) {
   EXPECT_EQ(NameOf("CCO.CCO"), NameOf("CCO"));
   EXPECT_EQ(NameOf("[Na+].[Na+]"), "sodium(1+)");
+}
+
+// Names that once read as another compound or as two compounds under one
+// name, under the default, iupac and cas styles (nullptr: not compared, the
+// part is not named yet in that style). Counts of repeated parts show in every
+// class: glued "di" before adducts, bare monatomic ions and organic ions,
+// "bis(...)" wherever "di" would name a condensed or catenated species or the
+// name is not one plain word. A lone cationic atom of a balanced salt is
+// worded as a counter-ion. Pseudo-asymmetric centres get r/s, C=N bonds E/Z,
+// italic prefixes keep their hyphen after a multiplier, anionic metal centres
+// their "-ate" names, and simple molecules their names in every style.
+TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
+  struct Case {
+    const char* smiles;
+    const char* byDefault;
+    const char* iupac;
+    const char* cas;
+  };
+  const Case cases[] = {
+      {"[SH-].[SH-].S=[Mo]=S", "bis(sulfanylidene)molybdenum; bis(sulfanide)",
+       "bis(sulfanylidene)molybdenum; bis(sulfanide)",
+       "bis(sulfanylidene)molybdenum; bis(sulfanide)"},
+      {"CC#N.CC#N.[Cu+]", "cuprous bis(acetonitrile)", "bis(acetonitrile); copper(1+)",
+       "bis(acetonitrile); copper(1+)"},
+      {"C=C(C)C#CC.[Li].[Li]", "bis(lithium); 2-methylpent-1-en-3-yne",
+       "bis(lithium); 2-methylpent-1-en-3-yne", "bis(lithium); 2-methylpent-1-en-3-yne"},
+      {"CCCC(=O)[O-].CCCC(=O)[O-].[Ca+2]", "calcium dibutanoate", "calcium dibutanoate",
+       "calcium dibutanoate"},
+      {"[O-]S(=O)(=O)[O-].[Tl+].[Tl+]", "dithallium sulfate", "dithallium sulfate",
+       "dithallium sulfate"},
+      {"[O-]C([O-])=O.[O-]C([O-])=O.[O-]C([O-])=O.[La+3].[La+3]", "dilanthanum tris(carbonate)",
+       "dilanthanum tris(carbonate)", "dilanthanum tris(carbonate)"},
+      {"[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-].[K+].[Al+3]", "aluminum potassium bis(sulfate)",
+       "aluminum potassium bis(sulfate)", "aluminum potassium bis(sulfate)"},
+      {"[O-]P(=O)([O-])[O-].[O-]P(=O)([O-])[O-].[Ca+2].[Ca+2].[Ca+2]",
+       "tricalcium bis(phosphate)", "tricalcium bis(phosphate)", "tricalcium bis(phosphate)"},
+      {"OS(=O)(=O)[O-].OS(=O)(=O)[O-].[Ca+2]", "calcium bis(hydrogen sulfate)",
+       "calcium bis(hydrogen sulfate)", "calcium bis(hydrogen sulfate)"},
+      // "diammonium" reads one way; "diazanium" would be the hydrazinium ion.
+      {"[NH4+].[NH4+].[O-]S(=O)(=O)[O-]", "diammonium sulfate", "bis(azanium) sulfate",
+       "diammonium sulfate"},
+      {"[PH4+].[PH4+].[O-]S(=O)(=O)[O-]", "diphosphonium sulfate", "bis(phosphanium) sulfate",
+       "diphosphonium sulfate"},
+      {"[OH-].[OH-].[Ca+2]", "calcium dihydroxide", "calcium dihydroxide",
+       "calcium dihydroxide"},
+      // A glued count before a name with substituent prefixes multiplies the
+      // prefix: "dimethylammonium" is (CH3)2NH2+.
+      {"C[NH3+].C[NH3+].[O-]S(=O)(=O)[O-]", "bis(methylammonium) sulfate",
+       "bis(methylazanium) sulfate", "bis(methylammonium) sulfate"},
+      {"CC[NH3+].CC[NH3+].[O-]S(=O)(=O)[O-]", "bis(ethylammonium) sulfate",
+       "bis(ethylazanium) sulfate", "bis(ethylammonium) sulfate"},
+      {"C[NH2+]C.C[NH2+]C.[O-]S(=O)(=O)[O-]", "bis(dimethylammonium) sulfate",
+       "bis(dimethylazanium) sulfate", "bis(dimethylammonium) sulfate"},
+      {"c1ccc(cc1)[NH3+].c1ccc(cc1)[NH3+].[O-]S(=O)(=O)[O-]", "bis(phenylammonium) sulfate",
+       "bis(phenylazanium) sulfate", "bis(phenylammonium) sulfate"},
+      {"C[N+](C)(C)C.C[N+](C)(C)C.[O-]S(=O)(=O)[O-]", "bis(tetramethylammonium) sulfate",
+       "bis(tetramethylazanium) sulfate", "bis(tetramethylammonium) sulfate"},
+      {"C[S+](C)C.C[S+](C)C.[O-]S(=O)(=O)[O-]", "bis(trimethylsulfonium) sulfate",
+       "bis(trimethylsulfanium) sulfate", "bis(trimethylsulfonium) sulfate"},
+      {"ClCC(=O)[O-].ClCC(=O)[O-].[Ca+2]", "calcium bis(2-chloroacetate)",
+       "calcium bis(2-chloroacetate)", "calcium bis(2-chloroacetate)"},
+      // "diglycolate" is oxydiacetate, "dilactate" lactoyllactate: the
+      // retained names of hydroxy acids are enclosed.
+      {"OCC(=O)[O-].OCC(=O)[O-].[Ca+2]", "calcium bis(glycolate)",
+       "calcium bis(2-hydroxyacetate)", "calcium bis(2-hydroxyacetate)"},
+      {"CC(O)C(=O)[O-].CC(O)C(=O)[O-].[Ca+2]", "calcium bis(lactate)",
+       "calcium bis(2-hydroxypropanoate)", "calcium bis(2-hydroxypropanoate)"},
+      {"O=C[S-].O=C[S-].[Ca+2]", "calcium bis(methanethioate)", "calcium bis(methanethioate)",
+       "calcium bis(methanethioate)"},
+      // Organic ions named without prefixes and bare atoms keep "di".
+      {"CC(=O)[O-].CC(=O)[O-].[Mg+2]", "magnesium diacetate", "magnesium diacetate",
+       "magnesium diacetate"},
+      {"O=C([O-])c1ccccc1.O=C([O-])c1ccccc1.[Ca+2]", "calcium dibenzoate", "calcium dibenzoate",
+       "calcium dibenzoate"},
+      {"CS(=O)(=O)[O-].CS(=O)(=O)[O-].[Ca+2]", "calcium dimethanesulfonate",
+       "calcium dimethanesulfonate", "calcium dimethanesulfonate"},
+      {"[O-]S(=O)(=O)[O-].[Na+].[Na+]", "disodium sulfate", "disodium sulfate",
+       "disodium sulfate"},
+      {"[Cl-].[Cl-].[Ca+2]", "calcium dichloride", "calcium dichloride", "calcium dichloride"},
+      {"[Na+].[Na+].F[Si-2](F)(F)(F)(F)F", "disodium hexafluorosilicate(2-)",
+       "disodium hexafluorosilicate(2-)", "disodium hexafluorosilicate(2-)"},
+      // Unchanged: monatomic ions and adducts keep the glued prefix; a lone
+      // cationic atom met once, or in a structure whose charges do not
+      // balance, keeps its charge (and encloses it when counted).
+      {"[Cl-].[Cl-].[Fe+2]", "ferrous dichloride", "iron(2+) dichloride",
+       "iron(2+) dichloride"},
+      {"Cl.Cl.CCN", "ethanamine dihydrochloride", "ethanamine dihydrochloride",
+       "ethanamine dihydrochloride"},
+      {"O.O.[Na+].[Cl-]", "sodium chloride dihydrate", "sodium chloride dihydrate",
+       "sodium chloride dihydrate"},
+      {"[Tl+].CC#N", "acetonitrile; thallium(1+)", "acetonitrile; thallium(1+)",
+       "acetonitrile; thallium(1+)"},
+      {"[Tl+].[Tl+].[Cl-]", "bis[thallium(1+)] chloride", "bis[thallium(1+)] chloride",
+       "bis[thallium(1+)] chloride"},
+      // Pseudo-asymmetric centres.
+      {"C[C@@H](O)[C@@H](O)[C@H](C)O", "(2R,3s,4S)-pentane-2,3,4-triol",
+       "(2R,3s,4S)-pentane-2,3,4-triol", "(2R,3s,4S)-pentane-2,3,4-triol"},
+      {"C[C@@H](O)[C@H](O)[C@H](C)O", "(2R,3r,4S)-pentane-2,3,4-triol",
+       "(2R,3r,4S)-pentane-2,3,4-triol", "(2R,3r,4S)-pentane-2,3,4-triol"},
+      {"C[C@@H](O)[C@@H](O)[C@@H](C)O", "(2R,4R)-pentane-2,3,4-triol",
+       "(2R,4R)-pentane-2,3,4-triol", "(2R,4R)-pentane-2,3,4-triol"},
+      // C=N configuration of ketone oximes, hydrazones and imines.
+      {"C/C(CC)=N/O", "(2Z)-butan-2-one oxime", nullptr, "(2Z)-2-butanone oxime"},
+      {"C/C(CC)=N\\O", "(2E)-butan-2-one oxime", nullptr, "(2E)-2-butanone oxime"},
+      {"C/C(=N/O)/C(/C)=N/O", "(2Z,3E)-butane-2,3-dione dioxime", nullptr,
+       "(2Z,3E)-butane-2,3-dione dioxime"},
+      {"C/C(CC)=N/N", "(2Z)-butan-2-one hydrazone", nullptr, "(2Z)-2-butanone hydrazone"},
+      {"CC/C=N/C", "(1E)-N-methylpropan-1-imine", "(1E)-N-methylpropan-1-imine",
+       "(1E)-N-methyl-1-propanimine"},
+      {"CC(C)=NO", "propan-2-one oxime", nullptr, "2-propanone oxime"},
+      // Italic prefixes.
+      {"Cc1ccc(OP(=O)(Oc2ccc(C)cc2)Oc2ccc(C)cc2)cc1", "tri-p-tolyl phosphate", nullptr, nullptr},
+      {"CCC(C)OCC(O)CC(C)(C)C", "1-sec-butoxy-4,4-dimethyl-pentan-2-ol", nullptr, nullptr},
+      // Anionic metal centres.
+      {"F[Si-2](F)(F)(F)(F)F", "hexafluorosilicate(2-)", "hexafluorosilicate(2-)",
+       "hexafluorosilicate(2-)"},
+      {"Cl[Pt-2](Cl)(Cl)Cl", "tetrachloroplatinate(2-)", "tetrachloroplatinate(2-)",
+       "tetrachloroplatinate(2-)"},
+      // Simple molecules.
+      {"[H][H]", "molecular hydrogen", "molecular hydrogen", "molecular hydrogen"},
+      {"II", "molecular iodine", "molecular iodine", "molecular iodine"},
+      {"N#N", "molecular nitrogen", "molecular nitrogen", "molecular nitrogen"},
+      {"O=O", "molecular oxygen", "molecular oxygen", "molecular oxygen"},
+      {"[N]=O", "nitric oxide", "nitric oxide", "nitric oxide"},
+      {"BrBr", "molecular bromine", "molecular bromine", "molecular bromine"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NameOf(c.smiles, "default"), c.byDefault) << c.smiles;
+    if (c.iupac != nullptr) {
+      EXPECT_EQ(NameOf(c.smiles, "iupac"), c.iupac) << c.smiles;
+    }
+    if (c.cas != nullptr) {
+      EXPECT_EQ(NameOf(c.smiles, "cas"), c.cas) << c.smiles;
+    }
+  }
+  // The traditional names of the same salts.
+  const std::pair<const char*, const char*> traditional[] = {
+      {"OCC(=O)[O-].OCC(=O)[O-].[Ca+2]", "calcium bis(glycolate)"},
+      {"O=C[S-].O=C[S-].[Ca+2]", "calcium bis(thioformate)"},
+      {"ClCC(=O)[O-].ClCC(=O)[O-].[Ca+2]", "calcium bis(2-chloroacetate)"},
+      {"[SH-].[SH-].[Ca+2]", "calcium bis(bisulfide)"},
+      {"C[NH3+].C[NH3+].[O-]S(=O)(=O)[O-]", "bis(methylammonium) sulfate"},
+      {"[NH4+].[NH4+].[O-]S(=O)(=O)[O-]", "diammonium sulfate"},
+      {"CS(=O)(=O)[O-].CS(=O)(=O)[O-].[Ca+2]", "calcium dimesylate"},
+  };
+  for (const auto& [smiles, name] : traditional)
+    EXPECT_EQ(NameOf(smiles, "traditional"), name) << smiles;
+  // The neutral phosphate group is no longer taken for the anion's prefix.
+  for (const char* preset : {"default", "iupac", "cas"})
+    EXPECT_EQ(NameOf("OC(=O)COP(=O)(O)O", preset).find("phosphato"), std::string::npos);
 }
 
 TEST(NameStructureTest, PlainHydrogensFoldIsotopicHydrogensStay) {
@@ -139,7 +290,7 @@ TEST(NameStructureTest, AcyclicCompounds) {
       {"CCN.Cl", "default", "ethanamine hydrochloride"},
       {"CCO.O", "default", "ethanol hydrate"},
       {"CCO.CCN", "default", "ethanamine; ethanol"},
-      {"CCO.CCO.[Na+].[Cl-]", "default", "sodium ethanol chloride"},
+      {"CCO.CCO.[Na+].[Cl-]", "default", "sodium bis(ethanol) chloride"},
       {"CC(=O)[O-].CC(=O)[O-].[Ca+2]", "default", "calcium diacetate"},
       // A labelled heavy atom has no expression in these names, so its part
       // gets none rather than the name of the unlabelled compound; isotopic

@@ -225,6 +225,11 @@ int KeyCharge(const char* key) {
 // joined and multiplied; so the table holds more anions and cations than the
 // class totals once stated for it (1402 neutral, 160 anion, 27 cation), which
 // it does not meet by design: the class counts below are those of the charges.
+// Likewise eight records once limited to the traditional style (the
+// homonuclear diatomics "molecular hydrogen" to "molecular iodine" and
+// "nitric oxide") hold for every style, since nothing else names those
+// molecules: 778 unconditional records and 592 under style flag 3 in place of
+// 770 and 600.
 TEST(PartNames, StatedCounts) {
   ASSERT_EQ(PartNameCount, 1589u);
   std::map<int, unsigned> conditions, classes;
@@ -241,7 +246,7 @@ TEST(PartNames, StatedCounts) {
       ++sharedKeys;
   }
   EXPECT_EQ(sharedKeys, 262u) << "keys with several records";
-  const std::map<int, unsigned> wantConditions = {{0, 770}, {3, 600}, {1, 99}, {15, 26}, {13, 25},
+  const std::map<int, unsigned> wantConditions = {{0, 778}, {3, 592}, {1, 99}, {15, 26}, {13, 25},
                                                   {-4, 20}, {4, 19},  {16, 14}, {2, 10}, {11, 6}};
   EXPECT_EQ(conditions, wantConditions);
   const std::map<int, unsigned> wantClasses = {
@@ -290,8 +295,13 @@ TEST(PartNames, KindsOfNameFollowTheirStyles) {
       {"c1ccc(c(c1)C(=O)O)O", "iupac", "untouched"},
       {"Cn1cnc2c1c(=O)n(c(=O)n2C)C", "traditional", "caffeine"},
       {"Cn1cnc2c1c(=O)n(c(=O)n2C)C", "default", "untouched"},
+      // Homonuclear diatomics and nitric oxide have no name by rules, so
+      // their names serve every style.
       {"ClCl", "traditional", "molecular chlorine"},
-      {"ClCl", "iupac", "untouched"},
+      {"ClCl", "iupac", "molecular chlorine"},
+      {"[HH]", "default", "molecular hydrogen"},
+      {"N#N", "cas", "molecular nitrogen"},
+      {"[N]=O", "iupac", "nitric oxide"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Part(c.key, Preset(c.style)), c.name) << c.key << " under " << c.style;

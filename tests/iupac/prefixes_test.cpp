@@ -114,6 +114,13 @@ TEST(PrefixAssembly, MultipliersAndEnclosure) {
       // An italic prefix keeps its hyphen apart from the multiplier.
       {{Record("tert-butyl", "1110", {2, 6})}, &kDefault, "2,6-di-tert-butyl", true},
       {{Unlocated("sec-butyl", "1110", 3)}, &kDefault, "tri-sec-butyl", true},
+      {{Unlocated("p-tolyl", "1110", 3)}, &kDefault, "tri-p-tolyl", true},
+      {{Record("o-anisyl", "1110", {1, 2})}, &kDefault, "1,2-di-o-anisyl", true},
+      {{Unlocated("aci-nitro", "1110", 2)}, &kDefault, "di-aci-nitro", true},
+      {{Unlocated("N-methylamino", "1110", 2)}, &kDefault, "di-N-methylamino", true},
+      // A name that merely begins with such letters is no italic prefix.
+      {{Unlocated("propyl", "1110", 2)}, &kDefault, "dipropyl", true},
+      {{Unlocated("methoxy", "1110", 2)}, &kDefault, "dimethoxy", true},
       {{Unlocated("decylidene", "1100", 3)}, &kDefault, "tris-decylidene", true},
       {{Record("chloro", "1110", {2}), Record("methyl", "1110", {3, 1})},
        &kDefault,
@@ -242,7 +249,11 @@ TEST(PrefixAssembly, SeparateWords) {
 TEST(PrefixOrder, AlphanumericalNames) {
   EXPECT_EQ(ComparePrefixLetters("tert-butyl", "butyl"), 0);
   EXPECT_LT(ComparePrefixNamesAlphanumerically("4-tert-butylphenyl", "chloro"), 0);
-  EXPECT_GT(ComparePrefixNamesAlphanumerically("sec-butyl", "methyl"), 0);
+  // "sec-" is italic too: sec-butyl sorts under b, and "sec" within a word
+  // still counts.
+  EXPECT_LT(ComparePrefixNamesAlphanumerically("sec-butyl", "methyl"), 0);
+  EXPECT_EQ(ComparePrefixLetters("di-sec-butyl", "dibutyl"), 0);
+  EXPECT_GT(ComparePrefixLetters("trisec-butyl", "tributyl"), 0);
   EXPECT_LT(ComparePrefixNamesAlphanumerically("N-methyl", "propyl"), 0);
   EXPECT_GT(ComparePrefixNamesAlphanumerically("N-methyl", "ethyl"), 0);
   EXPECT_LT(ComparePrefixNamesAlphanumerically("chloro", "2-chloroethyl"), 0);

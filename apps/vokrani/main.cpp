@@ -9,6 +9,8 @@
 // message, a bad command line or a failed write of the output. SIGPIPE keeps
 // its default action, so a reader that stops early ends the program quietly.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -63,6 +65,21 @@ const char* StreamLabel(const std::string& path, const char* standardStream) {
   return standard ? standardStream : path.c_str();
 }
 
+// Whether two paths name one existing file, by whatever names (links,
+// "./" prefixes): the output must never be the input, which opening it for
+// writing would empty before a single record was read. Standard streams are
+// never files here.
+bool SameFile(const std::string& a, const std::string& b) {
+  const auto standard = [](const std::string& path) {
+    return path.empty() || path == "-" || ROVeza::ZQIsExtensionOnly(path.c_str());
+  };
+  if (standard(a) || standard(b)) return false;
+  struct stat first {};
+  struct stat second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +120,7 @@ int main(int argc, char** argv) {
   std::string outPath;
   if (itf.Has<std::string>("-out")) {
     outPath = itf.Get<std::string>("-out");
+    if (SameFile(outPath, inPath)) ZQGlobalErrorHandler.Fatal("Output file %s is the input file", outPath.c_str());
     if (!out.open(outPath)) ZQGlobalErrorHandler.Fatal("Unable to open %s for writing", outPath.c_str());
   }
   const bool konsole = outPath.empty() && itf.Get<bool>("-konsole");

@@ -764,14 +764,12 @@ int ZQSmilesWriteContext::RingLayers(std::uint32_t start, std::vector<int>& laye
   return smallest;
 }
 
-// The profile's length, and its entries when they fit the pool: run-length
-// encoded, the smallest ring size then (count, times) pairs. The pool has a
-// budget, so that a molecule whose every ring atom sees thousands of layers
-// (a long string of rings) keeps memory in proportion to its size; profiles
-// beyond it are computed again when compared.
-void ZQSmilesWriteContext::RingLayerProfile(std::uint32_t start) {
-  std::vector<int>& layers = m_layers;
-  const int smallest = RingLayers(start, layers);
+// Records the profile's length, and its entries when they fit the pool:
+// run-length encoded, the smallest ring size then (count, times) pairs. The
+// pool has a budget, so that a molecule whose every ring atom sees thousands
+// of layers (a long string of rings) keeps memory in proportion to its size;
+// profiles beyond it are computed again when compared.
+void ZQSmilesWriteContext::KeepRingProfile(std::uint32_t start, const std::vector<int>& layers, int smallest) {
   ZQSmilesAtomRecord& r = atoms[start];
   r.profileLength = static_cast<std::uint32_t>(1 + layers.size());
   if (r.profileLength <= 2) return;
@@ -810,8 +808,18 @@ int ZQSmilesWriteContext::PlainRingProfile(std::uint32_t atom, std::vector<int>&
 
 int ZQSmilesWriteContext::CompareRingProfiles(std::uint32_t a, std::uint32_t b) {
   if (!AtomInRing(a)) return 0;
-  if (atoms[a].profileLength == 0) RingLayerProfile(a);
-  if (atoms[b].profileLength == 0) RingLayerProfile(b);
+  // A profile computed here is compared from its plain form at once.
+  int smallestA = 0, smallestB = 0;
+  const bool freshA = atoms[a].profileLength == 0;
+  if (freshA) {
+    smallestA = RingLayers(a, m_profileA);
+    KeepRingProfile(a, m_profileA, smallestA);
+  }
+  const bool freshB = atoms[b].profileLength == 0;
+  if (freshB) {
+    smallestB = RingLayers(b, m_profileB);
+    KeepRingProfile(b, m_profileB, smallestB);
+  }
   const ZQSmilesAtomRecord& ra = atoms[a];
   const ZQSmilesAtomRecord& rb = atoms[b];
   if (ra.profileLength != rb.profileLength)
@@ -820,8 +828,8 @@ int ZQSmilesWriteContext::CompareRingProfiles(std::uint32_t a, std::uint32_t b) 
   // Entries 2 onwards are the layer counts after the first layer count; both
   // profiles hold the same number of them.
   if (ra.profileStart == kNone || rb.profileStart == kNone) {
-    const int smallestA = PlainRingProfile(a, m_profileA);
-    const int smallestB = PlainRingProfile(b, m_profileB);
+    if (!freshA) smallestA = PlainRingProfile(a, m_profileA);
+    if (!freshB) smallestB = PlainRingProfile(b, m_profileB);
     for (std::size_t i = 1; i < m_profileA.size(); ++i)
       if (m_profileA[i] != m_profileB[i]) return m_profileA[i] - m_profileB[i];
     return smallestA - smallestB;

@@ -49,7 +49,8 @@ inline constexpr int ZQSmilesBondAttachment = -3;
 
 struct ZQSmilesAtomRecord {
   // Ring layer profile: length 0 until computed; entries (kept only for
-  // profiles longer than 2) at profileStart in the context's profile pool.
+  // profiles longer than 2) at profileStart in the context's profile pool,
+  // run-length encoded, or kNone when the pool had no room for them.
   std::uint32_t profileStart = 0;
   std::uint32_t profileLength = 0;
   // On a class head: the class size; 0 on the other members.
@@ -185,8 +186,8 @@ class ZQSmilesWriteContext {
   auto Buffers() {
     return std::tie(atoms, bonds, order, m_atomPtr, m_bondPtr, m_atomOrder, m_bondOrder, m_ends, m_edgeBegin,
                     m_edgeEnd, m_edges, m_z, m_atomFlags, m_hvyDegree, m_order, m_bondFlags, m_sortScratch,
-                    m_runEqual, m_profilePool, m_depth, m_queue, m_keyPool, m_keyStart, m_touched, m_layers, m_dirtyList, m_profileA, m_profileB, m_markBits,
-                    m_markSummary);
+                    m_runEqual, m_profilePool, m_depth, m_queue, m_keyPool, m_keyStart, m_touched, m_dirtyList,
+                    m_profileA, m_profileB, m_markBits, m_markSummary);
   }
   void BorrowBuffers();
   void ReturnBuffers();
@@ -209,7 +210,7 @@ class ZQSmilesWriteContext {
   int CompareNeighbourLists(std::uint32_t a, std::uint32_t b, bool topology);
   void PrepareNeighbourKeys(const std::uint32_t* list, std::uint32_t count, bool topology);
   int CompareRingProfiles(std::uint32_t a, std::uint32_t b);
-  void RingLayerProfile(std::uint32_t a);
+  void KeepRingProfile(std::uint32_t start, const std::vector<int>& layers, int smallest);
   int RingLayers(std::uint32_t start, std::vector<int>& layers);
   int PlainRingProfile(std::uint32_t atom, std::vector<int>& layers);
   // Entries of ring profiles kept at most (ints): 32 MB.
@@ -259,7 +260,6 @@ class ZQSmilesWriteContext {
   std::vector<Stretch> m_stretches;
   std::vector<std::uint32_t> m_keyList, m_leaving;
   std::vector<std::uint32_t> m_touched;
-  std::vector<int> m_layers;
   std::vector<int> m_profileA, m_profileB;
 };
 

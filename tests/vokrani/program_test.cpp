@@ -337,6 +337,15 @@ TEST_F(Program, OutputThatIsTheInputIsRefused) {
     EXPECT_EQ(ReadFile(Path("y.smi")), smiles);
     EXPECT_EQ(ReadFile(Path("y.sdf")), sd);
   }
+  // The same through redirected standard streams: the input read from
+  // standard input, or the output appended to the input file.
+  for (const char* command : {"$VOKRANI -nobanner - y.smi < y.smi", "$VOKRANI -nobanner y.smi - >> y.smi",
+                              "$VOKRANI -nobanner y.smi >> y.smi"}) {
+    const ToolResult r = Shell(command);
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_NE(r.err.find(" is the input file\n"), std::string::npos) << command << "\n" << r.err;
+    EXPECT_EQ(ReadFile(Path("y.smi")), smiles) << command;
+  }
   // A different file of the same name elsewhere is an ordinary output.
   std::filesystem::create_directory(Path("sub"));
   const ToolResult other = RunOn({"-out", "sub/y.smi"}, "y.smi");

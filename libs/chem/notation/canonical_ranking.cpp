@@ -196,10 +196,10 @@ void ZQSmilesWriteContext::ResetClasses() {
     r.refine = 0;
     r.classId = 0;
     r.classSize = 0;
-    r.dirty = 0;
     r.sortWhole = 0;
   }
   m_refineKeySet = false;
+  m_dirty.assign(atoms.size(), 0);
   const std::size_t words = (order.size() + 63) / 64;
   m_markBits.assign(words, 0);
   m_markSummary.assign((words + 63) / 64, 0);
@@ -417,24 +417,25 @@ void ZQSmilesWriteContext::SortClass(std::uint32_t first, std::uint32_t count, K
   std::uint32_t* a = order.data() + first;
   if (count < 2 || whole || !IsNeighbourKey(key)) {
     SortRuns(first, count, key);
-    for (std::uint32_t i = 0; i < count; ++i) atoms[a[i]].dirty = 0;
+    for (std::uint32_t i = 0; i < count; ++i) m_dirty[a[i]] = 0;
     return;
   }
   // Dirty atoms with their positions in the class.
   std::vector<std::uint32_t>& dirty = m_dirtyList;
   dirty.clear();
+  const std::uint8_t* flag = m_dirty.data();
   std::uint32_t clean = kNone;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (atoms[a[i]].dirty) {
-      dirty.push_back(a[i]);
-      dirty.push_back(i);
-    } else if (clean == kNone) {
-      clean = a[i];
+    if (flag[a[i]] == 0) {
+      if (clean == kNone) clean = a[i];
+      continue;
     }
+    dirty.push_back(a[i]);
+    dirty.push_back(i);
   }
   if (clean == kNone) {
     SortRuns(first, count, key);
-    for (std::uint32_t i = 0; i < count; ++i) atoms[a[i]].dirty = 0;
+    for (std::uint32_t i = 0; i < count; ++i) m_dirty[a[i]] = 0;
     return;
   }
   const std::uint32_t oldHead = a[0];
@@ -451,7 +452,7 @@ void ZQSmilesWriteContext::SortClass(std::uint32_t first, std::uint32_t count, K
     // mark for the moment: 1 before, 2 equal, 3 after.
     for (std::size_t k = 0; k < dirty.size(); k += 2) {
       const int c = Compare(key, dirty[k], clean);
-      atoms[dirty[k]].dirty = c < 0 ? 1 : (c == 0 ? 2 : 3);
+      m_dirty[dirty[k]] = c < 0 ? 1 : (c == 0 ? 2 : 3);
       if (c < 0) ++less;
       if (c > 0) ++greater;
     }
@@ -469,7 +470,7 @@ void ZQSmilesWriteContext::SortClass(std::uint32_t first, std::uint32_t count, K
     leaving.clear();
     std::uint32_t start = 0, left = 0;
     for (std::size_t k = 0; k < dirty.size(); k += 2) {
-      if (atoms[dirty[k]].dirty == 2) continue;
+      if (m_dirty[dirty[k]] == 2) continue;
       const std::uint32_t at = dirty[k + 1];
       if (at > start) stretches.push_back({start, at - start, static_cast<std::int64_t>(less) - left});
       leaving.push_back(dirty[k]);
@@ -489,7 +490,7 @@ void ZQSmilesWriteContext::SortClass(std::uint32_t first, std::uint32_t count, K
     }
     std::uint32_t before = 0, after = count - greater;
     for (std::uint32_t at : leaving) {
-      if (atoms[at].dirty == 1)
+      if (m_dirty[at] == 1)
         a[before++] = at;
       else
         a[after++] = at;
@@ -503,17 +504,17 @@ void ZQSmilesWriteContext::SortClass(std::uint32_t first, std::uint32_t count, K
   if (less == 1) atoms[a[0]].classSize = 1;
   if (greater > 1) SortRuns(first + count - greater, greater, key);
   if (greater == 1) atoms[a[count - 1]].classSize = 1;
-  for (std::size_t k = 0; k < dirty.size(); k += 2) atoms[dirty[k]].dirty = 0;
+  for (std::size_t k = 0; k < dirty.size(); k += 2) m_dirty[dirty[k]] = 0;
 }
 
 // The atom's neighbours may now differ from their classmates: each is marked
 // dirty and its class (when shared) marked for refinement.
 void ZQSmilesWriteContext::MarkDirtyNeighbours(std::uint32_t atom, bool& marked) {
   for (const ZQSmilesEdge* e = EdgesBegin(atom); e != EdgesEnd(atom); ++e) {
-    ZQSmilesAtomRecord& nbr = atoms[e->nbr];
-    nbr.dirty = 1;
-    if (atoms[order[nbr.classId]].classSize > 1) {
-      MarkClass(static_cast<std::uint32_t>(nbr.classId));
+    m_dirty[e->nbr] = 1;
+    const int classId = atoms[e->nbr].classId;
+    if (atoms[order[classId]].classSize > 1) {
+      MarkClass(static_cast<std::uint32_t>(classId));
       marked = true;
     }
   }

@@ -64,9 +64,6 @@ struct ZQSmilesAtomRecord {
   std::uint32_t hCount = 0;
   std::uint8_t state = 0;
   std::uint8_t refine = 0;
-  // A neighbour changed class in a way the atom's classmates may not have
-  // shared since the class was last sorted (see Refine).
-  std::uint8_t dirty = 0;
   // The class must be sorted whole: it was formed under another comparator.
   std::uint8_t sortWhole = 0;
   // Number of written bonds (all bonds but those to folded hydrogens).
@@ -186,7 +183,7 @@ class ZQSmilesWriteContext {
   auto Buffers() {
     return std::tie(atoms, bonds, order, m_atomPtr, m_bondPtr, m_atomOrder, m_bondOrder, m_ends, m_edgeBegin,
                     m_edgeEnd, m_edges, m_z, m_atomFlags, m_hvyDegree, m_order, m_bondFlags, m_sortScratch,
-                    m_runEqual, m_profilePool, m_depth, m_queue, m_keyPool, m_keyStart, m_touched, m_dirtyList,
+                    m_runEqual, m_profilePool, m_depth, m_queue, m_keyPool, m_keyStart, m_touched, m_dirtyList, m_dirty,
                     m_profileA, m_profileB, m_markBits, m_markSummary);
   }
   void BorrowBuffers();
@@ -251,6 +248,9 @@ class ZQSmilesWriteContext {
   Key m_refineKey = Key::Atoms;
   bool m_refineKeySet = false;
   std::vector<std::uint32_t> m_dirtyList;
+  // Per atom: a neighbour changed class in a way the atom's classmates may
+  // not have shared since the class was last sorted (see Refine).
+  std::vector<std::uint8_t> m_dirty;
   std::vector<std::uint64_t> m_markBits, m_markSummary;
   // A stretch of clean atoms of a class being partitioned, and its move.
   struct Stretch {

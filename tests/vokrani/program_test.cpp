@@ -413,6 +413,14 @@ TEST_F(Program, RefusedSmilesRecordsAreNamed) {
     at = found + warning.size();
   }
   EXPECT_EQ(r.err.find("Error reading", at), std::string::npos) << r.err;
+
+  // A format without a reader names its first record by number.
+  const ToolResult mol2 = RunOn({}, Write("x.mol2", "@<TRIPOS>MOLECULE\ntitle\n"));
+  EXPECT_EQ(mol2.exitCode, 0);
+  EXPECT_EQ(mol2.out, "");
+  EXPECT_EQ(mol2.err,
+            "Warning: No reader for Tripos MOL2 format is available.\n"
+            "Warning: Error reading molecule 1 in Tripos MOL2 format.\n");
 }
 
 TEST_F(Program, LookupWordsThatPassTheParserWarnAndUseDefaults) {

@@ -9,6 +9,9 @@
 // message, a bad command line or a failed write of the output. SIGPIPE keeps
 // its default action, so a reader that stops early ends the program quietly.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -63,6 +66,25 @@ const char* StreamLabel(const std::string& path, const char* standardStream) {
   return standard ? standardStream : path.c_str();
 }
 
+// The file a path names, or the file behind the standard stream when the
+// path stands for one (a pipe or a terminal is no file); false when none.
+bool IdentifyFile(const std::string& path, int standardFd, struct stat& file) {
+  if (path.empty() || path == "-" || ROVeza::ZQIsExtensionOnly(path.c_str()))
+    return ::fstat(standardFd, &file) == 0 && S_ISREG(file.st_mode);
+  return ::stat(path.c_str(), &file) == 0;
+}
+
+// Whether the output is the input file, by whatever names (links, "./"
+// prefixes, a redirected standard stream): opening it for writing would
+// empty it before a single record was read, and appending to it would feed
+// the output back in as input.
+bool OutputIsInput(const std::string& outPath, const std::string& inPath) {
+  struct stat out {};
+  struct stat in {};
+  if (!IdentifyFile(outPath, STDOUT_FILENO, out) || !IdentifyFile(inPath, STDIN_FILENO, in)) return false;
+  return out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,11 +122,12 @@ int main(int argc, char** argv) {
   if (!in.IsValid()) ZQGlobalErrorHandler.Fatal("Unable to open %s for reading", inPath.c_str());
 
   ROVeza::zqmolostream out;
-  std::string outPath;
-  if (itf.Has<std::string>("-out")) {
-    outPath = itf.Get<std::string>("-out");
-    if (!out.open(outPath)) ZQGlobalErrorHandler.Fatal("Unable to open %s for writing", outPath.c_str());
-  }
+  const bool hasOut = itf.Has<std::string>("-out");
+  const std::string outPath = hasOut ? itf.Get<std::string>("-out") : std::string();
+  if (OutputIsInput(outPath, inPath))
+    ZQGlobalErrorHandler.Fatal("Output file %s is the input file", StreamLabel(outPath, "standard output"));
+  if (hasOut && !out.open(outPath))
+    ZQGlobalErrorHandler.Fatal("Unable to open %s for writing", outPath.c_str());
   const bool konsole = outPath.empty() && itf.Get<bool>("-konsole");
   if (konsole) {
     // Switches the terminal to UTF-8 until the matching sequence at the end.

@@ -179,8 +179,12 @@ int CompareZones(const NamingContext& context, const std::vector<ZoneRecord>& re
     if ((a.heteroatomWeight > 0) != (b.heteroatomWeight > 0)) return a.heteroatomWeight > 0 ? 1 : -1;
     if ((a.heteroatomWeight == 19) != (b.heteroatomWeight == 19))
       return a.heteroatomWeight == 19 ? 1 : -1;
-    const auto countsA = CountZoneHeteroatoms(context, p);
-    const auto countsB = CountZoneHeteroatoms(context, q);
+    // Counting walks the whole molecule; zones without heteroatoms (the
+    // usual case, and every zone of a long string of carbon rings) count
+    // nothing.
+    const std::array<unsigned, kZoneHeteroElementCount> none{};
+    const auto countsA = a.heteroatoms == 0 ? none : CountZoneHeteroatoms(context, p);
+    const auto countsB = b.heteroatoms == 0 ? none : CountZoneHeteroatoms(context, q);
     for (unsigned k = 0; k < kZoneHeteroElementCount; ++k)
       if ((countsA[k] > 0) != (countsB[k] > 0)) return countsA[k] > 0 ? 1 : -1;
     const long ringsA = static_cast<long>(a.bonds) - static_cast<long>(a.atoms);

@@ -246,6 +246,7 @@ bool zqistream::SkipToNextLine() {
 
 template <class Out>
 bool zqistream::ReadLineInto(Out& out, uint32_t cap) {
+  m_lineHadNul = false;
   if (m_hasPushedLine) {
     size_t n = m_pushedLine.size();
     if (cap == 0)
@@ -288,6 +289,7 @@ bool zqistream::ReadLineInto(Out& out, uint32_t cap) {
       break;
     }
     // Any other control byte is dropped.
+    if (c == '\0') m_lineHadNul = true;
   }
   out.Finish();
   return true;

@@ -135,6 +135,9 @@ class zqistream : public zqstream {
   void PushBackLine(const char* line);
   void PushBackLine(const std::string& line);
   bool HasPushedBackLine() const { return m_hasPushedLine; }
+  // Whether the last ReadLine dropped a NUL byte: a reader for which a NUL
+  // inside its text is damage, not noise, refuses that line.
+  bool LastLineHadNul() const { return m_lineHadNul; }
 
   // The next byte (0-255) without consuming it, refilling as needed; -1 at
   // the end of the data.
@@ -209,6 +212,7 @@ class zqistream : public zqstream {
   // every compiler this builds with (the standard input stream needs that).
   std::vector<char> m_pushedLine;
   bool m_hasPushedLine = false;
+  bool m_lineHadNul = false;
 };
 
 class zqostream : public zqstream {

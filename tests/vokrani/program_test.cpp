@@ -354,6 +354,120 @@ TEST_F(Program, BadCommandLinesEndWithExitCodeOne) {
   }
 }
 
+// An output that names the input file, by any path, is refused before
+// anything is opened for writing: the input keeps every byte.
+TEST_F(Program, OutputThatIsTheInputIsRefused) {
+  const std::string smiles = "CCO ethanol\nCC\n";
+  Write("y.smi", smiles);
+  const std::string sd = "x\n  -prog-\n\n  0  0  0     0  0  0  0  0  0999 V2000\nM  END\n$$$$\n";
+  Write("y.sdf", sd);
+  std::filesystem::create_hard_link(Path("y.smi"), Path("hard.smi"));
+  std::filesystem::create_symlink("y.smi", Path("soft.smi"));
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+  } cases[] = {
+      {{"y.smi", "y.smi"}, "y.smi"},        {{"y.sdf", "y.sdf"}, "y.sdf"},
+      {{"./y.smi", "y.smi"}, "y.smi"},      {{"-out", "hard.smi", "y.smi"}, "hard.smi"},
+      {{"-out", Path("y.smi"), "soft.smi"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"-nobanner"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolResult r = Run(args);
+    const std::string out = c.out ? c.out : Path("y.smi");
+    EXPECT_EQ(r.exitCode, 1) << out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Fatal: Output file " + out + " is the input file\n");
+    EXPECT_EQ(ReadFile(Path("y.smi")), smiles);
+    EXPECT_EQ(ReadFile(Path("y.sdf")), sd);
+  }
+  // The same through redirected standard streams: the input read from
+  // standard input, or the output appended to the input file.
+  for (const char* command : {"$VOKRANI -nobanner - y.smi < y.smi", "$VOKRANI -nobanner y.smi - >> y.smi",
+                              "$VOKRANI -nobanner y.smi >> y.smi"}) {
+    const ToolResult r = Shell(command);
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_NE(r.err.find(" is the input file\n"), std::string::npos) << command << "\n" << r.err;
+    EXPECT_EQ(ReadFile(Path("y.smi")), smiles) << command;
+  }
+  // A different file of the same name elsewhere is an ordinary output.
+  std::filesystem::create_directory(Path("sub"));
+  const ToolResult other = RunOn({"-out", "sub/y.smi"}, "y.smi");
+  EXPECT_EQ(other.exitCode, 0) << other.err;
+  EXPECT_EQ(Lines(ReadFile(Path("sub/y.smi"))).size(), 2u);
+}
+
+// An argument written like an option is never a file name: it gets the
+// command line's own error, and no file is made from it.
+TEST_F(Program, DashArgumentsAreNeverFileNames) {
+  const std::string smi = Write("x.smi", "CCO\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* argument;
+  } cases[] = {
+      {{"x.smi", "--help"}, "--help"},
+      {{"x.smi", "-h"}, "-h"},
+      {{"-h"}, "-h"},
+      {{"--in", "x.smi"}, "--in"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"-nobanner"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 1) << c.argument;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string("Fatal: Unknown parameter, ") + c.argument + ", on command line\n");
+    EXPECT_FALSE(std::filesystem::exists(Path(c.argument))) << c.argument;
+  }
+  // "-" and a bare extension stand for the standard streams.
+  const std::vector<std::string> names = Names(smi);
+  const ToolResult dash = Run({"-nobanner", "x.smi", "-"});
+  EXPECT_EQ(dash.exitCode, 0);
+  EXPECT_EQ(dash.out, "CCO " + names[0] + "\n");
+  const ToolResult sdf = Run({"-nobanner", "x.smi", ".sdf"});
+  EXPECT_EQ(sdf.exitCode, 0);
+  EXPECT_NE(sdf.out.find("M  END\n"), std::string::npos) << sdf.out;
+  const ToolResult piped = Run({"-nobanner", "-"}, smi);
+  EXPECT_EQ(Lines(piped.out), names);
+}
+
+// Refused SMILES records are named in their warning by the title their line
+// carries, or by their record number when the line has none; a NUL byte in a
+// line refuses it, however the rest would read.
+TEST_F(Program, RefusedSmilesRecordsAreNamed) {
+  const std::string longLine(40000, 'C');
+  const std::string text = std::string("CCO first\nXyz mol4\n# comment\n\nC1CC\n") + longLine + " long\n" +
+                           std::string("C\0CO nul\n", 9) + std::string("\0\0\0\n", 4) +
+                           std::string("C\0\n", 3) + "CC last\n";
+  const ToolResult r = RunOn({}, Write("bad.smi", text));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Lines(r.out).size(), 2u) << r.out;
+  const std::vector<std::string> expected = {
+      "Warning: Error reading molecule \"mol4\" in SMILES format.",
+      "Warning: Error reading molecule 3 in SMILES format.",
+      "Warning: SMILES line longer than 32766 characters.\nWarning: Error reading molecule 4 in SMILES format.",
+      "Warning: SMILES line contains a NUL byte.\nWarning: Error reading molecule \"nul\" in SMILES format.",
+      "Warning: SMILES line contains a NUL byte.\nWarning: Error reading molecule 6 in SMILES format.",
+      "Warning: SMILES line contains a NUL byte.\nWarning: Error reading molecule 7 in SMILES format.",
+  };
+  size_t at = 0;
+  for (const std::string& warning : expected) {
+    const size_t found = r.err.find(warning, at);
+    ASSERT_NE(found, std::string::npos) << warning << "\n" << r.err;
+    at = found + warning.size();
+  }
+  EXPECT_EQ(r.err.find("Error reading", at), std::string::npos) << r.err;
+
+  // A format without a reader names its first record by number.
+  const ToolResult mol2 = RunOn({}, Write("x.mol2", "@<TRIPOS>MOLECULE\ntitle\n"));
+  EXPECT_EQ(mol2.exitCode, 0);
+  EXPECT_EQ(mol2.out, "");
+  EXPECT_EQ(mol2.err,
+            "Warning: No reader for Tripos MOL2 format is available.\n"
+            "Warning: Error reading molecule 1 in Tripos MOL2 format.\n");
+}
+
 TEST_F(Program, LookupWordsThatPassTheParserWarnAndUseDefaults) {
   const std::string smi = Write("in.smi", kSmiles);
   const std::vector<std::string> names = Names(smi);

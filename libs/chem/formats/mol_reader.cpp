@@ -47,8 +47,16 @@ struct ReadProgress {
   }
 };
 
+// How a warning names a record: by its title in quotes, or by its number in
+// the data when it has none, so that every refused record can be found.
+std::string RecordLabel(const zqmolistream& in, const ZQMolBase& mol) {
+  const char* title = mol.GetTitle();
+  if (title && *title) return std::string("\"") + title + "\"";
+  return std::to_string(in.GetRecordNumber());
+}
+
 void ReportBadRecord(zqmolistream& in, const ZQMolBase& mol) {
-  ZQGlobalErrorHandler.Warning("Error reading molecule \"%s\" in %s format.", mol.GetTitle(),
+  ZQGlobalErrorHandler.Warning("Error reading molecule %s in %s format.", RecordLabel(in, mol).c_str(),
                                ZQFormatName(in.GetFormat()).c_str());
   in.CountBadRecord();
 }
@@ -126,12 +134,14 @@ bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
     // some of its text (a last record cut short, a last line that does not
     // parse); blank lines at the end are none.
     const bool recordText = in.TakeRecordText();
-    if (!ok && (valid || mol.HasAtoms() || recordText)) ReportBadRecord(in, mol);
+    const bool bad = !ok && (valid || mol.HasAtoms() || recordText);
+    if (ok || bad) in.CountRecord();
+    if (bad) ReportBadRecord(in, mol);
     // A record read without atoms is passed over, but said so: a record
     // never disappears from a run without a word.
     if (ok && !mol.HasAtoms())
-      ZQGlobalErrorHandler.Warning("Molecule \"%s\" in %s format has no atoms and is skipped.", mol.GetTitle(),
-                                   ZQFormatName(in.GetFormat()).c_str());
+      ZQGlobalErrorHandler.Warning("Molecule %s in %s format has no atoms and is skipped.",
+                                   RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
     if (!valid || (ok && mol.HasAtoms())) break;
     // A reader that neither read a molecule nor consumed input would be
     // called again forever: stop here.

@@ -113,6 +113,7 @@ void zqmolistream::ReplaceBase(zqistream* stream, bool owns) {
   if (m_ownsBase && m_base != stream) delete m_base;
   m_base = stream;
   m_ownsBase = owns;
+  m_records = 0;
 }
 
 bool zqmolistream::open(const char* path) {
@@ -242,6 +243,7 @@ bool zqmolistream::seek(int64_t position) {
   zqistream* active = Active();
   const bool ok = active && active->Seek(position);
   ClearQueue();
+  if (ok && position == 0) m_records = 0;
   return ok;
 }
 

@@ -122,6 +122,10 @@ class zqmolistream : public zqmolstreambase {
   ZQPlatform::zqistream* GetActiveStream() const { return Active(); }
   unsigned GetBadRecordCount() const { return m_badRecords; }
   void CountBadRecord() { ++m_badRecords; }
+  // Records met since the data were opened or rewound, good and bad: the
+  // number of the record in hand once the reader has been through it.
+  unsigned GetRecordNumber() const { return m_records; }
+  void CountRecord() { ++m_records; }
   // A reader notes that the attempt in hand has met the text of a record, so
   // that a record cut short by the end of the data is reported like any
   // other unreadable record; taking the note clears it.
@@ -156,6 +160,7 @@ class zqmolistream : public zqmolstreambase {
   std::deque<ReadAheadEntry> m_queue;
   ZQConfTestBase* m_confTest = nullptr;
   unsigned m_badRecords = 0;
+  unsigned m_records = 0;
   bool m_recordText = false;
 };
 

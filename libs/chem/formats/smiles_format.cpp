@@ -39,18 +39,42 @@ void ZQAppendSingleLineTitle(std::string& text, const char* title) {
   for (const char* p = title; *p; ++p) text += (*p == '\r' || *p == '\n') ? ' ' : *p;
 }
 
+namespace {
+
+// The title a SMILES line carries: the text after the SMILES and the blanks
+// that follow it. A refused record keeps it, so that its warning names it.
+void KeepLineTitle(ZQMolBase& mol, const char* line) {
+  const char* title = mol.GetTitle();
+  if (title && *title) return;
+  const char* p = line + std::strcspn(line, " \t");
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p) mol.SetTitle(p);
+}
+
+}  // namespace
+
 bool ZQReadSmilesRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   ZQPlatform::zqistream* stream = in.GetActiveStream();
   if (!stream) return false;
   // One byte more than a line may hold tells a longer line, which the
   // stream has cut, from one that fits exactly.
   char line[ZQSmilesLineCapacity + 2];
+  bool hadNul = false;
   do {
     const int64_t start = stream->Tell();
     if (!stream->ReadLine(line, ZQSmilesLineCapacity + 1)) return false;
     ZQStripByteOrderMark(line, start);
-  } while (!IsRecordLine(line));
+    // The line reader drops NUL bytes; a SMILES read without them would be
+    // another molecule, so such a line is a record, and a refused one,
+    // unless it is a comment.
+    hadNul = stream->LastLineHadNul() && line[0] != '#';
+  } while (!hadNul && !IsRecordLine(line));
   in.NoteRecordText();
+  if (hadNul) {
+    KeepLineTitle(mol, line);
+    ZQSystem::ZQGlobalErrorHandler.Warning("SMILES line contains a NUL byte.");
+    return false;
+  }
   if (std::strlen(line) > ZQSmilesLineCapacity) {
     // A cut title is harmless; a cut SMILES text would be read as another
     // molecule, so the record is refused instead.
@@ -60,7 +84,9 @@ bool ZQReadSmilesRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
     }
     line[ZQSmilesLineCapacity] = '\0';
   }
-  return ZQReadSmilesString(mol, line, (flavor & 0x2) != 0, (flavor & 0x1) != 0);
+  if (ZQReadSmilesString(mol, line, (flavor & 0x2) != 0, (flavor & 0x1) != 0)) return true;
+  KeepLineTitle(mol, line);
+  return false;
 }
 
 void ZQWriteSmilesRecord(zqmolostream& out, ZQMolBase& mol, int flavor) {

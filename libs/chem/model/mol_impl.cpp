@@ -273,12 +273,24 @@ bool ZQMolBaseImpl::OrderAtoms(const std::vector<ZQAtomBase*>& atoms) {
 bool ZQMolBaseImpl::OrderBonds(const std::vector<ZQBondBase*>& bonds) {
   const std::size_t size = m_bonds.size();
   ZQWorkArray<bool, 1000> marks(size);
+  // Each bond's position, found through its index, so that ordering costs
+  // no search per bond.
+  std::size_t limit = 0;
+  for (const ZQBondBase* bond : m_bonds) limit = std::max<std::size_t>(limit, bond->GetIdx() + std::size_t{1});
+  ZQWorkArray<std::size_t, 1000> position(limit);
+  for (std::size_t pos = 0; pos < size; ++pos) position[m_bonds[pos]->GetIdx()] = pos + 1;
   std::vector<ZQBondBase*> order;
   order.reserve(size);
   for (ZQBondBase* wanted : bonds) {
-    std::size_t pos = 0;
-    while (pos < size && (marks[pos] || m_bonds[pos] != wanted)) ++pos;
-    if (pos == size) continue;
+    if (wanted == nullptr) continue;
+    const std::size_t idx = wanted->GetIdx();
+    std::size_t pos = idx < limit && position[idx] != 0 ? position[idx] - 1 : size;
+    if (pos == size || m_bonds[pos] != wanted) {
+      // Two bonds with one index (not expected): look the bond up.
+      pos = 0;
+      while (pos < size && (marks[pos] || m_bonds[pos] != wanted)) ++pos;
+    }
+    if (pos == size || marks[pos]) continue;
     marks[pos] = true;
     order.push_back(wanted);
   }

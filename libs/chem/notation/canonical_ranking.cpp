@@ -196,11 +196,52 @@ void ZQSmilesWriteContext::ResetClasses() {
     r.refine = 0;
     r.classId = 0;
     r.classSize = 0;
+    r.sortWhole = 0;
   }
+  m_refineKeySet = false;
+  m_dirty.assign(atoms.size(), 0);
+  const std::size_t words = (order.size() + 63) / 64;
+  m_markBits.assign(words, 0);
+  m_markSummary.assign((words + 63) / 64, 0);
   if (order.empty()) return;
   ZQSmilesAtomRecord& head = atoms[order[0]];
   head.classSize = static_cast<std::uint32_t>(order.size());
-  head.refine = order.size() > 1 ? 1 : 0;
+  head.sortWhole = 1;
+  if (order.size() > 1) MarkClass(0);
+}
+
+void ZQSmilesWriteContext::MarkClass(std::uint32_t position) {
+  atoms[order[position]].refine = 1;
+  const std::uint32_t word = position >> 6;
+  m_markBits[word] |= std::uint64_t{1} << (position & 63);
+  m_markSummary[word >> 6] |= std::uint64_t{1} << (word & 63);
+}
+
+void ZQSmilesWriteContext::UnmarkClass(std::uint32_t position) {
+  atoms[order[position]].refine = 0;
+  const std::uint32_t word = position >> 6;
+  m_markBits[word] &= ~(std::uint64_t{1} << (position & 63));
+  if (m_markBits[word] == 0) m_markSummary[word >> 6] &= ~(std::uint64_t{1} << (word & 63));
+}
+
+std::uint32_t ZQSmilesWriteContext::NextMarkedClass(std::uint32_t from) const {
+  const std::size_t n = order.size();
+  if (from >= n) return kNone;
+  std::uint32_t word = from >> 6;
+  const std::uint64_t here = m_markBits[word] & (~std::uint64_t{0} << (from & 63));
+  if (here != 0) return (word << 6) + static_cast<std::uint32_t>(__builtin_ctzll(here));
+  ++word;
+  std::size_t group = word >> 6;
+  if (group >= m_markSummary.size()) return kNone;
+  std::uint64_t bits = (word & 63) == 0 ? m_markSummary[group] : m_markSummary[group] & (~std::uint64_t{0} << (word & 63));
+  for (;;) {
+    if (bits != 0) {
+      const std::size_t w = (group << 6) + static_cast<std::size_t>(__builtin_ctzll(bits));
+      return static_cast<std::uint32_t>((w << 6) + static_cast<std::size_t>(__builtin_ctzll(m_markBits[w])));
+    }
+    if (++group >= m_markSummary.size()) return kNone;
+    bits = m_markSummary[group];
+  }
 }
 
 void ZQSmilesWriteContext::MarkSharedClasses() {
@@ -209,7 +250,10 @@ void ZQSmilesWriteContext::MarkSharedClasses() {
   while (p < n) {
     ZQSmilesAtomRecord& head = atoms[order[p]];
     const std::uint32_t size = head.classSize == 0 ? 1 : head.classSize;
-    if (size >= 2) head.refine = 1;
+    if (size >= 2) {
+      MarkClass(p);
+      head.sortWhole = 1;
+    }
     p += size;
   }
 }
@@ -348,39 +392,186 @@ void ZQSmilesWriteContext::SortRuns(std::uint32_t first, std::uint32_t count, Ke
   }
 }
 
+// Neighbour-based comparators compare lists of neighbour classes (and ring
+// profiles, which never change); for them a class that was one run of equal
+// atoms stays one run except for the atoms marked dirty since.
+namespace {
+
+bool IsNeighbourKey(ZQSmilesWriteContext::Key key) {
+  using Key = ZQSmilesWriteContext::Key;
+  return key == Key::Neighbours || key == Key::RingProfiles || key == Key::TopologyNeighbours ||
+         key == Key::TopologyRingProfiles;
+}
+
+}  // namespace
+
+// Sorts one class into runs, as SortRuns does. When the class was formed by
+// this comparator, its clean atoms (those not marked dirty) still compare
+// equal to each other, so only the dirty ones need comparing: against one
+// clean atom, then among themselves. The result is the stable sort's: the
+// dirty atoms that rank before the clean ones, then the clean ones and the
+// dirty ones equal to them in their old order, then the dirty atoms that rank
+// after them. A long class with a few changed atoms (a long chain refined one
+// bond further from its ends) then costs little more than a copy.
+void ZQSmilesWriteContext::SortClass(std::uint32_t first, std::uint32_t count, Key key, bool whole) {
+  std::uint32_t* a = order.data() + first;
+  if (count < 2 || whole || !IsNeighbourKey(key)) {
+    SortRuns(first, count, key);
+    for (std::uint32_t i = 0; i < count; ++i) m_dirty[a[i]] = 0;
+    return;
+  }
+  // Dirty atoms with their positions in the class.
+  std::vector<std::uint32_t>& dirty = m_dirtyList;
+  dirty.clear();
+  const std::uint8_t* flag = m_dirty.data();
+  std::uint32_t clean = kNone;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (flag[a[i]] == 0) {
+      if (clean == kNone) clean = a[i];
+      continue;
+    }
+    dirty.push_back(a[i]);
+    dirty.push_back(i);
+  }
+  if (clean == kNone) {
+    SortRuns(first, count, key);
+    for (std::uint32_t i = 0; i < count; ++i) m_dirty[a[i]] = 0;
+    return;
+  }
+  const std::uint32_t oldHead = a[0];
+  std::uint32_t less = 0, greater = 0;
+  if (!dirty.empty()) {
+    // Keys of the dirty atoms and of one clean atom, listed together.
+    std::vector<std::uint32_t>& list = m_keyList;
+    list.clear();
+    for (std::size_t k = 0; k < dirty.size(); k += 2) list.push_back(dirty[k]);
+    list.push_back(clean);
+    PrepareNeighbourKeys(list.data(), static_cast<std::uint32_t>(list.size()),
+                         key == Key::TopologyNeighbours || key == Key::TopologyRingProfiles);
+    // The sign of each dirty atom against the clean ones, kept in its dirty
+    // mark for the moment: 1 before, 2 equal, 3 after.
+    for (std::size_t k = 0; k < dirty.size(); k += 2) {
+      const int c = Compare(key, dirty[k], clean);
+      m_dirty[dirty[k]] = c < 0 ? 1 : (c == 0 ? 2 : 3);
+      if (c < 0) ++less;
+      if (c > 0) ++greater;
+    }
+    m_keysReady = false;
+  }
+  if (less != 0 || greater != 0) {
+    // Stable three-way partition. The clean stretches between the atoms that
+    // leave move as blocks: each by less minus the number of leaving atoms
+    // before it, so the shifts fall from the first stretch to the last;
+    // stretches that move left are moved first, in order, then those that
+    // move right, from the last.
+    std::vector<Stretch>& stretches = m_stretches;
+    stretches.clear();
+    std::vector<std::uint32_t>& leaving = m_leaving;
+    leaving.clear();
+    std::uint32_t start = 0, left = 0;
+    for (std::size_t k = 0; k < dirty.size(); k += 2) {
+      if (m_dirty[dirty[k]] == 2) continue;
+      const std::uint32_t at = dirty[k + 1];
+      if (at > start) stretches.push_back({start, at - start, static_cast<std::int64_t>(less) - left});
+      leaving.push_back(dirty[k]);
+      ++left;
+      start = at + 1;
+    }
+    if (count > start) stretches.push_back({start, count - start, static_cast<std::int64_t>(less) - left});
+    std::size_t firstLeft = 0;
+    while (firstLeft < stretches.size() && stretches[firstLeft].shift > 0) ++firstLeft;
+    for (std::size_t k = firstLeft; k < stretches.size(); ++k) {
+      const Stretch& m = stretches[k];
+      if (m.shift != 0) std::memmove(a + m.from + m.shift, a + m.from, m.length * sizeof(std::uint32_t));
+    }
+    for (std::size_t k = firstLeft; k-- > 0;) {
+      const Stretch& m = stretches[k];
+      std::memmove(a + m.from + m.shift, a + m.from, m.length * sizeof(std::uint32_t));
+    }
+    std::uint32_t before = 0, after = count - greater;
+    for (std::uint32_t at : leaving) {
+      if (m_dirty[at] == 1)
+        a[before++] = at;
+      else
+        a[after++] = at;
+    }
+  }
+  // Heads: the old head may now sit inside a run; the runs of the atoms that
+  // moved get theirs from the sorts.
+  atoms[oldHead].classSize = 0;
+  atoms[a[less]].classSize = count - less - greater;
+  if (less > 1) SortRuns(first, less, key);
+  if (less == 1) atoms[a[0]].classSize = 1;
+  if (greater > 1) SortRuns(first + count - greater, greater, key);
+  if (greater == 1) atoms[a[count - 1]].classSize = 1;
+  for (std::size_t k = 0; k < dirty.size(); k += 2) m_dirty[dirty[k]] = 0;
+}
+
+// The atom's neighbours may now differ from their classmates: each is marked
+// dirty and its class (when shared) marked for refinement.
+void ZQSmilesWriteContext::MarkDirtyNeighbours(std::uint32_t atom, bool& marked) {
+  for (const ZQSmilesEdge* e = EdgesBegin(atom); e != EdgesEnd(atom); ++e) {
+    m_dirty[e->nbr] = 1;
+    const int classId = atoms[e->nbr].classId;
+    if (atoms[order[classId]].classSize > 1) {
+      MarkClass(static_cast<std::uint32_t>(classId));
+      marked = true;
+    }
+  }
+}
+
+// One pass walks the classes in order and sorts every marked one; with
+// propagate, passes repeat until one marks nothing.
+//
+// When a class splits, the neighbours of all its runs but the largest are
+// marked dirty and their classes marked. That is enough: an atom all of
+// whose moved neighbours went to the largest run sees its key change just
+// as every such classmate's does, so its class needs sorting only because
+// of atoms that are marked. Classes whose atoms all still compare equal sort
+// to themselves, so leaving them unmarked changes nothing.
 void ZQSmilesWriteContext::Refine(bool propagate, Key key) {
   const std::uint32_t n = static_cast<std::uint32_t>(order.size());
+  if (!m_refineKeySet || m_refineKey != key) {
+    for (std::uint32_t p = 0; p < n;) {
+      ZQSmilesAtomRecord& head = atoms[order[p]];
+      head.sortWhole = 1;
+      p += head.classSize == 0 ? 1 : head.classSize;
+    }
+    m_refineKey = key;
+    m_refineKeySet = true;
+  }
   for (;;) {
     bool marked = false;
-    std::uint32_t p = 0;
-    while (p < n) {
+    // The marked classes in order of position: those marked behind the
+    // walk wait for the next pass.
+    for (std::uint32_t p = NextMarkedClass(0); p != kNone;) {
       ZQSmilesAtomRecord& head = atoms[order[p]];
       const std::uint32_t size = head.classSize == 0 ? 1 : head.classSize;
-      if (head.refine) {
-        head.refine = 0;
-        SortRuns(p, size, key);
-        // Later runs become classes of their own at once.
-        std::uint32_t r = atoms[order[p]].classSize;
-        std::uint32_t firstRunEnd = r;
-        while (r < size) {
+      {
+        UnmarkClass(p);
+        // The old head may end up inside the class; only heads carry this.
+        const bool whole = head.sortWhole != 0;
+        head.sortWhole = 0;
+        SortClass(p, size, key, whole);
+        // Later runs become classes of their own at once; the first keeps
+        // the class id.
+        std::uint32_t largest = 0, largestLen = 0;
+        for (std::uint32_t r = 0; r < size;) {
           const std::uint32_t len = atoms[order[p + r]].classSize;
-          for (std::uint32_t y = r; y < r + len; ++y) atoms[order[p + y]].classId = static_cast<int>(p + r);
+          if (r != 0)
+            for (std::uint32_t y = r; y < r + len; ++y) atoms[order[p + y]].classId = static_cast<int>(p + r);
+          if (len > largestLen) {
+            largest = r;
+            largestLen = len;
+          }
           r += len;
         }
-        if (propagate) {
-          for (std::uint32_t y = firstRunEnd; y < size; ++y) {
-            const std::uint32_t at = order[p + y];
-            for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at); ++e) {
-              ZQSmilesAtomRecord& nh = atoms[order[atoms[e->nbr].classId]];
-              if (nh.classSize > 1) {
-                nh.refine = 1;
-                marked = true;
-              }
-            }
-          }
+        if (propagate && largestLen < size) {
+          for (std::uint32_t y = 0; y < largest; ++y) MarkDirtyNeighbours(order[p + y], marked);
+          for (std::uint32_t y = largest + largestLen; y < size; ++y) MarkDirtyNeighbours(order[p + y], marked);
         }
       }
-      p += size;
+      p = NextMarkedClass(p + size);
     }
     if (!propagate || !marked) return;
   }
@@ -530,7 +721,10 @@ int ZQSmilesWriteContext::CompareNeighbourLists(std::uint32_t a, std::uint32_t b
   return 0;
 }
 
-void ZQSmilesWriteContext::RingLayerProfile(std::uint32_t start) {
+// Breadth-first layers of ring atoms from start: layers gets the number of
+// ring atoms in each layer from the second on; the result is the smallest
+// ring size met.
+int ZQSmilesWriteContext::RingLayers(std::uint32_t start, std::vector<int>& layers) {
   const std::uint32_t limit = static_cast<std::uint32_t>(atoms.size());
   if (m_depth.size() < limit) m_depth.assign(limit, 0);
   m_queue.clear();
@@ -540,7 +734,6 @@ void ZQSmilesWriteContext::RingLayerProfile(std::uint32_t start) {
   touched.push_back(start);
   m_depth[start] = 1;
   int smallest = static_cast<int>(limit);
-  std::vector<int>& layers = m_layers;  // ring atoms per layer from layer 2
   layers.clear();
   std::size_t head = 0;
   int k = 1;
@@ -569,28 +762,101 @@ void ZQSmilesWriteContext::RingLayerProfile(std::uint32_t start) {
     ++k;
   }
   for (std::uint32_t t : touched) m_depth[t] = 0;
+  return smallest;
+}
+
+// Records the profile's length, and its entries when they fit the pool:
+// run-length encoded, the smallest ring size then (count, times) pairs. The
+// pool has a budget, so that a molecule whose every ring atom sees thousands
+// of layers (a long string of rings) keeps memory in proportion to its size;
+// profiles beyond it are computed again when compared.
+void ZQSmilesWriteContext::KeepRingProfile(std::uint32_t start, const std::vector<int>& layers, int smallest) {
   ZQSmilesAtomRecord& r = atoms[start];
   r.profileLength = static_cast<std::uint32_t>(1 + layers.size());
-  if (r.profileLength > 2) {
-    r.profileStart = static_cast<std::uint32_t>(m_profilePool.size());
-    m_profilePool.push_back(smallest);
-    m_profilePool.insert(m_profilePool.end(), layers.begin(), layers.end());
+  if (r.profileLength <= 2) return;
+  std::size_t runs = 0;
+  for (std::size_t i = 0; i < layers.size(); ++i)
+    if (i == 0 || layers[i] != layers[i - 1]) ++runs;
+  if (m_profilePool.size() + 1 + 2 * runs > kProfilePoolBudget) {
+    r.profileStart = kNone;
+    return;
   }
+  r.profileStart = static_cast<std::uint32_t>(m_profilePool.size());
+  m_profilePool.push_back(smallest);
+  std::size_t i = 0;
+  while (i < layers.size()) {
+    std::size_t j = i + 1;
+    while (j < layers.size() && layers[j] == layers[i]) ++j;
+    m_profilePool.push_back(layers[i]);
+    m_profilePool.push_back(static_cast<int>(j - i));
+    i = j;
+  }
+}
+
+// The entries of a profile longer than 2 as one plain array: layers gets
+// the layer counts; the result is the smallest ring size.
+int ZQSmilesWriteContext::PlainRingProfile(std::uint32_t atom, std::vector<int>& layers) {
+  const ZQSmilesAtomRecord& r = atoms[atom];
+  if (r.profileStart == kNone) return RingLayers(atom, layers);
+  layers.clear();
+  const int* run = m_profilePool.data() + r.profileStart + 1;
+  for (std::size_t n = 0; n + 1 < r.profileLength; run += 2) {
+    layers.insert(layers.end(), static_cast<std::size_t>(run[1]), run[0]);
+    n += static_cast<std::size_t>(run[1]);
+  }
+  return m_profilePool[r.profileStart];
 }
 
 int ZQSmilesWriteContext::CompareRingProfiles(std::uint32_t a, std::uint32_t b) {
   if (!AtomInRing(a)) return 0;
-  if (atoms[a].profileLength == 0) RingLayerProfile(a);
-  if (atoms[b].profileLength == 0) RingLayerProfile(b);
+  // A profile computed here is compared from its plain form at once.
+  int smallestA = 0, smallestB = 0;
+  const bool freshA = atoms[a].profileLength == 0;
+  if (freshA) {
+    smallestA = RingLayers(a, m_profileA);
+    KeepRingProfile(a, m_profileA, smallestA);
+  }
+  const bool freshB = atoms[b].profileLength == 0;
+  if (freshB) {
+    smallestB = RingLayers(b, m_profileB);
+    KeepRingProfile(b, m_profileB, smallestB);
+  }
   const ZQSmilesAtomRecord& ra = atoms[a];
   const ZQSmilesAtomRecord& rb = atoms[b];
   if (ra.profileLength != rb.profileLength)
     return static_cast<int>(ra.profileLength) - static_cast<int>(rb.profileLength);
   if (ra.profileLength <= 2) return 0;
+  // Entries 2 onwards are the layer counts after the first layer count; both
+  // profiles hold the same number of them.
+  if (ra.profileStart == kNone || rb.profileStart == kNone) {
+    if (!freshA) smallestA = PlainRingProfile(a, m_profileA);
+    if (!freshB) smallestB = PlainRingProfile(b, m_profileB);
+    for (std::size_t i = 1; i < m_profileA.size(); ++i)
+      if (m_profileA[i] != m_profileB[i]) return m_profileA[i] - m_profileB[i];
+    return smallestA - smallestB;
+  }
   const int* pa = m_profilePool.data() + ra.profileStart;
   const int* pb = m_profilePool.data() + rb.profileStart;
-  for (std::uint32_t i = 2; i < ra.profileLength; ++i)
-    if (pa[i] != pb[i]) return pa[i] - pb[i];
+  const int* runA = pa + 1;
+  const int* runB = pb + 1;
+  int leftA = runA[1] - 1;
+  int leftB = runB[1] - 1;
+  std::uint32_t remaining = ra.profileLength - 2;
+  while (remaining > 0) {
+    if (leftA == 0) {
+      runA += 2;
+      leftA = runA[1];
+    }
+    if (leftB == 0) {
+      runB += 2;
+      leftB = runB[1];
+    }
+    if (runA[0] != runB[0]) return runA[0] - runB[0];
+    const int step = std::min({leftA, leftB, static_cast<int>(remaining)});
+    leftA -= step;
+    leftB -= step;
+    remaining -= static_cast<std::uint32_t>(step);
+  }
   return pa[0] - pb[0];
 }
 
@@ -819,10 +1085,8 @@ void ZQSmilesWriteContext::BreakTies(Key key) {
     atoms[sep].classId = static_cast<int>(last);
     atoms[sep].classSize = 1;
     head.classSize = size - 1;
-    for (const ZQSmilesEdge* e = EdgesBegin(sep); e != EdgesEnd(sep); ++e) {
-      ZQSmilesAtomRecord& nh = atoms[order[atoms[e->nbr].classId]];
-      if (nh.classSize > 1) nh.refine = 1;
-    }
+    bool marked = false;
+    MarkDirtyNeighbours(sep, marked);
     Refine(true, key);
   }
 }

@@ -49,7 +49,8 @@ inline constexpr int ZQSmilesBondAttachment = -3;
 
 struct ZQSmilesAtomRecord {
   // Ring layer profile: length 0 until computed; entries (kept only for
-  // profiles longer than 2) at profileStart in the context's profile pool.
+  // profiles longer than 2) at profileStart in the context's profile pool,
+  // run-length encoded, or kNone when the pool had no room for them.
   std::uint32_t profileStart = 0;
   std::uint32_t profileLength = 0;
   // On a class head: the class size; 0 on the other members.
@@ -63,6 +64,8 @@ struct ZQSmilesAtomRecord {
   std::uint32_t hCount = 0;
   std::uint8_t state = 0;
   std::uint8_t refine = 0;
+  // The class must be sorted whole: it was formed under another comparator.
+  std::uint8_t sortWhole = 0;
   // Number of written bonds (all bonds but those to folded hydrogens).
   int writtenDegree = 0;
 };
@@ -180,7 +183,8 @@ class ZQSmilesWriteContext {
   auto Buffers() {
     return std::tie(atoms, bonds, order, m_atomPtr, m_bondPtr, m_atomOrder, m_bondOrder, m_ends, m_edgeBegin,
                     m_edgeEnd, m_edges, m_z, m_atomFlags, m_hvyDegree, m_order, m_bondFlags, m_sortScratch,
-                    m_runEqual, m_profilePool, m_depth, m_queue, m_keyPool, m_keyStart, m_touched, m_layers);
+                    m_runEqual, m_profilePool, m_depth, m_queue, m_keyPool, m_keyStart, m_touched, m_dirtyList, m_dirty,
+                    m_profileA, m_profileB, m_markBits, m_markSummary);
   }
   void BorrowBuffers();
   void ReturnBuffers();
@@ -191,11 +195,23 @@ class ZQSmilesWriteContext {
   void ResetClasses();
   void MarkSharedClasses();
   void SortRuns(std::uint32_t first, std::uint32_t count, Key key);
+  void SortClass(std::uint32_t first, std::uint32_t count, Key key, bool whole);
+  void MarkDirtyNeighbours(std::uint32_t atom, bool& marked);
+  // Classes marked for refinement, by the position of their head: the
+  // refine flag of the head and a bit per position, with a bit per word of
+  // bits above them, so that a pass finds the next marked class at once.
+  void MarkClass(std::uint32_t position);
+  void UnmarkClass(std::uint32_t position);
+  std::uint32_t NextMarkedClass(std::uint32_t from) const;
   bool AllSingle() const;
   int CompareNeighbourLists(std::uint32_t a, std::uint32_t b, bool topology);
   void PrepareNeighbourKeys(const std::uint32_t* list, std::uint32_t count, bool topology);
   int CompareRingProfiles(std::uint32_t a, std::uint32_t b);
-  void RingLayerProfile(std::uint32_t a);
+  void KeepRingProfile(std::uint32_t start, const std::vector<int>& layers, int smallest);
+  int RingLayers(std::uint32_t start, std::vector<int>& layers);
+  int PlainRingProfile(std::uint32_t atom, std::vector<int>& layers);
+  // Entries of ring profiles kept at most (ints): 32 MB.
+  static constexpr std::size_t kProfilePoolBudget = std::size_t{8} << 20;
   int CompareAtomStereoKey(std::uint32_t a, std::uint32_t b);
   int CompareBondStereoKey(std::uint32_t a, std::uint32_t b);
   bool HasAmbiguousBondStereo();
@@ -227,8 +243,24 @@ class ZQSmilesWriteContext {
   std::vector<int> m_keyPool;
   std::vector<std::uint32_t> m_keyStart;
   bool m_keysReady = false;
+  // The comparator of the last refinement; classes formed under another
+  // one are sorted whole.
+  Key m_refineKey = Key::Atoms;
+  bool m_refineKeySet = false;
+  std::vector<std::uint32_t> m_dirtyList;
+  // Per atom: a neighbour changed class in a way the atom's classmates may
+  // not have shared since the class was last sorted (see Refine).
+  std::vector<std::uint8_t> m_dirty;
+  std::vector<std::uint64_t> m_markBits, m_markSummary;
+  // A stretch of clean atoms of a class being partitioned, and its move.
+  struct Stretch {
+    std::uint32_t from, length;
+    std::int64_t shift;
+  };
+  std::vector<Stretch> m_stretches;
+  std::vector<std::uint32_t> m_keyList, m_leaving;
   std::vector<std::uint32_t> m_touched;
-  std::vector<int> m_layers;
+  std::vector<int> m_profileA, m_profileB;
 };
 
 // Reorders the molecule's atoms into canonical order (options 0, hydrogens

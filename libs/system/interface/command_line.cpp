@@ -40,6 +40,18 @@ P* FindNoCase(I& itf, const std::string& key) {
   return nullptr;
 }
 
+// An argument written like an option: a dash and more. A lone "-" (the
+// standard stream) is an ordinary value.
+bool LooksLikeKey(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+// A keyless parameter that takes text or a file name, for which any
+// argument would be legal; numbers keep their own legality test, so a
+// negative number is still a value.
+bool TakesText(const ZQParameter& parameter) {
+  const std::string type = parameter.GetTypeName();
+  return type == "string" || type == "file" || type == "param_file";
+}
+
 // The help step of the constructor from a command line: answers a help
 // request written on the command line (a bare program name included) on
 // standard error and tells whether it did.
@@ -140,6 +152,8 @@ bool ZQParseArguments(ZQInterface& itf, int argc, char** argv, const char* requi
   std::vector<ZQParameter*> to_unset;
   std::vector<ZQParameter*> parameter_files;
   std::vector<std::string> pending;
+  // How many pending arguments a later key has already reported.
+  size_t reported = 0;
 
   int i = 1;
   while (i < argc) {
@@ -166,6 +180,7 @@ bool ZQParseArguments(ZQInterface& itf, int argc, char** argv, const char* requi
       Report(level, "Unknown parameter, %s, on command line", stray.c_str());
       failed = true;
     }
+    reported = pending.size();
 
     if (parameter->HasValue(0) && !parameter->IsList())
       ZQGlobalErrorHandler.Error("%s is specified twice on the command line", parameter->GetName().c_str());
@@ -239,12 +254,21 @@ bool ZQParseArguments(ZQInterface& itf, int argc, char** argv, const char* requi
     }
     size_t j = 0;
     size_t assigned = 0;
-    for (const std::string& argument : pending) {
+    for (size_t k = 0; k < pending.size(); ++k) {
+      const std::string& argument = pending[k];
       // A keyless parameter already given (by its key or an earlier
       // argument) is passed over, unless it takes a list.
       while (j < n && keyless[j]->HasValue(0) && !keyless[j]->IsList()) ++j;
       if (j >= n) break;
       ZQParameter& target = *keyless[j];
+      if (LooksLikeKey(argument) && TakesText(target)) {
+        // A mistyped or unsupported option is no file name or text: it
+        // would otherwise become one (an output file named "--help").
+        if (k >= reported) Report(level, "Unknown parameter, %s, on command line", argument.c_str());
+        failed = true;
+        ++assigned;  // reported here; not one of the surplus arguments
+        continue;
+      }
       if (!target.IsLegal(argument) || !target.AddValue(argument)) {
         Report(level, "%s is not a legal setting for the keyless parameter %s specified on the command line",
                argument.c_str(), target.GetName().c_str());

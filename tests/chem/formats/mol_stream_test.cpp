@@ -208,7 +208,7 @@ TEST_F(MolStreams, SmilesByteOrderMarkAndOverlongLines) {
   EXPECT_EQ(cutTitle.find_first_not_of('t'), std::string::npos);
   EXPECT_EQ(capture.Take(),
             "Warning: SMILES line longer than 32766 characters.\n"
-            "Warning: Error reading molecule \"\" in SMILES format.\n");
+            "Warning: Error reading molecule 2 in SMILES format.\n");
   ASSERT_TRUE(ZQStreamReadMol(in, mol));
   EXPECT_EQ(mol.AtomCount(), 1u);
   EXPECT_EQ(std::string(mol.GetTitle()).substr(0, 3), "uuu");
@@ -234,7 +234,42 @@ TEST_F(MolStreams, SmilesTextThatFillsTheLineBufferExactly) {
   EXPECT_EQ(mol.AtomCount(), 1u);
   EXPECT_EQ(capture.Take(),
             "Warning: SMILES line longer than 32766 characters.\n"
-            "Warning: Error reading molecule \"\" in SMILES format.\n");
+            "Warning: Error reading molecule 2 in SMILES format.\n");
+}
+
+// Warnings name a record by its title, or by its number in the data when it
+// has none; blank and comment lines are no records, and rewinding starts the
+// count again.
+TEST_F(MolStreams, RefusedRecordsAreNamedByTitleOrNumber) {
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(std::string("CC one\n\n# note\nC1CC\nXyz four\nCCC\n")));
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(in.GetRecordNumber(), 1u);
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(in.GetRecordNumber(), 4u);
+  const std::string messages = capture.Take();
+  EXPECT_NE(messages.find("Warning: Error reading molecule 2 in SMILES format.\n"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("Warning: Error reading molecule \"four\" in SMILES format.\n"), std::string::npos)
+      << messages;
+  ASSERT_TRUE(in.rewind());
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(in.GetRecordNumber(), 1u);
+
+  const std::string counts = "  0  0  0     0  0  0  0  0  0999 V2000\n";
+  const std::string atom = "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n";
+  zqmolistream sd;
+  ASSERT_TRUE(sd.openstring("t\n\n\n  1  0" + counts.substr(6) + atom + "M  END\n$$$$\n" +  //
+                            "\n\n\n  2  0" + counts.substr(6) + atom + "M  END\n$$$$\n" +     //
+                            "\n\n\n" + counts + "M  END\n$$$$\n"));
+  ASSERT_TRUE(sd.SetFormat(ZQFormatSDF));
+  capture.Take();
+  ASSERT_TRUE(ZQStreamReadMol(sd, mol));
+  EXPECT_FALSE(ZQStreamReadMol(sd, mol));
+  EXPECT_EQ(capture.Take(),
+            "Warning: Error reading molecule 2 in MDL SDF format.\n"
+            "Warning: Molecule 3 in MDL SDF format has no atoms and is skipped.\n");
 }
 
 TEST_F(MolStreams, ReaderThatIsNotBuiltStopsReading) {
@@ -246,7 +281,7 @@ TEST_F(MolStreams, ReaderThatIsNotBuiltStopsReading) {
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
   EXPECT_EQ(capture.Take(),
             "Warning: No reader for Tripos MOL2 format is available.\n"
-            "Warning: Error reading molecule \"\" in Tripos MOL2 format.\n");
+            "Warning: Error reading molecule 1 in Tripos MOL2 format.\n");
   EXPECT_EQ(in.GetBadRecordCount(), 1u);
 }
 

@@ -296,6 +296,31 @@ TEST(SmilesWriter, DeepChainCanonical) {
   EXPECT_EQ(Write(a, 0x40), a);
 }
 
+// Long symmetric shapes, where ranking refines a long class one bond at a
+// time and keeps ring profiles of thousands of layers: the texts do not
+// depend on the atom order.
+TEST(SmilesWriter, LargeSymmetricShapesAreOrderIndependent) {
+  std::string chain(1500, 'C'), rings, squares, cycle = "C1" + std::string(400, 'C') + "1";
+  for (int i = 0; i < 150; ++i) rings += "C1CC1";
+  for (int i = 0; i < 80; ++i) squares += "C1CCC1C";
+  std::mt19937 rng(2024);
+  for (const std::string& smiles : {chain, rings, squares, cycle}) {
+    ZQDefaultMol mol;
+    ASSERT_TRUE(Read(mol, smiles));
+    std::string first;
+    ZQWriteSmilesString(first, mol, 0x59);
+    for (int k = 0; k < 2; ++k) {
+      ZQDefaultMol copy;
+      Scramble(mol, copy, rng);
+      PerceiveForNaming(copy);
+      std::string again;
+      ZQWriteSmilesString(again, copy, 0x59);
+      EXPECT_EQ(again, first) << smiles.substr(0, 20);
+    }
+  }
+  EXPECT_EQ(Write(chain, 0x59), chain);
+}
+
 // Symmetric stereo that the ranks alone cannot express: the texts still do
 // not depend on the atom order, and distinct stereoisomers stay distinct.
 TEST(SmilesWriter, AmbiguousStereoIsOrderIndependent) {

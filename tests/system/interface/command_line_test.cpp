@@ -252,11 +252,13 @@ TEST(CommandLine, Unset) {
     EXPECT_EQ(p.messages, "Missing required parameter -in\n");
     EXPECT_EQ(itf->Get<std::string>("-language"), "american");
   }
-  for (const char* odd : {"--unset", "--unsetx"}) {
+  for (const std::string odd : {"--unset", "--unsetx"}) {
+    // An ordinary argument, offered to the keyless "-in", which takes no
+    // argument written like an option.
     auto itf = Program();
     const Parse p = ParseWith(*itf, {odd});
-    EXPECT_TRUE(p.result) << odd;  // an ordinary argument: it becomes the input name
-    EXPECT_EQ(Value(*itf, "-in"), odd);
+    EXPECT_FALSE(p.result) << odd;
+    EXPECT_EQ(p.messages, "Unknown parameter, " + odd + ", on command line\n");
   }
 }
 
@@ -306,6 +308,39 @@ TEST(CommandLine, KeylessAssignment) {
               "keyless parameters are explicitly specified)\n");
     EXPECT_EQ(ValuesOf(*itf.FindParameter("-rest")), (Names{"1", "2"}));
   }
+}
+
+// A keyless argument written like an option is never taken as a file name
+// or text: it is an unknown parameter. "-" (a standard stream) stays a
+// value, and so does a negative number for a numeric keyless parameter.
+TEST(CommandLine, DashArgumentsAreNoKeylessText) {
+  const struct {
+    std::initializer_list<std::string> args;
+    const char* messages;
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {{"x.smi", "--help"}, "Unknown parameter, --help, on command line\n", "x.smi", ""},
+      {{"-h"}, "Unknown parameter, -h, on command line\n", "", ""},
+      {{"-x", "-dots"}, "Unknown parameter, -x, on command line\n", "", ""},
+      {{"x.smi", "-"}, "", "x.smi", "-"},
+      {{"-", ".sdf"}, "", "-", ".sdf"},
+      {{"-out", "-y.smi", "x.smi"}, "", "x.smi", "-y.smi"},
+  };
+  for (const auto& c : cases) {
+    auto itf = Program();
+    const Parse p = ParseWith(*itf, c.args);
+    EXPECT_EQ(p.result, *c.messages == '\0') << c.messages;
+    EXPECT_EQ(p.messages, c.messages);
+    const ZQParameter& in = *itf->FindParameter("-in");
+    const ZQParameter& out = *itf->FindParameter("-out");
+    EXPECT_EQ(in.HasValue(0) ? in.GetValue(0) : "", c.in) << c.messages;
+    EXPECT_EQ(out.HasValue(0) ? out.GetValue(0) : "", c.out) << c.messages;
+  }
+  ZQInterface itf;
+  ASSERT_TRUE(ZQConfigureFromText(itf, Block("-n", "int", "!KEYLESS 1\n").c_str()));
+  EXPECT_TRUE(ParseWith(itf, {"-5"}).result);
+  EXPECT_EQ(Value(itf, "-n"), "-5");
 }
 
 TEST(CommandLine, KeylessOrderErrors) {

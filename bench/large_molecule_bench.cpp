@@ -1,0 +1,66 @@
+// Large molecules through the program's whole path: one SMILES line read
+// from a molecule stream (with its flavor's perception), named under the
+// default style, and written back as a SMILES record titled with the name,
+// as "vokrani -out x.smi" does. Two shapes, each at sizes that double:
+//   Chain/n      a chain of n carbons ("CCC...C");
+//   RingString/n n cyclopropane rings in a row ("C1CC1C1CC1...").
+// The sizes double (the last ones reach the SMILES line limit), so the
+// growth of the time from one size to the next shows how the cost scales.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench_main.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/mol_writer.h"
+#include "chem/model/mol_impl.h"
+#include "iupac/name_structure.h"
+#include "system/error_handler.h"
+
+namespace {
+
+// The program's default naming style: flags 1, 6, 7, 14 and 16.
+constexpr ZQIUPAC::StylePreset kDefaultStyle{
+    {19, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0}};
+
+void ReadNameWrite(benchmark::State& state, const std::string& line) {
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  ROVeza::ZQDefaultMol mol;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    ROVeza::zqmolistream in;
+    in.openstring(line);
+    if (!ROVeza::ZQStreamReadMol(in, mol)) {
+      state.SkipWithError("the line was not read");
+      return;
+    }
+    const std::string name = ZQIUPAC::NameStructure(mol, &kDefaultStyle);
+    mol.SetTitle(name);
+    ROVeza::zqmolostream out;
+    out.openstring();
+    ROVeza::ZQStreamWriteMol(out, mol);
+    bytes += out.GetString().size();
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.counters["atoms"] = static_cast<double>(mol.AtomCount());
+  state.counters["atoms/s"] = benchmark::Counter(static_cast<double>(state.iterations() * mol.AtomCount()),
+                                                 benchmark::Counter::kIsRate);
+}
+
+void BM_Chain(benchmark::State& state) {
+  ReadNameWrite(state, std::string(static_cast<std::size_t>(state.range(0)), 'C') + "\n");
+}
+
+void BM_RingString(benchmark::State& state) {
+  std::string line;
+  for (int64_t i = 0; i < state.range(0); ++i) line += "C1CC1";
+  ReadNameWrite(state, line + "\n");
+}
+
+BENCHMARK(BM_Chain)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingString)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(6500)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return vk_bench::RunInProgramPoolMode(argc, argv); }

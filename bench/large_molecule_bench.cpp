@@ -1,11 +1,14 @@
 // Large molecules through the program's whole path: one SMILES line read
 // from a molecule stream (with its flavor's perception), named under the
 // default style, and written back as a SMILES record titled with the name,
-// as "vokrani -out x.smi" does. Two shapes, each at sizes that double:
+// as "vokrani -out x.smi" does. Three shapes, each at sizes that double:
 //   Chain/n      a chain of n carbons ("CCC...C");
-//   RingString/n n cyclopropane rings in a row ("C1CC1C1CC1...").
-// The sizes double (the last ones reach the SMILES line limit), so the
-// growth of the time from one size to the next shows how the cost scales.
+//   RingString/n n cyclopropane rings in a row ("C1CC1C1CC1...");
+//   OxiraneString/n n oxirane rings in a row ("C1OC1C1OC1..."), whose ring
+//                zones carry heteroatoms.
+// The sizes double (the last chain and cyclopropane sizes reach the SMILES
+// line limit), so the growth of the time from one size to the next shows how
+// the cost scales.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -58,8 +61,15 @@ void BM_RingString(benchmark::State& state) {
   ReadNameWrite(state, line + "\n");
 }
 
+void BM_OxiraneString(benchmark::State& state) {
+  std::string line;
+  for (int64_t i = 0; i < state.range(0); ++i) line += "C1OC1";
+  ReadNameWrite(state, line + "\n");
+}
+
 BENCHMARK(BM_Chain)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingString)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(6500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OxiraneString)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

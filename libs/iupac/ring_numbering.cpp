@@ -68,6 +68,23 @@ class MonocycleFacts {
     return atoms_[RingPathAtomIndex(n, k, j)];
   }
   unsigned Order(unsigned n, int k, unsigned j) const { return orders_[RingPathBondIndex(n, k, j)]; }
+  // Every atom has the same facts, every bond the same order, and at most
+  // one substituent is on the ring: then no criterion can tell two
+  // numberings apart, whatever their start and direction.
+  bool AllAlike(unsigned n) const {
+    unsigned substituents = 0;
+    for (unsigned i = 0; i < n; ++i) {
+      const RingAtomFacts& x = atoms_[i];
+      const RingAtomFacts& y = atoms_[0];
+      if (x.element != y.element || x.seniority != y.seniority || x.attachment != y.attachment ||
+          x.connectivity != y.connectivity || x.substituents != y.substituents || x.locant != y.locant ||
+          x.hydro != y.hydro || x.marked != y.marked || orders_[i] != orders_[0])
+        return false;
+      substituents += x.substituents;
+      if (substituents > 1) return false;
+    }
+    return true;
+  }
 
  private:
   ROVeza::ZQWorkArray<RingAtomFacts, kStackFacts> atoms_;
@@ -258,8 +275,12 @@ void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool h
     auto better = [&](int a, int b) {
       return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode);
     };
-    best = better(-1, 0) ? -1 : 0;
-    for (unsigned i = 1; i < n; ++i) {
+    // A ring whose atoms and bonds are all alike keeps the numbering it
+    // has: every candidate compares equal to it, so the search below would
+    // only spend time in proportion to the square of the ring size.
+    const bool alike = facts.AllAlike(n);
+    best = alike ? 0 : (better(-1, 0) ? -1 : 0);
+    for (unsigned i = 1; i < n && !alike; ++i) {
       const int forward = static_cast<int>(i);
       if (better(forward, best)) best = forward;
       const int backward = -static_cast<int>(i + 1);

@@ -179,12 +179,8 @@ int CompareZones(const NamingContext& context, const std::vector<ZoneRecord>& re
     if ((a.heteroatomWeight > 0) != (b.heteroatomWeight > 0)) return a.heteroatomWeight > 0 ? 1 : -1;
     if ((a.heteroatomWeight == 19) != (b.heteroatomWeight == 19))
       return a.heteroatomWeight == 19 ? 1 : -1;
-    // Counting walks the whole molecule; zones without heteroatoms (the
-    // usual case, and every zone of a long string of carbon rings) count
-    // nothing.
-    const std::array<unsigned, kZoneHeteroElementCount> none{};
-    const auto countsA = a.heteroatoms == 0 ? none : CountZoneHeteroatoms(context, p);
-    const auto countsB = b.heteroatoms == 0 ? none : CountZoneHeteroatoms(context, q);
+    const auto& countsA = a.heteroCounts;
+    const auto& countsB = b.heteroCounts;
     for (unsigned k = 0; k < kZoneHeteroElementCount; ++k)
       if ((countsA[k] > 0) != (countsB[k] > 0)) return countsA[k] > 0 ? 1 : -1;
     const long ringsA = static_cast<long>(a.bonds) - static_cast<long>(a.atoms);
@@ -253,6 +249,8 @@ unsigned ChooseParentZone(NamingContext& context) {
       ++own.heteroatoms;
       const unsigned weight = ElementWeight(element);
       if (weight > own.heteroatomWeight) own.heteroatomWeight = weight;
+      for (unsigned k = 0; k < kZoneHeteroElementCount; ++k)
+        if (kSeniorityElements[k] == element) ++own.heteroCounts[k];
     }
     ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
       if (ZoneOf(context, OtherEnd(bond, atom)) != z) ++own.substituents;

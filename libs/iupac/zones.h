@@ -23,6 +23,10 @@ class ZQMolBase;
 
 namespace ZQIUPAC {
 
+// Number of elements in the heteroatom seniority list F, Cl, Br, I, O, S,
+// Se, Te, N, P, As, Sb, Bi, Si, Ge, Sn, Pb, B, Al, Ga, In, Tl.
+inline constexpr unsigned kZoneHeteroElementCount = 22;
+
 // The summary of one zone that the parent choice compares.
 struct ZoneRecord {
   unsigned heteroatomWeight = 0;  // largest element weight (0 carbon only)
@@ -36,11 +40,9 @@ struct ZoneRecord {
   unsigned bonds = 0;             // bonds with both ends in the zone
   std::uint8_t tieMark = 0;
   std::uint8_t ringMark = 0;      // 1 for ring-system zones
+  // Atoms of each element of the heteroatom seniority list (see below).
+  std::array<unsigned, kZoneHeteroElementCount> heteroCounts{};
 };
-
-// Number of elements in the heteroatom seniority list F, Cl, Br, I, O, S,
-// Se, Te, N, P, As, Sb, Bi, Si, Ge, Sn, Pb, B, Al, Ga, In, Tl.
-inline constexpr unsigned kZoneHeteroElementCount = 22;
 
 // The part's name: by functional class, from the chosen parent zone, or
 // "BLAH" when the part has no zone. The part's atom map numbers are

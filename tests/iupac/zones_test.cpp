@@ -98,6 +98,7 @@ TEST(ZonesTest, CompareZonesIsAntisymmetric) {
     ++records[z].atoms;
     if (atom->GetAtomicNumber() != 6) ++records[z].heteroatoms;
   }
+  for (unsigned z = 1; z <= context.zoneCount; ++z) records[z].heteroCounts = CountZoneHeteroatoms(context, z);
   for (unsigned p = 1; p <= context.zoneCount; ++p)
     for (unsigned q = 1; q <= context.zoneCount; ++q)
       EXPECT_EQ(CompareZones(context, records, p, q), -CompareZones(context, records, q, p))

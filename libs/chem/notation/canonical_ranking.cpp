@@ -724,8 +724,19 @@ int ZQSmilesWriteContext::CompareNeighbourLists(std::uint32_t a, std::uint32_t b
 // Breadth-first layers of ring atoms from start: layers gets the number of
 // ring atoms in each layer from the second on; the result is the smallest
 // ring size met.
+//
+// From an atom of a simple cycle of m atoms the layers are known without the
+// search: two ring atoms at each distance below m/2, one more at distance
+// m/2 when m is even, and the smallest ring is the cycle itself. A long
+// ring would otherwise cost a search of the whole ring per atom.
 int ZQSmilesWriteContext::RingLayers(std::uint32_t start, std::vector<int>& layers) {
   const std::uint32_t limit = static_cast<std::uint32_t>(atoms.size());
+  if (!m_cyclesFound) FindSimpleCycles();
+  if (const std::uint32_t m = m_cycleSize[start]; m >= 3) {
+    layers.assign((m - 1) / 2, 2);
+    if (m % 2 == 0) layers.push_back(1);
+    return static_cast<int>(m);
+  }
   if (m_depth.size() < limit) m_depth.assign(limit, 0);
   m_queue.clear();
   m_queue.push_back(start);
@@ -765,6 +776,49 @@ int ZQSmilesWriteContext::RingLayers(std::uint32_t start, std::vector<int>& laye
   return smallest;
 }
 
+// A ring-atom component (ring atoms joined by any bond) is a simple cycle
+// when each of its atoms has exactly two neighbours in it; no atom outside
+// may touch it twice, or the search would close a ring through that atom.
+void ZQSmilesWriteContext::FindSimpleCycles() {
+  m_cyclesFound = true;
+  const std::uint32_t limit = static_cast<std::uint32_t>(atoms.size());
+  m_cycleSize.assign(limit, 0);
+  std::vector<std::uint8_t> seen(limit, 0);
+  std::vector<std::uint32_t> component, outside;
+  for (std::uint32_t s = 0; s < limit; ++s) {
+    if (seen[s] != 0 || !AtomInRing(s) || m_atomPtr[s] == nullptr) continue;
+    component.clear();
+    component.push_back(s);
+    seen[s] = 1;
+    bool simple = true;
+    std::size_t edges = 0;
+    for (std::size_t head = 0; head < component.size(); ++head) {
+      const std::uint32_t at = component[head];
+      unsigned inside = 0;
+      for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at); ++e) {
+        if (!AtomInRing(e->nbr)) {
+          // An outside atom with a second neighbour in the component.
+          if (seen[e->nbr] == 2) simple = false;
+          seen[e->nbr] = 2;
+          outside.push_back(e->nbr);
+          continue;
+        }
+        ++inside;
+        if (seen[e->nbr] == 0) {
+          seen[e->nbr] = 1;
+          component.push_back(e->nbr);
+        }
+      }
+      if (inside != 2) simple = false;
+      edges += inside;
+    }
+    for (std::uint32_t o : outside) seen[o] = 0;
+    outside.clear();
+    if (!simple || edges != 2 * component.size() || component.size() < 3) continue;
+    for (std::uint32_t at : component) m_cycleSize[at] = static_cast<std::uint32_t>(component.size());
+  }
+}
+
 // Records the profile's length, and its entries when they fit the pool:
 // run-length encoded, the smallest ring size then (count, times) pairs. The
 // pool has a budget, so that a molecule whose every ring atom sees thousands
@@ -793,6 +847,27 @@ void ZQSmilesWriteContext::KeepRingProfile(std::uint32_t start, const std::vecto
   }
 }
 
+// The profile of an atom of a simple cycle of m atoms, as RingLayers finds
+// it, kept in the same encoding without listing its layers.
+void ZQSmilesWriteContext::KeepCycleProfile(std::uint32_t atom, std::uint32_t m) {
+  ZQSmilesAtomRecord& r = atoms[atom];
+  const std::uint32_t pairs = (m - 1) / 2;
+  r.profileLength = 1 + pairs + (m % 2 == 0 ? 1 : 0);
+  if (r.profileLength <= 2) return;
+  if (m_profilePool.size() + 5 > kProfilePoolBudget) {
+    r.profileStart = kNone;
+    return;
+  }
+  r.profileStart = static_cast<std::uint32_t>(m_profilePool.size());
+  m_profilePool.push_back(static_cast<int>(m));
+  m_profilePool.push_back(2);
+  m_profilePool.push_back(static_cast<int>(pairs));
+  if (m % 2 == 0) {
+    m_profilePool.push_back(1);
+    m_profilePool.push_back(1);
+  }
+}
+
 // The entries of a profile longer than 2 as one plain array: layers gets
 // the layer counts; the result is the smallest ring size.
 int ZQSmilesWriteContext::PlainRingProfile(std::uint32_t atom, std::vector<int>& layers) {
@@ -809,18 +884,22 @@ int ZQSmilesWriteContext::PlainRingProfile(std::uint32_t atom, std::vector<int>&
 
 int ZQSmilesWriteContext::CompareRingProfiles(std::uint32_t a, std::uint32_t b) {
   if (!AtomInRing(a)) return 0;
-  // A profile computed here is compared from its plain form at once.
+  // A profile computed here by a search is compared from its plain form at
+  // once; that of an atom of a simple cycle is written down directly.
   int smallestA = 0, smallestB = 0;
-  const bool freshA = atoms[a].profileLength == 0;
-  if (freshA) {
-    smallestA = RingLayers(a, m_profileA);
-    KeepRingProfile(a, m_profileA, smallestA);
-  }
-  const bool freshB = atoms[b].profileLength == 0;
-  if (freshB) {
-    smallestB = RingLayers(b, m_profileB);
-    KeepRingProfile(b, m_profileB, smallestB);
-  }
+  auto compute = [&](std::uint32_t x, std::vector<int>& layers, int& smallest) {
+    if (atoms[x].profileLength != 0) return false;
+    if (!m_cyclesFound) FindSimpleCycles();
+    if (m_cycleSize[x] >= 3) {
+      KeepCycleProfile(x, m_cycleSize[x]);
+      return false;
+    }
+    smallest = RingLayers(x, layers);
+    KeepRingProfile(x, layers, smallest);
+    return true;
+  };
+  const bool freshA = compute(a, m_profileA, smallestA);
+  const bool freshB = compute(b, m_profileB, smallestB);
   const ZQSmilesAtomRecord& ra = atoms[a];
   const ZQSmilesAtomRecord& rb = atoms[b];
   if (ra.profileLength != rb.profileLength)

@@ -210,6 +210,12 @@ class ZQSmilesWriteContext {
   void KeepRingProfile(std::uint32_t start, const std::vector<int>& layers, int smallest);
   int RingLayers(std::uint32_t start, std::vector<int>& layers);
   int PlainRingProfile(std::uint32_t atom, std::vector<int>& layers);
+  // Per atom: the number of atoms of its ring-atom component when that
+  // component is one simple cycle that no outside atom closes, else 0.
+  void FindSimpleCycles();
+  void KeepCycleProfile(std::uint32_t atom, std::uint32_t m);
+  std::vector<std::uint32_t> m_cycleSize;
+  bool m_cyclesFound = false;
   // Entries of ring profiles kept at most (ints): 32 MB.
   static constexpr std::size_t kProfilePoolBudget = std::size_t{8} << 20;
   int CompareAtomStereoKey(std::uint32_t a, std::uint32_t b);

@@ -256,7 +256,11 @@ void RingCarbonylName(NamingContext& context, ZQAtomBase* r, RingParentOfGroup& 
                       GroupName& out, const char* word) {
   const LocantCode locant = context.atoms[r->GetIdx()].locant;
   std::string name = ring.fragment.stem + ring.fragment.ending;
-  if (!RingLocantOmitted(locant, ring.fragment)) name += "-" + FormatLocant(locant, false) + "-";
+  if (!RingLocantOmitted(locant, ring.fragment)) {
+    name += '-';
+    name += FormatLocant(locant, false);
+    name += '-';
+  }
   out.name = name + word;
   AttachPrefixesToGroupName(ring.prefixes, ring.fragment.parentheses != 0, out,
                             ring.fragment.locantFirst != 0);

@@ -7,6 +7,7 @@
 // (single-threaded, unbounded caches).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -124,6 +125,30 @@ void BM_NameMonocycleMolecules(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NameMonocycleMolecules)->Unit(benchmark::kMillisecond);
+
+// Every molecule of wehi10k.smi, ring substituents and polycycles included.
+void BM_NameWehiMolecules(benchmark::State& state) {
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  static const std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> molecules = [] {
+    std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> all;
+    std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/wehi10k.smi");
+    std::string line;
+    while (std::getline(in, line)) {
+      line.resize(std::min(line.size(), line.find_first_of(" \t\r")));
+      auto mol = std::make_unique<ROVeza::ZQDefaultMol>();
+      if (!line.empty() && ROVeza::ZQReadSmilesString(*mol, line) && mol->AtomCount() != 0)
+        all.push_back(std::move(mol));
+    }
+    return all;
+  }();
+  if (molecules.empty()) {
+    state.SkipWithError("wehi10k.smi not read");
+    return;
+  }
+  NameRepeatedly(state, molecules);
+}
+
+BENCHMARK(BM_NameWehiMolecules)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -69,6 +69,19 @@ struct NamingContext {
   unsigned parentZone = 0;
   // Senior characteristic-group kind (0 none).
   int seniorKind = 0;
+  // Substituent requests being answered inside one another now (each level
+  // of a nested substituent adds one), and the most seen in this part.
+  unsigned substituentDepth = 0;
+  unsigned deepestSubstituent = 0;
 };
+
+// Substituents nested deeper than this are not named ("BLAH"): each level
+// costs several stack frames of the naming routines, about 6 KiB in the
+// sanitizer build, and the limit keeps the deepest nesting within 4 MiB.
+inline constexpr unsigned kSubstituentNestingLimit = 400;
+// Nor are substituents of more atoms than this inside another substituent:
+// the canonical key of every level of a long polymer would cost the cube
+// of its length in all.
+inline constexpr unsigned kLargestNestedSubstituent = 1000;
 
 }  // namespace ZQIUPAC

@@ -9,17 +9,6 @@ NamingSeamUse& NamingSeamUseCounts() {
   return counts;
 }
 
-bool NameSubstituentAlgorithmically(NamingContext&, ROVeza::ZQAtomBase*, ROVeza::ZQAtomBase*,
-                                    GroupName& out) {
-  ++NamingSeamUseCounts().substituents;
-  out.name = "BLAH";
-  out.simpleMultiplier = 1;
-  out.noEnclosure = 1;
-  out.parentheses = 1;
-  out.encloseMultiplied = 0;
-  return false;
-}
-
 bool NameComplexRing(NamingContext&, NameFragment& fragment, ROVeza::ZQMolBase&) {
   ++NamingSeamUseCounts().complexRings;
   fragment.stem = "BLAH";

@@ -1,8 +1,9 @@
 #pragma once
-// The naming steps that polycycle nomenclature and algorithmic substituent
-// names will provide, with their final interfaces. Until those land they
-// give the "BLAH" name that marks a part of a name nothing could build (or
-// report that they could not name), never a made-up name.
+// The naming steps that polycycle nomenclature will provide, with their
+// final interfaces, and the entry of the algorithmic substituent names.
+// Until the polycycle steps land they give the "BLAH" name that marks a
+// part of a name nothing could build (or report that they could not name),
+// never a made-up name.
 
 #include "iupac/name_records.h"
 #include "iupac/naming_context.h"
@@ -17,7 +18,8 @@ namespace ZQIUPAC {
 // How often each step below has been asked since the counts were last
 // cleared, so that a caller can tell which missing step a "BLAH" came from.
 struct NamingSeamUse {
-  unsigned long substituents = 0;     // NameSubstituentAlgorithmically
+  // Substituents NameSubstituentAlgorithmically could not name ("BLAH").
+  unsigned long substituents = 0;
   unsigned long complexRings = 0;     // NameComplexRing
   unsigned long orthoFusedPairs = 0;  // NameOrthoFusedPair
   unsigned long tricyclicFusions = 0; // NameTricyclicFusion
@@ -31,7 +33,7 @@ NamingSeamUse& NamingSeamUseCounts();
 
 // Names the substituent reached from parent through first from its zones,
 // writing the name and all four flags of out; false when it could not be
-// named. For now every group is "BLAH" with flags 1, 1, 1, 0.
+// named (substituent_names.cpp).
 bool NameSubstituentAlgorithmically(NamingContext& context, ROVeza::ZQAtomBase* parent,
                                     ROVeza::ZQAtomBase* first, GroupName& out);
 

@@ -18,16 +18,23 @@ namespace ZQIUPAC {
 
 namespace {
 
-// The canonical SMILES of the atoms on first's side of the bond to parent,
-// with an atom "*" in place of parent.
-std::string SubstituentKey(NamingContext& context, ROVeza::ZQAtomBase* parent,
-                           ROVeza::ZQAtomBase* first) {
-  std::vector<std::uint8_t> mask(context.atomIdxLimit, 0);
+// Sets mask (sized to the part's atom index limit) to the atoms on first's
+// side of the bond to parent; returns how many there are.
+unsigned MarkSubstituentAtoms(NamingContext& context, ROVeza::ZQAtomBase* parent,
+                              ROVeza::ZQAtomBase* first, std::vector<std::uint8_t>& mask) {
+  mask.assign(context.atomIdxLimit, 0);
   const unsigned p = parent->GetIdx();
   mask[p] = 1;
   MarkReachableAtoms(first, mask.data());
   mask[p] = 0;
+  unsigned count = 0;
+  for (std::uint8_t m : mask) count += m != 0 ? 1u : 0u;
+  return count;
+}
 
+// The canonical SMILES of the marked atoms, with an atom "*" in place of
+// parent.
+std::string SubstituentKey(NamingContext& context, const std::vector<std::uint8_t>& mask) {
   ROVeza::ZQGraphMol group(ROVeza::ZQMolTypeDefault);
   ROVeza::ZQSubsetMol(*group, *context.mol, SubsetMapPred(mask.data()), false, true);
 
@@ -92,7 +99,23 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   }
 
   GroupName result;
-  result.key = SubstituentKey(context, parent, first);
+  std::vector<std::uint8_t> mask;
+  const unsigned size = MarkSubstituentAtoms(context, parent, first, mask);
+  if (context.substituentDepth >= kSubstituentNestingLimit ||
+      (context.substituentDepth > 0 && size > kLargestNestedSubstituent)) {
+    // Too deep or, inside another substituent, too large to name: answered
+    // before the key (whose cost grows faster than the size of the
+    // substituent, and is paid again at every level of a polymer) is
+    // computed, and cached on this bond.
+    SetUnnamed(result);
+    ++NamingSeamUseCounts().substituents;
+    context.substituentSlots[static_cast<std::size_t>(slot)] =
+        static_cast<int>(context.substituentCache.size());
+    context.substituentCache.push_back(result);
+    deliver(result);
+    return;
+  }
+  result.key = SubstituentKey(context, mask);
   if (NamingDebugLevel >= 1) std::printf("Functional Group: %s\n", result.key.c_str());
 
   for (std::size_t i = 0; i < cache.size(); ++i) {
@@ -106,7 +129,13 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   }
 
   bool named = LookupGroupPrefixName(result.key, *context.style, result);
-  if (!named) named = NameSubstituentAlgorithmically(context, parent, first, result);
+  if (!named) {
+    ++context.substituentDepth;
+    if (context.substituentDepth > context.deepestSubstituent)
+      context.deepestSubstituent = context.substituentDepth;
+    named = NameSubstituentAlgorithmically(context, parent, first, result);
+    --context.substituentDepth;
+  }
   if (!named && NamingDebugLevel >= 1)
     std::printf("Unknown Group \"%s\"!\n", result.key.c_str());
 

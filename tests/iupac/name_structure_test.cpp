@@ -391,12 +391,18 @@ TEST(NameStructureTest, SweepOverRealMolecules) {
   EXPECT_EQ(lines, unreadable + named);
   EXPECT_EQ(blah, complexRing + fusion + inexpressible + substituent + dummy + other);
   EXPECT_GT(named, 800u);
-  EXPECT_LE(complexRing, 45u + 451u) << result.out;
+  // Ring substituents are named since the algorithmic substituent names
+  // came: polycyclic ones now reach the polycycle step, so fewer names hold
+  // "BLAH" but more of them from unnamed polycycles. What the substituent
+  // step leaves unnamed are dummy atoms with isotopes and atoms without a
+  // hydride name; the triiodide is a part no rule names.
+  EXPECT_LE(blah, 53u + 20u + 569u) << result.out;
+  EXPECT_LE(complexRing, 52u + 17u + 569u) << result.out;
   EXPECT_LE(fusion, 0u) << result.out;
   EXPECT_LE(inexpressible, 0u) << result.out;
-  EXPECT_LE(substituent, 89u + 124u) << result.out;
+  EXPECT_LE(substituent, 3u) << result.out;
   EXPECT_LE(dummy, 0u) << result.out;
-  EXPECT_LE(other, 0u) << result.out;
+  EXPECT_LE(other, 1u) << result.out;
 }
 
 TEST(ElementNameTest, TableIsotopesAndSystematicNames) {

@@ -106,7 +106,9 @@ TEST(SubstituentCacheTest, StereoKeysOnlyUnderStereoStyle) {
   CacheFunctionalGroup(*stereo.context, stereo.Atom(3), stereo.Atom(4), z);
   EXPECT_NE(e.key, z.key);
   EXPECT_NE(e.key.find_first_of("/\\"), std::string::npos);
-  EXPECT_EQ(stereo.context->substituentCache.size(), 2u);
+  // Naming the groups may cache what lies inside them; the two requests
+  // themselves went to two records.
+  EXPECT_NE(Slot(stereo, 3, 2), Slot(stereo, 3, 4));
 
   StylePreset plain = Preset("default");
   plain.SetFlag(6, false);
@@ -115,16 +117,15 @@ TEST(SubstituentCacheTest, StereoKeysOnlyUnderStereoStyle) {
   CacheFunctionalGroup(*flat.context, flat.Atom(3), flat.Atom(4), z);
   EXPECT_EQ(e.key, "*C=CC");
   EXPECT_EQ(z.key, e.key);
-  EXPECT_EQ(flat.context->substituentCache.size(), 1u);
+  EXPECT_EQ(Slot(flat, 3, 2), Slot(flat, 3, 4));
 }
 
 TEST(SubstituentCacheTest, UnnamedGroupIsCachedOnceWithBlah) {
-  // Deuterium as a substituent has no dictionary entry and no algorithmic
-  // name yet.
-  PerceivedPart part = Perceive("[2H]CC[2H]");
+  // Hydrogen of mass 4 has no dictionary entry and no algorithmic name.
+  PerceivedPart part = Perceive("[4H]CC[4H]");
   GroupName out;
   const std::string first = Traced(1, part, 1, 0, out);
-  EXPECT_NE(first.find("Unknown Group \"*[2H]\"!\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("Unknown Group \"*[4H]\"!\n"), std::string::npos) << first;
   EXPECT_EQ(out.name, "BLAH");
   EXPECT_EQ(out.simpleMultiplier, 1);
   EXPECT_EQ(out.noEnclosure, 1);

@@ -229,6 +229,42 @@ TEST_F(Program, MonocyclicCompoundsUnderThreeStyles) {
   }
 }
 
+TEST_F(Program, RingAcylAndHeteroatomSubstituentsUnderThreeStyles) {
+  // Substituents the dictionary does not list: a ring ether, an acyl group
+  // on a ring, an azo link, a phosphoryl amide and a diselanyl bridge.
+  const std::string smi = Write("substituents.smi",
+                                "CC(C)(Oc1ccc(Cl)cc1)C(=O)O clofibric acid\n"
+                                "CC(=O)Nc1ccc(cc1)C(=O)c1ccccn1\n"
+                                "COc1cc(ccc1N)N=Nc2ccccc2OC\n"
+                                "CCOP(=O)(Nc1cccc(Cl)c1)OCC\n"
+                                "C1CN([Se][Se]N2CCOCC2)CCO1\n");
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{},
+       {"2-(4-chlorophenoxy)-2-methyl-propanoic acid", "N-[4-(pyridine-2-carbonyl)phenyl]acetamide",
+        "2-methoxy-4-[(2-methoxyphenyl)azo]aniline", "3-chloro-N-(diethoxyphosphoryl)aniline",
+        "4-(4-morpholinyldiselanyl)morpholine"}},
+      {{"-style", "iupac"},
+       {"2-(4-chlorophenoxy)-2-methylpropanoic acid", "N-[4-(pyridine-2-carbonyl)phenyl]acetamide",
+        "2-methoxy-4-[(2-methoxyphenyl)diazenyl]aniline", "3-chloro-N-(diethoxyphosphoryl)aniline",
+        "4-(morpholin-4-yldiselanyl)morpholine"}},
+      {{"-style", "cas"},
+       {"2-(4-chlorophenoxy)-2-methylpropanoic acid",
+        "N-[4-[oxo(pyridin-2-yl)methyl]phenyl]acetamide",
+        "2-methoxy-4-[(2-methoxyphenyl)azo]aniline", "3-chloro-N-(diethoxyphosphoryl)aniline",
+        "4-(morpholin-4-yldiselanyl)morpholine"}},
+  };
+  for (const Case& c : cases) {
+    const ToolResult r = RunOn(c.options, smi);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Lines(r.out), c.names) << (c.options.empty() ? "default" : c.options[1]);
+  }
+}
+
 TEST_F(Program, ThreeLinesOnStandardInput) {
   const ToolResult r = Run({"-nobanner", "-in", "-"}, Write("three", "C\nCC\nCCC\n"));
   EXPECT_EQ(r.exitCode, 0);

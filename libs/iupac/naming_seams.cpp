@@ -20,20 +20,4 @@ bool NameSubstituentAlgorithmically(NamingContext&, ROVeza::ZQAtomBase*, ROVeza:
   return false;
 }
 
-bool NameComplexRing(NamingContext&, NameFragment& fragment, ROVeza::ZQMolBase&) {
-  ++NamingSeamUseCounts().complexRings;
-  fragment.stem = "BLAH";
-  return false;
-}
-
-bool NameOrthoFusedPair(NamingContext&, NameFragment&, ROVeza::ZQMolBase&) {
-  ++NamingSeamUseCounts().orthoFusedPairs;
-  return false;
-}
-
-bool NameTricyclicFusion(NamingContext&, NameFragment&, ROVeza::ZQMolBase&) {
-  ++NamingSeamUseCounts().tricyclicFusions;
-  return false;
-}
-
 }  // namespace ZQIUPAC

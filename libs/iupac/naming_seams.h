@@ -1,8 +1,10 @@
 #pragma once
-// The naming steps that polycycle nomenclature and algorithmic substituent
-// names will provide, with their final interfaces. Until those land they
-// give the "BLAH" name that marks a part of a name nothing could build (or
-// report that they could not name), never a made-up name.
+// The naming step that algorithmic substituent names will provide, with its
+// final interface. Until it lands it gives the "BLAH" name that marks a part
+// of a name nothing could build, never a made-up name. Also the counts of
+// the places where a name gets "BLAH".
+
+#include <string>
 
 #include "iupac/name_records.h"
 #include "iupac/naming_context.h"
@@ -18,9 +20,13 @@ namespace ZQIUPAC {
 // cleared, so that a caller can tell which missing step a "BLAH" came from.
 struct NamingSeamUse {
   unsigned long substituents = 0;     // NameSubstituentAlgorithmically
-  unsigned long complexRings = 0;     // NameComplexRing
-  unsigned long orthoFusedPairs = 0;  // NameOrthoFusedPair
-  unsigned long tricyclicFusions = 0; // NameTricyclicFusion
+  // Polycycles that no route names ("BLAH", "spiro[BLAH]"), with the
+  // saturated-skeleton key of the latest one.
+  unsigned long complexRings = 0;
+  std::string lastUnnamedPolycycle;
+  // Fusion names whose descriptors are not computed ("[BLAH]").
+  unsigned long orthoFusedPairs = 0;
+  unsigned long tricyclicFusions = 0;
   // Not a seam: ring systems with an atom no ring name expresses (a free
   // valence, or a replacement prefix that cannot be formed): "BLAH" in the
   // stem.
@@ -34,17 +40,5 @@ NamingSeamUse& NamingSeamUseCounts();
 // named. For now every group is "BLAH" with flags 1, 1, 1, 0.
 bool NameSubstituentAlgorithmically(NamingContext& context, ROVeza::ZQAtomBase* parent,
                                     ROVeza::ZQAtomBase* first, GroupName& out);
-
-// Names a prepared ring system of more than one ring into fragment and
-// numbers it; for now the stem is "BLAH" and the result false.
-bool NameComplexRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMolBase& ring);
-
-// Names a polycycle of two ortho-fused components by fusion rules; false
-// (not named) for now.
-bool NameOrthoFusedPair(NamingContext& context, NameFragment& fragment, ROVeza::ZQMolBase& ring);
-
-// Names a polycycle of three ortho-fused monocycles by fusion rules; false
-// (not named) for now.
-bool NameTricyclicFusion(NamingContext& context, NameFragment& fragment, ROVeza::ZQMolBase& ring);
 
 }  // namespace ZQIUPAC

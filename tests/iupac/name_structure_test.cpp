@@ -370,7 +370,8 @@ TEST(NameStructureTest, SweepOverRealMolecules) {
   // Every molecule of three real sets is named without a crash, a leak (the
   // helper runs under the sanitizers) or a hang; "BLAH" names come only
   // from the steps that are still missing or from parts without a zone, and
-  // no cause may give more of them than it did when the ring names landed.
+  // no cause may give more of them than it did when the polycycle names
+  // landed (polycycles named now reach their substituents, still "BLAH").
   const std::string data = VK_TEST_DATA_DIR;
   const vk_test_support::ToolResult result = vk_test_support::RunTool(
       std::string(VK_TEST_TOOL_DIR) + "/name_sweep",
@@ -391,10 +392,10 @@ TEST(NameStructureTest, SweepOverRealMolecules) {
   EXPECT_EQ(lines, unreadable + named);
   EXPECT_EQ(blah, complexRing + fusion + inexpressible + substituent + dummy + other);
   EXPECT_GT(named, 800u);
-  EXPECT_LE(complexRing, 45u + 451u) << result.out;
+  EXPECT_LE(complexRing, 131u) << result.out;
   EXPECT_LE(fusion, 0u) << result.out;
   EXPECT_LE(inexpressible, 0u) << result.out;
-  EXPECT_LE(substituent, 89u + 124u) << result.out;
+  EXPECT_LE(substituent, 492u) << result.out;
   EXPECT_LE(dummy, 0u) << result.out;
   EXPECT_LE(other, 0u) << result.out;
 }

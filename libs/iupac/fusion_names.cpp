@@ -335,7 +335,9 @@ void NameBenzoFused(const BridgeWalk& hetero, NamingContext& context, NameFragme
   const ZQAtomBase* far = forward ? H[0] : H[L - 1];   // (L+2)a
   LocantOf(context, near) = MakeLocant(kLocantKindPlain, L - 2, 1);
   LocantOf(context, far) = MakeLocant(kLocantKindPlain, L + 2, 1);
-  for (unsigned j = 1; j <= 4; ++j) LocantOf(context, Z[5 - j]) = PlainLocant(L - 2 + j);
+  // The benzene atoms continue from the (L-2)a bridgehead.
+  for (unsigned j = 1; j <= 4; ++j)
+    LocantOf(context, Z[forward ? 5 - j : j]) = PlainLocant(L - 2 + j);
   path.atoms[L - 2] = const_cast<ZQAtomBase*>(PartOf(context, near));
   path.atoms[L - 1] = const_cast<ZQAtomBase*>(PartOf(context, far));
   // Bond i joins path atoms i and i + 1.

@@ -33,6 +33,13 @@ TEST(FusionNames, NamesAndNumbering) {
       {"o1ccc2cccnc12", "default", "furo[2,3-b]pyridine"},
       {"c1ccc2OC=COc2c1", "default", "1,4-benzodioxine"},
       {"c1ccc2OCCOc2c1", "default", "2,3-dihydro-1,4-benzodioxine"},
+      // The benzene ring is numbered on from the (L-2)a atom in either
+      // direction of the hetero ring: 6 next to the oxygen's 5a (the two
+      // isomers differ in which benzene atom is next to it).
+      {"Cc1cc2c(cc1Cl)S(=O)(=O)N(CCO2)C", "default",
+       "8-chloro-2,7-dimethyl-3,4-dihydro-5,1,2-benzoxathiazepine 1,1-dioxide"},
+      {"Cc1cc2c(cc1Cl)OCCN(C)S2(=O)=O", "default",
+       "7-chloro-2,8-dimethyl-3,4-dihydro-5,1,2-benzoxathiazepine 1,1-dioxide"},
       {"C1Cc2cccnc2C1", "default", "6,7-dihydro-5H-cyclopenta[b]pyridine"},
       {"C1Cc2cccnc2C1", "iupac", "6,7-dihydro-5H-cyclopenta[b]pyridine"},
       {"c1cnc2c(c1)nnc1cccnc12", "default", "dipyrido[BLAH,BLAH]pyridazine"},

@@ -70,7 +70,9 @@ bool OnlyMonocycles(const ROVeza::ZQMolBase& mol) {
   return true;
 }
 
-std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> LoadMonocycleMolecules() {
+// The molecules of wehi10k.smi whose ring systems are all single rings, or
+// (polycycles) that hold at least one ring system of several rings.
+std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> LoadRingMolecules(bool polycycles) {
   std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> molecules;
   std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/wehi10k.smi");
   std::string line;
@@ -80,7 +82,7 @@ std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> LoadMonocycleMolecules() {
     auto mol = std::make_unique<ROVeza::ZQDefaultMol>();
     if (line.empty() || !ROVeza::ZQReadSmilesString(*mol, line) || mol->AtomCount() == 0) continue;
     ROVeza::ZQPerceiveRingMembership(*mol);
-    if (!OnlyMonocycles(*mol)) continue;
+    if (OnlyMonocycles(*mol) == polycycles) continue;
     ROVeza::ZQMarkAromaticAtomsAndBonds(*mol, ROVeza::ZQAromaticModelDefault, true, 0, false);
     molecules.push_back(std::move(mol));
   }
@@ -116,7 +118,7 @@ BENCHMARK(BM_NameAcyclicMolecules)->Unit(benchmark::kMillisecond);
 void BM_NameMonocycleMolecules(benchmark::State& state) {
   ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
   static const std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> molecules =
-      LoadMonocycleMolecules();
+      LoadRingMolecules(false);
   if (molecules.empty()) {
     state.SkipWithError("no molecules with single rings only found");
     return;
@@ -125,6 +127,19 @@ void BM_NameMonocycleMolecules(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NameMonocycleMolecules)->Unit(benchmark::kMillisecond);
+
+void BM_NamePolycycleMolecules(benchmark::State& state) {
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  static const std::vector<std::unique_ptr<ROVeza::ZQDefaultMol>> molecules =
+      LoadRingMolecules(true);
+  if (molecules.empty()) {
+    state.SkipWithError("no molecules with polycyclic ring systems found");
+    return;
+  }
+  NameRepeatedly(state, molecules);
+}
+
+BENCHMARK(BM_NamePolycycleMolecules)->Unit(benchmark::kMillisecond);
 
 // Every molecule of wehi10k.smi, ring substituents and polycycles included.
 void BM_NameWehiMolecules(benchmark::State& state) {

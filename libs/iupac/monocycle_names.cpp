@@ -13,6 +13,7 @@
 #include "iupac/locants.h"
 #include "iupac/name_dictionary.h"
 #include "iupac/naming_seams.h"
+#include "iupac/polycycle_names.h"
 #include "iupac/numerical_terms.h"
 #include "iupac/prefixes.h"
 #include "iupac/ring_keys/ring_skeleton.h"

@@ -9,20 +9,4 @@ NamingSeamUse& NamingSeamUseCounts() {
   return counts;
 }
 
-bool NameComplexRing(NamingContext&, NameFragment& fragment, ROVeza::ZQMolBase&) {
-  ++NamingSeamUseCounts().complexRings;
-  fragment.stem = "BLAH";
-  return false;
-}
-
-bool NameOrthoFusedPair(NamingContext&, NameFragment&, ROVeza::ZQMolBase&) {
-  ++NamingSeamUseCounts().orthoFusedPairs;
-  return false;
-}
-
-bool NameTricyclicFusion(NamingContext&, NameFragment&, ROVeza::ZQMolBase&) {
-  ++NamingSeamUseCounts().tricyclicFusions;
-  return false;
-}
-
 }  // namespace ZQIUPAC

@@ -1,9 +1,9 @@
 #pragma once
-// The naming steps that polycycle nomenclature will provide, with their
-// final interfaces, and the entry of the algorithmic substituent names.
-// Until the polycycle steps land they give the "BLAH" name that marks a
-// part of a name nothing could build (or report that they could not name),
-// never a made-up name.
+// The counts of the places where a name gets "BLAH", so that a caller can
+// tell which step a "BLAH" came from, and the entry of the algorithmic
+// substituent names.
+
+#include <string>
 
 #include "iupac/name_records.h"
 #include "iupac/naming_context.h"
@@ -20,9 +20,13 @@ namespace ZQIUPAC {
 struct NamingSeamUse {
   // Substituents NameSubstituentAlgorithmically could not name ("BLAH").
   unsigned long substituents = 0;
-  unsigned long complexRings = 0;     // NameComplexRing
-  unsigned long orthoFusedPairs = 0;  // NameOrthoFusedPair
-  unsigned long tricyclicFusions = 0; // NameTricyclicFusion
+  // Polycycles that no route names ("BLAH", "spiro[BLAH]"), with the
+  // saturated-skeleton key of the latest one.
+  unsigned long complexRings = 0;
+  std::string lastUnnamedPolycycle;
+  // Fusion names whose descriptors are not computed ("[BLAH]").
+  unsigned long orthoFusedPairs = 0;
+  unsigned long tricyclicFusions = 0;
   // Not a seam: ring systems with an atom no ring name expresses (a free
   // valence, or a replacement prefix that cannot be formed): "BLAH" in the
   // stem.
@@ -36,17 +40,5 @@ NamingSeamUse& NamingSeamUseCounts();
 // named (substituent_names.cpp).
 bool NameSubstituentAlgorithmically(NamingContext& context, ROVeza::ZQAtomBase* parent,
                                     ROVeza::ZQAtomBase* first, GroupName& out);
-
-// Names a prepared ring system of more than one ring into fragment and
-// numbers it; for now the stem is "BLAH" and the result false.
-bool NameComplexRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMolBase& ring);
-
-// Names a polycycle of two ortho-fused components by fusion rules; false
-// (not named) for now.
-bool NameOrthoFusedPair(NamingContext& context, NameFragment& fragment, ROVeza::ZQMolBase& ring);
-
-// Names a polycycle of three ortho-fused monocycles by fusion rules; false
-// (not named) for now.
-bool NameTricyclicFusion(NamingContext& context, NameFragment& fragment, ROVeza::ZQMolBase& ring);
 
 }  // namespace ZQIUPAC

@@ -19,6 +19,7 @@
 #include "iupac/name_dictionary.h"
 #include "iupac/naming_core_seam.h"
 #include "iupac/naming_seams.h"
+#include "iupac/fusion_names.h"
 #include "iupac/prefixes.h"
 #include "iupac/ring_keys/ring_skeleton.h"
 

@@ -370,7 +370,8 @@ TEST(NameStructureTest, SweepOverRealMolecules) {
   // Every molecule of three real sets is named without a crash, a leak (the
   // helper runs under the sanitizers) or a hang; "BLAH" names come only
   // from the steps that are still missing or from parts without a zone, and
-  // no cause may give more of them than it did when the ring names landed.
+  // no cause may give more of them than it did when the polycycle names
+  // landed (polycycles named now reach their substituents, still "BLAH").
   const std::string data = VK_TEST_DATA_DIR;
   const vk_test_support::ToolResult result = vk_test_support::RunTool(
       std::string(VK_TEST_TOOL_DIR) + "/name_sweep",
@@ -391,16 +392,16 @@ TEST(NameStructureTest, SweepOverRealMolecules) {
   EXPECT_EQ(lines, unreadable + named);
   EXPECT_EQ(blah, complexRing + fusion + inexpressible + substituent + dummy + other);
   EXPECT_GT(named, 800u);
-  // Ring substituents are named since the algorithmic substituent names
-  // came: polycyclic ones now reach the polycycle step, so fewer names hold
-  // "BLAH" but more of them from unnamed polycycles. What the substituent
-  // step leaves unnamed are dummy atoms with isotopes and atoms without a
+  // Ring substituents are named by rules and polycycles by the spiro, von
+  // Baeyer and fusion routes; what still holds "BLAH" comes mostly from
+  // polycycles whose skeleton no table lists yet. The substituent step
+  // leaves unnamed only dummy atoms with isotopes and atoms without a
   // hydride name; the triiodide is a part no rule names.
-  EXPECT_LE(blah, 53u + 20u + 569u) << result.out;
-  EXPECT_LE(complexRing, 52u + 17u + 569u) << result.out;
+  EXPECT_LE(blah, 181u) << result.out;
+  EXPECT_LE(complexRing, 176u) << result.out;
   EXPECT_LE(fusion, 0u) << result.out;
   EXPECT_LE(inexpressible, 0u) << result.out;
-  EXPECT_LE(substituent, 3u) << result.out;
+  EXPECT_LE(substituent, 4u) << result.out;
   EXPECT_LE(dummy, 0u) << result.out;
   EXPECT_LE(other, 1u) << result.out;
 }

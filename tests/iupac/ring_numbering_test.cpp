@@ -204,19 +204,20 @@ TEST(RingNumberingTest, LocantCriteriaOrder) {
 }
 
 TEST(RingNumberingTest, NumberingTableRoute) {
-  ZQIUPAC::NamingSeamUse& counts = ZQIUPAC::NamingSeamUseCounts();
   struct Case {
     const char* smiles;
     const char* trace;
-    unsigned long fusionAsks;
+    bool named;
+    const char* stem;
   };
   // A skeleton with a four-membered ring is left to von Baeyer names
-  // (flag 0); an unknown skeleton is missing; indene's asks the fusion
-  // naming, which cannot name it yet.
+  // (flag 0); an unknown skeleton is missing; indene's and furopyridine's
+  // are named by fusion rules and numbered from the table.
   const Case cases[] = {
-      {"C1CC2C1CC2", "Found Template: *1**2*1**2\n", 0},
-      {"C1CCCCCCCCC2CCCC21", "Missing Template: ", 0},
-      {"C1C=Cc2ccccc21", "Found Template: *1***2****2*1\n", 1},
+      {"C1CC2C1CC2", "Found Template: *1**2*1**2\n", false, ""},
+      {"C1CCCCCCCCC2CCCC21", "Missing Template: ", false, ""},
+      {"C1C=Cc2ccccc21", "Found Template: *1***2****2*1\n", true, "3H-cyclopentabenzene"},
+      {"o1ccc2ncccc12", "Found Template: *1***2****2*1\n", true, "furo[3,2-b]pyridin"},
   };
   const std::uint8_t saved = ZQIUPAC::NamingDebugLevel;
   for (const Case& c : cases) {
@@ -224,16 +225,14 @@ TEST(RingNumberingTest, NumberingTableRoute) {
     ROVeza::ZQDefaultMol ring;
     iupac_test::CopyRingZone(part, 1, ring);
     ZQIUPAC::NameFragment fragment;
-    const ZQIUPAC::NamingSeamUse before = counts;
     ZQIUPAC::NamingDebugLevel = 1;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(ZQIUPAC::NumberByNumberingTable(ring, *part.context, fragment)) << c.smiles;
+    EXPECT_EQ(ZQIUPAC::NumberByNumberingTable(ring, *part.context, fragment), c.named)
+        << c.smiles;
     const std::string trace = testing::internal::GetCapturedStdout();
     ZQIUPAC::NamingDebugLevel = saved;
     EXPECT_EQ(trace.rfind(c.trace, 0), 0u) << trace;
-    EXPECT_EQ(counts.orthoFusedPairs - before.orthoFusedPairs, c.fusionAsks) << c.smiles;
-    EXPECT_EQ(counts.tricyclicFusions - before.tricyclicFusions, c.fusionAsks) << c.smiles;
-    EXPECT_EQ(fragment.stem, "") << c.smiles;
+    EXPECT_EQ(fragment.stem, c.stem) << c.smiles;
   }
 }
 

@@ -265,6 +265,27 @@ TEST_F(Program, RingAcylAndHeteroatomSubstituentsUnderThreeStyles) {
   }
 }
 
+TEST_F(Program, SpiroBridgedAndFusedCompounds) {
+  // Polycycles: spiro and von Baeyer names, benzo-fused heterorings and
+  // fusion names, with hydro prefixes and a suffix.
+  const std::string smi = Write("polycycles.smi",
+                                "C1CCC2(CC1)CCCC2\n"
+                                "C1CCC2(C1)CCC1(CCCC1)CC2\n"
+                                "C1CN2CCC1CC2\n"
+                                "C1CC2CCC(C1)C2\n"
+                                "c1ccc2OCCOc2c1\n"
+                                "o1ccc2ncccc12\n"
+                                "C1Cc2cccnc2C1\n");
+  const ToolResult r = RunOn({"-style", "iupac"}, smi);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Lines(r.out),
+            (std::vector<std::string>{"spiro[4.5]decane", "dispiro[4.2.4^{8}.2^{5}]tetradecane",
+                                      "1-azabicyclo[2.2.2]octane", "bicyclo[3.2.1]octane",
+                                      "2,3-dihydro-1,4-benzodioxine", "furo[3,2-b]pyridine",
+                                      "6,7-dihydro-5H-cyclopenta[b]pyridine"}));
+}
+
 TEST_F(Program, ThreeLinesOnStandardInput) {
   const ToolResult r = Run({"-nobanner", "-in", "-"}, Write("three", "C\nCC\nCCC\n"));
   EXPECT_EQ(r.exitCode, 0);

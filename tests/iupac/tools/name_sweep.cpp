@@ -94,12 +94,14 @@ int main(int argc, char** argv) {
       const std::string name = ZQIUPAC::NameStructure(mol, &style);
       const ZQIUPAC::NamingSeamUse& after = ZQIUPAC::NamingSeamUseCounts();
       ++tally.named;
-      const char* cause = "";
+      std::string cause;
       if (name.find("BLAH") != std::string::npos) {
         ++tally.blah;
         if (after.complexRings != before.complexRings) {
           ++tally.complexRing;
-          cause = "complex-ring";
+          // The saturated skeleton of the unnamed polycycle, for the list of
+          // skeletons still to name.
+          cause = "complex-ring\t" + after.lastUnnamedPolycycle;
         } else if (after.orthoFusedPairs != before.orthoFusedPairs ||
                    after.tricyclicFusions != before.tricyclicFusions) {
           ++tally.fusion;
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
           cause = "other";
         }
       }
-      if (echo) std::printf("%s\t%s\t%s\n", smiles.c_str(), name.c_str(), cause);
+      if (echo) std::printf("%s\t%s\t%s\n", smiles.c_str(), name.c_str(), cause.c_str());
     }
   }
   std::printf(

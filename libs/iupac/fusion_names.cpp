@@ -1,0 +1,774 @@
+#include "iupac/fusion_names.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/graph_handles.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/mol_copy.h"
+#include "chem/model/mol_impl.h"
+#include "chem/perceive/bond_walk.h"
+#include "iupac/monocycle_names.h"
+#include "iupac/name_dictionary.h"
+#include "iupac/naming_seams.h"
+#include "iupac/polycycle_names.h"
+#include "iupac/ring_keys/ring_skeleton.h"
+#include "iupac/ring_numbering.h"
+#include "iupac/ring_system.h"
+#include "iupac/ring_tables.h"
+
+namespace ZQIUPAC {
+
+const FusionSeniorityRecord RingSizesTable[] = {
+    {"*1*****2*****2***1", 106},
+    {"*1****2*****2***1", 96},
+    {"*1****2*****2**1", 86},
+    {"*1***2*(*1)***3*2****3", 666},
+    {"*1***2*(*1)**3****4*3*2**4", 6665},
+    {"*1***2*(*1)**3***4*3*2***4", 6665},
+    {"*1***2*(*1)**3*2****3", 665},
+    {"*1***2*(*1)*3*****3*4*2****4", 6666},
+    {"*1***2*(*1)*3****4*3*2***4", 6665},
+    {"*1***2*****2**1", 76},
+    {"*1***2*****2*1", 66},
+    {"*1***2****2**1", 75},
+    {"*1***2****2*1", 65},
+    {"*1***2**3*****3**2*1", 666},
+    {"*1**2****2*1", 55},
+    {"*1**2****3*2*(*1)**3", 665},
+    {"*1**2***3****3*2*1", 655},
+    {"*1**2**3****3**2*1", 655},
+};
+const unsigned RingSizesTableCount = sizeof RingSizesTable / sizeof RingSizesTable[0];
+
+const FusionSeniorityRecord FusionPriority1[] = {
+    {"*1***2*(*1)***3*2****3", 2},
+    {"*1***2*(*1)**3****4*3*2**4", 3},
+    {"*1***2*(*1)**3***4*3*2***4", 2},
+    {"*1***2*(*1)**3*2****3", 2},
+    {"*1***2*(*1)*3****4*3*2***4", 1},
+    {"*1***2**3*****3**2*1", 3},
+    {"*1**2****3*2*(*1)**3", 1},
+    {"*1**2***3****3*2*1", 1},
+    {"*1**2**3****3**2*1", 2},
+};
+const unsigned FusionPriority1Count = sizeof FusionPriority1 / sizeof FusionPriority1[0];
+
+const FusionSeniorityRecord FusionPriority2[] = {
+    {"B1C2CCCCC2CCN1", 1221},
+    {"B1CCC2CCCCC2N1", 1212},
+    {"C1CCC2C(C1)CCCCN2", 1},
+    {"C1CCC2C(C1)CCCCO2", 1},
+    {"C1CCC2C(C1)CCCCS2", 1},
+    {"C1CCC2C(C1)CCCN2", 2},
+    {"C1CCC2C(C1)CCCO2", 1},
+    {"C1CCC2C(C1)CCCS2", 1},
+    {"C1CCC2C(C1)CCN2", 1},
+    {"C1CCC2C(C1)CCO2", 1},
+    {"C1CCC2C(C1)CCS2", 1},
+    {"C1CCC2C(C1)CNCCCO2", 1515},
+    {"C1CCC2C(C1)CNCCN2", 14},
+    {"C1CCC2C(C1)CNCCO2", 1414},
+    {"C1CCC2C(C1)CNCCS2", 1414},
+    {"C1CCC2C(C1)CNCN2", 13},
+    {"C1CCC2C(C1)CNN2", 12},
+    {"C1CCC2C(C1)COCCCN2", 1551},
+    {"C1CCC2C(C1)COCCO2", 14},
+    {"C1CCC2C(C1)NCCCCN2", 16},
+    {"C1CCC2C(C1)NCCCN2", 15},
+    {"C1CCC2C(C1)NCCCO2", 1515},
+    {"C1CCC2C(C1)NCCCS2", 1515},
+    {"C1CCC2C(C1)NCCN2", 14},
+    {"C1CCC2C(C1)NCN2", 13},
+    {"C1CCC2C(C1)OCCCO2", 15},
+    {"C1CCC2CCCCC2CCNCC1", 3},
+    {"C1CCC2CCCCC2NCC1", 1},
+    {"C1CCC2CCCCC2OCC1", 1},
+    {"C1CCC2CCCCC2SCC1", 1},
+    {"C1CCC2CCCNCCCCC2C1", 4},
+    {"C1CCC2CCNCCC2C1", 3},
+    {"C1CCC2CCNCCCC2C1", 3},
+    {"C1CCC2CCNCCCCC2C1", 3},
+    {"C1CCC2CCOCCC2C1", 3},
+    {"C1CCC2CCOCCCC2C1", 3},
+    {"C1CCC2CCSCCC2C1", 3},
+    {"C1CCC2CCSCCCC2C1", 3},
+    {"C1CCC2CNCC2C1", 2},
+    {"C1CCC2CNCCC2C1", 3},
+    {"C1CCC2CNCCCC2C1", 2},
+    {"C1CCC2CNCCCCC2C1", 2},
+    {"C1CCC2CNCCNCC2C1", 25},
+    {"C1CCC2COCC2C1", 2},
+    {"C1CCC2COCCC2C1", 2},
+    {"C1CCC2COCCCC2C1", 2},
+    {"C1CCC2COCCCC2C1", 2},
+    {"C1CCC2CSCC2C1", 2},
+    {"C1CCC2CSCCC2C1", 2},
+    {"C1CCC2CSCCCC2C1", 2},
+    {"C1CCCC2CCCCC2NCCC1", 1},
+    {"C1CCCNC2CCCCC2CC1", 1},
+    {"C1CCCNCC2CCCCC2CC1", 2},
+    {"C1CCN2CCCC2C1", 4},
+    {"C1CCN2CCCCC2C1", 1},
+    {"C1CCNNC1", 12},
+    {"C1CNCCN1", 14},
+    {"C1CNCN1", 13},
+    {"C1CNCNC1", 13},
+    {"C1CNNC1", 12},
+    {"C1CNNCN1", 124},
+    {"C1CNNN1", 123},
+    {"C1CNNNC1", 123},
+    {"C1CNOC1", 12},
+    {"C1COCN1", 13},
+    {"C1NCNN1", 124},
+};
+const unsigned FusionPriority2Count = sizeof FusionPriority2 / sizeof FusionPriority2[0];
+
+int LookupFusionSeniority(const FusionSeniorityRecord* table, unsigned count,
+                          const std::string& key) {
+  unsigned lo = 0, hi = count;
+  while (lo < hi) {
+    const unsigned mid = lo + (hi - lo) / 2;
+    const int c = std::strcmp(table[mid].key, key.c_str());
+    if (c == 0) return table[mid].value;
+    if (c < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return 0;
+}
+
+namespace {
+
+using ROVeza::ZQAtomBase;
+using ROVeza::ZQBondBase;
+using ROVeza::ZQMolBase;
+
+LocantCode& LocantOf(NamingContext& context, const ZQAtomBase* copyAtom) {
+  return context.atoms[copyAtom->GetMapNumber()].locant;
+}
+
+const ZQAtomBase* PartOf(const NamingContext& context, const ZQAtomBase* copyAtom) {
+  const unsigned idx = copyAtom->GetMapNumber();
+  return idx < context.atomPointers.size() ? context.atomPointers[idx] : copyAtom;
+}
+
+std::vector<ZQBondBase*> BondsOfMol(const ZQMolBase& mol) {
+  std::vector<ZQBondBase*> bonds;
+  ROVeza::ZQForEachBondOfMol(mol, [&](ZQBondBase* bond) { bonds.push_back(bond); });
+  return bonds;
+}
+
+int Rings(const ZQMolBase& mol) {
+  return static_cast<int>(mol.BondCount()) - static_cast<int>(mol.AtomCount());
+}
+
+int SeniorFusionHeteroatom(const ZQMolBase& mol) {
+  int best = 23;
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ZQAtomBase* atom) {
+    best = std::min(best, FusionHeteroatomRank(atom->GetAtomicNumber()));
+  });
+  return best;
+}
+
+std::array<int, 22> CountHeteroatomsByKind(const ZQMolBase& mol) {
+  std::array<int, 22> counts{};
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ZQAtomBase* atom) {
+    const int index = HeteroatomCountIndex(atom->GetAtomicNumber());
+    if (index >= 0) ++counts[static_cast<std::size_t>(index)];
+  });
+  return counts;
+}
+
+int Sign(int x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+
+// Gives every atom reachable from start without crossing a labelled atom
+// the label.
+void FloodComponent(const ZQAtomBase* start, std::vector<int>& labels, int label) {
+  std::vector<const ZQAtomBase*> stack{start};
+  labels[start->GetIdx()] = label;
+  while (!stack.empty()) {
+    const ZQAtomBase* atom = stack.back();
+    stack.pop_back();
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      const ZQAtomBase* other = bond->OtherEnd(atom);
+      if (labels[other->GetIdx()] != 0) return;
+      labels[other->GetIdx()] = label;
+      stack.push_back(other);
+    });
+  }
+}
+
+// Splits the ring system at the bond: both ends 3, the parts reached from
+// the begin atom's other neighbours 1, 2, ... True when exactly two parts
+// arise and the end atom's other neighbours lie one in each.
+bool SplitAtBond(const ZQBondBase* bond, std::vector<int>& labels) {
+  std::fill(labels.begin(), labels.end(), 0);
+  const ZQAtomBase* begin = bond->GetBeginAtom();
+  const ZQAtomBase* end = bond->GetEndAtom();
+  labels[begin->GetIdx()] = 3;
+  labels[end->GetIdx()] = 3;
+  int label = 0;
+  ROVeza::ZQForEachBondOfAtom(begin, [&](ZQBondBase* other) {
+    const ZQAtomBase* atom = other->OtherEnd(begin);
+    if (labels[atom->GetIdx()] != 0) return;
+    FloodComponent(atom, labels, ++label);
+  });
+  if (label != 2) return false;
+  bool one = false, two = false, stray = false;
+  ROVeza::ZQForEachBondOfAtom(end, [&](ZQBondBase* other) {
+    const ZQAtomBase* atom = other->OtherEnd(end);
+    if (atom == begin) return;
+    const int l = labels[atom->GetIdx()];
+    if (l == 1)
+      one = true;
+    else if (l == 2)
+      two = true;
+    else
+      stray = true;
+  });
+  return one && two && !stray;
+}
+
+// The component of the ring system whose atoms carry bit in mask.
+void CopyComponent(const ZQMolBase& ring, const std::vector<unsigned>& mask, unsigned bit,
+                   ZQMolBase& out) {
+  ROVeza::ZQSubsetMol(out, ring, BitPred(mask.data(), static_cast<int>(mask.size()), bit), true);
+}
+
+// Marks (1) or unmarks the fusion atoms of part indexes i1 and i2.
+void MarkFusionAtoms(NamingContext& context, unsigned i1, unsigned i2, std::uint8_t value) {
+  context.atoms[i1].mark = value;
+  context.atoms[i2].mark = value;
+}
+
+bool ValidBondRun(const std::vector<const ZQBondBase*>& bonds) {
+  unsigned previous = 0;
+  for (const ZQBondBase* bond : bonds) {
+    const unsigned order = bond->GetOrder();
+    if (order != 1 && order != 2) return false;
+    if (order == 2 && previous == 2) return false;
+    previous = order;
+  }
+  return true;
+}
+
+bool IsBenzoHeteroPair(const BridgeWalk& benzene, const BridgeWalk& hetero,
+                       const NamingContext& context, const ZQBondBase* fusion) {
+  const StylePreset& style = *context.style;
+  if (benzene.atoms.size() != 6 || hetero.atoms.size() < 5 || hetero.atoms.size() > 10)
+    return false;
+  for (const ZQAtomBase* atom : benzene.atoms) {
+    const ZQAtomBase* part = PartOf(context, atom);
+    if (part->GetAtomicNumber() != 6 || part->GetFormalCharge() != 0 || part->GetValence() != 4)
+      return false;
+  }
+  std::vector<const ZQBondBase*> run{fusion};
+  run.insert(run.end(), benzene.bonds.begin(), benzene.bonds.end());
+  if (!ValidBondRun(run)) return false;
+  bool dbl = false;
+  for (const ZQBondBase* bond : run)
+    if (bond->GetOrder() == 2) dbl = true;
+  std::vector<const ZQBondBase*> heteroRun{fusion};
+  heteroRun.insert(heteroRun.end(), hetero.bonds.begin(), hetero.bonds.end());
+  if (!ValidBondRun(heteroRun)) return false;
+  for (const ZQBondBase* bond : hetero.bonds)
+    if (bond->GetOrder() == 2) dbl = true;
+  bool heteroatom = false;
+  for (const ZQAtomBase* atom : hetero.atoms) {
+    const ZQAtomBase* part = PartOf(context, atom);
+    if (!IsReplaceableRingAtom(*part, style)) return false;
+    if (part->GetAtomicNumber() != 6) heteroatom = true;
+  }
+  if (!heteroatom) return false;
+  bool aromatic = false;
+  for (const BridgeWalk* walk : {&benzene, &hetero})
+    for (const ZQAtomBase* atom : walk->atoms)
+      if (atom->GetAtomicNumber() == 6 && atom->IsAromatic()) aromatic = true;
+  return aromatic || dbl;
+}
+
+void NameBenzoFused(const BridgeWalk& hetero, NamingContext& context, NameFragment& fragment,
+                    ZQMolBase& ring, const BridgeWalk& benzene, const ZQBondBase* fusion,
+                    bool component) {
+  if (ZQIUPACDebugLevel >= 1) std::printf("Simple benzo fused ring system\n");
+  const std::vector<ZQAtomBase*>& H = hetero.atoms;
+  const std::vector<ZQAtomBase*>& Z = benzene.atoms;
+  const unsigned L = static_cast<unsigned>(H.size());
+  // Direction: the reading that meets a heteroatom first, then the more
+  // senior atom, then the higher connectivity.
+  auto decide = [&](auto value) {
+    for (unsigned j = 1; j + 1 < L; ++j) {
+      const int c = value(PartOf(context, H[j]), PartOf(context, H[L - 1 - j]));
+      if (c != 0) return c;
+    }
+    return 0;
+  };
+  int c = decide([](const ZQAtomBase* f, const ZQAtomBase* r) {
+    const bool fc = f->GetAtomicNumber() == 6, rc = r->GetAtomicNumber() == 6;
+    return fc == rc ? 0 : (fc ? -1 : 1);
+  });
+  if (c == 0)
+    c = decide([](const ZQAtomBase* f, const ZQAtomBase* r) {
+      return Sign(RingAtomSeniority(f->GetAtomicNumber()) - RingAtomSeniority(r->GetAtomicNumber()));
+    });
+  if (c == 0)
+    c = decide([](const ZQAtomBase* f, const ZQAtomBase* r) {
+      return Sign(static_cast<int>(f->GetConnectivity()) - static_cast<int>(r->GetConnectivity()));
+    });
+  const bool forward = c >= 0;
+
+  RingPath path(L);
+  for (unsigned j = 1; j + 1 < L; ++j) {
+    const ZQAtomBase* atom = forward ? H[j] : H[L - 1 - j];
+    LocantOf(context, atom) = PlainLocant(j);
+    path.atoms[j - 1] = const_cast<ZQAtomBase*>(PartOf(context, atom));
+  }
+  const ZQAtomBase* near = forward ? H[L - 1] : H[0];  // (L-2)a
+  const ZQAtomBase* far = forward ? H[0] : H[L - 1];   // (L+2)a
+  LocantOf(context, near) = MakeLocant(kLocantKindPlain, L - 2, 1);
+  LocantOf(context, far) = MakeLocant(kLocantKindPlain, L + 2, 1);
+  // The benzene atoms continue from the (L-2)a bridgehead.
+  for (unsigned j = 1; j <= 4; ++j)
+    LocantOf(context, Z[forward ? 5 - j : j]) = PlainLocant(L - 2 + j);
+  path.atoms[L - 2] = const_cast<ZQAtomBase*>(PartOf(context, near));
+  path.atoms[L - 1] = const_cast<ZQAtomBase*>(PartOf(context, far));
+  // Bond i joins path atoms i and i + 1.
+  for (unsigned i = 0; i + 2 < L; ++i)
+    path.bonds[i] = forward ? hetero.bonds[i + 1] : hetero.bonds[L - 3 - i];
+  path.bonds[L - 2] = const_cast<ZQBondBase*>(fusion);
+  path.bonds[L - 1] = forward ? hetero.bonds[0] : hetero.bonds[L - 2];
+  HantzschWidmanName(context, fragment, path, true, component);
+  if (!component) {
+    HydroPrefixes(context, fragment, ring);
+    RingIonSuffix(ring, context, fragment, true);
+  }
+}
+
+struct Component {
+  ROVeza::ZQDefaultMol mol;
+  NameFragment fragment;
+};
+
+bool NameTwoComponentFusion(NamingContext& context, NameFragment& fragment, ZQMolBase& prefix,
+                            ZQMolBase& base, unsigned i1, unsigned i2) {
+  context.atoms[i1].locant = PlainLocant(1);
+  context.atoms[i2].locant = PlainLocant(2);
+  NameFragment p;
+  if (!NameFusionComponent(context, p, prefix, kFusionPrefixMode)) return false;
+  LocantCode l1 = context.atoms[i1].locant, l2 = context.atoms[i2].locant;
+  NameFragment b;
+  if (!NameFusionComponent(context, b, base, kFusionBaseMode)) return false;
+  char letter = 0;
+  bool reversed = false;
+  if (b.allPositionsEquivalent == 0) {
+    if (!FusionBondLetter(base, context, i1, i2, letter, reversed)) return false;
+    if ((reversed && l1 < l2) || (!reversed && l2 < l1)) {
+      context.atoms[i1].locant = PlainLocant(2);
+      context.atoms[i2].locant = PlainLocant(1);
+      NameFragment p2;
+      if (NameFusionComponent(context, p2, prefix, kFusionPrefixMode)) {
+        const LocantCode d = context.atoms[i1].locant, e = context.atoms[i2].locant;
+        NameFragment b2;
+        char letter2 = 0;
+        bool reversed2 = false;
+        if ((d != l1 || e != l2) && NameFusionComponent(context, b2, base, kFusionBaseMode) &&
+            FusionBondLetter(base, context, i1, i2, letter2, reversed2) &&
+            (reversed2 ? e < d : d < e)) {
+          l1 = d, l2 = e, letter = letter2, reversed = reversed2;
+          p = p2;
+          b = b2;
+        }
+      }
+    }
+  }
+  char connector = 'o';
+  bool elision = false;
+  std::string text = FusionPrefixStem(p, connector, context);
+  const std::string baseText = FusionBaseName(b, elision, context);
+  if (!elision) text += connector;
+  if (p.allPositionsEquivalent == 0) {
+    text += "[" + FormatLocant(reversed ? l2 : l1, false) + "," +
+            FormatLocant(reversed ? l1 : l2, false) + "-";
+    if (letter != 0)
+      text += std::string(1, letter) + "]";
+    else
+      text += "a]";
+  } else if (letter != 0) {
+    text += "[" + std::string(1, letter) + "]";
+  }
+  fragment.stem = text + baseText;
+  fragment.ending = b.ending;
+  fragment.alternativeStem.clear();
+  fragment.allPositionsEquivalent = 0;
+  fragment.simpleMultiplier = 0;
+  fragment.bare = p.bare;
+  fragment.locantFirst = p.locantFirst;
+  return true;
+}
+
+void FinishTricyclic(NameFragment& fragment, const NameFragment& base) {
+  fragment.ending = base.ending;
+  fragment.alternativeStem.clear();
+  fragment.allPositionsEquivalent = 0;
+  fragment.simpleMultiplier = 0;
+  ++NamingSeamUseCounts().tricyclicFusions;
+}
+
+// prefix 1, prefix 2 and base; second order: the first prefix is attached
+// to the second.
+void NameTwoPrefixes(NamingContext& context, NameFragment& fragment, const NameFragment& p1,
+                     const NameFragment& p2, const NameFragment& base, bool secondOrder) {
+  char c1 = 'o', c2 = 'o';
+  bool elision = false;
+  const std::string s1 = FusionPrefixStem(p1, c1, context);
+  const std::string s2 = FusionPrefixStem(p2, c2, context);
+  const std::string baseText = FusionBaseName(base, elision, context);
+  fragment.stem = s1 + c1 + (secondOrder ? "[BLAH:BLAH]" : "[BLAH]") + s2 +
+                  (elision ? std::string() : std::string(1, c2)) + "[BLAH]" + baseText;
+  fragment.bare = p1.bare;
+  fragment.locantFirst = p1.locantFirst;
+  FinishTricyclic(fragment, base);
+}
+
+void NameTricyclicPrefixes(NamingContext& context, NameFragment& fragment, const NameFragment& p1,
+                           const NameFragment& p2, const NameFragment& base) {
+  char c1 = 'o', c2 = 'o';
+  const std::string s1 = FusionPrefixStem(p1, c1, context);
+  const std::string s2 = FusionPrefixStem(p2, c2, context);
+  if (s1 == s2) {
+    bool elision = false;
+    const std::string baseText = FusionBaseName(base, elision, context);
+    fragment.stem = "di" + s1 + (elision ? std::string() : std::string(1, c1)) + "[BLAH,BLAH]" +
+                    baseText;
+    fragment.locantFirst = 0;
+    fragment.bare = 0;
+    FinishTricyclic(fragment, base);
+    return;
+  }
+  if (s2 < s1)
+    NameTwoPrefixes(context, fragment, p2, p1, base, false);
+  else
+    NameTwoPrefixes(context, fragment, p1, p2, base, false);
+}
+
+}  // namespace
+
+int CompareFusionComponents(const ZQMolBase& x, const ZQMolBase& y) {
+  const int hx = SeniorFusionHeteroatom(x), hy = SeniorFusionHeteroatom(y);
+  if (hx != hy) return hx < hy ? 1 : -1;
+  const int rx = Rings(x), ry = Rings(y);
+  if (rx != ry) return rx > ry ? 1 : -1;
+  if (rx == 0) {
+    if (x.AtomCount() != y.AtomCount()) return x.AtomCount() > y.AtomCount() ? 1 : -1;
+  } else {
+    const int sx = LookupFusionSeniority(RingSizesTable, RingSizesTableCount, BareRingKey(x));
+    const int sy = LookupFusionSeniority(RingSizesTable, RingSizesTableCount, BareRingKey(y));
+    if (sx != 0 && sy != 0 && sx != sy) return sx > sy ? 1 : -1;
+  }
+  const std::array<int, 22> cx = CountHeteroatomsByKind(x), cy = CountHeteroatomsByKind(y);
+  int tx = 0, ty = 0, kx = 0, ky = 0;
+  for (std::size_t i = 0; i < cx.size(); ++i) {
+    tx += cx[i], ty += cy[i];
+    kx += cx[i] != 0, ky += cy[i] != 0;
+  }
+  if (tx != ty) return tx > ty ? 1 : -1;
+  if (kx != ky) return kx > ky ? 1 : -1;
+  for (std::size_t i = 0; i < cx.size(); ++i)
+    if (cx[i] != cy[i]) return cx[i] > cy[i] ? 1 : -1;
+  if (rx > 1) {
+    const std::string bx = BareRingKey(x), by = BareRingKey(y);
+    if (bx != by) {
+      const int px = LookupFusionSeniority(FusionPriority1, FusionPriority1Count, bx);
+      const int py = LookupFusionSeniority(FusionPriority1, FusionPriority1Count, by);
+      if (px != 0 && py != 0 && px != py) return px > py ? 1 : -1;
+    }
+  }
+  if (tx > 0) {
+    const std::string sx = SaturatedRingKey(x), sy = SaturatedRingKey(y);
+    if (sx != sy) {
+      const int px = LookupFusionSeniority(FusionPriority2, FusionPriority2Count, sx);
+      const int py = LookupFusionSeniority(FusionPriority2, FusionPriority2Count, sy);
+      if (px != 0 && py != 0 && px != py) return px < py ? 1 : -1;
+    }
+  }
+  return 0;
+}
+
+bool NameFusedBicycle(ZQBondBase* fusion, ZQMolBase& ring, NamingContext& context,
+                      NameFragment& fragment, ZQAtomBase* h1, ZQAtomBase* h2) {
+  if (FindBenzoFusion(h1, context, fragment, ring, h2, fusion, false)) return true;
+  if (NumberByNumberingTable(ring, context, fragment)) return true;
+  return NameVonBaeyerBicycle(context, fragment, ring, h1, h2);
+}
+
+bool FindBenzoFusion(ZQAtomBase* h1, NamingContext& context, NameFragment& fragment,
+                     ZQMolBase& ring, ZQAtomBase* h2, ZQBondBase* fusion, bool component) {
+  if (h1->GetAtomicNumber() != 6 || h2->GetAtomicNumber() != 6) return false;
+  std::vector<BridgeWalk> bridges;
+  bool walked = true;
+  ROVeza::ZQForEachBondOfAtom(h1, [&](ZQBondBase* bond) {
+    if (bond == fusion || !bond->IsInRing()) return;
+    BridgeWalk walk{h1, h2, {}, {}};
+    if (WalkBridge(walk, bond) == nullptr) walked = false;
+    bridges.push_back(std::move(walk));
+  });
+  if (!walked || bridges.size() != 2) return false;
+  if (IsBenzoHeteroPair(bridges[0], bridges[1], context, fusion)) {
+    NameBenzoFused(bridges[1], context, fragment, ring, bridges[0], fusion, component);
+    return true;
+  }
+  if (IsBenzoHeteroPair(bridges[1], bridges[0], context, fusion)) {
+    NameBenzoFused(bridges[0], context, fragment, ring, bridges[1], fusion, component);
+    return true;
+  }
+  return false;
+}
+
+bool NameFusionComponent(NamingContext& context, NameFragment& fragment, ZQMolBase& component,
+                         int mode) {
+  if (component.BondCount() == component.AtomCount())
+    return NameSimpleRing(context, fragment, component, mode);
+  ROVeza::ZQGraphMol saturated(component);
+  SaturateRingSkeleton(*saturated);
+  const std::string key = RingKey(*saturated);
+  if (const RingNameRecord* record =
+          LookupRingTableName(ComplexParentName, fragment, key.c_str(), *context.style, true)) {
+    NumberRingFromTemplate(context, *saturated, record->templ, false);
+    return true;
+  }
+  if (component.BondCount() != component.AtomCount() + 1) return false;
+  for (ZQBondBase* bond : BondsOfMol(component)) {
+    ZQAtomBase* begin = bond->GetBeginAtom();
+    ZQAtomBase* end = bond->GetEndAtom();
+    if (begin->GetDegree() == 3 && end->GetDegree() == 3)
+      return FindBenzoFusion(begin, context, fragment, component, end, bond, true);
+  }
+  return false;
+}
+
+bool NameOrthoFusedPair(NamingContext& context, NameFragment& fragment, ZQMolBase& ring) {
+  const unsigned limit = ring.AtomIdxLimit();
+  std::vector<int> labels(limit, 0);
+  std::vector<unsigned> mask(limit, 0);
+  bool found = false;
+  ROVeza::ZQDefaultMol winner;
+  for (ZQBondBase* bond : BondsOfMol(ring)) {
+    const unsigned db = bond->GetBeginAtom()->GetDegree();
+    const unsigned de = bond->GetEndAtom()->GetDegree();
+    if (db < 3 || db > 4 || de < 3 || de > 4) continue;
+    if (!SplitAtBond(bond, labels)) continue;
+    for (unsigned i = 0; i < limit; ++i)
+      mask[i] = labels[i] == 1 ? 1u : (labels[i] == 2 ? 2u : (labels[i] == 3 ? 3u : 0u));
+    ROVeza::ZQDefaultMol a, b;
+    CopyComponent(ring, mask, 1, a);
+    CopyComponent(ring, mask, 2, b);
+    const unsigned i1 = bond->GetBeginAtom()->GetMapNumber();
+    const unsigned i2 = bond->GetEndAtom()->GetMapNumber();
+    MarkFusionAtoms(context, i1, i2, 1);
+    for (int role = 0; role < 2; ++role) {
+      ZQMolBase& prefix = role == 0 ? static_cast<ZQMolBase&>(a) : b;
+      ZQMolBase& base = role == 0 ? static_cast<ZQMolBase&>(b) : a;
+      NameFragment name;
+      if (!NameTwoComponentFusion(context, name, prefix, base, i1, i2)) continue;
+      if (found && CompareFusionComponents(base, winner) <= 0) continue;
+      CopyComponent(ring, mask, role == 0 ? 2 : 1, winner);
+      fragment = name;
+      found = true;
+    }
+    MarkFusionAtoms(context, i1, i2, 0);
+  }
+  if (!found)
+    ROVeza::ZQForEachAtomOfMol(ring, [&](ZQAtomBase* atom) { LocantOf(context, atom) = 0; });
+  return found;
+}
+
+bool NameTricyclicFusion(NamingContext& context, NameFragment& fragment, ZQMolBase& ring) {
+  if (ring.BondCount() != ring.AtomCount() + 2) return false;
+  const unsigned limit = ring.AtomIdxLimit();
+  std::vector<int> split(limit, 0), firstLabels, labels;
+  const ZQBondBase* fusions[2] = {nullptr, nullptr};
+  int side = 0;  // the first split's component that holds the second bond
+  for (ZQBondBase* bond : BondsOfMol(ring)) {
+    if (bond->GetBeginAtom()->GetDegree() != 3 || bond->GetEndAtom()->GetDegree() != 3) continue;
+    if (!SplitAtBond(bond, split)) continue;
+    if (fusions[0] == nullptr) {
+      fusions[0] = bond;
+      firstLabels = split;
+      continue;
+    }
+    if (fusions[1] != nullptr) return false;
+    const int b = firstLabels[bond->GetBeginAtom()->GetIdx()];
+    const int e = firstLabels[bond->GetEndAtom()->GetIdx()];
+    if (b != e || b == 3 || b == 0) return false;
+    fusions[1] = bond;
+    labels = split;
+    side = b;
+  }
+  if (fusions[1] == nullptr) return false;
+  // labels hold the second split: its side away from the first bond is the
+  // ring beyond the second bond.
+  const int firstSide = labels[fusions[0]->GetBeginAtom()->GetIdx()];
+  std::vector<unsigned> mask(limit, 0);
+  ROVeza::ZQForEachAtomOfMol(ring, [&](ZQAtomBase* atom) {
+    const unsigned i = atom->GetIdx();
+    if (firstLabels[i] == 3)
+      mask[i] = 5;
+    else if (labels[i] == 3)
+      mask[i] = 6;
+    else if (firstLabels[i] != side)
+      mask[i] = 1;
+    else if (labels[i] != firstSide)
+      mask[i] = 2;
+    else
+      mask[i] = 4;
+  });
+  Component r1, r2, m;
+  CopyComponent(ring, mask, 1, r1.mol);
+  CopyComponent(ring, mask, 2, r2.mol);
+  CopyComponent(ring, mask, 4, m.mol);
+  const unsigned f[4] = {fusions[0]->GetBeginAtom()->GetMapNumber(),
+                         fusions[0]->GetEndAtom()->GetMapNumber(),
+                         fusions[1]->GetBeginAtom()->GetMapNumber(),
+                         fusions[1]->GetEndAtom()->GetMapNumber()};
+  MarkFusionAtoms(context, f[0], f[1], 1);
+  MarkFusionAtoms(context, f[2], f[3], 1);
+  bool named = true;
+  for (Component* c : {&r1, &r2, &m}) {
+    if (!named) break;
+    named = c->mol.BondCount() == c->mol.AtomCount() &&
+            NameSimpleRing(context, c->fragment, c->mol, kFusionPrefixMode);
+  }
+  MarkFusionAtoms(context, f[0], f[1], 0);
+  MarkFusionAtoms(context, f[2], f[3], 0);
+  if (!named) return false;
+  const int x = CompareFusionComponents(r1.mol, r2.mol);
+  const int y = CompareFusionComponents(r1.mol, m.mol);
+  const int z = CompareFusionComponents(r2.mol, m.mol);
+  if (y < 1 && z < 1)
+    NameTricyclicPrefixes(context, fragment, r1.fragment, r2.fragment, m.fragment);
+  else if (x > 0 && y > 0)
+    NameTwoPrefixes(context, fragment, r2.fragment, m.fragment, r1.fragment, true);
+  else if (x < 0 && z > 0)
+    NameTwoPrefixes(context, fragment, r1.fragment, m.fragment, r2.fragment, true);
+  else
+    return false;
+  return true;
+}
+
+std::string FusionPrefixStem(const NameFragment& component, char& connector,
+                             const NamingContext& context) {
+  const StylePreset& style = *context.style;
+  if (component.allPositionsEquivalent != 0) {
+    connector = component.alternativeStem == "benz" ? 'o' : 'a';
+    return component.alternativeStem;
+  }
+  connector = 'o';
+  const std::string& stem = component.stem;
+  if (stem == "1-benzofuran") return "[1]benzofur";
+  if (stem == "2-benzofuran") return "[2]benzofur";
+  if (stem == "anthracen") {
+    connector = 'a';
+    return "anthr";
+  }
+  if (stem == "acenaphthylen" && style.Flag(3)) return "acenaphth";
+  if (stem == "perylen" && style.Flag(3)) return "peryl";
+  static const char* const kShort[][2] = {
+      {"benzofuran", "benzofur"}, {"furan", "fur"},         {"imidazol", "imidaz"},
+      {"isobenzofuran", "isobenzofur"}, {"naphthalen", "naphth"}, {"phenanthren", "phenanthr"},
+      {"pyridin", "pyrid"},     {"pyrimidin", "pyrimid"}, {"thiophen", "thien"}};
+  for (const auto& entry : kShort)
+    if (stem == entry[0]) return entry[1];
+  return stem;
+}
+
+std::string FusionBaseName(const NameFragment& component, bool& elision,
+                           const NamingContext& context) {
+  const StylePreset& style = *context.style;
+  const std::string& stem = component.stem;
+  elision = style.Flag(3) && !stem.empty() && (stem[0] == 'a' || stem[0] == 'i');
+  static const char* const kBracketed[] = {
+      "1,5-naphthyridin",  "1,6-naphthyridin",  "1,7-naphthyridin",  "1,8-naphthyridin",
+      "2,6-naphthyridin",  "2,7-naphthyridin",  "1,7-phenanthrolin", "1,8-phenanthrolin",
+      "1,9-phenanthrolin", "1,10-phenanthrolin", "2,7-phenanthrolin", "2,8-phenanthrolin",
+      "2,9-phenanthrolin", "3,7-phenanthrolin", "3,8-phenanthrolin", "4,7-phenanthrolin"};
+  for (const char* name : kBracketed) {
+    if (stem != name) continue;
+    if (style.Flag(15)) return "-" + stem;
+    const std::size_t dash = stem.find('-');
+    return "[" + stem.substr(0, dash) + "]" + stem.substr(dash + 1);
+  }
+  if (stem == "1-benzofuran") return "[1]benzofuran";
+  if (stem == "2-benzofuran") return "[2]benzofuran";
+  if (stem == "as-indacen") return "-as-indacen";
+  if (stem == "s-indacen") return "-s-indacen";
+  return stem;
+}
+
+namespace {
+
+const ZQAtomBase* FindAtomByLocant(const ZQMolBase& base, const NamingContext& context,
+                                   LocantCode locant) {
+  const ZQAtomBase* found = nullptr;
+  ROVeza::ZQForEachAtomOfMol(base, [&](ZQAtomBase* atom) {
+    if (found == nullptr && context.atoms[atom->GetMapNumber()].locant == locant) found = atom;
+  });
+  return found;
+}
+
+const ZQAtomBase* FindNeighbourByLocant(const ZQAtomBase* atom, const NamingContext& context,
+                                        LocantCode locant) {
+  const ZQAtomBase* found = nullptr;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    const ZQAtomBase* other = bond->OtherEnd(atom);
+    if (found == nullptr && context.atoms[other->GetMapNumber()].locant == locant) found = other;
+  });
+  return found;
+}
+
+}  // namespace
+
+bool FusionBondLetter(const ZQMolBase& base, const NamingContext& context, unsigned i1,
+                      unsigned i2, char& letter, bool& reversed) {
+  const ZQAtomBase* u = FindAtomByLocant(base, context, PlainLocant(1));
+  if (u == nullptr) return false;
+  char side = 'a';
+  for (;;) {
+    const LocantCode here = context.atoms[u->GetMapNumber()].locant;
+    const LocantCode plainNext = MakeLocant(LocantKindOf(here), LocantNumberOf(here) + 1, 0,
+                                            LocantPrimesOf(here));
+    const LocantCode letterNext = MakeLocant(LocantKindOf(here), LocantNumberOf(here),
+                                             LocantLetterOf(here) + 1, LocantPrimesOf(here));
+    bool closed = false;
+    const ZQAtomBase* w = FindNeighbourByLocant(u, context, plainNext);
+    if (w == nullptr) w = FindNeighbourByLocant(u, context, letterNext);
+    if (w == nullptr) {
+      w = FindNeighbourByLocant(u, context, PlainLocant(1));
+      closed = true;
+      if (w == nullptr) return false;
+    }
+    const unsigned a = u->GetMapNumber(), b = w->GetMapNumber();
+    if (a == i1 && b == i2) {
+      letter = side;
+      reversed = false;
+      return true;
+    }
+    if (a == i2 && b == i1) {
+      letter = side;
+      reversed = true;
+      return true;
+    }
+    if (closed || side == 'z') return false;
+    ++side;
+    u = w;
+  }
+}
+
+}  // namespace ZQIUPAC

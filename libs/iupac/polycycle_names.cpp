@@ -1,0 +1,633 @@
+#include "iupac/polycycle_names.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/graph_handles.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/mol_copy.h"
+#include "chem/model/mol_impl.h"
+#include "chem/perceive/bond_walk.h"
+#include "chem/perceive/neighbour_queries.h"
+#include "iupac/fusion_names.h"
+#include "iupac/monocycle_names.h"
+#include "iupac/name_dictionary.h"
+#include "iupac/naming_seams.h"
+#include "iupac/numerical_terms.h"
+#include "iupac/ring_keys/ring_skeleton.h"
+#include "iupac/ring_numbering.h"
+#include "iupac/ring_system.h"
+#include "iupac/ring_tables.h"
+#include "system/error_handler.h"
+
+namespace ZQIUPAC {
+
+namespace {
+
+using ROVeza::ZQAtomBase;
+using ROVeza::ZQBondBase;
+using ROVeza::ZQMolBase;
+
+LocantCode& LocantOf(NamingContext& context, const ZQAtomBase* copyAtom) {
+  return context.atoms[copyAtom->GetMapNumber()].locant;
+}
+
+std::vector<ZQAtomBase*> AtomsOf(const ZQMolBase& mol) {
+  std::vector<ZQAtomBase*> atoms;
+  atoms.reserve(mol.AtomCount());
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ZQAtomBase* atom) { atoms.push_back(atom); });
+  return atoms;
+}
+
+std::vector<ZQBondBase*> BondsOf(const ZQAtomBase* atom) {
+  std::vector<ZQBondBase*> bonds;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) { bonds.push_back(bond); });
+  return bonds;
+}
+
+// Puts the replacement prefixes of the ring's heteroatoms (always with
+// locants) in front of the stem, and of the alternative stem when asked.
+bool AddReplacementPrefixes(NamingContext& context, NameFragment& fragment,
+                            const ZQMolBase& ring, bool alternative) {
+  std::string text;
+  const bool result = SkeletalReplacementPrefixes(ring, context, text, false);
+  if (!text.empty()) {
+    fragment.stem = text + fragment.stem;
+    if (alternative) fragment.alternativeStem = text + fragment.alternativeStem;
+    fragment.locantFirst = 1;
+  }
+  return result;
+}
+
+LocantCode WithPrime(LocantCode code) {
+  return LocantPrimesOf(code) < 15 ? code + 1 : code;
+}
+
+// Gives every atom of the component that has a locant one prime more.
+void PrimeLocants(const ZQMolBase& component, NamingContext& context) {
+  ROVeza::ZQForEachAtomOfMol(component, [&](ZQAtomBase* atom) {
+    LocantCode& locant = LocantOf(context, atom);
+    if (locant != 0) locant = WithPrime(locant);
+  });
+}
+
+void FloodBranch(const ZQAtomBase* centre, const ZQAtomBase* start, std::uint8_t* marks,
+                 unsigned size, std::uint8_t branch) {
+  std::vector<const ZQAtomBase*> stack{start};
+  marks[start->GetIdx()] = branch;
+  while (!stack.empty()) {
+    const ZQAtomBase* atom = stack.back();
+    stack.pop_back();
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      const ZQAtomBase* other = bond->OtherEnd(atom);
+      const unsigned idx = other->GetIdx();
+      if (other == centre || idx >= size || marks[idx] != 0) return;
+      marks[idx] = branch;
+      stack.push_back(other);
+    });
+  }
+}
+
+// Walking from p away from r along atoms that are no spiro atoms, the first
+// spiro atom met is r itself.
+bool IsTerminalRingNeighbour(const ZQAtomBase* p, const ZQAtomBase* r,
+                             const std::vector<std::uint8_t>& mask, unsigned limit) {
+  const ZQAtomBase* previous = r;
+  const ZQAtomBase* atom = p;
+  for (unsigned steps = 0; atom != nullptr && mask[atom->GetIdx()] == 0; ++steps) {
+    if (steps > limit) return false;
+    const ZQAtomBase* next = ROVeza::ZQFirstOtherNbr(atom, previous);
+    previous = atom;
+    atom = next;
+  }
+  return atom == r;
+}
+
+struct Segment {
+  unsigned length = 0;
+  unsigned closing = 0;  // number of the spiro atom closing the segment, 0 when new
+};
+
+// The numbering search over a union of monocycles joined at spiro atoms,
+// kept on an explicit stack that visits in the order of the recursive
+// definition: a non-spiro atom continues along its ring, a spiro atom
+// compares the segment just closed with the best numbering so far and
+// opens a segment into each of its rings.
+class PolyspiroSearch {
+ public:
+  PolyspiroSearch(NamingContext& context, const ZQMolBase& ring, std::vector<std::uint8_t>& mask,
+                  unsigned segments, unsigned long budget)
+      : context_(context),
+        mask_(mask),
+        segments_(segments),
+        atomCount_(ring.AtomCount()),
+        numbers_(ring.AtomIdxLimit(), 0),
+        current_(segments),
+        best_(segments),
+        budget_(budget) {
+    const unsigned limit = ring.AtomIdxLimit();
+    offsets_.assign(limit + 1, 0);
+    std::vector<ZQAtomBase*> atoms = AtomsOf(ring);
+    for (ZQAtomBase* atom : atoms) offsets_[atom->GetIdx() + 1] = atom->GetDegree();
+    for (unsigned i = 0; i < limit; ++i) offsets_[i + 1] += offsets_[i];
+    neighbours_.resize(offsets_[limit]);
+    for (ZQAtomBase* atom : atoms) {
+      unsigned at = offsets_[atom->GetIdx()];
+      ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+        neighbours_[at++] = bond->OtherEnd(atom);
+      });
+    }
+  }
+
+  // Runs the search from r at p; false when the budget ran out.
+  bool Run(const ZQAtomBase* r, const ZQAtomBase* p) {
+    stack_.clear();
+    stack_.push_back(Frame{r, p, 1, 0, 0, false});
+    while (!stack_.empty()) {
+      Frame& frame = stack_.back();
+      if (frame.stage == 0) {
+        if (++steps_ > budget_) return false;
+        Enter(frame);
+      } else {
+        Resume(frame);
+      }
+    }
+    return true;
+  }
+
+  bool Found() const { return !first_; }
+  const std::vector<Segment>& Best() const { return best_; }
+  unsigned long Steps() const { return steps_; }
+
+ private:
+  struct Frame {
+    const ZQAtomBase* from;
+    const ZQAtomBase* at;
+    unsigned next;
+    unsigned length;
+    unsigned segment;
+    bool better;
+    int stage = 0;  // 0 entry, 1 after the ring walk, 2 over the spiro neighbours
+    unsigned neighbour = 0;
+    unsigned closing = 0;
+    unsigned following = 0;
+  };
+
+  bool IsSpiro(const ZQAtomBase* atom) const { return mask_[atom->GetIdx()] != 0; }
+
+  void Enter(Frame& frame) {
+    const unsigned x = frame.at->GetIdx();
+    if (!IsSpiro(frame.at)) {
+      if (numbers_[x] != 0) {
+        stack_.pop_back();
+        return;
+      }
+      numbers_[x] = frame.next;
+      frame.stage = 1;
+      const ZQAtomBase* nextAtom = ROVeza::ZQFirstOtherNbr(frame.at, frame.from);
+      if (nextAtom == nullptr) return;
+      const Frame child{frame.at, nextAtom, frame.next + 1, frame.length + 1, frame.segment,
+                        frame.better};
+      stack_.push_back(child);
+      return;
+    }
+    const unsigned u = numbers_[x];
+    const unsigned k = frame.segment;
+    if (!first_ && !frame.better) {
+      const Segment& best = best_[k];
+      if (best.length < frame.length || (best.length == frame.length && best.closing < u)) {
+        stack_.pop_back();
+        return;
+      }
+      if (best.length > frame.length || best.closing > u) frame.better = true;
+    }
+    current_[k] = {frame.length, u};
+    if (k + 1 == segments_) {
+      if (mask_[x] == 2 && frame.next == atomCount_ + 1 && (first_ || frame.better)) {
+        best_ = current_;
+        for (std::size_t i = 0; i < numbers_.size(); ++i)
+          if (numbers_[i] != 0) atomLocants_.emplace_back(i, numbers_[i]);
+        WriteLocants();
+        first_ = false;
+      }
+      stack_.pop_back();
+      return;
+    }
+    frame.closing = u;
+    if (u == 0) {
+      numbers_[x] = frame.next;
+      frame.following = frame.next + 1;
+    } else {
+      if (mask_[x] < 2) {
+        stack_.pop_back();
+        return;
+      }
+      --mask_[x];
+      frame.following = frame.next;
+    }
+    frame.stage = 2;
+  }
+
+  void Resume(Frame& frame) {
+    const unsigned x = frame.at->GetIdx();
+    if (frame.stage == 1) {
+      numbers_[x] = 0;
+      stack_.pop_back();
+      return;
+    }
+    const unsigned begin = offsets_[x], end = offsets_[x + 1];
+    while (begin + frame.neighbour < end) {
+      const ZQAtomBase* w = neighbours_[begin + frame.neighbour++];
+      const unsigned wi = w->GetIdx();
+      if (numbers_[wi] == 0 || (IsSpiro(w) && mask_[wi] > 1)) {
+        const Frame child{frame.at, w, frame.following, 0, frame.segment + 1, frame.better};
+        stack_.push_back(child);
+        return;
+      }
+    }
+    if (frame.closing == 0)
+      numbers_[x] = 0;
+    else
+      ++mask_[x];
+    stack_.pop_back();
+  }
+
+  // The locants of the numbering just found: the part atoms are reached
+  // through the ring atoms' map numbers, kept in mapOf_.
+  void WriteLocants() {
+    for (const auto& [idx, number] : atomLocants_)
+      if (idx < mapOf_.size()) context_.atoms[mapOf_[idx]].locant = PlainLocant(number);
+    atomLocants_.clear();
+  }
+
+ public:
+  void SetMapNumbers(const ZQMolBase& ring) {
+    mapOf_.assign(ring.AtomIdxLimit(), 0);
+    ROVeza::ZQForEachAtomOfMol(
+        ring, [&](ZQAtomBase* atom) { mapOf_[atom->GetIdx()] = atom->GetMapNumber(); });
+  }
+
+ private:
+  NamingContext& context_;
+  std::vector<std::uint8_t>& mask_;
+  unsigned segments_;
+  unsigned atomCount_;
+  std::vector<unsigned> numbers_;
+  std::vector<Segment> current_;
+  std::vector<Segment> best_;
+  std::vector<unsigned> offsets_;
+  std::vector<const ZQAtomBase*> neighbours_;
+  std::vector<unsigned> mapOf_;
+  std::vector<std::pair<std::size_t, unsigned>> atomLocants_;
+  std::vector<Frame> stack_;
+  bool first_ = true;
+  unsigned long steps_ = 0;
+  unsigned long budget_;
+};
+
+void UnnamedSpiro(NamingContext& context, NameFragment& fragment, const ZQMolBase& ring,
+                  unsigned spiroAtoms) {
+  ++NamingSeamUseCounts().complexRings;
+  NamingSeamUseCounts().lastUnnamedPolycycle = SaturatedRingKey(ring);
+  fragment.stem = (spiroAtoms > 1 ? MultiplyingPrefix(spiroAtoms, *context.style) : "") +
+                  "spiro[BLAH]";
+  fragment.ending.clear();
+  fragment.alternativeStem.clear();
+}
+
+bool NamePolyspiroSystem(NamingContext& context, NameFragment& fragment, ZQMolBase& ring,
+                         unsigned s, unsigned m, std::vector<std::uint8_t>& mask) {
+  const StylePreset& style = *context.style;
+  const unsigned long budget = SpiroSearchBudget(ring.AtomCount());
+  PolyspiroSearch search(context, ring, mask, m, budget);
+  search.SetMapNumbers(ring);
+  const unsigned limit = ring.AtomCount();
+  const std::vector<ZQAtomBase*> atoms = AtomsOf(ring);
+  for (ZQAtomBase* r : atoms) {
+    if (mask[r->GetIdx()] == 0) continue;
+    for (ZQBondBase* bond : BondsOf(r)) {
+      ZQAtomBase* p = bond->OtherEnd(r);
+      if (s != 1 && !IsTerminalRingNeighbour(p, r, mask, limit)) continue;
+      if (!search.Run(r, p)) {
+        ZQSystem::ZQGlobalErrorHandler.Warning("Spiro numbering search stopped after %lu steps for %s",
+                                               budget, RingKey(ring).c_str());
+        UnnamedSpiro(context, fragment, ring, s);
+        return false;
+      }
+    }
+  }
+  if (!search.Found()) {
+    UnnamedSpiro(context, fragment, ring, s);
+    return false;
+  }
+  const bool superscripts =
+      style.Flag(4) || (style.Flag(1) ? s >= 2 : m >= 3);
+  std::string text = s > 1 ? MultiplyingPrefix(s, style) : "";
+  text += "spiro[";
+  char item[48];
+  for (unsigned i = 0; i < m; ++i) {
+    const Segment& segment = search.Best()[i];
+    if (i > 0) text += ".";
+    if (superscripts && segment.closing != 0)
+      std::snprintf(item, sizeof item, "%u^{%u}", segment.length, segment.closing);
+    else
+      std::snprintf(item, sizeof item, "%u", segment.length);
+    text += item;
+  }
+  text += "]";
+  fragment.stem = text + NumericalTerm(ring.AtomCount(), style) +
+                  SkeletonUnsaturationEnding(ring, context);
+  fragment.ending = "e";
+  return AddReplacementPrefixes(context, fragment, ring, false);
+}
+
+bool NameSpiroUnion(NamingContext& context, NameFragment& fragment, ZQMolBase& ring, unsigned s,
+                    unsigned m, ZQAtomBase* spiro) {
+  if (s != 1 || m != 2 || spiro == nullptr) {
+    UnnamedSpiro(context, fragment, ring, s);
+    return false;
+  }
+  const unsigned limit = ring.AtomIdxLimit();
+  std::vector<std::uint8_t> marks(limit, 0);
+  CountBranches(spiro, marks.data(), limit);
+  std::vector<unsigned> components(limit, 0);
+  for (unsigned i = 0; i < limit; ++i) components[i] = marks[i] >= 2 ? 2u : 1u;
+  components[spiro->GetIdx()] = 3;
+  ROVeza::ZQDefaultMol first, second;
+  ROVeza::ZQSubsetMol(first, ring, BitPred(components.data(), static_cast<int>(limit), 1), true);
+  ROVeza::ZQSubsetMol(second, ring, BitPred(components.data(), static_cast<int>(limit), 2), true);
+  NameFragment f1, f2;
+  bool named = NameRingSystemOfMolecule(context, f1, first);
+  const LocantCode c = LocantOf(context, spiro);
+  named = NameRingSystemOfMolecule(context, f2, second) && named;
+  const LocantCode c2 = LocantOf(context, spiro);
+
+  std::string text;
+  if (f1.stem != f2.stem) {
+    const bool firstLeads = f1.stem < f2.stem;
+    const NameFragment& lead = firstLeads ? f1 : f2;
+    const NameFragment& other = firstLeads ? f2 : f1;
+    const LocantCode leadLocant = firstLeads ? c : c2;
+    const LocantCode otherLocant = firstLeads ? c2 : c;
+    PrimeLocants(firstLeads ? second : first, context);
+    LocantOf(context, spiro) = leadLocant;
+    text = "spiro[" + lead.stem + lead.ending + "-" + FormatLocant(leadLocant, false) + "," +
+           FormatLocant(WithPrime(otherLocant), false) + "-" + other.stem + other.ending + "]";
+  } else {
+    LocantCode unprimed = c, primed = c2;
+    if (c2 < c) {
+      PrimeLocants(first, context);
+      unprimed = c2;
+      primed = c;
+    } else {
+      PrimeLocants(second, context);
+    }
+    LocantOf(context, spiro) = unprimed;
+    text = FormatLocant(unprimed, false) + "," + FormatLocant(WithPrime(primed), false) +
+           "-spirobi[" + f1.stem + f1.ending + "]";
+    fragment.locantFirst = 1;
+  }
+  fragment.stem = text;
+  fragment.ending.clear();
+  fragment.alternativeStem.clear();
+  fragment.allPositionsEquivalent = 0;
+  return named;
+}
+
+}  // namespace
+
+unsigned long SpiroSearchBudget(unsigned atoms) {
+  const unsigned long perAtom = 64ul * atoms;
+  return std::max(10000000ul, perAtom);
+}
+
+ZQBondBase* WalkBridge(BridgeWalk& walk, ZQBondBase* first) {
+  walk.atoms.clear();
+  walk.bonds.clear();
+  ZQAtomBase* atom = const_cast<ZQAtomBase*>(walk.bridgehead);
+  walk.atoms.push_back(atom);
+  ZQBondBase* bond = first;
+  const unsigned limit = atom->OwnerMol() != nullptr ? atom->OwnerMol()->AtomCount() + 1 : 0;
+  for (unsigned steps = 0; bond != nullptr && steps <= limit; ++steps) {
+    walk.bonds.push_back(bond);
+    atom = bond->OtherEnd(atom);
+    walk.atoms.push_back(atom);
+    if (atom == walk.target) return bond;
+    bond = ROVeza::ZQFirstOtherBond(atom, bond);
+  }
+  return nullptr;
+}
+
+unsigned CountBranches(const ZQAtomBase* atom, std::uint8_t* marks, unsigned size) {
+  std::fill(marks, marks + size, std::uint8_t{0});
+  unsigned branches = 0;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    const ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other->GetIdx() >= size || marks[other->GetIdx()] != 0) return;
+    ++branches;
+    FloodBranch(atom, other, marks, size, static_cast<std::uint8_t>(std::min(branches, 255u)));
+  });
+  return branches;
+}
+
+std::string BondLocantList(std::vector<std::pair<LocantCode, LocantCode>> pairs) {
+  std::sort(pairs.begin(), pairs.end());
+  std::string text;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto [first, second] = pairs[i];
+    if (i > 0) text += ",";
+    text += FormatLocant(first, false);
+    const bool plain = LocantLetterOf(first) == 0 && LocantPrimesOf(first) == 0 &&
+                       LocantKindOf(first) == kLocantKindPlain;
+    if (second != 0 && (!plain || second != PlainLocant(LocantNumberOf(first) + 1)))
+      text += "(" + FormatLocant(second, false) + ")";
+  }
+  return text + "-";
+}
+
+std::string SkeletonUnsaturationEnding(const ZQMolBase& ring, const NamingContext& context) {
+  std::vector<std::pair<LocantCode, LocantCode>> doubles, triples;
+  ROVeza::ZQForEachBondOfMol(ring, [&](ZQBondBase* bond) {
+    const unsigned order = bond->GetOrder();
+    if (order != 2 && order != 3) return;
+    LocantCode a = context.atoms[bond->GetBeginAtom()->GetMapNumber()].locant;
+    LocantCode b = context.atoms[bond->GetEndAtom()->GetMapNumber()].locant;
+    if (b < a) std::swap(a, b);
+    (order == 2 ? doubles : triples).emplace_back(a, b);
+  });
+  if (doubles.empty() && triples.empty()) return "an";
+  const StylePreset& style = *context.style;
+  std::string text;
+  if (doubles.size() > 1 || (doubles.empty() && triples.size() > 1)) text += "a";
+  auto part = [&](const std::vector<std::pair<LocantCode, LocantCode>>& list, const char* word) {
+    if (list.empty()) return;
+    text += "-" + BondLocantList(list);
+    if (list.size() > 1) text += MultiplyingPrefix(static_cast<unsigned>(list.size()), style);
+    text += word;
+  };
+  part(doubles, "en");
+  part(triples, "yn");
+  return text;
+}
+
+bool NameSimpleSpiro(NamingContext& context, NameFragment& fragment, ZQMolBase& ring,
+                     ZQAtomBase* spiro) {
+  if (ZQIUPACDebugLevel >= 1) std::printf("Simple spiro ring system\n");
+  const std::vector<ZQBondBase*> bonds = BondsOf(spiro);
+  if (bonds.size() < 4) return false;
+  BridgeWalk one{spiro, spiro, {}, {}}, two{spiro, spiro, {}, {}};
+  ZQBondBase* back = WalkBridge(one, bonds[0]);
+  ZQBondBase* start = nullptr;
+  for (ZQBondBase* bond : bonds)
+    if (bond != bonds[0] && bond != back) {
+      start = bond;
+      break;
+    }
+  if (back == nullptr || start == nullptr || WalkBridge(two, start) == nullptr) return false;
+  const unsigned k1 = static_cast<unsigned>(one.atoms.size() - 1);
+  const unsigned k2 = static_cast<unsigned>(two.atoms.size() - 1);
+  const BridgeWalk& small = k2 < k1 ? two : one;
+  const BridgeWalk& large = k2 < k1 ? one : two;
+  const unsigned a = static_cast<unsigned>(small.atoms.size() - 1);
+  const unsigned b = static_cast<unsigned>(large.atoms.size() - 1);
+  char text[64];
+  std::snprintf(text, sizeof text, "spiro[%u.%u]", a - 1, b - 1);
+  for (unsigned i = 1; i < a; ++i) LocantOf(context, small.atoms[i]) = PlainLocant(i);
+  LocantOf(context, spiro) = PlainLocant(a);
+  for (unsigned i = 1; i < b; ++i) LocantOf(context, large.atoms[i]) = PlainLocant(a + i);
+  fragment.stem = text + NumericalTerm(a + b - 1, *context.style) +
+                  SkeletonUnsaturationEnding(ring, context);
+  fragment.ending = "e";
+  return AddReplacementPrefixes(context, fragment, ring, false);
+}
+
+bool NameVonBaeyerBicycle(NamingContext& context, NameFragment& fragment, ZQMolBase& ring,
+                          ZQAtomBase* h1, ZQAtomBase* h2) {
+  if (ZQIUPACDebugLevel >= 1) std::printf("Simple bridged ring system\n");
+  const ZQAtomBase* p1 = context.atomPointers[h1->GetMapNumber()];
+  const ZQAtomBase* p2 = context.atomPointers[h2->GetMapNumber()];
+  if (p1 != nullptr && p2 != nullptr && p1->GetAtomicNumber() != p2->GetAtomicNumber() &&
+      RingAtomSeniority(p2->GetAtomicNumber()) > RingAtomSeniority(p1->GetAtomicNumber()))
+    std::swap(h1, h2);
+  std::vector<BridgeWalk> bridges;
+  for (ZQBondBase* bond : BondsOf(h1)) {
+    BridgeWalk walk{h1, h2, {}, {}};
+    if (WalkBridge(walk, bond) == nullptr) return false;
+    bridges.push_back(std::move(walk));
+  }
+  if (bridges.size() != 3) return false;
+  auto size = [](const BridgeWalk& w) { return w.atoms.size(); };
+  const BridgeWalk* longer = size(bridges[0]) > size(bridges[1]) ? &bridges[0] : &bridges[1];
+  const BridgeWalk* shorter = longer == &bridges[0] ? &bridges[1] : &bridges[0];
+  const BridgeWalk* main = nullptr;
+  const BridgeWalk* second = nullptr;
+  const BridgeWalk* third = nullptr;
+  if (size(bridges[2]) >= size(*longer)) {
+    main = &bridges[2], second = longer, third = shorter;
+  } else if (size(bridges[2]) >= size(*shorter)) {
+    main = longer, second = &bridges[2], third = shorter;
+  } else {
+    main = longer, second = shorter, third = &bridges[2];
+  }
+  const unsigned a = static_cast<unsigned>(size(*main) - 2);
+  const unsigned b = static_cast<unsigned>(size(*second) - 2);
+  const unsigned c = static_cast<unsigned>(size(*third) - 2);
+  LocantOf(context, h1) = PlainLocant(1);
+  for (unsigned i = 1; i <= a; ++i) LocantOf(context, main->atoms[i]) = PlainLocant(1 + i);
+  LocantOf(context, h2) = PlainLocant(a + 2);
+  for (unsigned i = 1; i <= b; ++i)
+    LocantOf(context, second->atoms[b + 1 - i]) = PlainLocant(a + 2 + i);
+  for (unsigned i = 1; i <= c; ++i) LocantOf(context, third->atoms[i]) = PlainLocant(a + b + 2 + i);
+  char text[64];
+  std::snprintf(text, sizeof text, "bicyclo[%u.%u.%u]", a, b, c);
+  fragment.stem = text + NumericalTerm(a + b + c + 2, *context.style) +
+                  SkeletonUnsaturationEnding(ring, context);
+  fragment.alternativeStem = fragment.stem;
+  fragment.ending = "e";
+  return AddReplacementPrefixes(context, fragment, ring, true);
+}
+
+bool NameSpiroSystem(NamingContext& context, NameFragment& fragment, ZQMolBase& ring,
+                     bool& result) {
+  const std::vector<ZQAtomBase*> atoms = AtomsOf(ring);
+  bool crowded = false;
+  for (const ZQAtomBase* atom : atoms)
+    if (atom->GetDegree() > 3) crowded = true;
+  if (!crowded) return false;
+  const unsigned limit = ring.AtomIdxLimit();
+  std::vector<std::uint8_t> marks(limit, 0), mask(limit, 0);
+  unsigned s = 0, m = 0;
+  ZQAtomBase* firstSpiro = nullptr;
+  for (ZQAtomBase* atom : atoms) {
+    if (atom->GetDegree() <= 3) continue;
+    const unsigned branches = CountBranches(atom, marks.data(), limit);
+    if (branches <= 1) continue;
+    mask[atom->GetIdx()] = static_cast<std::uint8_t>(std::min(branches, 255u));
+    if (firstSpiro == nullptr) firstSpiro = atom;
+    ++s;
+    m += branches;
+  }
+  if (s == 0) return false;
+  bool monocycles = true;
+  for (const ZQAtomBase* atom : atoms) {
+    const unsigned branches = mask[atom->GetIdx()];
+    if (branches != 0 ? atom->GetDegree() != 2 * branches : atom->GetDegree() >= 3)
+      monocycles = false;
+  }
+  result = monocycles ? NamePolyspiroSystem(context, fragment, ring, s, m, mask)
+                      : NameSpiroUnion(context, fragment, ring, s, m, firstSpiro);
+  return true;
+}
+
+bool NameComplexRing(NamingContext& context, NameFragment& fragment, ZQMolBase& ring) {
+  const StylePreset& style = *context.style;
+  const std::string key = RingKey(ring);
+  if (const RingNameRecord* record =
+          LookupRingTableName(ComplexRingName, fragment, key.c_str(), style, false)) {
+    NumberRingFromTemplate(context, ring, record->templ, true);
+    RingIonSuffix(ring, context, fragment, false);
+    return true;
+  }
+  ROVeza::ZQGraphMol saturated(ring);
+  SaturateRingSkeleton(*saturated);
+  const std::string parentKey = RingKey(*saturated);
+  if (const RingNameRecord* record =
+          LookupRingTableName(ComplexParentName, fragment, parentKey.c_str(), style, false)) {
+    NumberRingFromTemplate(context, *saturated, record->templ, false);
+    HydroPrefixes(context, fragment, ring);
+    RingIonSuffix(ring, context, fragment, true);
+    return true;
+  }
+  if (ring.BondCount() == ring.AtomCount() + 1) {
+    const std::vector<ZQAtomBase*> atoms = AtomsOf(ring);
+    for (ZQAtomBase* atom : atoms)
+      if (RingBondCount(*atom) == 4) return NameSimpleSpiro(context, fragment, ring, atom);
+    ZQAtomBase* h1 = nullptr;
+    ZQAtomBase* h2 = nullptr;
+    for (ZQAtomBase* atom : atoms) {
+      if (RingBondCount(*atom) != 3) continue;
+      if (h1 == nullptr)
+        h1 = atom;
+      else
+        h2 = atom;
+    }
+    if (h1 != nullptr && h2 != nullptr) {
+      if (ZQBondBase* bond = h1->FindBond(h2))
+        return NameFusedBicycle(bond, ring, context, fragment, h1, h2);
+      return NameVonBaeyerBicycle(context, fragment, ring, h1, h2);
+    }
+  } else {
+    bool result = false;
+    if (NameSpiroSystem(context, fragment, ring, result)) return result;
+  }
+  if (NumberByNumberingTable(ring, context, fragment)) return true;
+  if (ZQIUPACDebugLevel >= 1) std::printf("Unknown complex ring parent: %s\n", parentKey.c_str());
+  ++NamingSeamUseCounts().complexRings;
+  NamingSeamUseCounts().lastUnnamedPolycycle = parentKey;
+  fragment.stem = "BLAH";
+  return false;
+}
+
+}  // namespace ZQIUPAC

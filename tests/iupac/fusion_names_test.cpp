@@ -1,0 +1,200 @@
+// Fusion names: two-component names with their descriptors, benzo-fused
+// heterorings, tricycles of three monocycles, the component texts and the
+// seniority of fusion components with its three skeleton tables.
+
+#include "iupac/fusion_names.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "chem/model/mol_impl.h"
+#include "chem/notation/smiles_reader.h"
+#include "iupac/name_structure.h"
+#include "iupac/polycycle_names.h"
+#include "iupac/ring_numbering.h"
+#include "iupac/ring_keys/ring_skeleton.h"
+#include "naming_presets.h"
+#include "ring_support.h"
+
+namespace {
+
+using iupac_test::NameOf;
+
+TEST(FusionNames, NamesAndNumbering) {
+  struct Case {
+    const char* smiles;
+    const char* preset;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"o1ccc2ncccc12", "default", "furo[3,2-b]pyridine"},
+      {"o1ccc2cccnc12", "default", "furo[2,3-b]pyridine"},
+      {"c1ccc2OC=COc2c1", "default", "1,4-benzodioxine"},
+      {"c1ccc2OCCOc2c1", "default", "2,3-dihydro-1,4-benzodioxine"},
+      // The benzene ring is numbered on from the (L-2)a atom in either
+      // direction of the hetero ring: 6 next to the oxygen's 5a (the two
+      // isomers differ in which benzene atom is next to it).
+      {"Cc1cc2c(cc1Cl)S(=O)(=O)N(CCO2)C", "default",
+       "8-chloro-2,7-dimethyl-3,4-dihydro-5,1,2-benzoxathiazepine 1,1-dioxide"},
+      {"Cc1cc2c(cc1Cl)OCCN(C)S2(=O)=O", "default",
+       "7-chloro-2,8-dimethyl-3,4-dihydro-5,1,2-benzoxathiazepine 1,1-dioxide"},
+      {"C1Cc2cccnc2C1", "default", "6,7-dihydro-5H-cyclopenta[b]pyridine"},
+      {"C1Cc2cccnc2C1", "iupac", "6,7-dihydro-5H-cyclopenta[b]pyridine"},
+      {"c1cnc2c(c1)nnc1cccnc12", "default", "dipyrido[BLAH,BLAH]pyridazine"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
+}
+
+TEST(FusionNames, FuropyridineLocants) {
+  iupac_test::PerceivedPart part = iupac_test::PrepareRingPart("o1ccc2ncccc12");
+  ROVeza::ZQDefaultMol ring;
+  iupac_test::CopyRingZone(part, 1, ring);
+  ZQIUPAC::NameFragment fragment;
+  ASSERT_TRUE(ZQIUPAC::NumberByNumberingTable(ring, *part.context, fragment));
+  // SMILES order: O, C, C, C (fusion), N, C, C, C, C (fusion).
+  const char* expected[] = {"1", "2", "3", "3a", "4", "5", "6", "7", "7a"};
+  for (unsigned i = 0; i < 9; ++i)
+    EXPECT_EQ(ZQIUPAC::FormatLocant(part.context->atoms[i].locant, false), expected[i]) << i;
+}
+
+TEST(FusionNames, BenzodioxineFusionAtomsAndTrace) {
+  const std::uint8_t saved = ZQIUPAC::NamingDebugLevel;
+  ZQIUPAC::NamingDebugLevel = 1;
+  testing::internal::CaptureStdout();
+  iupac_test::PerceivedPart part = iupac_test::PrepareRingPart("c1ccc2OC=COc2c1");
+  ROVeza::ZQDefaultMol ring;
+  iupac_test::CopyRingZone(part, 1, ring);
+  ZQIUPAC::NameFragment fragment;
+  const bool named = ZQIUPAC::NameComplexRing(*part.context, fragment, ring);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ZQIUPAC::NamingDebugLevel = saved;
+  ASSERT_TRUE(named);
+  EXPECT_NE(out.find("Simple benzo fused ring system\n"), std::string::npos) << out;
+  EXPECT_EQ(fragment.stem + fragment.ending, "1,4-benzodioxine");
+  // Atoms 3 and 8 are the fusion atoms.
+  const std::string a = ZQIUPAC::FormatLocant(part.context->atoms[3].locant, false);
+  const std::string b = ZQIUPAC::FormatLocant(part.context->atoms[8].locant, false);
+  EXPECT_TRUE((a == "4a" && b == "8a") || (a == "8a" && b == "4a")) << a << " " << b;
+}
+
+ROVeza::ZQDefaultMol Component(const char* smiles) {
+  ROVeza::ZQDefaultMol mol;
+  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
+  ZQIUPAC::PrepareRingSystemCopy(mol);
+  return mol;
+}
+
+TEST(FusionNames, ComponentSeniority) {
+  struct Case {
+    const char* x;
+    const char* y;
+    int expected;
+  };
+  const Case cases[] = {
+      {"c1ccncc1", "c1ccoc1", 1},            // a nitrogen ring beats any other
+      {"c1ccoc1", "c1ccncc1", -1},
+      {"c1ccc2ccccc2c1", "c1ccccc1", 1},     // more rings
+      {"C1CCCCCC1", "C1CCCCC1", 1},          // larger ring
+      {"c1cnncc1", "c1ccncc1", 1},           // more heteroatoms
+      {"c1cocn1", "c1c[nH]cn1", 1},          // more kinds (two heteroatoms each)
+      {"c1ccncc1", "c1ccncc1", 0},
+      // Larger rings by the ring-size table: 6+6 beats 6+5.
+      {"c1ccc2ccccc2c1", "c1ccc2CCCc2c1", 1},
+      // Linear three rings beat angular ones.
+      {"c1ccc2cc3ccccc3cc2c1", "c1ccc2c(c1)ccc1ccccc12", 1},
+  };
+  for (const Case& c : cases) {
+    const ROVeza::ZQDefaultMol x = Component(c.x), y = Component(c.y);
+    EXPECT_EQ(ZQIUPAC::CompareFusionComponents(x, y), c.expected) << c.x << " vs " << c.y;
+  }
+}
+
+// The skeleton with "*" atoms of a structure, or its saturated form.
+std::string KeyOf(const char* smiles, bool bare) {
+  ROVeza::ZQDefaultMol mol = Component(smiles);
+  return bare ? ZQIUPAC::BareRingKey(mol) : ZQIUPAC::SaturatedRingKey(mol);
+}
+
+TEST(FusionNames, SeniorityTablesAreWholeSortedAndWrittenByTheWriter) {
+  EXPECT_EQ(ZQIUPAC::RingSizesTableCount, 18u);
+  EXPECT_EQ(ZQIUPAC::FusionPriority1Count, 9u);
+  EXPECT_EQ(ZQIUPAC::FusionPriority2Count, 66u);
+  struct Table {
+    const ZQIUPAC::FusionSeniorityRecord* records;
+    unsigned count;
+    bool bare;
+  };
+  const Table tables[] = {{ZQIUPAC::RingSizesTable, ZQIUPAC::RingSizesTableCount, true},
+                          {ZQIUPAC::FusionPriority1, ZQIUPAC::FusionPriority1Count, true},
+                          {ZQIUPAC::FusionPriority2, ZQIUPAC::FusionPriority2Count, false}};
+  for (const Table& t : tables) {
+    for (unsigned i = 0; i < t.count; ++i) {
+      const char* key = t.records[i].key;
+      if (i > 0) {
+        EXPECT_LE(std::strcmp(t.records[i - 1].key, key), 0) << key;
+      }
+      // The key read as a structure of its skeleton ("*" atoms as carbon)
+      // and written again comes out byte-identical.
+      std::string structure = key;
+      for (char& ch : structure)
+        if (ch == '*') ch = 'C';
+      EXPECT_EQ(KeyOf(structure.c_str(), t.bare), key);
+      EXPECT_EQ(ZQIUPAC::LookupFusionSeniority(t.records, t.count, key), t.records[i].value)
+          << key;
+    }
+    EXPECT_EQ(ZQIUPAC::LookupFusionSeniority(t.records, t.count, "C1CC1"), 0);
+  }
+  EXPECT_EQ(ZQIUPAC::LookupFusionSeniority(ZQIUPAC::FusionPriority2,
+                                           ZQIUPAC::FusionPriority2Count, "C1CCC2COCCCC2C1"),
+            2);
+}
+
+TEST(FusionNames, PrefixAndBaseTexts) {
+  iupac_test::PerceivedPart part = iupac_test::PrepareRingPart("C1CCCCC1");
+  ZQIUPAC::NamingContext& context = *part.context;
+  ZQIUPAC::StylePreset style = iupac_test::Preset("default");
+  context.style = &style;
+  auto prefix = [&](const char* stem, bool carbocycle = false, const char* alt = "") {
+    ZQIUPAC::NameFragment f;
+    f.stem = stem;
+    f.alternativeStem = alt;
+    f.allPositionsEquivalent = carbocycle ? 1 : 0;
+    char connector = 0;
+    const std::string text = ZQIUPAC::FusionPrefixStem(f, connector, context);
+    return text + connector;
+  };
+  auto base = [&](const char* stem) {
+    ZQIUPAC::NameFragment f;
+    f.stem = stem;
+    bool elision = false;
+    const std::string text = ZQIUPAC::FusionBaseName(f, elision, context);
+    return text + (elision ? "|elided" : "");
+  };
+  style.SetFlag(3, 0);
+  style.SetFlag(15, 0);
+  EXPECT_EQ(prefix("pyridin"), "pyrido");
+  EXPECT_EQ(prefix("thiophen"), "thieno");
+  EXPECT_EQ(prefix("furan"), "furo");
+  EXPECT_EQ(prefix("imidazol"), "imidazo");
+  EXPECT_EQ(prefix("anthracen"), "anthra");
+  EXPECT_EQ(prefix("1-benzofuran"), "[1]benzofuro");
+  EXPECT_EQ(prefix("acenaphthylen"), "acenaphthyleno");
+  EXPECT_EQ(prefix("benzene", true, "benz"), "benzo");
+  EXPECT_EQ(prefix("[5]annulen", true, "cyclopent"), "cyclopenta");
+  EXPECT_EQ(base("1,5-naphthyridin"), "[1,5]naphthyridin");
+  EXPECT_EQ(base("1-benzofuran"), "[1]benzofuran");
+  EXPECT_EQ(base("as-indacen"), "-as-indacen");
+  EXPECT_EQ(base("anthracen"), "anthracen");
+  style.SetFlag(3, 1);
+  EXPECT_EQ(prefix("acenaphthylen"), "acenaphtho");
+  EXPECT_EQ(prefix("perylen"), "perylo");
+  EXPECT_EQ(base("anthracen"), "anthracen|elided");
+  EXPECT_EQ(base("indol"), "indol|elided");
+  EXPECT_EQ(base("pyridin"), "pyridin");
+  style.SetFlag(15, 1);
+  EXPECT_EQ(base("1,5-naphthyridin"), "-1,5-naphthyridin");
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// Polycyclic ring names: the dispatch between the routes, spiro names
+// (simple, polyspiro with its bounded search, unions of two named
+// components), von Baeyer bicycles and their unsaturation endings.
+
+#include "iupac/polycycle_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/perceive/bond_walk.h"
+#include "iupac/locants.h"
+#include "iupac/name_structure.h"
+#include "iupac/naming_seams.h"
+#include "iupac/ring_keys/ring_skeleton.h"
+#include "naming_presets.h"
+#include "ring_support.h"
+#include "system/error_handler.h"
+
+namespace {
+
+using iupac_test::NameOf;
+using ZQIUPAC::LocantCode;
+using ZQIUPAC::MakeLocant;
+using ZQIUPAC::PlainLocant;
+
+struct NameCase {
+  const char* smiles;
+  const char* preset;
+  const char* name;
+};
+
+TEST(PolycycleNames, SpiroAndVonBaeyerNames) {
+  const NameCase cases[] = {
+      {"C1CCC2(CC1)CCCC2", "default", "spiro[4.5]decane"},
+      {"C1CCC2(CC1)CCCCC2", "default", "spiro[5.5]undecane"},
+      // The replacement prefix always carries its locant here, and the
+      // numbering follows the walk, not the heteroatom.
+      {"C1CCC2(CC1)CCOC2", "default", "3-oxaspiro[4.5]decane"},
+      {"C1CC2CCC1C2", "iupac", "bicyclo[2.2.1]heptane"},
+      {"C1CC2CCC1CC2", "iupac", "bicyclo[2.2.2]octane"},
+      {"C1CC2CCC(C1)C2", "iupac", "bicyclo[3.2.1]octane"},
+      {"C1CN2CCC1CC2", "iupac", "1-azabicyclo[2.2.2]octane"},
+      {"C1CC2CCC12", "default", "bicyclo[2.2.0]hexane"},
+      {"C1CCC2(C1)CCC1(CCCC1)CC2", "default", "dispiro[4.2.4^{8}.2^{5}]tetradecane"},
+      // Two spiro atoms side by side: the segment between them is empty.
+      {"C1CCC2(CC1)CCCCC21CCCCC1", "default", "dispiro[5.0.5^{7}.4^{6}]hexadecane"},
+      // Unions of named components, through the indan record.
+      {"C1CCC2(C1)CCc1ccccc21", "default", "spiro[cyclopentane-1,1'-indane]"},
+      {"C1Cc2ccccc2C11CCc2ccccc12", "default", "1,1'-spirobi[indane]"},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
+}
+
+TEST(PolycycleNames, SpiroOxygenCarriesItsLocant) {
+  // A one-heteroatom spiro bicycle: the oxygen is numbered by the walk, not
+  // sought low, and named with its locant.
+  const std::string name = NameOf("C1CCC2(CC1)CCCO2", "default");
+  EXPECT_NE(name.find("-oxaspiro[4.5]decane"), std::string::npos) << name;
+  EXPECT_NE(name, "oxaspiro[4.5]decane");
+}
+
+TEST(PolycycleNames, TrispiroSuperscriptsFollowTheStyle) {
+  // Three segments or more: superscripts without style flag 1; under flag 1
+  // they need two spiro atoms, which a trispiro union has.
+  const std::string smiles = "C1CCC2(C1)CCC1(CC2)CCC2(CC1)CCCC2";
+  const std::string plain = NameOf(smiles, "default");
+  EXPECT_EQ(plain.rfind("trispiro[", 0), 0u) << plain;
+  EXPECT_NE(plain.find("^{"), std::string::npos) << plain;
+  const std::string iupac = NameOf(smiles, "iupac");
+  EXPECT_NE(iupac.find("^{"), std::string::npos) << iupac;
+}
+
+TEST(PolycycleNames, BondLocantList) {
+  using Pairs = std::vector<std::pair<LocantCode, LocantCode>>;
+  EXPECT_EQ(ZQIUPAC::BondLocantList(Pairs{{PlainLocant(2), PlainLocant(3)},
+                                          {PlainLocant(1), PlainLocant(6)}}),
+            "1(6),2-");
+  EXPECT_EQ(ZQIUPAC::BondLocantList(Pairs{{PlainLocant(5), PlainLocant(6)}}), "5-");
+  // A lettered first end always shows its partner.
+  const LocantCode fourA = MakeLocant(ZQIUPAC::kLocantKindPlain, 4, 1);
+  EXPECT_EQ(ZQIUPAC::BondLocantList(Pairs{{fourA, PlainLocant(5)}}), "4a(5)-");
+}
+
+TEST(PolycycleNames, NorborneneLocantsFollowTheBridgeWalk) {
+  // No low locants are sought for the double bond: the expected stem comes
+  // from the locants the walk gave its two ends.
+  iupac_test::PerceivedPart part = iupac_test::PrepareRingPart("C1=CC2CCC1C2", iupac_test::Preset("iupac"));
+  ROVeza::ZQDefaultMol ring;
+  iupac_test::CopyRingZone(part, 1, ring);
+  ZQIUPAC::NameFragment fragment;
+  ASSERT_TRUE(ZQIUPAC::NameComplexRing(*part.context, fragment, ring));
+  LocantCode a = 0, b = 0;
+  ROVeza::ZQForEachBondOfMol(ring, [&](ROVeza::ZQBondBase* bond) {
+    if (bond->GetOrder() != 2) return;
+    a = part.context->atoms[bond->GetBeginAtom()->GetMapNumber()].locant;
+    b = part.context->atoms[bond->GetEndAtom()->GetMapNumber()].locant;
+  });
+  if (b < a) std::swap(a, b);
+  const std::string expected =
+      "bicyclo[2.2.1]hept-" + ZQIUPAC::BondLocantList({{a, b}}) + "en";
+  EXPECT_EQ(fragment.stem, expected);
+  EXPECT_TRUE(expected == "bicyclo[2.2.1]hept-2-en" || expected == "bicyclo[2.2.1]hept-5-en")
+      << expected;
+  EXPECT_EQ(fragment.ending, "e");
+}
+
+TEST(PolycycleNames, UnnamedPolycycleAndTraces) {
+  struct Trace {
+    const char* smiles;
+    const char* line;
+  };
+  // Twistane is in no table and neither spiro nor a bicycle.
+  const Trace traces[] = {
+      {"C1CC2CC3CC1CC23", "Unknown complex ring parent: C1CC2CC3C2CC1C3\n"},
+      {"C1CCC2(CC1)CCCC2", "Simple spiro ring system\n"},
+      {"C1CC2CCC1CC2", "Simple bridged ring system\n"},
+  };
+  const std::uint8_t saved = ZQIUPAC::NamingDebugLevel;
+  for (const Trace& t : traces) {
+    ZQIUPAC::NamingDebugLevel = 1;
+    testing::internal::CaptureStdout();
+    const std::string name = NameOf(t.smiles, "default");
+    const std::string out = testing::internal::GetCapturedStdout();
+    ZQIUPAC::NamingDebugLevel = saved;
+    EXPECT_NE(out.find(t.line), std::string::npos) << t.smiles << "\n" << out;
+  }
+  const unsigned long before = ZQIUPAC::NamingSeamUseCounts().complexRings;
+  EXPECT_EQ(NameOf("C1CC2CC3CC1CC23"), "BLAH");
+  EXPECT_EQ(ZQIUPAC::NamingSeamUseCounts().complexRings, before + 1);
+  EXPECT_EQ(ZQIUPAC::NamingSeamUseCounts().lastUnnamedPolycycle, "C1CC2CC3C2CC1C3");
+}
+
+TEST(PolycycleNames, SpiroUnionsThatAreNotNamed) {
+  // A spiro atom joining a bicycle to a ring, with a second spiro atom: more
+  // than one spiro atom in a union that is no union of monocycles.
+  const std::string name = NameOf("C1CC2(CCC1)CC1(C2)CC2CCC1C2", "default");
+  EXPECT_NE(name.find("spiro[BLAH]"), std::string::npos) << name;
+}
+
+// A chain of n cyclohexanes, each joined to the next at one spiro atom.
+std::string SpiroChain(unsigned n) {
+  std::string smiles = "C1CCC2(CC1)";
+  bool two = true;
+  for (unsigned i = 2; i < n; ++i) {
+    smiles += two ? "CCC1(CC2)" : "CCC2(CC1)";
+    two = !two;
+  }
+  smiles += two ? "CCCCC2" : "CCCCC1";
+  return smiles;
+}
+
+TEST(PolycycleNames, PolyspiroSearchStopsAtItsBudget) {
+  EXPECT_EQ(ZQIUPAC::SpiroSearchBudget(10), 10000000ul);
+  EXPECT_EQ(ZQIUPAC::SpiroSearchBudget(1000000), 64000000ul);
+  testing::internal::CaptureStderr();
+  const std::string name = NameOf(SpiroChain(40), "default");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(name.find("spiro[BLAH]"), std::string::npos) << name;
+  EXPECT_NE(err.find("Spiro numbering search stopped after 10000000 steps for C1CCC2(CC1)"),
+            std::string::npos)
+      << err;
+  // Short chains stay below the budget.
+  EXPECT_EQ(NameOf(SpiroChain(3), "default"), "dispiro[5.2.5^{9}.2^{6}]hexadecane");
+}
+
+TEST(PolycycleNames, LargeRingWithTwoSpiroAtomsNeedsNoDeepStack) {
+  // The spiro route walks the 100,000 atoms of the ring on its own stacks
+  // (branch flooding and the numbering search); the whole naming is not
+  // run, its canonical keys take long on a ring this size.
+  constexpr unsigned kRing = 100000;
+  ROVeza::ZQDefaultMol mol;
+  std::vector<ROVeza::ZQAtomBase*> ring;
+  ring.reserve(kRing);
+  for (unsigned i = 0; i < kRing; ++i) ring.push_back(mol.NewAtom(6u));
+  for (unsigned i = 0; i < kRing; ++i) mol.NewBond(ring[i], ring[(i + 1) % kRing], 1);
+  for (unsigned at : {0u, kRing / 2}) {
+    ROVeza::ZQAtomBase* a = mol.NewAtom(6u);
+    ROVeza::ZQAtomBase* b = mol.NewAtom(6u);
+    mol.NewBond(ring[at], a, 1);
+    mol.NewBond(a, b, 1);
+    mol.NewBond(b, ring[at], 1);
+  }
+  ROVeza::ZQForEachAtomOfMol(mol, [](ROVeza::ZQAtomBase* atom) {
+    atom->SetImplicitHCount(atom->GetDegree() == 4 ? 0 : 2);
+  });
+  const ZQIUPAC::StylePreset& style = iupac_test::Preset("default");
+  ZQIUPAC::NamingContext context(mol, style);
+  context.BindAtoms();
+  ZQIUPAC::PrepareRingSystemCopy(mol);
+  ZQIUPAC::NameFragment fragment;
+  bool result = false;
+  ASSERT_TRUE(ZQIUPAC::NameSpiroSystem(context, fragment, mol, result));
+  EXPECT_TRUE(result);
+  EXPECT_EQ(fragment.stem.rfind("dispiro[2.49999.2^{50003}.49999^{3}]", 0), 0u)
+      << fragment.stem.substr(0, 80);
+  EXPECT_EQ(ZQIUPAC::FormatLocant(context.atoms[0].locant, false), "3");
+}
+
+}  // namespace

@@ -396,10 +396,11 @@ TEST(NameStructureTest, SweepOverRealMolecules) {
   // Baeyer and fusion routes; what still holds "BLAH" comes mostly from
   // polycycles whose skeleton no table lists yet. The substituent step
   // leaves unnamed only dummy atoms with isotopes and atoms without a
-  // hydride name; the triiodide is a part no rule names.
-  EXPECT_LE(blah, 181u) << result.out;
-  EXPECT_LE(complexRing, 176u) << result.out;
-  EXPECT_LE(fusion, 0u) << result.out;
+  // hydride name; the triiodide is a part no rule names. Three-component
+  // fusion names keep "[BLAH]" descriptors, which are not computed.
+  EXPECT_LE(blah, 63u) << result.out;
+  EXPECT_LE(complexRing, 47u) << result.out;
+  EXPECT_LE(fusion, 11u) << result.out;
   EXPECT_LE(inexpressible, 0u) << result.out;
   EXPECT_LE(substituent, 4u) << result.out;
   EXPECT_LE(dummy, 0u) << result.out;

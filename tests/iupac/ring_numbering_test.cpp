@@ -7,14 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
 #include "chem/model/mol_impl.h"
+#include "chem/perceive/bond_walk.h"
 #include "iupac/locants.h"
 #include "iupac/naming_seams.h"
 #include "iupac/name_structure.h"
+#include "iupac/ring_tables.h"
 #include "naming_presets.h"
 #include "ring_support.h"
 
@@ -188,6 +193,128 @@ TEST(RingNumberingTest, IndeneSkeletonTemplates) {
             (std::vector<std::string>{"7", "6", "5", "4a", "4", "3", "2", "1", "7a"}));
 }
 
+// The numbering of a ring system as its bonds between locants ("3a-4"),
+// which is the same for every symmetric image of one numbering.
+std::set<std::string> LocantBonds(const PerceivedPart& part,
+                                  const std::vector<std::string>& locants) {
+  std::set<std::string> bonds;
+  ROVeza::ZQForEachBondOfMol(*part.mol, [&](ROVeza::ZQBondBase* bond) {
+    const std::string& a = locants[bond->GetBeginIdx()];
+    const std::string& b = locants[bond->GetEndIdx()];
+    if (a.empty() || b.empty() || a == "0" || b == "0") return;
+    bonds.insert(a < b ? a + "-" + b : b + "-" + a);
+  });
+  return bonds;
+}
+
+// The bonds of a published numbering: the periphery in numbering order,
+// closed back to its first locant, and the other bonds as "a-b" pairs.
+std::set<std::string> PublishedBonds(const std::string& periphery, const std::string& others) {
+  std::vector<std::string> walk;
+  std::istringstream in(periphery);
+  for (std::string l; in >> l;) walk.push_back(l);
+  std::set<std::string> bonds;
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    const std::string& a = walk[i];
+    const std::string& b = walk[(i + 1) % walk.size()];
+    bonds.insert(a < b ? a + "-" + b : b + "-" + a);
+  }
+  std::istringstream rest(others);
+  for (std::string pair; rest >> pair;) {
+    const std::size_t dash = pair.find('-');
+    const std::string a = pair.substr(0, dash), b = pair.substr(dash + 1);
+    bonds.insert(a < b ? a + "-" + b : b + "-" + a);
+  }
+  return bonds;
+}
+
+// Carbocycles numbered from their skeleton's records (the fusion-carbon
+// criterion decides among the orientations) get their published numbering.
+TEST(RingNumberingTest, CarbocyclesFromSkeletonRecords) {
+  struct Case {
+    const char* smiles;
+    const char* periphery;
+    const char* others;
+  };
+  const Case cases[] = {
+      {"c1ccc2ccccc2c1", "1 2 3 4 4a 5 6 7 8 8a", "4a-8a"},               // naphthalene
+      {"c1cc2cccccc2c1", "1 2 3 3a 4 5 6 7 8 8a", "3a-8a"},               // azulene
+      {"C1C=Cc2ccccc21", "1 2 3 3a 4 5 6 7 7a", "3a-7a"},                 // indene
+      {"C1c2ccccc2-c2ccccc12", "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a", "4a-9a 4b-8a"},  // fluorene
+      {"C1CC2CC3CCCC3CC2C1", "1 2 3 3a 4 4a 5 6 7 7a 8 8a", "3a-8a 4a-7a"},     // s-indacene
+      {"C1CC2CCCC2C1", "1 2 3 3a 4 5 6 6a", "3a-6a"},                            // pentalene
+      {"C1CCc2ccccc2CC1", "1 2 3 4 4a 5 6 7 8 9 9a", "4a-9a"},                  // benzo[7]annulene
+      {"c1ccc2cc3ccccc3cc2c1", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a", "4a-10a 5a-9a"},  // anthracene skeleton
+  };
+  for (const Case& c : cases) {
+    PerceivedPart part = PrepareRingPart(c.smiles);
+    EXPECT_EQ(LocantBonds(part, SkeletonNumbering(c.smiles)), PublishedBonds(c.periphery, c.others))
+        << c.smiles;
+  }
+}
+
+// Fused heterocycles named by fusion rules: the heteroatom locants choose
+// among the skeleton's orientations, on the naphthalene, indene and
+// pentalene skeletons, with a heteroatom at a fusion position numbered on
+// its own (imidazo[1,2-a]pyridine's N4).
+TEST(RingNumberingTest, FusedHeterocyclesFromSkeletonRecords) {
+  struct Case {
+    const char* smiles;
+    std::vector<std::string> locants;  // by atom index
+  };
+  const Case cases[] = {
+      // pyrido[2,3-d]pyrimidine: N1, N3, N8
+      {"c1ncc2cccnc2n1", {"2", "3", "4", "4a", "5", "6", "7", "8", "8a", "1"}},
+      // pyrido[2,3-b]pyrazine: N1, N4, N5
+      {"c1cnc2ncccc2n1", {"2", "3", "4", "4a", "5", "6", "7", "8", "8a", "1"}},
+      // thieno[3,2-b]thiophene: S1, S4
+      {"c1cc2sccc2s1", {"2", "3", "3a", "4", "5", "6", "6a", "1"}},
+      // furo[3,2-b]pyridine: O1, N4
+      {"o1ccc2ncccc12", {"1", "2", "3", "3a", "4", "5", "6", "7", "7a"}},
+      // imidazo[1,2-a]pyridine: N1, bridgehead N4
+      {"c1cn2ccccc2n1", {"2", "3", "4", "5", "6", "7", "8", "8a", "1"}},
+  };
+  for (const Case& c : cases) {
+    // Compared up to the ring system's symmetry: the same bonds between
+    // locants and the same element at each locant.
+    PerceivedPart part = PrepareRingPart(c.smiles);
+    const std::vector<std::string> numbered = SkeletonNumbering(c.smiles);
+    EXPECT_EQ(LocantBonds(part, numbered), LocantBonds(part, c.locants)) << c.smiles;
+    std::set<std::string> got, published;
+    for (unsigned i = 0; i < part.mol->AtomCount(); ++i) {
+      const std::string element = std::to_string(part.Atom(i)->GetAtomicNumber());
+      got.insert(numbered[i] + ":" + element);
+      published.insert(c.locants[i] + ":" + element);
+    }
+    EXPECT_EQ(got, published) << c.smiles;
+  }
+}
+
+// Every all-carbon named skeleton of the parent table whose record is
+// numbered systematically gets the same numbering from the skeleton's
+// records; anthracene and phenanthrene keep retained numberings.
+TEST(RingNumberingTest, ParentTemplatesAgreeWithSkeletonRecords) {
+  unsigned compared = 0;
+  for (const ZQIUPAC::RingNameRecord* r = ZQIUPAC::ComplexParentName; r->key != nullptr; ++r) {
+    const std::string name = r->name;
+    if (name.find("anthracen") != std::string::npos || name.find("phenanthren") != std::string::npos)
+      continue;
+    if (std::string(r->key).find_first_not_of("C()123456789") != std::string::npos) continue;
+    PerceivedPart part = PrepareRingPart(r->key);
+    ROVeza::ZQDefaultMol ring;
+    iupac_test::CopyRingZone(part, 1, ring);
+    const ZQIUPAC::NumberingRecord* record =
+        ZQIUPAC::LookupNumberingTemplate(ZQIUPAC::BareRingKey(ring).c_str());
+    if (record == nullptr || record->fusion != 1) continue;
+    ZQIUPAC::NumberRingFromTemplate(*part.context, ring, r->templ, false);
+    std::vector<std::string> named;
+    for (unsigned i = 0; i < part.mol->AtomCount(); ++i) named.push_back(LocantText(part, i));
+    EXPECT_EQ(LocantBonds(part, SkeletonNumbering(r->key)), LocantBonds(part, named)) << name;
+    ++compared;
+  }
+  EXPECT_GE(compared, 1u);  // naphthalene at least
+}
+
 TEST(RingNumberingTest, LocantCriteriaOrder) {
   ZQIUPAC::FusionNumberingCandidate a, b;
   a.heteroLocants = {PlainLocant(1)};
@@ -215,7 +342,7 @@ TEST(RingNumberingTest, NumberingTableRoute) {
   // are named by fusion rules and numbered from the table.
   const Case cases[] = {
       {"C1CC2C1CC2", "Found Template: *1**2*1**2\n", false, ""},
-      {"C1CCCCCCCCC2CCCC21", "Missing Template: ", false, ""},
+      {"C1CCCCCCCCCCCCCCCCCC2CCCC21", "Missing Template: ", false, ""},
       {"C1C=Cc2ccccc21", "Found Template: *1***2****2*1\n", true, "3H-cyclopentabenzene"},
       {"o1ccc2ncccc12", "Found Template: *1***2****2*1\n", true, "furo[3,2-b]pyridin"},
   };

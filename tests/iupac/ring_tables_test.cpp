@@ -190,16 +190,11 @@ TEST(RingTables, TellingKeysAreWrittenAsPrinted) {
   EXPECT_EQ(KeyOf(ComplexParentName, "-1,5-naphthyridin"), "C1CC2C(CCCN2)NC1");
   EXPECT_EQ(KeyOf(ComplexRingName, "ferrocen"), "C12C3[Fe]1456789(C2C4C53)C1C6C7C8C91");
   EXPECT_EQ(KeyOf(ComplexRingName, "indan"), "c1ccc2c(c1)CCC2");
-  ASSERT_EQ(NumberingTableCount, 4u);
-  EXPECT_STREQ(NumberingTable[0].key, "*1***2*(*1)***3*2****3");
-  EXPECT_STREQ(NumberingTable[1].key, "*1***2****2*1");
-  EXPECT_STREQ(NumberingTable[2].key, "*1***2****2*1");
-  EXPECT_STREQ(NumberingTable[3].key, "*1**2*1**2");
-  EXPECT_EQ(NumberingTable[0].fusion, 1);
-  EXPECT_EQ(NumberingTable[3].fusion, 0);
-  // Orientations of one skeleton keep their listed order.
-  EXPECT_STREQ(NumberingTable[1].templ, "[7*]1[6*][5*][4*]2[3*][2*][1*][9*]2[8*]1");
-  EXPECT_STREQ(NumberingTable[2].templ, "[2*]1[3*][4*][5*]2[6*][7*][8*][9*]2[1*]1");
+  // The numbering keys are written as listed; the table's content is
+  // checked in numbering_table_test.cpp.
+  ASSERT_NE(LookupNumberingTemplate("*1***2****2*1"), nullptr);
+  EXPECT_EQ(RewrittenKey("*1***2****2*1"), "*1***2****2*1");
+  EXPECT_EQ(RewrittenKey("*1***2*(*1)***3*2****3"), "*1***2*(*1)***3*2****3");
 }
 
 // Every numbering template is its key's skeleton with the labels 1..n, each
@@ -427,14 +422,20 @@ TEST(RingTables, LookupTracesTheKeyAndEveryRecordOfIt) {
 // ---- LookupNumberingTemplate ----
 
 TEST(RingTables, NumberingLookupFindsTheFirstRecordOfAKey) {
-  EXPECT_EQ(LookupNumberingTemplate("*1***2****2*1"), &NumberingTable[1]);
-  EXPECT_EQ(LookupNumberingTemplate("*1**2*1**2"), &NumberingTable[3]);
-  EXPECT_EQ(LookupNumberingTemplate("*1***2*(*1)***3*2****3"), &NumberingTable[0]);
+  // Every record's key leads to the first record of its run.
+  for (unsigned i = 0; i < NumberingTableCount; ++i) {
+    const NumberingRecord* first = LookupNumberingTemplate(NumberingTable[i].key);
+    ASSERT_NE(first, nullptr) << NumberingTable[i].key;
+    EXPECT_STREQ(first->key, NumberingTable[i].key);
+    EXPECT_LE(first, &NumberingTable[i]);
+    EXPECT_TRUE(first == NumberingTable || std::strcmp(first[-1].key, first->key) != 0)
+        << NumberingTable[i].key;
+  }
   // Absent keys below, between and above the compiled records: the search
   // stays within them.
   EXPECT_EQ(LookupNumberingTemplate(""), nullptr);
-  EXPECT_EQ(LookupNumberingTemplate("*1***2*****2*1"), nullptr);
-  EXPECT_EQ(LookupNumberingTemplate("*1***2****2**1"), nullptr);
+  EXPECT_EQ(LookupNumberingTemplate("*1***2*****2**1*"), nullptr);
+  EXPECT_EQ(LookupNumberingTemplate("*1****2"), nullptr);
   EXPECT_EQ(LookupNumberingTemplate("~"), nullptr);
 }
 

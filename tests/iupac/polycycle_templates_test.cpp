@@ -1,0 +1,187 @@
+// The numbering templates of the polycycle ring-name tables, each tried on
+// its own record's ring system as the naming tries it: the template reads,
+// its query (atomic number and degree, aromaticity for the tables of exact
+// forms) matches the ring system fewer times than the search's limit, every
+// ring atom but a metal gets a locant and no locant is given twice, and the
+// heteroatom locants a name carries are those of the template.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/notation/query_expressions.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/notation/substructure_search.h"
+#include "chem/perceive/bond_walk.h"
+#include "iupac/locants.h"
+#include "iupac/ring_numbering.h"
+#include "iupac/ring_system.h"
+#include "iupac/ring_tables.h"
+#include "ring_support.h"
+
+namespace {
+
+using iupac_test::PerceivedPart;
+using iupac_test::PrepareRingPart;
+
+constexpr unsigned kMatchLimit = 1024;
+
+bool IsMetal(unsigned element) {
+  // The metallocene centres: no element of a ring name's numbered
+  // positions is a transition metal.
+  return (element >= 21 && element <= 30) || (element >= 39 && element <= 48) ||
+         (element >= 72 && element <= 80);
+}
+
+std::string Where(const char* table, const ZQIUPAC::RingNameRecord& record) {
+  return std::string(table) + " \"" + record.name + "\" (key " + record.key + ")";
+}
+
+// The number of matches of the template's query on the ring, capped at the
+// search's limit.
+unsigned CountMatches(const ROVeza::ZQMolBase& ring, const char* templ, bool exact) {
+  ROVeza::ZQDefaultMol pattern;
+  if (!ROVeza::ZQReadSmilesString(pattern, templ, false, false)) return 0;
+  unsigned options = ROVeza::ZQAtomOptAtomicNumber | ROVeza::ZQAtomOptExplicitDegree;
+  if (exact) options |= ROVeza::ZQAtomOptAromaticity;
+  ROVeza::ZQSubSearch search(pattern, options, 0);
+  if (!search.IsValid()) return 0;
+  std::unique_ptr<ZQSystem::ZQIterBase<ROVeza::ZQMatchBase>> matches(search.Match(ring, false));
+  unsigned count = 0;
+  if (matches)
+    for (; matches->IsValid() && count < kMatchLimit; ++*matches) ++count;
+  return count;
+}
+
+// The heteroatom locants cited in a name: the last group of locants that
+// stands before letters ("1,5" of "-1,5-naphthyridin", "1" of
+// "-3,4-dihydro-2H-1-benzopyran", "1" of "[1]benzopyran"), or none.
+std::vector<std::string> NameHeteroLocants(const std::string& name) {
+  std::vector<std::string> last;
+  for (std::size_t i = 0; i < name.size();) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i])) ||
+        (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1])))) {
+      ++i;
+      continue;
+    }
+    std::vector<std::string> group;
+    std::size_t j = i;
+    while (true) {
+      std::size_t k = j;
+      while (k < name.size() && std::isdigit(static_cast<unsigned char>(name[k]))) ++k;
+      group.push_back(name.substr(j, k - j));
+      if (k < name.size() && name[k] == ',' && k + 1 < name.size() &&
+          std::isdigit(static_cast<unsigned char>(name[k + 1]))) {
+        j = k + 1;
+        continue;
+      }
+      j = k;
+      break;
+    }
+    std::size_t k = j;
+    if (k < name.size() && (name[k] == ']' || name[k] == '-')) ++k;
+    if (k < name.size() && (std::islower(static_cast<unsigned char>(name[k])) || name[k] == '['))
+      last = group;
+    i = j;
+  }
+  return last;
+}
+
+// The template's heteroatom locants in citation order: by heteroatom
+// seniority (O before S before N ...), then by locant.
+std::vector<std::string> TemplateHeteroLocants(const char* templ) {
+  ROVeza::ZQDefaultMol mol;
+  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, templ, false, false)) << templ;
+  std::vector<std::pair<int, unsigned>> hetero;
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ROVeza::ZQAtomBase* atom) {
+    const unsigned element = atom->GetAtomicNumber();
+    if (element != 6 && !IsMetal(element))
+      hetero.emplace_back(ZQIUPAC::HeteroatomSeniorityIndex(element), atom->GetMass());
+  });
+  std::sort(hetero.begin(), hetero.end());
+  std::vector<std::string> out;
+  for (const auto& h : hetero)
+    out.push_back(ZQIUPAC::FormatLocant(ZQIUPAC::TemplateLabelToLocant(h.second), false));
+  return out;
+}
+
+bool IsFullereneName(const std::string& name) {
+  return name.find("fulleren") != std::string::npos || name.find("fulleran") != std::string::npos;
+}
+
+void CheckTemplates(const char* table, const ZQIUPAC::RingNameRecord* records, unsigned count,
+                    bool exact) {
+  for (unsigned i = 0; i < count; ++i) {
+    const ZQIUPAC::RingNameRecord& record = records[i];
+    const std::string where = Where(table, record);
+    ASSERT_NE(record.templ, nullptr) << where;
+    ROVeza::ZQDefaultMol pattern;
+    ASSERT_TRUE(ROVeza::ZQReadSmilesString(pattern, record.templ, false, false))
+        << where << ": the template does not read";
+
+    PerceivedPart part = PrepareRingPart(record.key);
+    ROVeza::ZQDefaultMol ring;
+    iupac_test::CopyRingZone(part, 1, ring);
+    if (!exact) ZQIUPAC::SaturateRingSkeleton(ring);
+    ASSERT_EQ(ring.AtomCount(), part.mol->AtomCount()) << where << ": not one ring system";
+
+    const unsigned matches = CountMatches(ring, record.templ, exact);
+    EXPECT_GE(matches, 1u) << where << ": the template matches nowhere";
+    EXPECT_LT(matches, kMatchLimit) << where << ": the template matches too often";
+
+    ZQIUPAC::NumberRingFromTemplate(*part.context, ring, record.templ, exact);
+    std::set<ZQIUPAC::LocantCode> seen;
+    for (unsigned a = 0; a < part.mol->AtomCount(); ++a) {
+      const ZQIUPAC::LocantCode locant = part.Record(a).locant;
+      if (IsMetal(part.Atom(a)->GetAtomicNumber())) {
+        EXPECT_TRUE(ZQIUPAC::IsUnspecifiedLocant(locant)) << where << ": the metal has a locant";
+        continue;
+      }
+      if (ZQIUPAC::IsUnspecifiedLocant(locant)) {
+        ADD_FAILURE() << where << ": atom " << a << " has no locant";
+        continue;
+      }
+      EXPECT_TRUE(seen.insert(locant).second)
+          << where << ": locant " << ZQIUPAC::FormatLocant(locant, false) << " given twice";
+    }
+
+    const std::string name = record.name;
+    if (!IsFullereneName(name)) {
+      const std::vector<std::string> cited = NameHeteroLocants(name);
+      if (!cited.empty()) {
+        EXPECT_EQ(cited, TemplateHeteroLocants(record.templ))
+            << where << ": the name's heteroatom locants are not the template's";
+      }
+    }
+  }
+}
+
+TEST(PolycycleTemplates, ExactFormsNumberTheirOwnRingSystems) {
+  CheckTemplates("ComplexRingName", ZQIUPAC::ComplexRingName, ZQIUPAC::ComplexRingNameCount, true);
+}
+
+TEST(PolycycleTemplates, ParentSkeletonsNumberTheirOwnRingSystems) {
+  CheckTemplates("ComplexParentName", ZQIUPAC::ComplexParentName, ZQIUPAC::ComplexParentNameCount,
+                 false);
+}
+
+TEST(PolycycleTemplates, NameLocantsAreReadAsCited) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(NameHeteroLocants("-1,5-naphthyridin"), (V{"1", "5"}));
+  EXPECT_EQ(NameHeteroLocants("-[2,7]phenanthrolin"), (V{"2", "7"}));
+  EXPECT_EQ(NameHeteroLocants("-3,4-dihydro-2H-1-benzopyran"), (V{"1"}));
+  EXPECT_EQ(NameHeteroLocants("[1]benzopyran"), (V{"1"}));
+  EXPECT_EQ(NameHeteroLocants("-2,1-benzoxazol"), (V{"2", "1"}));
+  EXPECT_EQ(NameHeteroLocants("naphthalen"), V{});
+  EXPECT_EQ(TemplateHeteroLocants("[1N]1[2O][3C]1"), (V{"2", "1"}));
+}
+
+}  // namespace

@@ -241,6 +241,14 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
                     int mode) {
   const StylePreset& style = *context.style;
   const unsigned n = ring.AtomCount();
+  // Numerical terms end at 9999, as for chains: a larger ring would take the
+  // name of a smaller one ("cycloane" for 10,000 atoms, "cyclohenane" for
+  // 30,001).
+  if (n > 9999) {
+    ++NamingSeamUseCounts().inexpressibleRings;
+    fragment.stem = "BLAH";
+    return false;
+  }
   RingPath path(n);
   TraceRingPath(ring, context, path);
   bool carbocycle = true;

@@ -176,10 +176,9 @@ TEST(MonocycleNamesTest, DebugTraces) {
   EXPECT_NE(cyclo.find("Ring Name: cyclopentane\n"), std::string::npos) << cyclo;
 }
 
-TEST(MonocycleNamesTest, HugeCycloalkaneIsNamed) {
-  // 5,000 ring atoms: every per-atom array of the monocycle naming is far
-  // beyond its stack part.
-  constexpr unsigned kAtoms = 5000;
+// A cycloalkane of n carbons built through the model API, named as a ring
+// system; returns the result and leaves the stem in fragment.
+bool NameCycloalkane(unsigned kAtoms, NameFragment& fragment) {
   ROVeza::ZQDefaultMol mol;
   std::vector<ROVeza::ZQAtomBase*> atoms;
   for (unsigned i = 0; i < kAtoms; ++i) {
@@ -195,10 +194,23 @@ TEST(MonocycleNamesTest, HugeCycloalkaneIsNamed) {
   context.ringSystemCount = 1;
   context.zoneCount = 1;
   context.parentZone = 1;
+  return ZQIUPAC::NameRingSystem(context, fragment, 1);
+}
+
+TEST(MonocycleNamesTest, HugeCycloalkaneIsNamed) {
+  // 5,000 ring atoms: every per-atom array of the monocycle naming is far
+  // beyond its stack part. 9,999 is the largest ring with a numerical term;
+  // a larger one has no name rather than the name of a smaller ring.
+  const StylePreset style = iupac_test::Preset("default");
+  for (unsigned atoms : {5000u, 9999u}) {
+    NameFragment fragment;
+    EXPECT_TRUE(NameCycloalkane(atoms, fragment)) << atoms;
+    EXPECT_EQ(fragment.stem, "cyclo" + ZQIUPAC::NumericalTerm(atoms, style) + "an") << atoms;
+    EXPECT_EQ(fragment.ending, "e");
+  }
   NameFragment fragment;
-  EXPECT_TRUE(ZQIUPAC::NameRingSystem(context, fragment, 1));
-  EXPECT_EQ(fragment.stem, "cyclo" + ZQIUPAC::NumericalTerm(kAtoms, style) + "an");
-  EXPECT_EQ(fragment.ending, "e");
+  EXPECT_FALSE(NameCycloalkane(10000, fragment));
+  EXPECT_EQ(fragment.stem, "BLAH");
 }
 
 // The fields of one record of data/ring_names.tsv.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -545,16 +546,7 @@ std::string NameChainParent(NamingContext& context) {
   CollectChainParentPrefixes(prefixes, context, best, context.seniorKind == 0, plain, enclose,
                              list, context.style->Flag(17));
 
-  if (context.style->Flag(10)) {
-    if (prefixes.empty()) return parent + lead;
-    if (prefixes.back() != '-') prefixes += '-';
-    return parent + ", " + prefixes + lead;
-  }
-  if (!prefixes.empty()) {
-    const char last = prefixes.back();
-    if ((hyphen && last != '-') || (last >= '0' && last <= '9')) prefixes += '-';
-  }
-  return lead + prefixes + parent;
+  return JoinParentName(*context.style, std::move(prefixes), parent, lead, hyphen);
 }
 
 }  // namespace ZQIUPAC

@@ -306,6 +306,20 @@ std::string AssemblePrefixString(PrefixList& list, const NamingContext& context,
   return text;
 }
 
+std::string JoinParentName(const StylePreset& style, std::string prefixes,
+                           const std::string& parent, const std::string& lead, bool hyphen) {
+  if (style.Flag(10)) {
+    if (prefixes.empty()) return parent + lead;
+    if (prefixes.back() != '-') prefixes += '-';
+    return parent + ", " + prefixes + lead;
+  }
+  if (!prefixes.empty()) {
+    const char last = prefixes.back();
+    if ((hyphen && last != '-') || (last >= '0' && last <= '9')) prefixes += '-';
+  }
+  return lead + prefixes + parent;
+}
+
 std::string AssembleSeparatePrefixWords(PrefixList& list, const NamingContext& context,
                                         const std::string& after) {
   const StylePreset& style = *context.style;

@@ -104,6 +104,15 @@ std::string AssemblePrefixString(PrefixList& list, const NamingContext& context,
 std::string AssembleSeparatePrefixWords(PrefixList& list, const NamingContext& context,
                                         const std::string& after = std::string());
 
+// A parent's whole name from its prefix text, its parent name and the lead
+// text written before the prefixes (stereo descriptors, locants of an ion).
+// Under style flag 10 (inverted index names) the parent comes first:
+// "parent, prefixes-lead". Otherwise "lead prefixes parent", with a hyphen
+// after prefixes that end in a digit, or whenever hyphen asks for one (a
+// parent name that begins with a locant or letter).
+std::string JoinParentName(const StylePreset& style, std::string prefixes,
+                           const std::string& parent, const std::string& lead, bool hyphen);
+
 // 1 when the first list is preferred, -1 when the second, 0 when equal,
 // comparing the prefix arrays in their current order.
 int CompareSubstituentPrefixLists(PrefixList& a, PrefixList& b);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <vector>
+#include <utility>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -450,16 +451,7 @@ std::string NameRingParent(NamingContext& context) {
                                                    context.style->Flag(17));
   fragment.parentheses = plain ? 1 : 0;
 
-  if (context.style->Flag(10)) {
-    if (prefixes.empty()) return parent + lead;
-    if (prefixes.back() != '-') prefixes += '-';
-    return parent + ", " + prefixes + lead;
-  }
-  if (!prefixes.empty()) {
-    const char last = prefixes.back();
-    if ((hyphen && last != '-') || (last >= '0' && last <= '9')) prefixes += '-';
-  }
-  return lead + prefixes + parent;
+  return JoinParentName(*context.style, std::move(prefixes), parent, lead, hyphen);
 }
 
 }  // namespace ZQIUPAC

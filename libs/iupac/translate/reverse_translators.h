@@ -1,0 +1,27 @@
+#pragma once
+// The translators of names in other languages back into English.
+//
+// Each takes a NUL-terminated name in the internal name form, only reads it,
+// and returns the English name in the internal name form, finished by
+// ResolveVowelElision (vowel_elision.h). None keeps state or fails; text that
+// no entry of the language's vocabulary knows is copied unchanged.
+
+#include <string>
+
+#include "iupac/translate/reverse_translator.h"
+
+namespace ZQIUPAC {
+
+// The name in the language of the "-language" number turned into English:
+// 6 French. For the other languages of 3 to 20, whose translators are not built yet, the name
+// comes back unchanged and the first such call for a language writes the
+// warning "Translation from <language> is not available yet" through the
+// error handler. Any number outside 3 to 20 returns the name unchanged.
+std::string TranslateNameFrom(const char* name, int language);
+
+std::string TranslateFromFrench(const char* name);
+
+// The compiled vocabulary of that translator.
+extern const ReverseVocabulary kFrenchReverseVocabulary;
+
+}  // namespace ZQIUPAC

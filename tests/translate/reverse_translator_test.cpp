@@ -173,9 +173,9 @@ TEST(TranslateNameFrom, LanguagesNotAvailableYetWarnOnce) {
     int language;
     const char* word;
   } languages[] = {
-      {3, "chinese"},    {4, "danish"},  {5, "dutch"},     {7, "german"},    {8, "greek"},      {9, "hungarian"},
-      {10, "irish"},     {11, "italian"}, {12, "japanese"}, {13, "polish"},   {14, "portuguese"}, {15, "romanian"},
-      {16, "russian"},   {17, "slovak"}, {18, "spanish"},   {19, "swedish"},  {20, "welsh"},
+      {3, "chinese"},   {7, "german"},  {8, "greek"},    {9, "hungarian"}, {10, "irish"},   {11, "italian"},
+      {12, "japanese"}, {13, "polish"}, {14, "portuguese"}, {15, "romanian"}, {16, "russian"}, {17, "slovak"},
+      {18, "spanish"},  {19, "swedish"}, {20, "welsh"},
   };
   MessageCapture capture;
   for (const auto& l : languages) {
@@ -300,6 +300,72 @@ TEST(FrenchReverse, Examples) {
       {"ur\xE9" "e", "urea"},
   };
   ExpectLanguage(6, cases);
+}
+
+TEST(DutchReverse, VocabularyCountsAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kDutchReverseVocabulary.entryCount, 90);
+  EXPECT_EQ(ZQIUPAC::kDutchReverseVocabulary.keyCount, 89);
+  const Case cases[] = {
+      {"azijnzuur", "acetic acid"},
+      {"azijn zuur", "acetic acid"},
+      {"azijnzuur ", "acetic acid"},
+      {"fenylazijnzuur", "phenylacetic acid"},
+      {"zuurstof", "oxygen"},
+      {"chloor", "chlorine"},
+      {"chloormethaan", "chloromethane"},
+      {"chloor; broom", "chlorine; bromine"},
+      {"chloorbenzeen", "chlorobenzene"},
+      {"propanon", "propanone"},
+      {"butanon 2", "butanone 2"},
+      {"propanon-2", "propanon-2"},
+      {"argon", "argon"},
+      {"neon;xenon", "neon; xenon"},
+      {"argonzuur", "argon acid"},
+      {"benzo\xEB", "benzoic"},
+      {"benzo\\u00eb", "benzoic"},
+      {"benzoe", "benzoic"},
+      {"pyrrool", "pyrrole"},
+      {"citroenzuur", "citric acid"},
+      {"Azijnzuur", "Azijn acid"},
+  };
+  ExpectLanguage(5, cases);
+}
+
+TEST(DanishReverse, VocabularyCountsAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kDanishReverseVocabulary.entryCount, 116);
+  EXPECT_EQ(ZQIUPAC::kDanishReverseVocabulary.keyCount, 115);
+  const Case cases[] = {
+      {"metan", "metane"},
+      {"ethan", "ethane"},
+      {"propan-2-ol", "propan-2-ol"},
+      {"propan-1-ol", "propan-1-ol"},
+      {"propen-2-ol", "propen-2-ol"},
+      {"anilin", "aniline"},
+      {"toluen", "toluene"},
+      {"pyrrol", "pyrrole"},
+      {"eddikesyre", "acetic acid"},
+      {"myresyre", "formic acid"},
+      {"ethansyre", "ethanoic acid"},
+      {"propansyre", "propanoic acid"},
+      {"bl\xE5syre", "hydrogen cyanide"},
+      {"bl\\u00e5syre", "hydrogen cyanide"},
+      {"blasyre", "hydrogen cyanide"},
+      {"natriumcyanid", "sodium cyanide"},
+      {"kaliumcyanid;vand", "potassium cyanide; water"},
+      {"chlorbenzen", "chlorobenzene"},
+      {"chlor", "chlorine"},
+      {"furan", "furan"},
+      {"hydrogen", "hydrogen"},
+      {"tin", "tin"},
+      {"s\xF8lv", "silver"},
+      {"s\\u00f8lvx", "silverx"},
+      {"solv", "silver"},
+      {"solvx", "solvx"},
+      {"\\u00e6ter", "aeter"},
+      {"\xE6ter", "aeter"},
+      {"bl\xE5", "bl\xE5"},
+  };
+  ExpectLanguage(4, cases);
 }
 
 // The generator refuses data files whose entries would translate wrongly or

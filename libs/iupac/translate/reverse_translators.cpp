@@ -26,8 +26,8 @@ struct ReverseLanguage {
 
 const ReverseLanguage kLanguages[kLanguageCount] = {
     {"chinese", nullptr},                   // 3
-    {"danish", nullptr},        // 4
-    {"dutch", nullptr},          // 5
+    {"danish", TranslateFromDanish},        // 4
+    {"dutch", TranslateFromDutch},          // 5
     {"french", TranslateFromFrench},        // 6
     {"german", nullptr},                    // 7
     {"greek", nullptr},                     // 8

@@ -175,7 +175,7 @@ TEST(TranslateNameFrom, LanguagesNotAvailableYetWarnOnce) {
   } languages[] = {
       {3, "chinese"},   {7, "german"},  {8, "greek"},    {9, "hungarian"}, {10, "irish"},   {11, "italian"},
       {12, "japanese"}, {13, "polish"}, {14, "portuguese"}, {15, "romanian"}, {16, "russian"}, {17, "slovak"},
-      {18, "spanish"},  {19, "swedish"}, {20, "welsh"},
+      {18, "spanish"},  {19, "swedish"},
   };
   MessageCapture capture;
   for (const auto& l : languages) {
@@ -366,6 +366,44 @@ TEST(DanishReverse, VocabularyCountsAndExamples) {
       {"bl\xE5", "bl\xE5"},
   };
   ExpectLanguage(4, cases);
+}
+
+TEST(WelshReverse, VocabularyCountsAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kWelshReverseVocabulary.entryCount, 186);
+  EXPECT_EQ(ZQIUPAC::kWelshReverseVocabulary.keyCount, 186);
+  const Case cases[] = {
+      {"asid asetig", "acetic acid"},
+      {"asid asetig; dwr", "acetic acid; water"},
+      {"asid asetig;asid ffthalig", "acetic acid; phthalic acid"},
+      {"anhydrid asid asetig", "acetic acid anhydride"},
+      {"anhydrid asetig", "acetic anhydride"},
+      {"asid  asetig", "acetic acid"},
+      {"asid", "asid"},
+      {"asid-asetig", "asid-acetic"},
+      {"propan-2-ol", "propan-2-ol"},
+      {"methan", "methane"},
+      {"ethanol", "ethanol"},
+      {"hecsan-1,6-deuol", "hexane-1,6-diol"},
+      {"biwt-2-en", "but-2-ene"},
+      {"sodiwm clorid", "sodium chloride"},
+      {"carbon deuocsid", "carbon dioxide"},
+      {"aur", "gold"},
+      {"aur;aur", "gold; gold"},
+      {"auraidd", "auraidd"},
+      {"tun", "tin"},
+      {"astatin", "astatine"},
+      {"propanad", "propanate"},
+      {"\xEFodid", "\xEFodid"},
+      {"\xEFodin", "iodine"},
+      {"\\u00efodin", "iodine"},
+      {"mangan\xEEs", "manganese"},
+      {"mangan\\u00ees", "manganese"},
+      {"d\\u0175r", "water"},
+      {"d\\u0175R", "d\\u0175R"},
+      {"anilin", "aniline"},
+      {"triasin", "triazine"},
+  };
+  ExpectLanguage(20, cases);
 }
 
 // The generator refuses data files whose entries would translate wrongly or

@@ -42,7 +42,7 @@ const ReverseLanguage kLanguages[kLanguageCount] = {
     {"slovak", nullptr},                    // 17
     {"spanish", nullptr},                   // 18
     {"swedish", nullptr},                   // 19
-    {"welsh", nullptr},                     // 20
+    {"welsh", TranslateFromWelsh},                     // 20
 };
 
 // Whether the warning for a language without translator has been written.

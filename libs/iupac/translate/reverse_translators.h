@@ -13,7 +13,7 @@
 namespace ZQIUPAC {
 
 // The name in the language of the "-language" number turned into English:
-// 4 Danish, 5 Dutch and 6 French. For the other languages of 3 to 20,
+// 4 Danish, 5 Dutch, 6 French and 20 Welsh. For the other languages of 3 to 20,
 // whose translators are not built yet, the name comes back unchanged and the first such call for a language writes the
 // warning "Translation from <language> is not available yet" through the
 // error handler. Any number outside 3 to 20 returns the name unchanged.
@@ -22,10 +22,12 @@ std::string TranslateNameFrom(const char* name, int language);
 std::string TranslateFromDanish(const char* name);
 std::string TranslateFromDutch(const char* name);
 std::string TranslateFromFrench(const char* name);
+std::string TranslateFromWelsh(const char* name);
 
 // The compiled vocabularies of those translators.
 extern const ReverseVocabulary kDanishReverseVocabulary;
 extern const ReverseVocabulary kDutchReverseVocabulary;
 extern const ReverseVocabulary kFrenchReverseVocabulary;
+extern const ReverseVocabulary kWelshReverseVocabulary;
 
 }  // namespace ZQIUPAC

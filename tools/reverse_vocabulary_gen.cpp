@@ -50,10 +50,10 @@
 
 namespace {
 
-const std::string kBlank = "\xE2\x90\xA3";        // ␣
-const std::string kEmpty = "\xE2\x88\x85";        // ∅
-const std::string kLookOpen = "\xE2\x9F\xA8";     // ⟨
-const std::string kLookClose = "\xE2\x9F\xA9";    // ⟩
+const std::string kBlank = "\xE2\x90\xA3";      // ␣
+const std::string kEmpty = "\xE2\x88\x85";      // ∅
+const std::string kLookOpen = "\xE2\x9F\xA8";   // ⟨
+const std::string kLookClose = "\xE2\x9F\xA9";  // ⟩
 constexpr std::size_t kMaxLength = 255;
 constexpr std::size_t kMaxExpansions = 4096;
 
@@ -94,7 +94,8 @@ bool StartsWith(const std::string& text, std::size_t at, const std::string& pref
 // One character of a cell at text[i] as bytes; advances i. "␣" is a blank,
 // U+0080..U+00FF one Latin-1 byte, any other character an escape when the
 // language allows it.
-std::string CharacterBytes(const std::string& text, std::size_t& i, const Language& language, int line) {
+std::string CharacterBytes(const std::string& text, std::size_t& i, const Language& language,
+                           int line) {
   if (StartsWith(text, i, kBlank)) {
     i += kBlank.size();
     return " ";
@@ -105,7 +106,8 @@ std::string CharacterBytes(const std::string& text, std::size_t& i, const Langua
     return std::string(1, static_cast<char>(c));
   }
   std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-  if (length == 0 || i + length > text.size()) Fail(language.path, line, "malformed UTF-8 in \"" + text + "\"");
+  if (length == 0 || i + length > text.size())
+    Fail(language.path, line, "malformed UTF-8 in \"" + text + "\"");
   unsigned long code = c & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) {
     const auto d = static_cast<unsigned char>(text[i + k]);
@@ -115,7 +117,8 @@ std::string CharacterBytes(const std::string& text, std::size_t& i, const Langua
   i += length;
   if (code <= 0xFF) return std::string(1, static_cast<char>(code));
   if (!language.escapes || code > 0xFFFF) {
-    Fail(language.path, line, "character outside Latin-1 in \"" + text + "\" (write it as a \\u escape)");
+    Fail(language.path, line,
+         "character outside Latin-1 in \"" + text + "\" (write it as a \\u escape)");
   }
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "\\u%04lx", code);
@@ -135,10 +138,12 @@ void ParseInput(const std::string& cell, Entry& entry, const Language& language)
   std::string lookahead;
   const std::size_t open = text.find(kLookOpen);
   if (open != std::string::npos) {
-    if (text.size() < kLookClose.size() || text.compare(text.size() - kLookClose.size(), kLookClose.size(), kLookClose) != 0) {
+    if (text.size() < kLookClose.size() ||
+        text.compare(text.size() - kLookClose.size(), kLookClose.size(), kLookClose) != 0) {
       Fail(language.path, line, "a look-ahead stands at the end of the input");
     }
-    lookahead = text.substr(open + kLookOpen.size(), text.size() - kLookClose.size() - open - kLookOpen.size());
+    lookahead = text.substr(open + kLookOpen.size(),
+                            text.size() - kLookClose.size() - open - kLookOpen.size());
     text.resize(open);
     if (lookahead.empty()) Fail(language.path, line, "empty look-ahead");
   }
@@ -146,13 +151,16 @@ void ParseInput(const std::string& cell, Entry& entry, const Language& language)
     for (std::size_t i = 0; i < part.size();) {
       if (language.groups && part[i] == '{') {
         const std::size_t close = part.find('}', i);
-        if (close == std::string::npos) Fail(language.path, line, "unclosed byte group in \"" + cell + "\"");
+        if (close == std::string::npos)
+          Fail(language.path, line, "unclosed byte group in \"" + cell + "\"");
         const std::string bytes = TextBytes(part.substr(i + 1, close - i - 1), language, line);
         std::string set(bytes);
         std::sort(set.begin(), set.end());
         set.erase(std::unique(set.begin(), set.end()), set.end());
-        if (set.size() != bytes.size() || bytes.size() < 2 || bytes.find('{') != std::string::npos) {
-          Fail(language.path, line, "a byte group holds two or more different bytes: \"" + cell + "\"");
+        if (set.size() != bytes.size() || bytes.size() < 2 ||
+            bytes.find('{') != std::string::npos) {
+          Fail(language.path, line,
+               "a byte group holds two or more different bytes: \"" + cell + "\"");
         }
         entry.positions.push_back(set);
         entry.key += "{" + bytes + "}";
@@ -168,10 +176,12 @@ void ParseInput(const std::string& cell, Entry& entry, const Language& language)
   add(text, true);
   add(lookahead, false);
   if (entry.consumed == 0) Fail(language.path, line, "the input steps over nothing");
-  if (entry.positions.size() > kMaxLength || entry.key.size() > kMaxLength) Fail(language.path, line, "input too long");
+  if (entry.positions.size() > kMaxLength || entry.key.size() > kMaxLength)
+    Fail(language.path, line, "input too long");
   for (const std::string& set : entry.positions) {
     for (char b : set) {
-      if (b == '\0' || b == ';') Fail(language.path, line, "NUL or ';' in the input \"" + cell + "\"");
+      if (b == '\0' || b == ';')
+        Fail(language.path, line, "NUL or ';' in the input \"" + cell + "\"");
     }
   }
 }
@@ -211,8 +221,11 @@ Language ReadLanguage(const std::string& path) {
       in_table = false;
     } else if (!text.empty() && text[0] == '|') {
       const std::vector<std::string> cells = table_text::RowCells(text, path, line);
-      if (cells.size() != 4) Fail(path, line, "an entry row has four cells: Input, Condition, Output, Tail");
-      if (cells[0] == "Input" && cells[1] == "Condition" && cells[2] == "Output" && cells[3] == "Tail") continue;
+      if (cells.size() != 4)
+        Fail(path, line, "an entry row has four cells: Input, Condition, Output, Tail");
+      if (cells[0] == "Input" && cells[1] == "Condition" && cells[2] == "Output" &&
+          cells[3] == "Tail")
+        continue;
       if (table_text::IsRuleRow(cells)) continue;
       if (!in_table) Fail(path, line, "entry row outside \"## Entries\"");
       Entry entry;
@@ -245,22 +258,26 @@ Language ReadLanguage(const std::string& path) {
   }
   auto identifier = [](const std::string& text) {
     return !text.empty() && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_') &&
-           std::all_of(text.begin(), text.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+           std::all_of(text.begin(), text.end(), [](char c) {
+             return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+           });
   };
   if (!identifier(language.function)) Fail(path, line, "no valid \"translator <name>\" line");
   if (!identifier(language.vocabulary)) Fail(path, line, "no valid \"vocabulary <name>\" line");
-  if (language.entries.empty() || language.entries.size() > 65535) Fail(path, line, "1 to 65535 entries");
+  if (language.entries.empty() || language.entries.size() > 65535)
+    Fail(path, line, "1 to 65535 entries");
   std::set<std::pair<std::vector<std::string>, std::size_t>> keys;
   for (const Entry& entry : language.entries) keys.insert({entry.positions, entry.consumed});
   language.keys = keys.size();
   if (language.expected_entries != static_cast<long>(language.entries.size())) {
-    Fail(path, line, "expected " + std::to_string(language.expected_entries) + " entries, found " +
-                         std::to_string(language.entries.size()));
+    Fail(path, line,
+         "expected " + std::to_string(language.expected_entries) + " entries, found " +
+             std::to_string(language.entries.size()));
   }
   if (language.expected_keys != static_cast<long>(language.keys)) {
-    Fail(path, line, "expected " + std::to_string(language.expected_keys) + " keys, found " +
-                         std::to_string(language.keys));
+    Fail(path, line,
+         "expected " + std::to_string(language.expected_keys) + " keys, found " +
+             std::to_string(language.keys));
   }
   return language;
 }
@@ -277,7 +294,8 @@ std::vector<Node> BuildTrie(const Language& language) {
         for (char b : set) next.push_back(path + b);
       }
       paths.swap(next);
-      if (paths.size() > kMaxExpansions) Fail(language.path, entry.line, "too many byte-group combinations");
+      if (paths.size() > kMaxExpansions)
+        Fail(language.path, entry.line, "too many byte-group combinations");
     }
     for (const std::string& path : paths) {
       std::uint32_t node = 0;
@@ -286,14 +304,16 @@ std::vector<Node> BuildTrie(const Language& language) {
         auto found = nodes[node].children.find(byte);
         if (found == nodes[node].children.end()) {
           nodes.push_back(Node{});
-          found = nodes[node].children.emplace(byte, static_cast<std::uint32_t>(nodes.size() - 1)).first;
+          found = nodes[node]
+                      .children.emplace(byte, static_cast<std::uint32_t>(nodes.size() - 1))
+                      .first;
         }
         node = found->second;
       }
       for (std::uint16_t other : nodes[node].terminals) {
         if (language.entries[other].follow == entry.follow) {
-          Fail(language.path, entry.line, "same input and condition as line " +
-                                              std::to_string(language.entries[other].line));
+          Fail(language.path, entry.line,
+               "same input and condition as line " + std::to_string(language.entries[other].line));
         }
       }
       nodes[node].terminals.push_back(static_cast<std::uint16_t>(index));
@@ -301,9 +321,10 @@ std::vector<Node> BuildTrie(const Language& language) {
   }
   // An entry with a condition goes before one without.
   for (Node& node : nodes) {
-    std::stable_sort(node.terminals.begin(), node.terminals.end(), [&](std::uint16_t a, std::uint16_t b) {
-      return (language.entries[a].follow != 0) > (language.entries[b].follow != 0);
-    });
+    std::stable_sort(node.terminals.begin(), node.terminals.end(),
+                     [&](std::uint16_t a, std::uint16_t b) {
+                       return (language.entries[a].follow != 0) > (language.entries[b].follow != 0);
+                     });
   }
   return nodes;
 }
@@ -341,9 +362,9 @@ void WriteLanguage(std::ostream& out, const Language& language) {
   out << "namespace {\n\n";
   out << "const ReverseVocabularyEntry k" << f << "Entries[] = {\n";
   for (const Entry& entry : language.entries) {
-    out << "    {" << Literal(entry.key) << ", " << Literal(entry.output) << ", " << entry.key.size() << ", "
-        << entry.consumed << ", " << entry.output.size() << ", " << kFollow[entry.follow] << ", "
-        << (entry.deferred ? "true" : "false") << "},\n";
+    out << "    {" << Literal(entry.key) << ", " << Literal(entry.output) << ", "
+        << entry.key.size() << ", " << entry.consumed << ", " << entry.output.size() << ", "
+        << kFollow[entry.follow] << ", " << (entry.deferred ? "true" : "false") << "},\n";
   }
   out << "};\n\n";
   std::vector<unsigned> edge_bytes;
@@ -369,7 +390,8 @@ void WriteLanguage(std::ostream& out, const Language& language) {
   auto write_array = [&out](const char* type, const std::string& name, const auto& values) {
     out << "const " << type << " " << name << "[] = {";
     std::size_t i = 0;
-    for (const auto& value : values) out << (i++ % 16 == 0 ? "\n    " : " ") << static_cast<unsigned long>(value) << ",";
+    for (const auto& value : values)
+      out << (i++ % 16 == 0 ? "\n    " : " ") << static_cast<unsigned long>(value) << ",";
     if (values.empty()) out << "0";  // no zero-length arrays
     out << "\n};\n\n";
   };
@@ -380,11 +402,11 @@ void WriteLanguage(std::ostream& out, const Language& language) {
   for (const auto& [byte, child] : nodes[0].children) root[byte] = child;
   write_array("std::uint32_t", "k" + f + "Root", root);
   out << "}  // namespace\n\n";
-  out << "const ReverseVocabulary " << language.vocabulary << "{k" << f << "Entries, " << language.entries.size()
-      << ", " << language.keys << ", k" << f << "Nodes, k" << f << "EdgeBytes, k" << f << "EdgeChildren, k" << f
-      << "Terminals, k" << f << "Root};\n\n";
-  out << "std::string " << f << "(const char* name) { return ApplyReverseVocabulary(" << language.vocabulary
-      << ", name); }\n\n";
+  out << "const ReverseVocabulary " << language.vocabulary << "{k" << f << "Entries, "
+      << language.entries.size() << ", " << language.keys << ", k" << f << "Nodes, k" << f
+      << "EdgeBytes, k" << f << "EdgeChildren, k" << f << "Terminals, k" << f << "Root};\n\n";
+  out << "std::string " << f << "(const char* name) { return ApplyReverseVocabulary("
+      << language.vocabulary << ", name); }\n\n";
 }
 
 }  // namespace
@@ -395,7 +417,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ostringstream out;
-  out << "// Generated by reverse_vocabulary_gen from the reverse vocabulary data files; do not edit.\n\n";
+  out << "// Generated by reverse_vocabulary_gen from the reverse vocabulary data files; do not "
+         "edit.\n\n";
   out << "namespace ZQIUPAC {\n\n";
   for (int i = 2; i < argc; ++i) WriteLanguage(out, ReadLanguage(argv[i]));
   out << "}  // namespace ZQIUPAC\n";

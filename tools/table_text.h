@@ -20,13 +20,15 @@ inline std::string Trim(const std::string& text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r'))
+    --end;
   return text.substr(begin, end - begin);
 }
 
 // The trimmed cells of a row "| a | b |"; refuses a row that does not end in
 // "|".
-inline std::vector<std::string> RowCells(const std::string& row, const std::string& path, int line) {
+inline std::vector<std::string> RowCells(const std::string& row, const std::string& path,
+                                         int line) {
   if (row.size() < 2 || row.back() != '|') Fail(path, line, "table row does not end in |");
   std::vector<std::string> cells;
   for (std::size_t pos = 1; pos < row.size();) {

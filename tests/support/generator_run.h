@@ -17,9 +17,10 @@ namespace vk_test_support {
 // Writes `body` to a data file of its own (tests run as parallel processes),
 // runs the command that `command` builds from the data and output paths,
 // stores the output file's text in `generated` and returns the exit status.
-inline int RunGenerator(const std::string& body,
-                        const std::function<std::string(const std::string& data, const std::string& output)>& command,
-                        std::string& generated) {
+inline int RunGenerator(
+    const std::string& body,
+    const std::function<std::string(const std::string& data, const std::string& output)>& command,
+    std::string& generated) {
   const std::string stem = testing::TempDir() + "generator_" +
                            testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                            std::to_string(getpid());

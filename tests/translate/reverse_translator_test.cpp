@@ -30,13 +30,37 @@ struct Case {
 
 void ExpectLanguage(int language, const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
-    EXPECT_EQ(TranslateNameFrom(c->input, language), c->expected) << "language " << language << ": " << c->input;
+    EXPECT_EQ(TranslateNameFrom(c->input, language), c->expected)
+        << "language " << language << ": " << c->input;
   }
 }
 
 template <std::size_t N>
 void ExpectLanguage(int language, const Case (&cases)[N]) {
   ExpectLanguage(language, cases, cases + N);
+}
+
+// A UTF-8 text in the internal name form: characters of U+0080 to U+00FF as
+// their Latin-1 byte, those above as "\u" escapes with lower-case digits.
+std::string InternalForm(const char* utf8) {
+  std::string out;
+  for (const auto* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
+    unsigned code = *p++;
+    if (code >= 0xE0) {
+      code = ((code & 0x0F) << 12) | ((p[0] & 0x3F) << 6) | (p[1] & 0x3F);
+      p += 2;
+    } else if (code >= 0xC0) {
+      code = ((code & 0x1F) << 6) | (*p++ & 0x3F);
+    }
+    if (code <= 0xFF) {
+      out.push_back(static_cast<char>(code));
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", code);
+      out += escape;
+    }
+  }
+  return out;
 }
 
 // Whether the vocabulary has an entry whose input is exactly these bytes.
@@ -141,21 +165,25 @@ TEST(SkipLocantPrefix, StopsAtTheDecidingByte) {
       {"-1,3-dien", 5},
       {"(2H)-one", 5},
       {"-(Z)-", 3},
-      {"4a-x", 3},       // a digit with its letter
-      {"-2)x", 3},       // a digit with ")"
-      {"1H)", 3},        // a digit with "H)"
-      {"1H-x", 3},       // "H" without ")" is stepped over alone
+      // A digit with its letter, with ")" or with "H)"; "H" alone is not.
+      {"4a-x", 3},
+      {"-2)x", 3},
+      {"1H)", 3},
+      {"1H-x", 3},
+      // Nothing stops before the NUL.
       {"$a", 1},
-      {"^{13}C", 6},     // to the end: nothing stops before NUL
+      {"^{13}C", 6},
       {"BLAH", 4},
+      {"9", 1},
       {"", 0},
+      // Stop bytes.
       {" x", 0},
       {"'", 0},
       {"]", 0},
       {";", 0},
-      {"9", 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(SkipLocantPrefix(c.text) - c.text, static_cast<long>(c.stop)) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(SkipLocantPrefix(c.text) - c.text, static_cast<long>(c.stop)) << c.text;
 }
 
 TEST(TranslateNameFrom, OtherNumbersReturnTheNameUnchanged) {
@@ -173,14 +201,15 @@ TEST(TranslateNameFrom, LanguagesNotAvailableYetWarnOnce) {
     int language;
     const char* word;
   } languages[] = {
-      {3, "chinese"},   {7, "german"},  {8, "greek"},    {9, "hungarian"}, {10, "irish"},   {11, "italian"},
-      {12, "japanese"}, {13, "polish"}, {14, "portuguese"}, {15, "romanian"}, {16, "russian"}, {17, "slovak"},
-      {18, "spanish"},  {19, "swedish"},
+      {3, "chinese"},  {7, "german"},    {9, "hungarian"}, {10, "irish"},
+      {11, "italian"}, {12, "japanese"}, {13, "polish"},   {15, "romanian"},
+      {16, "russian"}, {17, "slovak"},   {18, "spanish"},  {19, "swedish"},
   };
   MessageCapture capture;
   for (const auto& l : languages) {
     EXPECT_EQ(TranslateNameFrom("essigs\xE4ure; an?  x", l.language), "essigs\xE4ure; an?  x");
-    EXPECT_EQ(capture.Take(), std::string("Warning: Translation from ") + l.word + " is not available yet\n");
+    EXPECT_EQ(capture.Take(),
+              std::string("Warning: Translation from ") + l.word + " is not available yet\n");
     EXPECT_EQ(TranslateNameFrom("acide", l.language), "acide");
     EXPECT_EQ(capture.Take(), "") << l.word;
   }
@@ -203,7 +232,8 @@ TEST(ReverseMachine, LookAheadEmptyOutputAndByteGroups) {
       {"\\u03bc", "m"},
       {"\\u03BC", "\\u03BC"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TranslateWithReverseFixture(c.input), c.expected) << c.input;
+  for (const Case& c : cases)
+    EXPECT_EQ(TranslateWithReverseFixture(c.input), c.expected) << c.input;
 }
 
 TEST(ReverseMachine, ConditionsFallBackAndTheTail) {
@@ -230,7 +260,8 @@ TEST(ReverseMachine, ConditionsFallBackAndTheTail) {
       {"butan", "butane"},
       {"butan;", "butane; "},
   };
-  for (const Case& c : cases) EXPECT_EQ(TranslateWithReverseFixture(c.input), c.expected) << c.input;
+  for (const Case& c : cases)
+    EXPECT_EQ(TranslateWithReverseFixture(c.input), c.expected) << c.input;
 }
 
 TEST(ReverseMachine, NeverReadsPastTheEndOfTheName) {
@@ -297,7 +328,7 @@ TEST(FrenchReverse, Examples) {
       {"m\xE9thane", "methane"},
       {"m\\u00e9thane", "methane"},
       {"\xEF", "\xEF"},
-      {"ur\xE9" "e", "urea"},
+      {"ur\xE9\x65", "urea"},
   };
   ExpectLanguage(6, cases);
 }
@@ -406,6 +437,74 @@ TEST(WelshReverse, VocabularyCountsAndExamples) {
   ExpectLanguage(20, cases);
 }
 
+TEST(PortugueseReverse, VocabularyCountAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kPortugueseReverseVocabulary.entryCount, 9);
+  EXPECT_EQ(ZQIUPAC::kPortugueseReverseVocabulary.keyCount, 9);
+  const Case cases[] = {
+      {"exano", "hexane"},
+      {"cicloexano", "cyclohexane"},
+      {"etilbenzeno", "ethylbenzene"},
+      {"propano-2-ol", "propane-2-ol"},
+      {"hexano", "hhexane"},
+      {"ciclohexano", "cyclohhexane"},
+      {"metano", "metane"},
+      {"\xE1gua", "water"},
+      {"\\u00e1gua", "agua"},
+      {"\\u00E1gua", "\\u00E1gua"},
+      {"\xE1gar", "agar"},
+      {"etano; \xE1gua", "etane; water"},
+      {"etila", "ethyla"},
+      {"benzenos", "benzenes"},
+  };
+  ExpectLanguage(14, cases);
+}
+
+TEST(GreekReverse, VocabularyCountsAndExamples) {
+  const ReverseVocabulary& greek = ZQIUPAC::kGreekReverseVocabulary;
+  EXPECT_EQ(greek.entryCount, 84);
+  EXPECT_EQ(greek.keyCount, 84);
+  // 34 single letters: 28 escapes and the six "$" codes.
+  int letters = 0;
+  for (std::uint16_t i = 0; i < greek.entryCount; ++i) {
+    const std::string key(greek.entries[i].key, greek.entries[i].keyLength);
+    if ((key.size() == 6 && key.compare(0, 2, "\\u") == 0) || (key.size() == 2 && key[0] == '$'))
+      ++letters;
+  }
+  EXPECT_EQ(letters, 34);
+  EXPECT_TRUE(HasKey(greek, "\\u03bc\\u03b5\\u03b8"));
+  const Case cases[] = {
+      {"μεθάνιο", "methane"},
+      {"2-μεθυλοπροπάνιο", "2-methylpropane"},
+      {"2-μεθυ$lοπροπάνιο", "2-methylpropane"},
+      {"εξάνιο", "hexane"},
+      {"$aιθάνιο", "ethane"},
+      {"αιθάνιο", "ethane"},
+      {"μεθανό$lη", "methanol"},
+      {"μεθανόλη", "methanolη"},
+      {"$aσβέστιο", "asbestio"},
+      {"ασ$bέστιο", "calcium"},
+      {"χλωριο", "chlorio"},
+      {"κάλιο", "potassium"},
+      {"καλιο", "kalio"},
+      {"ιώδιο", "iodio"},
+      {"ιώ$dιο", "iodine"},
+      {"$x", "$x"},
+      {"$", "$"},
+      {"η", "η"},
+      {"ς", "ς"},
+      {"Α", "Α"},
+      {"βενζόλιο; χλωρίδιο", "benzene; chloride"},
+      {"θείο;νερό", "sulfur; water"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TranslateNameFrom(InternalForm(c.input).c_str(), 8), InternalForm(c.expected))
+        << c.input;
+  }
+  // Escapes with upper-case digits match nothing.
+  EXPECT_EQ(TranslateNameFrom("\\u03BC\\u03B5", 8), "\\u03BC\\u03B5");
+  EXPECT_EQ(InternalForm("μεθάνιο"), "\\u03bc\\u03b5\\u03b8\\u03ac\\u03bd\\u03b9\\u03bf");
+}
+
 // The generator refuses data files whose entries would translate wrongly or
 // ambiguously, so a transcription slip stops the build.
 class ReverseGeneratorTest : public testing::Test {
@@ -422,30 +521,42 @@ class ReverseGeneratorTest : public testing::Test {
 };
 
 TEST_F(ReverseGeneratorTest, WritesBytesAndRefusesBadEntries) {
-  const std::string head = "translator T\nvocabulary kT\n## Entries\n| Input | Condition | Output | Tail |\n|---|---|---|---|\n";
-  EXPECT_EQ(Run("entries 3\nkeys 2\n" + head + "| ur\xC3\xA9" "e | | urea | |\n| ab | end | x | |\n| ab | | y | tail |\n"), 0);
+  const std::string head =
+      "translator T\nvocabulary kT\n## Entries\n| Input | Condition | Output | Tail "
+      "|\n|---|---|---|---|\n";
+  EXPECT_EQ(Run("entries 3\nkeys 2\n" + head +
+                "| ur\xC3\xA9"
+                "e | | urea | |\n| ab | end | x | |\n| ab | | y | tail |\n"),
+            0);
   // Octal escapes: a following letter or digit cannot extend them.
-  EXPECT_NE(generated_.find("{\"ur\\351e\", \"urea\", 4, 4, 4, FollowCondition::Any, false}"), std::string::npos)
+  EXPECT_NE(generated_.find("{\"ur\\351e\", \"urea\", 4, 4, 4, FollowCondition::Any, false}"),
+            std::string::npos)
       << generated_;
-  EXPECT_NE(generated_.find("{\"ab\", \"y\", 2, 2, 1, FollowCondition::Any, true}"), std::string::npos) << generated_;
+  EXPECT_NE(generated_.find("{\"ab\", \"y\", 2, 2, 1, FollowCondition::Any, true}"),
+            std::string::npos)
+      << generated_;
   const struct {
     const char* counts;
     const char* rows;
   } bad[] = {
       {"entries 2\nkeys 1\n", "| ab | | x | |\n| ab | | y | |\n"},  // same input, same condition
       {"entries 2\nkeys 1\n", "| ab | end | x | |\n| ab | end | y | |\n"},
-      {"entries 1\nkeys 1\n", "| a;b | | x | |\n"},                // ';' separates components
-      {"entries 1\nkeys 1\n", "| \xE2\x9F\xA8" "a\xE2\x9F\xA9 | | x | |\n"},  // steps over nothing
-      {"entries 1\nkeys 1\n", "| \xCE\xBC | | x | |\n"},          // not Latin-1, no escapes line
-      {"entries 1\nkeys 1\n", "| ab | later | x | |\n"},          // unknown condition
-      {"entries 1\nkeys 1\n", "| ab | | | |\n"},                  // empty output without the empty sign
-      {"entries 1\nkeys 1\n", "| ab | | x | front |\n"},          // unknown tail flag
-      {"entries 1\nkeys 1\n", "| ab | | x |\n"},                  // three cells
+      {"entries 1\nkeys 1\n", "| a;b | | x | |\n"},  // ';' separates components
+      {"entries 1\nkeys 1\n",
+       "| \xE2\x9F\xA8"
+       "a\xE2\x9F\xA9 | | x | |\n"},                      // steps over nothing
+      {"entries 1\nkeys 1\n", "| \xCE\xBC | | x | |\n"},  // not Latin-1, no escapes line
+      {"entries 1\nkeys 1\n", "| ab | later | x | |\n"},  // unknown condition
+      {"entries 1\nkeys 1\n", "| ab | | | |\n"},          // empty output without the empty sign
+      {"entries 1\nkeys 1\n", "| ab | | x | front |\n"},  // unknown tail flag
+      {"entries 1\nkeys 1\n", "| ab | | x |\n"},          // three cells
   };
   for (const auto& b : bad) EXPECT_NE(Run(std::string(b.counts) + head + b.rows), 0) << b.rows;
-  EXPECT_EQ(Run("entries 1\nkeys 1\n" + head + "| ab | | \xE2\x88\x85 | |\n"), 0);  // the empty sign
+  EXPECT_EQ(Run("entries 1\nkeys 1\n" + head + "| ab | | \xE2\x88\x85 | |\n"),
+            0);                                                          // the empty sign
   EXPECT_NE(Run("entries 2\nkeys 1\n" + head + "| ab | | x | |\n"), 0);  // counts differ
-  EXPECT_NE(Run("entries 1\nkeys 1\nvocabulary kT\n## Entries\n| ab | | x | |\n"), 0);  // no translator line
+  EXPECT_NE(Run("entries 1\nkeys 1\nvocabulary kT\n## Entries\n| ab | | x | |\n"),
+            0);  // no translator line
 }
 
 }  // namespace

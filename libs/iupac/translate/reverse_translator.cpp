@@ -22,7 +22,8 @@ bool Holds(FollowCondition follow, unsigned char next) {
 
 }  // namespace
 
-const ReverseVocabularyEntry* MatchReverseEntry(const ReverseVocabulary& vocabulary, const char* text) {
+const ReverseVocabularyEntry* MatchReverseEntry(const ReverseVocabulary& vocabulary,
+                                                const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   if (*p == '\0') return nullptr;
   std::uint32_t node = vocabulary.root[*p];
@@ -35,7 +36,8 @@ const ReverseVocabularyEntry* MatchReverseEntry(const ReverseVocabulary& vocabul
     const ReverseTrieNode& n = vocabulary.nodes[node];
     const unsigned char next = p[depth];
     for (std::uint16_t t = 0; t < n.terminalCount; ++t) {
-      const ReverseVocabularyEntry& entry = vocabulary.entries[vocabulary.terminals[n.firstTerminal + t]];
+      const ReverseVocabularyEntry& entry =
+          vocabulary.entries[vocabulary.terminals[n.firstTerminal + t]];
       if (Holds(entry.follow, next)) {
         best = &entry;
         break;

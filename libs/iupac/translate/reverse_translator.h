@@ -33,7 +33,7 @@ struct ReverseVocabularyEntry {
   // The input as written in the vocabulary: its bytes, look-ahead included;
   // a byte group stands in braces (only in vocabularies that use groups).
   const char* key;
-  const char* output;    // English text appended; may be empty
+  const char* output;  // English text appended; may be empty
   std::uint8_t keyLength;
   std::uint8_t consumed;  // input bytes stepped over (a look-ahead is not)
   std::uint8_t outputLength;
@@ -53,7 +53,7 @@ struct ReverseTrieNode {
 struct ReverseVocabulary {
   const ReverseVocabularyEntry* entries;
   std::uint16_t entryCount;
-  std::uint16_t keyCount;  // distinct inputs; an input may have two entries
+  std::uint16_t keyCount;        // distinct inputs; an input may have two entries
   const ReverseTrieNode* nodes;  // node 0 is the root
   const unsigned char* edgeBytes;
   const std::uint32_t* edgeChildren;

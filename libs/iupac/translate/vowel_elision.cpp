@@ -92,7 +92,8 @@ const char* AnEnding(const char* l) {
 const char* SkipLocantPrefix(const char* p) {
   for (;;) {
     const auto c = static_cast<unsigned char>(*p);
-    if (c == '\0' || IsLower(c) || c == ' ' || c == '\'' || c == ')' || c == ';' || c == ']') return p;
+    if (c == '\0' || IsLower(c) || c == ' ' || c == '\'' || c == ')' || c == ';' || c == ']')
+      return p;
     ++p;
     if (c >= '0' && c <= '9') {
       if (IsLower(static_cast<unsigned char>(*p)) || *p == ')') {

@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+#include "table_text.h"
+
 namespace {
 
 struct Rule {
@@ -59,18 +61,8 @@ struct Language {
   long expected_front = -1;
 };
 
-[[noreturn]] void Fail(const std::string& path, int line, const std::string& message) {
-  std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), line, message.c_str());
-  std::exit(1);
-}
-
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
-  return text.substr(begin, end - begin);
-}
+using table_text::Fail;
+using table_text::Trim;
 
 // A cell's text as bytes: "␣" is a blank, UTF-8 letters of U+0080..U+00FF
 // are single Latin-1 bytes; any other character outside ASCII is refused.
@@ -162,23 +154,10 @@ Language ReadLanguage(const std::string& path) {
     } else if (text.rfind("#", 0) == 0) {
       section = 0;  // any other heading ends the rule tables
     } else if (!text.empty() && text[0] == '|') {
-      if (text.size() < 2 || text.back() != '|') Fail(path, line, "table row does not end in |");
-      std::vector<std::string> cells;
-      std::size_t pos = 1;
-      while (pos < text.size()) {
-        const std::size_t bar = text.find('|', pos);
-        cells.push_back(Trim(text.substr(pos, bar - pos)));
-        pos = bar + 1;
-      }
+      const std::vector<std::string> cells = table_text::RowCells(text, path, line);
       if (cells.size() != 3) Fail(path, line, "a rule row has three cells: English, Then, Output");
       if (cells[0] == "English" && cells[1] == "Then" && cells[2] == "Output") continue;
-      // The |---|---|---| row under the header: every cell dashes (and
-      // alignment colons). A rule may itself begin with '-', so one cell of
-      // dashes alone is not enough.
-      if (std::all_of(cells.begin(), cells.end(), [](const std::string& cell) {
-            return !cell.empty() && cell.find_first_not_of("-:") == std::string::npos;
-          }))
-        continue;
+      if (table_text::IsRuleRow(cells)) continue;
       if (section == 0) Fail(path, line, "rule row outside \"## Rules\" and \"## Front rules\"");
       Rule rule;
       rule.line = line;

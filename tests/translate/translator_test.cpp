@@ -1,15 +1,12 @@
 #include "iupac/translate/translator.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "iupac/translate/translators.h"
+#include "support/generator_run.h"
 
 // The fixture translator, compiled from data/fixture.md by the generator.
 #include "translator_fixture.inc"
@@ -101,20 +98,12 @@ TEST(PortugueseTranslator, WorkedExamples) {
 class TablegenTest : public testing::Test {
  protected:
   int Run(const std::string& body) {
-    // Tests run as parallel processes: each gets files of its own.
-    const std::string stem = testing::TempDir() + "tablegen_" +
-                             testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                             std::to_string(getpid());
-    const std::string data = stem + ".md";
-    const std::string output = stem + ".inc";
-    std::ofstream(data, std::ios::binary) << body;
-    const std::string command = std::string(VK_TRANSLATOR_TABLEGEN) + " " + output + " " + data + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    std::ifstream in(output, std::ios::binary);
-    generated_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    std::remove(output.c_str());
-    std::remove(data.c_str());
-    return status;
+    return vk_test_support::RunGenerator(
+        body,
+        [](const std::string& data, const std::string& output) {
+          return std::string(VK_TRANSLATOR_TABLEGEN) + " " + output + " " + data;
+        },
+        generated_);
   }
   std::string generated_;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// The translators of names in other languages back into English.
+//
+// Each takes a NUL-terminated name in the internal name form, only reads it,
+// and returns the English name in the internal name form, finished by
+// ResolveVowelElision (vowel_elision.h). None keeps state or fails; text that
+// no entry of the language's vocabulary knows is copied unchanged.
+
+#include <string>
+
+#include "iupac/translate/reverse_translator.h"
+
+namespace ZQIUPAC {
+
+// The name in the language of the "-language" number turned into English:
+// 4 Danish, 5 Dutch, 6 French, 8 Greek, 14 Portuguese and 20 Welsh. For the
+// twelve other languages of 3 to 20, whose translators are not built yet,
+// the name comes back unchanged and the first such call for a language
+// writes the warning "Translation from <language> is not available yet"
+// through the error handler. Any number outside 3 to 20 returns the name
+// unchanged, byte for byte.
+std::string TranslateNameFrom(const char* name, int language);
+
+std::string TranslateFromDanish(const char* name);
+std::string TranslateFromDutch(const char* name);
+std::string TranslateFromFrench(const char* name);
+std::string TranslateFromGreek(const char* name);
+std::string TranslateFromPortuguese(const char* name);
+std::string TranslateFromWelsh(const char* name);
+
+// The compiled vocabularies of those translators.
+extern const ReverseVocabulary kDanishReverseVocabulary;
+extern const ReverseVocabulary kDutchReverseVocabulary;
+extern const ReverseVocabulary kFrenchReverseVocabulary;
+extern const ReverseVocabulary kGreekReverseVocabulary;
+extern const ReverseVocabulary kPortugueseReverseVocabulary;
+extern const ReverseVocabulary kWelshReverseVocabulary;
+
+}  // namespace ZQIUPAC

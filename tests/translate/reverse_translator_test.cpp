@@ -1,0 +1,562 @@
+#include "iupac/translate/reverse_translator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "iupac/translate/reverse_translators.h"
+#include "iupac/translate/vowel_elision.h"
+#include "support/generator_run.h"
+#include "system/interface/message_capture.h"
+
+// The fixture vocabulary, compiled from data/reverse_fixture.md by the
+// generator.
+#include "reverse_fixture.inc"
+
+namespace {
+
+using ZQIUPAC::ResolveVowelElision;
+using ZQIUPAC::ReverseVocabulary;
+using ZQIUPAC::SkipLocantPrefix;
+using ZQIUPAC::TranslateNameFrom;
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+void ExpectLanguage(int language, const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c) {
+    EXPECT_EQ(TranslateNameFrom(c->input, language), c->expected)
+        << "language " << language << ": " << c->input;
+  }
+}
+
+template <std::size_t N>
+void ExpectLanguage(int language, const Case (&cases)[N]) {
+  ExpectLanguage(language, cases, cases + N);
+}
+
+// A UTF-8 text in the internal name form: characters of U+0080 to U+00FF as
+// their Latin-1 byte, those above as "\u" escapes with lower-case digits.
+std::string InternalForm(const char* utf8) {
+  std::string out;
+  for (const auto* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
+    unsigned code = *p++;
+    if (code >= 0xE0) {
+      code = ((code & 0x0F) << 12) | ((p[0] & 0x3F) << 6) | (p[1] & 0x3F);
+      p += 2;
+    } else if (code >= 0xC0) {
+      code = ((code & 0x1F) << 6) | (*p++ & 0x3F);
+    }
+    if (code <= 0xFF) {
+      out.push_back(static_cast<char>(code));
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", code);
+      out += escape;
+    }
+  }
+  return out;
+}
+
+// Whether the vocabulary has an entry whose input is exactly these bytes.
+bool HasKey(const ReverseVocabulary& vocabulary, const std::string& key) {
+  for (std::uint16_t i = 0; i < vocabulary.entryCount; ++i) {
+    const auto& entry = vocabulary.entries[i];
+    if (std::string(entry.key, entry.keyLength) == key) return true;
+  }
+  return false;
+}
+
+TEST(ResolveVowelElision, Markers) {
+  const Case cases[] = {
+      {"propane?-1-ol", "propan-1-ol"},
+      {"propan?-1,2-diol", "propane-1,2-diol"},
+      {"butan?-1,3-diene?", "buta-1,3-diene"},
+      {"methan?oxy", "methoxy"},
+      {"methan?ol", "methanol"},
+      {"ethan?yl", "ethyl"},
+      {"ethan?ene?", "ethene"},
+      {"cyclohexane?(2H)-one", "cyclohexan(2H)-one"},
+      {"butan?ol", "butanol"},
+      {"butan?diene", "butadiene"},
+      {"butan?ane?", "butane"},
+      {"butan?anamide", "butanamide"},
+      {"pyridine?-2-yl", "pyridin-2-yl"},
+      // Before ";" and at the end the letters stay.
+      {"amine?;x", "amine; x"},
+      {"e?", "e"},
+      {"an?", "ane"},
+      {"x-a?", "x-a"},
+      // "e?" rows: kept before acet, oct, undec and every other letter but
+      // the d, p and t of the yne multipliers.
+      {"ane?acetyl", "aneacetyl"},
+      {"ane?amide", "anamide"},
+      {"ane?octyl", "aneoctyl"},
+      {"ane?undecyl", "aneundecyl"},
+      {"ane?urea", "anurea"},
+      {"ene?diyne", "endiyne"},
+      {"ene?dione", "enedione"},
+      {"ene?pentayne", "enpentayne"},
+      {"ene?triyne", "entriyne"},
+      {"ene?tetrayne", "entetrayne"},
+      {"ene?tetraene", "enetetraene"},
+      {"ane?zinc", "anezinc"},
+      {"ane?Zn", "aneZn"},
+      // "a?" rows.
+      {"tetra?ene", "tetrene"},
+      {"tetra?ol", "tetrol"},
+      {"tetra?octyl", "tetraoctyl"},
+      {"tetra?undecyl", "tetraundecyl"},
+      {"tetra?uryl", "tetruryl"},
+      {"tetra?z", "tetraz"},
+      // "an?" rows.
+      {"butan?anone", "butanone"},
+      {"butan?al", "butanal"},
+      {"butan?imine", "butanimine"},
+      {"butan?octyl", "butaneoctyl"},
+      {"butan?yne", "butyne"},
+      {"butan?ylidene", "butylidene"},
+      {"butan?yx", "butanyx"},
+      {"butan?diyne", "butadiyne"},
+      {"butan?dione", "butanedione"},
+      {"butan?triene", "butatriene"},
+      {"butan?tetrayne", "butatetrayne"},
+      {"butan?trione", "butanetrione"},
+      {"butan?pentaene", "butapentaene"},
+      {"butan?peroxy", "butaneperoxy"},
+      {"butan?nitrile", "butanenitrile"},
+      {"butan?zz", "butanezz"},
+      // The seven-byte words are compared up to the end of the text only.
+      {"butan?pentay", "butanepentay"},
+      {"ene?tetray", "enetetray"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveVowelElision(c.input), c.expected) << c.input;
+}
+
+TEST(ResolveVowelElision, BlanksSeparatorsAndOrdinaryText) {
+  const Case cases[] = {
+      {"", ""},
+      {"x  ;  y", "x; y"},
+      {" a  b ", "a b"},
+      {"  x", " x"},
+      {"a;b", "a; b"},
+      {"a; ;b", "a; ; b"},
+      {"acetic acid ", "acetic acid"},
+      // Question marks outside the three markers are text.
+      {"?", "?"},
+      {"n?", "n?"},
+      {"xn?y", "xn?y"},
+      {"?e?", "?e"},
+      {"\\u00e9?", "\\u00e9?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveVowelElision(c.input), c.expected) << c.input;
+}
+
+TEST(SkipLocantPrefix, StopsAtTheDecidingByte) {
+  const struct {
+    const char* text;
+    std::size_t stop;
+  } cases[] = {
+      {"-1,3-dien", 5},
+      {"(2H)-one", 5},
+      {"-(Z)-", 3},
+      // A digit with its letter, with ")" or with "H)"; "H" alone is not.
+      {"4a-x", 3},
+      {"-2)x", 3},
+      {"1H)", 3},
+      {"1H-x", 3},
+      // Nothing stops before the NUL.
+      {"$a", 1},
+      {"^{13}C", 6},
+      {"BLAH", 4},
+      {"9", 1},
+      {"", 0},
+      // Stop bytes.
+      {" x", 0},
+      {"'", 0},
+      {"]", 0},
+      {";", 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SkipLocantPrefix(c.text) - c.text, static_cast<long>(c.stop)) << c.text;
+}
+
+TEST(TranslateNameFrom, OtherNumbersReturnTheNameUnchanged) {
+  MessageCapture capture;
+  for (int language : {0, 1, 2, -1, 21, 1000}) {
+    for (const char* name : {"ane?", "acide  ac\xE9tique", "", " a  ;b"}) {
+      EXPECT_EQ(TranslateNameFrom(name, language), name) << language;
+    }
+  }
+  EXPECT_EQ(capture.Take(), "");
+}
+
+TEST(TranslateNameFrom, LanguagesNotAvailableYetWarnOnce) {
+  const struct {
+    int language;
+    const char* word;
+  } languages[] = {
+      {3, "chinese"},  {7, "german"},    {9, "hungarian"}, {10, "irish"},
+      {11, "italian"}, {12, "japanese"}, {13, "polish"},   {15, "romanian"},
+      {16, "russian"}, {17, "slovak"},   {18, "spanish"},  {19, "swedish"},
+  };
+  MessageCapture capture;
+  for (const auto& l : languages) {
+    EXPECT_EQ(TranslateNameFrom("essigs\xE4ure; an?  x", l.language), "essigs\xE4ure; an?  x");
+    EXPECT_EQ(capture.Take(),
+              std::string("Warning: Translation from ") + l.word + " is not available yet\n");
+    EXPECT_EQ(TranslateNameFrom("acide", l.language), "acide");
+    EXPECT_EQ(capture.Take(), "") << l.word;
+  }
+}
+
+TEST(ReverseMachine, LookAheadEmptyOutputAndByteGroups) {
+  using ZQIUPAC::TranslateWithReverseFixture;
+  const Case cases[] = {
+      // A look-ahead is tested, not consumed.
+      {"abc", "Xc"},
+      {"abd", "abd"},
+      {"ab", "ab"},
+      // An empty output drops the input.
+      {"xqqy", "xy"},
+      // One byte of a group; bytes outside it do not match.
+      {"antracen", "anthracen"},
+      {"antrac\xE9n", "anthracen"},
+      {"antracin", "antracin"},
+      // A character outside Latin-1 stands for its lower-case escape.
+      {"\\u03bc", "m"},
+      {"\\u03BC", "\\u03BC"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TranslateWithReverseFixture(c.input), c.expected) << c.input;
+}
+
+TEST(ReverseMachine, ConditionsFallBackAndTheTail) {
+  using ZQIUPAC::TranslateWithReverseFixture;
+  const Case cases[] = {
+      // The entry with a condition that holds goes before the one without.
+      {"mo", "M1"},
+      {"mo;mo", "M1; M1"},
+      {"mox", "M0x"},
+      // A longer entry that fails gives way to the longest shorter one.
+      {"longest", "7"},
+      {"longes", "3ges"},
+      {"longer", "3ger"},
+      {"longerx", "6x"},
+      {"longer;", "3ger; "},
+      // The tail is written at the end of its component, before "; ".
+      {"pre x", "x post"},
+      {"pre x;pre y", "x post; y post"},
+      {"pre x; pre y", "x post; y post"},
+      {"x;pre y", "x; y post"},
+      // ";" then two blanks: "; " and a blank that the resolver drops.
+      {"x;  y", "x; y"},
+      // Markers in outputs are resolved at the end.
+      {"butan", "butane"},
+      {"butan;", "butane; "},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TranslateWithReverseFixture(c.input), c.expected) << c.input;
+}
+
+TEST(ReverseMachine, NeverReadsPastTheEndOfTheName) {
+  using ZQIUPAC::TranslateWithReverseFixture;
+  // Each prefix of a long match sits at the very end of its own allocation,
+  // so the address sanitizer catches a read of the byte after the NUL.
+  const std::string full = "longest antrac\xE9n \\u03bc abc";
+  for (std::size_t n = 0; n <= full.size(); ++n) {
+    auto buffer = std::make_unique<char[]>(n + 1);
+    std::memcpy(buffer.get(), full.data(), n);
+    buffer[n] = '\0';
+    TranslateWithReverseFixture(buffer.get());
+    ResolveVowelElision(buffer.get());
+  }
+  for (const char* end : {"an?", "e?", "a?", "an?pentay", "n?", "an?1H", "an?4"}) {
+    const std::size_t n = std::strlen(end);
+    auto buffer = std::make_unique<char[]>(n + 1);
+    std::memcpy(buffer.get(), end, n + 1);
+    ResolveVowelElision(buffer.get());
+  }
+}
+
+TEST(FrenchReverse, VocabularyCountsAndKeyBytes) {
+  EXPECT_EQ(ZQIUPAC::kFrenchReverseVocabulary.entryCount, 77);
+  EXPECT_EQ(ZQIUPAC::kFrenchReverseVocabulary.keyCount, 77);
+  // A Latin-1 letter is one byte, a written escape its six characters.
+  EXPECT_TRUE(HasKey(ZQIUPAC::kFrenchReverseVocabulary, "\x75\x72\xE9\x65"));
+  EXPECT_TRUE(HasKey(ZQIUPAC::kFrenchReverseVocabulary, "ur\\u00e9e"));
+  EXPECT_EQ(std::strlen("ur\\u00e9e"), 9u);
+}
+
+TEST(FrenchReverse, Examples) {
+  const Case cases[] = {
+      {"", ""},
+      {"  a  ;  b  ", " a; b"},
+      {"bore;carbone", "boron; carbon"},
+      {"bore; carbone", "boron; carbon"},
+      {"bore-2", "bore-2"},
+      {"acide ac\xE9tique", "acetic acid"},
+      {"acide ac\\u00e9tique", "acetic acid"},
+      {"acide acetique", "acetic acid"},
+      {"acide", "acid"},
+      {"acide  formique", "formic acid"},
+      {"acide ac\xE9tique glacial", "acetic glacial acid"},
+      {"acide ac\xE9tique; eau", "acetic acid; water"},
+      {"acide formique; eau", "formic acid; water"},
+      {"acide benzo\xEFque", "benzoic acid"},
+      {"acide benzo\\u00efque", "benzoic acid"},
+      {"chlorure d' acide", "chlorure d' acid"},
+      {"\\u00e9tain", "tin"},
+      {"\xE9tain-x", "tin-x"},
+      {"etain", "tin"},
+      {"etain-x", "etain-x"},
+      {"argentine", "silverine"},
+      {"Acide ac\xE9tique", "Acide acetic"},
+      {"ac\\u00C9tique", "ac\\u00C9tique"},
+      {"plomb;or", "lead; gold"},
+      {"oxyde de carbone", "oxyde de carbon"},
+      {"carbone-14", "carbone-14"},
+      {"hydrog\xE8ne", "hydrogen"},
+      {"hydrog\\u00e8ne", "hydrogen"},
+      {"hydrogene", "hydrogen"},
+      {"\xE9thanol", "ethanol"},
+      {"m\xE9thane", "methane"},
+      {"m\\u00e9thane", "methane"},
+      {"\xEF", "\xEF"},
+      {"ur\xE9\x65", "urea"},
+  };
+  ExpectLanguage(6, cases);
+}
+
+TEST(DutchReverse, VocabularyCountsAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kDutchReverseVocabulary.entryCount, 90);
+  EXPECT_EQ(ZQIUPAC::kDutchReverseVocabulary.keyCount, 89);
+  const Case cases[] = {
+      {"azijnzuur", "acetic acid"},
+      {"azijn zuur", "acetic acid"},
+      {"azijnzuur ", "acetic acid"},
+      {"fenylazijnzuur", "phenylacetic acid"},
+      {"zuurstof", "oxygen"},
+      {"chloor", "chlorine"},
+      {"chloormethaan", "chloromethane"},
+      {"chloor; broom", "chlorine; bromine"},
+      {"chloorbenzeen", "chlorobenzene"},
+      {"propanon", "propanone"},
+      {"butanon 2", "butanone 2"},
+      {"propanon-2", "propanon-2"},
+      {"argon", "argon"},
+      {"neon;xenon", "neon; xenon"},
+      {"argonzuur", "argon acid"},
+      {"benzo\xEB", "benzoic"},
+      {"benzo\\u00eb", "benzoic"},
+      {"benzoe", "benzoic"},
+      {"pyrrool", "pyrrole"},
+      {"citroenzuur", "citric acid"},
+      {"Azijnzuur", "Azijn acid"},
+  };
+  ExpectLanguage(5, cases);
+}
+
+TEST(DanishReverse, VocabularyCountsAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kDanishReverseVocabulary.entryCount, 116);
+  EXPECT_EQ(ZQIUPAC::kDanishReverseVocabulary.keyCount, 115);
+  const Case cases[] = {
+      {"metan", "metane"},
+      {"ethan", "ethane"},
+      {"propan-2-ol", "propan-2-ol"},
+      {"propan-1-ol", "propan-1-ol"},
+      {"propen-2-ol", "propen-2-ol"},
+      {"anilin", "aniline"},
+      {"toluen", "toluene"},
+      {"pyrrol", "pyrrole"},
+      {"eddikesyre", "acetic acid"},
+      {"myresyre", "formic acid"},
+      {"ethansyre", "ethanoic acid"},
+      {"propansyre", "propanoic acid"},
+      {"bl\xE5syre", "hydrogen cyanide"},
+      {"bl\\u00e5syre", "hydrogen cyanide"},
+      {"blasyre", "hydrogen cyanide"},
+      {"natriumcyanid", "sodium cyanide"},
+      {"kaliumcyanid;vand", "potassium cyanide; water"},
+      {"chlorbenzen", "chlorobenzene"},
+      {"chlor", "chlorine"},
+      {"furan", "furan"},
+      {"hydrogen", "hydrogen"},
+      {"tin", "tin"},
+      {"s\xF8lv", "silver"},
+      {"s\\u00f8lvx", "silverx"},
+      {"solv", "silver"},
+      {"solvx", "solvx"},
+      {"\\u00e6ter", "aeter"},
+      {"\xE6ter", "aeter"},
+      {"bl\xE5", "bl\xE5"},
+  };
+  ExpectLanguage(4, cases);
+}
+
+TEST(WelshReverse, VocabularyCountsAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kWelshReverseVocabulary.entryCount, 186);
+  EXPECT_EQ(ZQIUPAC::kWelshReverseVocabulary.keyCount, 186);
+  const Case cases[] = {
+      {"asid asetig", "acetic acid"},
+      {"asid asetig; dwr", "acetic acid; water"},
+      {"asid asetig;asid ffthalig", "acetic acid; phthalic acid"},
+      {"anhydrid asid asetig", "acetic acid anhydride"},
+      {"anhydrid asetig", "acetic anhydride"},
+      {"asid  asetig", "acetic acid"},
+      {"asid", "asid"},
+      {"asid-asetig", "asid-acetic"},
+      {"propan-2-ol", "propan-2-ol"},
+      {"methan", "methane"},
+      {"ethanol", "ethanol"},
+      {"hecsan-1,6-deuol", "hexane-1,6-diol"},
+      {"biwt-2-en", "but-2-ene"},
+      {"sodiwm clorid", "sodium chloride"},
+      {"carbon deuocsid", "carbon dioxide"},
+      {"aur", "gold"},
+      {"aur;aur", "gold; gold"},
+      {"auraidd", "auraidd"},
+      {"tun", "tin"},
+      {"astatin", "astatine"},
+      {"propanad", "propanate"},
+      {"\xEFodid", "\xEFodid"},
+      {"\xEFodin", "iodine"},
+      {"\\u00efodin", "iodine"},
+      {"mangan\xEEs", "manganese"},
+      {"mangan\\u00ees", "manganese"},
+      {"d\\u0175r", "water"},
+      {"d\\u0175R", "d\\u0175R"},
+      {"anilin", "aniline"},
+      {"triasin", "triazine"},
+  };
+  ExpectLanguage(20, cases);
+}
+
+TEST(PortugueseReverse, VocabularyCountAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kPortugueseReverseVocabulary.entryCount, 9);
+  EXPECT_EQ(ZQIUPAC::kPortugueseReverseVocabulary.keyCount, 9);
+  const Case cases[] = {
+      {"exano", "hexane"},
+      {"cicloexano", "cyclohexane"},
+      {"etilbenzeno", "ethylbenzene"},
+      {"propano-2-ol", "propane-2-ol"},
+      {"hexano", "hhexane"},
+      {"ciclohexano", "cyclohhexane"},
+      {"metano", "metane"},
+      {"\xE1gua", "water"},
+      {"\\u00e1gua", "agua"},
+      {"\\u00E1gua", "\\u00E1gua"},
+      {"\xE1gar", "agar"},
+      {"etano; \xE1gua", "etane; water"},
+      {"etila", "ethyla"},
+      {"benzenos", "benzenes"},
+  };
+  ExpectLanguage(14, cases);
+}
+
+TEST(GreekReverse, VocabularyCountsAndExamples) {
+  const ReverseVocabulary& greek = ZQIUPAC::kGreekReverseVocabulary;
+  EXPECT_EQ(greek.entryCount, 84);
+  EXPECT_EQ(greek.keyCount, 84);
+  // 34 single letters: 28 escapes and the six "$" codes.
+  int letters = 0;
+  for (std::uint16_t i = 0; i < greek.entryCount; ++i) {
+    const std::string key(greek.entries[i].key, greek.entries[i].keyLength);
+    if ((key.size() == 6 && key.compare(0, 2, "\\u") == 0) || (key.size() == 2 && key[0] == '$'))
+      ++letters;
+  }
+  EXPECT_EQ(letters, 34);
+  EXPECT_TRUE(HasKey(greek, "\\u03bc\\u03b5\\u03b8"));
+  const Case cases[] = {
+      {"μεθάνιο", "methane"},
+      {"2-μεθυλοπροπάνιο", "2-methylpropane"},
+      {"2-μεθυ$lοπροπάνιο", "2-methylpropane"},
+      {"εξάνιο", "hexane"},
+      {"$aιθάνιο", "ethane"},
+      {"αιθάνιο", "ethane"},
+      {"μεθανό$lη", "methanol"},
+      {"μεθανόλη", "methanolη"},
+      {"$aσβέστιο", "asbestio"},
+      {"ασ$bέστιο", "calcium"},
+      {"χλωριο", "chlorio"},
+      {"κάλιο", "potassium"},
+      {"καλιο", "kalio"},
+      {"ιώδιο", "iodio"},
+      {"ιώ$dιο", "iodine"},
+      {"$x", "$x"},
+      {"$", "$"},
+      {"η", "η"},
+      {"ς", "ς"},
+      {"Α", "Α"},
+      {"βενζόλιο; χλωρίδιο", "benzene; chloride"},
+      {"θείο;νερό", "sulfur; water"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TranslateNameFrom(InternalForm(c.input).c_str(), 8), InternalForm(c.expected))
+        << c.input;
+  }
+  // Escapes with upper-case digits match nothing.
+  EXPECT_EQ(TranslateNameFrom("\\u03BC\\u03B5", 8), "\\u03BC\\u03B5");
+  EXPECT_EQ(InternalForm("μεθάνιο"), "\\u03bc\\u03b5\\u03b8\\u03ac\\u03bd\\u03b9\\u03bf");
+}
+
+// The generator refuses data files whose entries would translate wrongly or
+// ambiguously, so a transcription slip stops the build.
+class ReverseGeneratorTest : public testing::Test {
+ protected:
+  int Run(const std::string& body) {
+    return vk_test_support::RunGenerator(
+        body,
+        [](const std::string& data, const std::string& output) {
+          return std::string(VK_REVERSE_VOCABULARY_GEN) + " " + output + " " + data;
+        },
+        generated_);
+  }
+  std::string generated_;
+};
+
+TEST_F(ReverseGeneratorTest, WritesBytesAndRefusesBadEntries) {
+  const std::string head =
+      "translator T\nvocabulary kT\n## Entries\n| Input | Condition | Output | Tail "
+      "|\n|---|---|---|---|\n";
+  EXPECT_EQ(Run("entries 3\nkeys 2\n" + head +
+                "| ur\xC3\xA9"
+                "e | | urea | |\n| ab | end | x | |\n| ab | | y | tail |\n"),
+            0);
+  // Octal escapes: a following letter or digit cannot extend them.
+  EXPECT_NE(generated_.find("{\"ur\\351e\", \"urea\", 4, 4, 4, FollowCondition::Any, false}"),
+            std::string::npos)
+      << generated_;
+  EXPECT_NE(generated_.find("{\"ab\", \"y\", 2, 2, 1, FollowCondition::Any, true}"),
+            std::string::npos)
+      << generated_;
+  const struct {
+    const char* counts;
+    const char* rows;
+  } bad[] = {
+      {"entries 2\nkeys 1\n", "| ab | | x | |\n| ab | | y | |\n"},  // same input, same condition
+      {"entries 2\nkeys 1\n", "| ab | end | x | |\n| ab | end | y | |\n"},
+      {"entries 1\nkeys 1\n", "| a;b | | x | |\n"},  // ';' separates components
+      {"entries 1\nkeys 1\n",
+       "| \xE2\x9F\xA8"
+       "a\xE2\x9F\xA9 | | x | |\n"},                      // steps over nothing
+      {"entries 1\nkeys 1\n", "| \xCE\xBC | | x | |\n"},  // not Latin-1, no escapes line
+      {"entries 1\nkeys 1\n", "| ab | later | x | |\n"},  // unknown condition
+      {"entries 1\nkeys 1\n", "| ab | | | |\n"},          // empty output without the empty sign
+      {"entries 1\nkeys 1\n", "| ab | | x | front |\n"},  // unknown tail flag
+      {"entries 1\nkeys 1\n", "| ab | | x |\n"},          // three cells
+  };
+  for (const auto& b : bad) EXPECT_NE(Run(std::string(b.counts) + head + b.rows), 0) << b.rows;
+  EXPECT_EQ(Run("entries 1\nkeys 1\n" + head + "| ab | | \xE2\x88\x85 | |\n"),
+            0);                                                          // the empty sign
+  EXPECT_NE(Run("entries 2\nkeys 1\n" + head + "| ab | | x | |\n"), 0);  // counts differ
+  EXPECT_NE(Run("entries 1\nkeys 1\nvocabulary kT\n## Entries\n| ab | | x | |\n"),
+            0);  // no translator line
+}
+
+}  // namespace

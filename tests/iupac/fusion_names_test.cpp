@@ -43,6 +43,26 @@ TEST(FusionNames, NamesAndNumbering) {
       {"C1Cc2cccnc2C1", "default", "6,7-dihydro-5H-cyclopenta[b]pyridine"},
       {"C1Cc2cccnc2C1", "iupac", "6,7-dihydro-5H-cyclopenta[b]pyridine"},
       {"c1cnc2c(c1)nnc1cccnc12", "default", "dipyrido[BLAH,BLAH]pyridazine"},
+      // Fused heterocycles numbered from the skeleton records, each on a
+      // substituent that shows the numbering: the indene skeleton with a
+      // bridgehead nitrogen numbered on its own (N4), the naphthalene and
+      // pentalene skeletons, a base that is itself fused (indole), and aza
+      // analogues of the anthracene and phenanthrene skeletons, whose
+      // carbocycles keep retained numberings.
+      {"Cc1cn2ccccc2n1", "default", "2-methylimidazo[1,2-a]pyridine"},
+      {"Cc1nnc2ccccn12", "default", "3-methyl-[1,2,4]triazolo[4,3-a]pyridine"},
+      {"Cc1cc2ncccc2o1", "default", "2-methylfuro[3,2-b]pyridine"},
+      {"Cc1c[nH]c2ncccc12", "default", "3-methyl-1H-pyrrolo[2,3-b]pyridine"},
+      {"c1ncc2ccc(C)nc2n1", "default", "7-methylpyrido[2,3-d]pyrimidine"},
+      {"Cc1cnc2ncccc2n1", "default", "2-methylpyrido[2,3-b]pyrazine"},
+      {"c1cc2sccc2s1", "default", "thieno[3,2-b]thiophene"},
+      {"Cc1csc2ccsc12", "default", "3-methylthieno[3,2-b]thiophene"},
+      {"c1ccc2c(c1)[nH]c1ncccc12", "default", "9H-pyrido[2,3-b]indole"},
+      {"Cc1ccc2[nH]c3ncccc3c2c1", "default", "6-methyl-9H-pyrido[2,3-b]indole"},
+      {"Cc1ccc2cc3ncccc3cc2c1", "default", "7-methylbenzo[g]quinoline"},
+      {"Cc1ccnc2cc3ccccc3cc12", "default", "4-methylbenzo[g]quinoline"},
+      {"Cc1ccc2ccc3ccccc3c2n1", "default", "2-methylbenzo[h]quinoline"},
+      {"Cc1ccc2c(n1)ccc1ccccc12", "default", "3-methylbenzo[f]quinoline"},
   };
   for (const Case& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }

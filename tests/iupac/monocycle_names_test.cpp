@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -219,20 +217,10 @@ struct ListedRing {
 };
 
 std::vector<ListedRing> ListedMonocycles() {
-  std::ifstream in(std::string(VK_SOURCE_DIR) + "/libs/iupac/data/ring_names.tsv");
-  EXPECT_TRUE(in.good());
   std::vector<ListedRing> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream split(line);
-    std::string field;
-    while (std::getline(split, field, '\t')) fields.push_back(field);
-    if (fields.size() < 8) continue;
-    if (fields[0] != "SimpleRingName" && fields[0] != "SimpleParentName") continue;
+  for (const std::vector<std::string>& fields :
+       iupac_test::RingNameRows({"SimpleRingName", "SimpleParentName"}))
     out.push_back({fields[0], fields[1], fields[4], fields[6], fields[7]});
-  }
   return out;
 }
 

@@ -370,8 +370,8 @@ TEST(NameStructureTest, SweepOverRealMolecules) {
   // Every molecule of three real sets is named without a crash, a leak (the
   // helper runs under the sanitizers) or a hang; "BLAH" names come only
   // from the steps that are still missing or from parts without a zone, and
-  // no cause may give more of them than it did when the polycycle names
-  // landed (polycycles named now reach their substituents, still "BLAH").
+  // no cause may give more of them than it did when the fused skeletons
+  // were numbered and the polycycle content landed.
   const std::string data = VK_TEST_DATA_DIR;
   const vk_test_support::ToolResult result = vk_test_support::RunTool(
       std::string(VK_TEST_TOOL_DIR) + "/name_sweep",
@@ -398,9 +398,9 @@ TEST(NameStructureTest, SweepOverRealMolecules) {
   // leaves unnamed only dummy atoms with isotopes and atoms without a
   // hydride name; the triiodide is a part no rule names. Three-component
   // fusion names keep "[BLAH]" descriptors, which are not computed.
-  EXPECT_LE(blah, 63u) << result.out;
-  EXPECT_LE(complexRing, 47u) << result.out;
-  EXPECT_LE(fusion, 11u) << result.out;
+  EXPECT_LE(blah, 49u) << result.out;
+  EXPECT_LE(complexRing, 38u) << result.out;
+  EXPECT_LE(fusion, 6u) << result.out;
   EXPECT_LE(inexpressible, 0u) << result.out;
   EXPECT_LE(substituent, 4u) << result.out;
   EXPECT_LE(dummy, 0u) << result.out;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,11 +16,18 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_impl.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
 #include "chem/perceive/bond_walk.h"
+#include "iupac/fusion_names.h"
 #include "iupac/locants.h"
+#include "iupac/monocycle_names.h"
+#include "iupac/name_dictionary.h"
 #include "iupac/name_structure.h"
 #include "iupac/naming_seams.h"
 #include "iupac/ring_keys/ring_skeleton.h"
+#include "iupac/ring_numbering.h"
+#include "iupac/ring_tables.h"
 #include "naming_presets.h"
 #include "ring_support.h"
 #include "system/error_handler.h"
@@ -87,6 +97,30 @@ TEST(PolycycleNames, BondLocantList) {
   EXPECT_EQ(ZQIUPAC::BondLocantList(Pairs{{fourA, PlainLocant(5)}}), "4a(5)-");
 }
 
+TEST(PolycycleNames, VonBaeyerBridgesAreNumberedInOrder) {
+  // bicyclo[3.2.1]octane: the main bridge 2-4 from bridgehead 1 to 5, the
+  // second bridge numbered from bridgehead 5 back (6 next to 5), the third
+  // bridge 8.
+  iupac_test::PerceivedPart part =
+      iupac_test::PrepareRingPart("C1CC2CCC(C1)C2", iupac_test::Preset("iupac"));
+  ROVeza::ZQDefaultMol ring;
+  iupac_test::CopyRingZone(part, 1, ring);
+  ZQIUPAC::NameFragment fragment;
+  ASSERT_TRUE(ZQIUPAC::NameComplexRing(*part.context, fragment, ring));
+  EXPECT_EQ(fragment.stem + fragment.ending, "bicyclo[3.2.1]octane");
+  std::set<std::string> bonds;
+  ROVeza::ZQForEachBondOfMol(ring, [&](ROVeza::ZQBondBase* bond) {
+    int a = static_cast<int>(ZQIUPAC::LocantNumberOf(
+        part.context->atoms[bond->GetBeginAtom()->GetMapNumber()].locant));
+    int b = static_cast<int>(ZQIUPAC::LocantNumberOf(
+        part.context->atoms[bond->GetEndAtom()->GetMapNumber()].locant));
+    if (b < a) std::swap(a, b);
+    bonds.insert(std::to_string(a) + "-" + std::to_string(b));
+  });
+  EXPECT_EQ(bonds, (std::set<std::string>{"1-2", "2-3", "3-4", "4-5", "5-6", "6-7", "1-7", "1-8",
+                                          "5-8"}));
+}
+
 TEST(PolycycleNames, NorborneneLocantsFollowTheBridgeWalk) {
   // No low locants are sought for the double bond: the expected stem comes
   // from the locants the walk gave its two ends.
@@ -141,6 +175,105 @@ TEST(PolycycleNames, SpiroUnionsThatAreNotNamed) {
   // than one spiro atom in a union that is no union of monocycles.
   const std::string name = NameOf("C1CC2(CCC1)CC1(C2)CC2CCC1C2", "default");
   EXPECT_NE(name.find("spiro[BLAH]"), std::string::npos) << name;
+}
+
+// The ring system of each polycycle record as data/ring_names.tsv writes
+// it, by table, name, condition and template, with standard hydrogens on
+// the ring atoms that the record writes without them ("[As]", "[Si]").
+std::map<std::string, std::string> ListedPolycycles() {
+  std::map<std::string, std::string> out;
+  for (const std::vector<std::string>& fields :
+       iupac_test::RingNameRows({"ComplexRingName", "ComplexParentName"})) {
+    if (fields.size() < 9) continue;
+    ROVeza::ZQDefaultMol mol;
+    EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, fields[7])) << fields[7];
+    ROVeza::ZQForEachAtomOfMol(mol, [](ROVeza::ZQAtomBase* atom) {
+      const unsigned element = atom->GetAtomicNumber();
+      const unsigned valence = element == 14 ? 4 : element == 33 || element == 51 ? 3 : 0;
+      if (valence > atom->GetExplicitValence() && atom->GetImplicitHCount() == 0)
+        atom->SetImplicitHCount(valence - atom->GetExplicitValence());
+    });
+    std::string smiles;
+    EXPECT_TRUE(ROVeza::ZQWriteSmilesString(smiles, mol, 0)) << fields[7];
+    out[fields[0] + "\t" + fields[1] + "\t" + std::to_string(std::stoi(fields[4])) + "\t" +
+        fields[8]] = smiles;
+  }
+  return out;
+}
+
+bool HasMetal(const char* key) {
+  for (const char* metal : {"[Fe]", "[Co]", "[Cr]", "[Ni]", "[Os]", "[Ru]", "[V]"})
+    if (std::strstr(key, metal) != nullptr) return true;
+  return false;
+}
+
+// Every record of the two polycycle tables is reached: in a style where its
+// condition holds and no earlier record of its key holds, the record's ring
+// system is named with the record's stem (after any hydro prefixes); a
+// record behind one that holds is reached as a fusion component, as its
+// mark allows. The metallocenes, whose template search is slow, are checked
+// at the table lookup, the first step of their naming.
+TEST(PolycycleNames, EveryPolycycleRecordIsReached) {
+  struct Table {
+    const char* name;
+    const ZQIUPAC::RingNameRecord* records;
+    unsigned count;
+  };
+  const Table tables[] = {
+      {"ComplexRingName", ZQIUPAC::ComplexRingName, ZQIUPAC::ComplexRingNameCount},
+      {"ComplexParentName", ZQIUPAC::ComplexParentName, ZQIUPAC::ComplexParentNameCount}};
+  const std::map<std::string, std::string> listed = ListedPolycycles();
+  ASSERT_EQ(listed.size(), ZQIUPAC::ComplexRingNameCount + ZQIUPAC::ComplexParentNameCount);
+  std::set<std::string> reached;
+  for (const Table& t : tables) {
+    for (unsigned i = 0; i < t.count; ++i) {
+      const ZQIUPAC::RingNameRecord& record = t.records[i];
+      const std::string where = std::string(t.name) + " " + record.name + " (" + record.key + ")";
+      const auto smiles = listed.find(std::string(t.name) + "\t" + record.name + "\t" +
+                                      std::to_string(record.condition) + "\t" + record.templ);
+      ASSERT_NE(smiles, listed.end()) << where;
+      ZQIUPAC::StylePreset style{};
+      if (record.condition > 0) style.SetFlag(static_cast<unsigned>(record.condition), true);
+      bool shadowed = false, shadowedAsComponent = false;
+      for (unsigned j = 0; j < i; ++j) {
+        const ZQIUPAC::RingNameRecord& earlier = t.records[j];
+        if (std::strcmp(earlier.key, record.key) != 0) continue;
+        if (!ZQIUPAC::StyleConditionHolds(earlier.condition, style)) continue;
+        shadowed = true;
+        if (earlier.fusionComponentMark != 0) shadowedAsComponent = true;
+      }
+      const std::string stem =
+          record.name[0] == '-' || record.name[0] == '+' ? record.name + 1 : record.name;
+      ZQIUPAC::NameFragment fragment;
+      bool named = false;
+      if (HasMetal(record.key)) {
+        ASSERT_FALSE(shadowed) << where << " is never reached";
+        named = ZQIUPAC::LookupRingTableName(t.records, fragment, record.key, style, false) ==
+                &record;
+      } else {
+        iupac_test::PerceivedPart part = iupac_test::PrepareRingPart(smiles->second, style);
+        if (!shadowed) {
+          named = ZQIUPAC::NameRingSystem(*part.context, fragment, 1);
+        } else {
+          ASSERT_TRUE(record.fusionComponentMark != 0 && !shadowedAsComponent)
+              << where << " is never reached";
+          ROVeza::ZQDefaultMol ring;
+          iupac_test::CopyRingZone(part, 1, ring);
+          named = ZQIUPAC::NameFusionComponent(*part.context, fragment, ring,
+                                               ZQIUPAC::kFusionPrefixMode);
+        }
+      }
+      EXPECT_TRUE(named) << where;
+      const std::size_t at = fragment.stem.rfind(stem);
+      if (at == std::string::npos || at + stem.size() != fragment.stem.size()) {
+        ADD_FAILURE() << where << " gave " << fragment.stem;
+        continue;
+      }
+      reached.insert(stem);
+    }
+  }
+  for (const char* telling : {"naphthalen", "benzofuran", "1,5-naphthyridin", "ferrocen", "indan"})
+    EXPECT_EQ(reached.count(telling), 1u) << telling;
 }
 
 // A chain of n cyclohexanes, each joined to the next at one spiro atom.

@@ -294,7 +294,7 @@ TEST(RingNumberingTest, FusedHeterocyclesFromSkeletonRecords) {
 // numbered systematically gets the same numbering from the skeleton's
 // records; anthracene and phenanthrene keep retained numberings.
 TEST(RingNumberingTest, ParentTemplatesAgreeWithSkeletonRecords) {
-  unsigned compared = 0;
+  std::set<std::string> compared;
   for (const ZQIUPAC::RingNameRecord* r = ZQIUPAC::ComplexParentName; r->key != nullptr; ++r) {
     const std::string name = r->name;
     if (name.find("anthracen") != std::string::npos || name.find("phenanthren") != std::string::npos)
@@ -310,9 +310,15 @@ TEST(RingNumberingTest, ParentTemplatesAgreeWithSkeletonRecords) {
     std::vector<std::string> named;
     for (unsigned i = 0; i < part.mol->AtomCount(); ++i) named.push_back(LocantText(part, i));
     EXPECT_EQ(LocantBonds(part, SkeletonNumbering(r->key)), LocantBonds(part, named)) << name;
-    ++compared;
+    compared.insert(name);
   }
-  EXPECT_GE(compared, 1u);  // naphthalene at least
+  // The all-carbon parents whose skeletons the numbering table lists
+  // (pyrene, acenaphthylene, phenalene and fluoranthene have skeletons it
+  // does not list).
+  for (const char* name : {"naphthalen", "azulen", "inden", "fluoren", "pentalen", "-s-indacen",
+                           "-as-indacen", "benz[e]inden", "benz[f]inden", "chrysen", "triphenylen",
+                           "tetracen", "pentacen", "hexacen"})
+    EXPECT_EQ(compared.count(name), 1u) << name << " is not compared";
 }
 
 TEST(RingNumberingTest, LocantCriteriaOrder) {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_copy.h"
@@ -42,6 +46,27 @@ inline void CopyRingZone(const PerceivedPart& part, unsigned zone, ROVeza::ZQMol
   inZone.SetPart(zone);
   ROVeza::ZQSubsetMol(ring, *part.mol, inZone, true, false);
   ZQIUPAC::PrepareRingSystemCopy(ring);
+}
+
+// The records of the ring-name data file that belong to one of tables, in
+// file order, each as its tab-separated fields (at least eight).
+inline std::vector<std::vector<std::string>> RingNameRows(
+    std::initializer_list<const char*> tables) {
+  std::ifstream in(std::string(VK_SOURCE_DIR) + "/libs/iupac/data/ring_names.tsv");
+  EXPECT_TRUE(in.good());
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    std::string field;
+    while (std::getline(split, field, '\t')) fields.push_back(field);
+    if (fields.size() < 8) continue;
+    for (const char* table : tables)
+      if (fields[0] == table) rows.push_back(fields);
+  }
+  return rows;
 }
 
 }  // namespace iupac_test

@@ -286,6 +286,27 @@ TEST_F(Program, SpiroBridgedAndFusedCompounds) {
                                       "6,7-dihydro-5H-cyclopenta[b]pyridine"}));
 }
 
+TEST_F(Program, FusionNamedHeterocycles) {
+  // Fused heterocycles named by fusion rules and numbered from their
+  // skeleton's orientations, and a fused bicycle with a four-membered ring
+  // left to von Baeyer names.
+  const std::string smi = Write("fused.smi",
+                                "Cc1cn2ccccc2n1\n"
+                                "c1ncc2ccc(C)nc2n1\n"
+                                "c1cc2sccc2s1\n"
+                                "c1ccc2c(c1)[nH]c1ncccc12\n"
+                                "Cc1ccc2ccc3ccccc3c2n1\n"
+                                "C1CC2CCC12\n");
+  const ToolResult r = RunOn({}, smi);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Lines(r.out),
+            (std::vector<std::string>{"2-methylimidazo[1,2-a]pyridine",
+                                      "7-methylpyrido[2,3-d]pyrimidine", "thieno[3,2-b]thiophene",
+                                      "9H-pyrido[2,3-b]indole", "2-methylbenzo[h]quinoline",
+                                      "bicyclo[2.2.0]hexane"}));
+}
+
 TEST_F(Program, ThreeLinesOnStandardInput) {
   const ToolResult r = Run({"-nobanner", "-in", "-"}, Write("three", "C\nCC\nCCC\n"));
   EXPECT_EQ(r.exitCode, 0);

@@ -414,9 +414,13 @@ bool ZQBuildMDLQueryExpressions(ZQQMolBase& query, const ZQMolBase& mol, unsigne
       const ZQAtomBase* atom = a.Target();
       ZQQAtomBase* qa = atom->GetIdx() < qatoms.size() ? qatoms[atom->GetIdx()] : nullptr;
       if (qa == nullptr || !atom->HasStereoSpecified(ZQTagAtomStereo)) continue;
+      // The value is taken relative to the neighbours the query atom has:
+      // hydrogens left out of the query are not among them, and the search
+      // reads the value against the query atom's own neighbours.
       std::vector<ZQAtomBase*> neighbours;
       for (ZQIterHolder<ZQAtomBase> n(atom->IterNbrs()); !n.AtEnd(); ++n)
-        neighbours.push_back(n.Target());
+        if (n->GetIdx() < qatoms.size() && qatoms[n->GetIdx()] != nullptr)
+          neighbours.push_back(n.Target());
       const unsigned v = atom->GetStereo(neighbours, ZQTagAtomStereo);
       AndStored(*qa, new ZQStereoExpr(static_cast<int>(v)));
     }

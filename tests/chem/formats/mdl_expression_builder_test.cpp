@@ -572,5 +572,169 @@ TEST(MDLQueryBuilder, Matches) {
   }
 }
 
+// The records of an SD or mol file, each with its own "$$$$" line.
+std::vector<std::string> SplitRecords(const std::string& text) {
+  std::vector<std::string> records;
+  std::string record;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(pos, end - pos);
+    record += line;
+    if (line.compare(0, 4, "$$$$") == 0) {
+      records.push_back(record);
+      record.clear();
+    }
+    pos = end;
+  }
+  if (record.find_first_not_of(" \t\r\n") != std::string::npos) records.push_back(record);
+  return records;
+}
+
+std::unique_ptr<ZQDefaultMol> ReadTarget(const std::string& text) {
+  zqmolistream in;
+  EXPECT_TRUE(in.openstring(text));
+  in.SetFormat(ZQFormatSDF);
+  auto mol = std::make_unique<ZQDefaultMol>();
+  if (!ZQStreamReadMol(in, *mol)) return nullptr;
+  return mol;
+}
+
+// Tetrahedral terms (option 0x8) of a centre drawn with an explicit
+// hydrogen as its first neighbour: the query matches the drawing itself and
+// not its mirror image, also when the hydrogen is left out of the query
+// (option 0x1), where the value must be taken without it.
+TEST(MDLQueryBuilder, TetrahedralTerms) {
+  const auto drawing = [](int stereo) {
+    return Molfile({{"C"},
+                    {"F", 0, 0, 0, 0, 0, 1.5},
+                    {"Cl", 0, 0, 0, 0, 1.3, -0.75},
+                    {"Br", 0, 0, 0, 0, -1.3, -0.75},
+                    {"H", 0, 0, 0, 0, 0.2, -0.5}},
+                   {{1, 5, 1, stereo}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}});
+  };
+  const auto target = ReadTarget(drawing(1));
+  const auto mirror = ReadTarget(drawing(6));
+  ASSERT_TRUE(target != nullptr && mirror != nullptr);
+  for (unsigned options : {0x8u, 0x9u}) {
+    auto q = ReadQuery(drawing(1), options);
+    EXPECT_NE(Render(ZQIterHolder<ZQQAtomBase>(q->IterQAtoms())->GetExpr()).find("stereo("),
+              std::string::npos);
+    const ZQSubSearch search(*q);
+    EXPECT_TRUE(search.SingleMatch(*target)) << options;
+    EXPECT_FALSE(search.SingleMatch(*mirror)) << options;
+  }
+}
+
+// A molecule contains itself: every record of the real files, read as a
+// query under each option word, matches the same record read as a molecule
+// through a stream (which perceives it as the query reader does).
+class MDLQuerySelfMatch : public testing::TestWithParam<const char*> {};
+
+TEST_P(MDLQuerySelfMatch, EveryRecord) {
+  const std::string file = GetParam();
+  MessageCapture quiet;
+  unsigned records = 0, unread = 0;
+  const std::vector<std::string> texts = SplitRecords(vk_test_support::ReadTestData(file));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    auto target = ReadTarget(texts[i]);
+    if (target == nullptr) {
+      // A record no reader takes (a V3000 table) is no query either.
+      ++unread;
+      zqmolistream in;
+      ASSERT_TRUE(in.openstring(texts[i]));
+      ZQDefaultQMol q;
+      EXPECT_FALSE(ZQReadMDLQuery(in, q, 0)) << file << " record " << i + 1;
+      continue;
+    }
+    ++records;
+    for (unsigned options : {0u, 0x1u, 0xfu}) {
+      zqmolistream in;
+      ASSERT_TRUE(in.openstring(texts[i]));
+      in.SetFormat(ZQFormatSDF);
+      ZQDefaultQMol q;
+      ASSERT_TRUE(ZQReadMDLQuery(in, q, options)) << file << " record " << i + 1;
+      const ZQSubSearch search(q);
+      EXPECT_TRUE(search.SingleMatch(*target))
+          << file << " record " << i + 1 << " (" << q.GetTitle() << ") options " << options;
+    }
+  }
+  EXPECT_EQ(unread, file == "sdf/chemtool/v3000.mol" ? 1u : 0u);
+  EXPECT_EQ(records + unread, texts.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFiles, MDLQuerySelfMatch,
+    testing::Values("sdf/chemtool/14263232.mol", "sdf/chemtool/amine.mol",
+                    "sdf/chemtool/sample.sdf", "sdf/chemtool/v3000.mol",
+                    "sdf/r-cran-rcdk/alanine.sdf", "sdf/r-cran-rcdk/dhfr00008.sdf",
+                    "sdf/r-cran-rcdk/formulatest.mol", "sdf/r-cran-rcdk/kegg.sdf",
+                    "sdf/rdkit-data/CHEMBL2321810_scaffold.mol", "sdf/rdkit-data/bzr.sdf",
+                    "sdf/rdkit-data/bzr_q1.mol", "sdf/rdkit-data/cdk2.sdf",
+                    "sdf/rdkit-data/egfr.sdf", "sdf/rdkit-data/first_200.props.sdf"));
+
+// The R-group atoms of a scaffold match anything, here methyl groups.
+TEST(MDLQueryBuilder, ScaffoldRGroupsMatchMethyls) {
+  const std::string text =
+      vk_test_support::ReadTestData("sdf/rdkit-data/CHEMBL2321810_scaffold.mol");
+  std::string methyl;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = text.find('\n', pos);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(pos, end - pos);
+    pos = end;
+    if (line.compare(0, 6, "M  RGP") == 0) continue;
+    const size_t r = line.find(" R# ");
+    if (r != std::string::npos) line.replace(r, 4, " C  ");
+    methyl += line;
+  }
+  auto target = ReadTarget(methyl);
+  ASSERT_NE(target, nullptr);
+  for (unsigned options : {0u, 0x1u, 0xfu}) {
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(text));
+    ZQDefaultQMol q;
+    ASSERT_TRUE(ZQReadMDLQuery(in, q, options));
+    unsigned constants = 0;
+    for (ZQIterHolder<ZQQAtomBase> a(q.IterQAtoms()); !a.AtEnd(); ++a)
+      if (a->GetExpr()->Kind() == ZQKindConst ||
+          Render(a->GetExpr()).compare(0, 10, "and(const,") == 0)
+        ++constants;
+    EXPECT_EQ(constants, 3u) << options;
+    EXPECT_TRUE(ZQSubSearch(q).SingleMatch(*target)) << options;
+  }
+}
+
+// The query of one benzodiazepine (adinazolam) against the whole set.
+TEST(MDLQueryBuilder, BenzodiazepineQueryOverTheSet) {
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(vk_test_support::ReadTestData("sdf/rdkit-data/bzr_q1.mol")));
+  ZQDefaultQMol q;
+  ASSERT_TRUE(ZQReadMDLQuery(in, q, 0));
+  const ZQSubSearch search(q);
+  zqmolistream set;
+  ASSERT_TRUE(set.openstring(vk_test_support::ReadTestData("sdf/rdkit-data/bzr.sdf")));
+  set.SetFormat(ZQFormatSDF);
+  ZQDefaultMol mol;
+  unsigned matched = 0, read = 0;
+  std::vector<std::string> titles;
+  while (ZQStreamReadMol(set, mol)) {
+    ++read;
+    if (search.SingleMatch(mol)) {
+      ++matched;
+      titles.push_back(mol.GetTitle());
+    }
+  }
+  EXPECT_EQ(read, 163u);
+  std::string list;
+  for (const std::string& t : titles) list += t + " ";
+  RecordProperty("matched", std::to_string(matched));
+  RecordProperty("titles", list);
+  // The drawing is the set's first record.
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(titles.front(), "Adinazolam");
+}
+
 }  // namespace
 }  // namespace ROVeza

@@ -211,11 +211,11 @@ std::unique_ptr<ZQDefaultMol> Target(const std::string& smiles) {
 
 const std::vector<FixAtom> kBenzene = {{"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"C"}};
 
-// A ring of six type-1 bonds with a type-8 bond to a seventh carbon.
-std::string SingleBondRingWithAnyBond() {
+// A six-ring of the given bond types with a type-8 bond to a seventh carbon.
+std::string RingWithAnyBond(const std::vector<int>& types) {
   std::vector<FixAtom> atoms = kBenzene;
   atoms.push_back({"C"});
-  std::vector<FixBond> bonds = RingBonds({1, 1, 1, 1, 1, 1});
+  std::vector<FixBond> bonds = RingBonds(types);
   bonds.push_back({1, 7, 8});
   return Molfile(atoms, bonds);
 }
@@ -294,8 +294,16 @@ TEST(MDLQueryBuilder, ExpressionTrees) {
         "or(or(order(1),order(2)),arom(1)) 0 a", "or(or(order(1),order(2)),arom(1)) 0 a",
         "or(or(order(1),order(2)),arom(1)) 0 a", "or(or(order(1),order(2)),arom(1)) 0 a",
         "or(or(order(1),order(2)),arom(1)) 0 a", "or(or(order(1),order(2)),arom(1)) 0 a"}},
+      {"alternating six-ring with a query feature elsewhere; option 0x8 gives aromatic atoms",
+       RingWithAnyBond({1, 2, 1, 2, 1, 2}),
+       0x8,
+       {"and(elem(6),arom(1))", "and(elem(6),arom(1))", "and(elem(6),arom(1))",
+        "and(elem(6),arom(1))", "and(elem(6),arom(1))", "and(elem(6),arom(1))", "elem(6)",
+        "or(order(1),arom(1)) 1 a", "or(order(2),arom(1)) 2 a", "or(order(1),arom(1)) 1 a",
+        "or(order(2),arom(1)) 2 a", "or(order(1),arom(1)) 1 a", "or(order(2),arom(1)) 2 a",
+        "const 0"}},
       {"six type-1 bonds are no candidates; option 0x2 forbids aromatic bonds",
-       SingleBondRingWithAnyBond(),
+       RingWithAnyBond({1, 1, 1, 1, 1, 1}),
        0x2,
        {ring6, ring6, ring6, ring6, ring6, ring6, "elem(6)", "and(order(1),arom(0)) 1",
         "and(order(1),arom(0)) 1", "and(order(1),arom(0)) 1", "and(order(1),arom(0)) 1",
@@ -395,6 +403,10 @@ TEST(MDLQueryBuilder, MoleculeWithoutQueryData) {
                 "or(order(1),arom(1)) 1 a", "or(order(2),arom(1)) 2 a", "or(order(1),arom(1)) 1 a",
                 "or(order(2),arom(1)) 2 a", "or(order(1),arom(1)) 1 a", "order(1) 1"}));
   EXPECT_STREQ(q.GetTitle(), "fixture");
+  const ZQSubSearch search(q);
+  EXPECT_TRUE(search.SingleMatch(*Target("Cc1ccccc1")));
+  EXPECT_TRUE(search.SingleMatch(*Target("Cc1ccccc1CC")));
+  EXPECT_FALSE(search.SingleMatch(*Target("CC1CCCCC1")));
 }
 
 TEST(MDLQueryBuilder, InvalidBondTypeAndShortAtomList) {
@@ -510,6 +522,14 @@ TEST(MDLQueryBuilder, Matches) {
        Molfile({{"C"}, {"H"}, {"H"}, {"O"}}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}),
        0x1,
        {{"CO", true}, {"CCO", true}, {"CC(C)O", false}}},
+      {"suppressed hydrogens with hydrogen count 1",
+       Molfile({{"C", 1}, {"H"}, {"H"}, {"O"}}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}),
+       0x1,
+       {{"CCO", true}, {"CO", false}, {"CC(C)O", false}}},
+      {"substitution count -1 on a drawn heavy neighbour adds nothing",
+       Molfile({{"C"}, {"O"}}, {{1, 2, 1}}, {"M  SUB  1   1  -1"}),
+       0,
+       {{"CO", true}, {"CCO", true}}},
       {"charge",
        Molfile({{"C"}, {"N"}}, {{1, 2, 1}}, {"M  CHG  1   2   1"}),
        0,
@@ -543,7 +563,7 @@ TEST(MDLQueryBuilder, Matches) {
        0,
        {{"c1ccccc1", true}, {"C1CCCCC1", true}, {"C1=CCCCC1", true}, {"C1CCCC1", false}}},
       {"single bonds, not aromatic (0x2)",
-       SingleBondRingWithAnyBond(),
+       RingWithAnyBond({1, 1, 1, 1, 1, 1}),
        0x2,
        {{"CC1CCCCC1", true}, {"Cc1ccccc1", false}}},
       {"aromatic bonds",

@@ -16,11 +16,6 @@
 #include "system/base.h"
 #include "system/iterator.h"
 
-namespace ZQPlatform {
-class zqistream;
-class zqostream;
-}  // namespace ZQPlatform
-
 namespace ZQSystem {
 
 // Root of every reader function object.

@@ -415,9 +415,9 @@ class ItemReader {
     if (!Length(length)) return ZQBIncorrectSize;
     std::string nested;
     if (!ZQBReadPayload(m_in, length, nested)) return ZQBIncorrectSize;
-    zqisstream item;
-    if (!nested.empty()) item.OpenBuffer(nested.data(), static_cast<uint32_t>(nested.size()), false);
-    return ZQBReadHandledItem(item, m_target, m_handler);
+    auto item = std::make_unique<zqisstream>();
+    if (!nested.empty()) item->OpenBuffer(nested.data(), static_cast<uint32_t>(nested.size()), false);
+    return ZQBReadHandledItem(*item, m_target, m_handler);
   }
 
   zqisstream& m_in;
@@ -445,8 +445,12 @@ void StoreKeptItem(ZQBase& target, int tag, const ZQUnknownZQBData& kept) {
 bool ZQBWriteGenericData(zqostream& out, const ZQBase& source, const std::string& recordTag,
                          ZQBinaryIOHandler& handler) {
   if (!source.HasAnyData()) return true;
-  zqosstream items;
-  zqosstream value;
+  // On the heap: streams carry their 64 KiB window inside the object, and
+  // object items nest writes.
+  auto itemStream = std::make_unique<zqosstream>();
+  auto valueStream = std::make_unique<zqosstream>();
+  zqosstream& items = *itemStream;
+  zqosstream& value = *valueStream;
   const int keptId = ZQTypeIdOf<ZQUnknownZQBData>();
   for (ZQSystem::ZQIterHolder<ZQBaseData> i(source.GetDataIter()); i.IsValid(); ++i) {
     const ZQBaseData& entry = *i;
@@ -515,9 +519,9 @@ ZQBReturn ZQBReadGenericData(zqistream& in, ZQBase& target, uint32_t sizeLow, ui
   if (sizeHigh != 0) return ZQBIncorrectSize;
   std::string payload;
   if (!ZQBReadPayload(in, sizeLow, payload)) return ZQBIncorrectSize;
-  zqisstream items;
-  if (!payload.empty()) items.OpenBuffer(payload.data(), sizeLow, false);
-  return ItemReader(items, payload, target, handler).Run();
+  auto items = std::make_unique<zqisstream>();
+  if (!payload.empty()) items->OpenBuffer(payload.data(), sizeLow, false);
+  return ItemReader(*items, payload, target, handler).Run();
 }
 
 ZQBReturn ZQBReadHandledItem(zqistream& in, ZQBase& target, ZQBinaryIOHandler& handler) {
@@ -543,8 +547,8 @@ ZQBReturn ZQBReadHandledItem(zqistream& in, ZQBase& target, ZQBinaryIOHandler& h
   std::string record;
   char piece[4096];
   while (const uint32_t n = in.ReadBytes(piece, sizeof piece)) record.append(piece, n);
-  zqisstream whole(record.data(), static_cast<uint32_t>(record.size()), false);
-  ZQUnknownZQBData kept(whole, baseId, static_cast<uint32_t>(record.size()), 0, tag, code);
+  auto whole = std::make_unique<zqisstream>(record.data(), static_cast<uint32_t>(record.size()), false);
+  ZQUnknownZQBData kept(*whole, baseId, static_cast<uint32_t>(record.size()), 0, tag, code);
   if (!kept.HasData()) return ZQBIncorrectSize;
   StoreKeptItem(target, ZQSystem::ZQGetTag(name), kept);
   return ZQBSuccess;

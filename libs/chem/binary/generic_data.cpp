@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chem/binary/record_dispatch.h"
+#include "chem/binary/scratch_streams.h"
 #include "platform/memory_stream.h"
 #include "system/error_handler.h"
 #include "system/tag_registry.h"
@@ -206,6 +207,9 @@ int UnknownItemCode(const char* name) {
 ItemTag CheckItemName(const char* name, bool objectItem) {
   const int code = UnknownItemCode(name);
   if (code == 1000) return ItemTag::kFailed;
+  // The reader takes a tag of this form for the inner tag of an object
+  // item, so an item under such a name would not read back as itself.
+  if (StartsWith(name, kHandledPrefix)) return ItemTag::kLeftOut;
   const size_t length = std::strlen(name);
   if (code < 0 && length > ZQBMaxTagLength) return ItemTag::kLeftOut;
   if (objectItem && length + kHandledPrefixLength > ZQBMaxTagLength) return ItemTag::kLeftOut;
@@ -415,9 +419,8 @@ class ItemReader {
     if (!Length(length)) return ZQBIncorrectSize;
     std::string nested;
     if (!ZQBReadPayload(m_in, length, nested)) return ZQBIncorrectSize;
-    auto item = std::make_unique<zqisstream>();
-    if (!nested.empty()) item->OpenBuffer(nested.data(), static_cast<uint32_t>(nested.size()), false);
-    return ZQBReadHandledItem(*item, m_target, m_handler);
+    ZQBScratchIn item(nested.data(), static_cast<uint32_t>(nested.size()));
+    return ZQBReadHandledItem(item.Stream(), m_target, m_handler);
   }
 
   zqisstream& m_in;
@@ -445,12 +448,10 @@ void StoreKeptItem(ZQBase& target, int tag, const ZQUnknownZQBData& kept) {
 bool ZQBWriteGenericData(zqostream& out, const ZQBase& source, const std::string& recordTag,
                          ZQBinaryIOHandler& handler) {
   if (!source.HasAnyData()) return true;
-  // On the heap: streams carry their 64 KiB window inside the object, and
-  // object items nest writes.
-  auto itemStream = std::make_unique<zqosstream>();
-  auto valueStream = std::make_unique<zqosstream>();
-  zqosstream& items = *itemStream;
-  zqosstream& value = *valueStream;
+  ZQBScratchOut itemStream;
+  ZQBScratchOut valueStream;
+  zqosstream& items = itemStream.Stream();
+  zqosstream& value = valueStream.Stream();
   const int keptId = ZQTypeIdOf<ZQUnknownZQBData>();
   for (ZQSystem::ZQIterHolder<ZQBaseData> i(source.GetDataIter()); i.IsValid(); ++i) {
     const ZQBaseData& entry = *i;
@@ -519,9 +520,8 @@ ZQBReturn ZQBReadGenericData(zqistream& in, ZQBase& target, uint32_t sizeLow, ui
   if (sizeHigh != 0) return ZQBIncorrectSize;
   std::string payload;
   if (!ZQBReadPayload(in, sizeLow, payload)) return ZQBIncorrectSize;
-  auto items = std::make_unique<zqisstream>();
-  if (!payload.empty()) items->OpenBuffer(payload.data(), sizeLow, false);
-  return ItemReader(*items, payload, target, handler).Run();
+  ZQBScratchIn items(payload.data(), sizeLow);
+  return ItemReader(items.Stream(), payload, target, handler).Run();
 }
 
 ZQBReturn ZQBReadHandledItem(zqistream& in, ZQBase& target, ZQBinaryIOHandler& handler) {
@@ -547,8 +547,8 @@ ZQBReturn ZQBReadHandledItem(zqistream& in, ZQBase& target, ZQBinaryIOHandler& h
   std::string record;
   char piece[4096];
   while (const uint32_t n = in.ReadBytes(piece, sizeof piece)) record.append(piece, n);
-  auto whole = std::make_unique<zqisstream>(record.data(), static_cast<uint32_t>(record.size()), false);
-  ZQUnknownZQBData kept(*whole, baseId, static_cast<uint32_t>(record.size()), 0, tag, code);
+  ZQBScratchIn whole(record.data(), static_cast<uint32_t>(record.size()));
+  ZQUnknownZQBData kept(whole.Stream(), baseId, static_cast<uint32_t>(record.size()), 0, tag, code);
   if (!kept.HasData()) return ZQBIncorrectSize;
   StoreKeptItem(target, ZQSystem::ZQGetTag(name), kept);
   return ZQBSuccess;

@@ -15,10 +15,12 @@ bool ZQBGroupPayload::Load(zqistream& in, uint32_t size) {
     // The nested reads use only this view; the outer stream is not refilled
     // before they are done, so its window stays as it is.
     in.SkipBytes(size);
-    return m_stream->OpenBuffer(window, size, false);
+    m_stream.Open(window, size);
+    return true;
   }
   if (!ZQBReadPayload(in, size, m_copy)) return false;
-  return m_stream->OpenBuffer(m_copy.data(), size, false);
+  m_stream.Open(m_copy.data(), size);
+  return true;
 }
 
 bool ZQBWriteGroup(zqostream& out, const std::string& tag, const std::string& payload, bool compress) {

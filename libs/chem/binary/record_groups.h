@@ -13,13 +13,13 @@
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "chem/binary/binary_io_handler.h"
 #include "chem/binary/record_dispatch.h"
+#include "chem/binary/scratch_streams.h"
 #include "platform/memory_stream.h"
 
 namespace ROVeza {
@@ -27,18 +27,15 @@ namespace ROVeza {
 // The payload of a group: a view of the bytes when they already lie in the
 // stream's window (no copy; the stream has moved past them), otherwise a
 // copy read in pieces. False when the payload could not be read in full.
-// Streams carry a 64 KiB window inside the object, so the one of each
-// nesting level lives on the heap, not on the stack.
 class ZQBGroupPayload {
  public:
-  ZQBGroupPayload() : m_stream(std::make_unique<ZQPlatform::zqisstream>()) {}
   bool Load(ZQPlatform::zqistream& in, uint32_t size);
   // A stream over the payload, borrowing it.
-  ZQPlatform::zqisstream& Stream() { return *m_stream; }
+  ZQPlatform::zqisstream& Stream() { return m_stream.Stream(); }
 
  private:
   std::string m_copy;
-  std::unique_ptr<ZQPlatform::zqisstream> m_stream;
+  ZQBScratchIn m_stream;
 };
 
 // Writes a collected group: tag, size (of the compressed block when asked)
@@ -109,11 +106,10 @@ class ZQCollectWriteFxn : public ZQWriteFxn<T> {
   // The sub-writers in order into a buffer; once one fails the rest are not
   // called and nothing is written. A group is never written empty.
   bool Write(ZQPlatform::zqostream& out, const T& object, ROVeza::ZQBinaryIOHandler& handler) const override {
-    // On the heap: streams carry their 64 KiB window inside the object.
-    auto collected = std::make_unique<ZQPlatform::zqosstream>();
+    ROVeza::ZQBScratchOut collected;
     for (const ZQWriteFxnBase* w : m_writers)
-      if (!WriteOne(*w, *collected, object, handler)) return false;
-    const std::string payload = collected->GetString();
+      if (!WriteOne(*w, collected.Stream(), object, handler)) return false;
+    const std::string payload = collected.Stream().GetString();
     if (payload.empty()) return true;
     return ROVeza::ZQBWriteGroup(out, m_tag, payload, m_compress);
   }

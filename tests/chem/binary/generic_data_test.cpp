@@ -249,11 +249,12 @@ TEST(GenericData, NamesThatCannotBeWrittenAsTags) {
     object.AddData<int>(name, 1);
   object.AddData<int>("UnknownZQB127", 2);
   object.AddData<int>(std::string(1024, 'x').c_str(), 3);  // left out
+  object.AddData<int>("!HandledZQBTag:x", 4);              // would read as an object item: left out
   std::string expected = "01 3F";
   for (const char* name : {"UnknownZQB0", "UnknownZQB10", "UnknownZQB05", "UnknownZQB1", "UnknownZQB"}) {
     zqosstream tag;
     ZQBWriteTagName(tag, name);
-    expected += " " + Hex(tag.GetString()) + " 01 01 00 00 00";
+    expected.append(1, ' ').append(Hex(tag.GetString())).append(" 01 01 00 00 00");
   }
   expected += " 7F 01 02 00 00 00";
   EXPECT_EQ(Hex(Record(object, handler, "")), expected);
@@ -372,6 +373,9 @@ TEST(GenericDataObjects, FailedObjectWriterLosesOnlyItsItem) {
   EXPECT_EQ(messages.Take(), "Warning: Warning: Failed to write ZQBase data for tag p.  Skipping...\n");
   // Without an object writer the entry is left out in silence.
   EXPECT_EQ(Hex(Record(object)), "01 8A 01 3F 00 81 6E 01 05 00 00 00");
+  zqosstream plain;
+  EXPECT_TRUE(ZQBWritePlainGenericData(plain, object, "ZQBasePOD"));
+  EXPECT_EQ(Hex(plain.GetString()), "01 8A 01 3F 00 81 6E 01 05 00 00 00");
   EXPECT_EQ(messages.Take(), "");
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chem/binary/binary_io_handler.h"
 #include "chem/formats/format_table.h"
 #include "chem/model/conf_test.h"
 #include "chem/model/mol_base.h"
@@ -51,7 +52,35 @@ void FinishAndDelete(zqogzstream*& gz) {
 // zqmolstreambase
 
 zqmolstreambase::zqmolstreambase() = default;
-zqmolstreambase::~zqmolstreambase() = default;
+
+zqmolstreambase::zqmolstreambase(const zqmolstreambase& other)
+    : m_format(other.m_format), m_flavors(other.m_flavors), m_gzip(other.m_gzip) {
+  if (other.m_binaryHandler)
+    m_binaryHandler = new ZQBinaryIOHandler(static_cast<const ZQBinaryIOHandlerBase&>(*other.m_binaryHandler));
+}
+
+zqmolstreambase& zqmolstreambase::operator=(const zqmolstreambase& other) {
+  if (this == &other) return *this;
+  m_format = other.m_format;
+  m_flavors = other.m_flavors;
+  m_gzip = other.m_gzip;
+  ZQBinaryIOHandler* handler = nullptr;
+  if (other.m_binaryHandler)
+    handler = new ZQBinaryIOHandler(static_cast<const ZQBinaryIOHandlerBase&>(*other.m_binaryHandler));
+  delete m_binaryHandler;
+  m_binaryHandler = handler;
+  return *this;
+}
+
+zqmolstreambase::~zqmolstreambase() { delete m_binaryHandler; }
+
+ZQBinaryIOHandler& zqmolstreambase::GetBinaryIOHandler() {
+  if (!m_binaryHandler) {
+    m_binaryHandler = new ZQBinaryIOHandler;
+    ZQRunBinaryIOHandlerInitialisers(*m_binaryHandler);
+  }
+  return *m_binaryHandler;
+}
 
 int zqmolstreambase::GetFlavor(unsigned format) const {
   return format < m_flavors.size() ? m_flavors[format] : 0;

@@ -37,12 +37,15 @@ namespace ROVeza {
 
 class ZQMolBase;
 class ZQConfTestBase;
+class ZQBinaryIOHandler;
 
 class zqmolstreambase {
  public:
   zqmolstreambase();
-  zqmolstreambase(const zqmolstreambase& other) = default;
-  zqmolstreambase& operator=(const zqmolstreambase& other) = default;
+  // A copy gets a handler of its own, built from clones of everything the
+  // source's handler holds.
+  zqmolstreambase(const zqmolstreambase& other);
+  zqmolstreambase& operator=(const zqmolstreambase& other);
   virtual bool open(const char* path) = 0;
   virtual ~zqmolstreambase();
   virtual bool SetFormat(unsigned format) = 0;
@@ -56,11 +59,17 @@ class zqmolstreambase {
   // The flavor of the current format.
   int GetFlavor() const { return GetFlavor(m_format); }
   bool GetGzip() const { return m_gzip; }
+  // The binary record handler of this stream: made on first use and filled
+  // by every handler initialiser of the process; deleted with the stream.
+  ZQBinaryIOHandler& GetBinaryIOHandler();
 
  protected:
   unsigned m_format = 0;
   std::array<int, 21> m_flavors{};
   bool m_gzip = false;
+
+ private:
+  ZQBinaryIOHandler* m_binaryHandler = nullptr;
 };
 
 class zqmolistream : public zqmolstreambase {

@@ -18,13 +18,21 @@ namespace ROVeza {
 // Per-stream handler of registered reader and writer function objects.
 class ZQBinaryIOHandler;
 
-// Result codes of record reading.
+// Result codes of record reading; ZQBReturnString (chem/binary/record.h)
+// gives each its name.
 enum ZQBReturn : unsigned {
   ZQBSuccess = 0,
+  ZQBNoParentClass = 1,
+  ZQBCheckFailed = 2,
+  ZQBStreamFailed = 3,
   ZQBIncorrectSize = 4,
+  ZQBContinue = 5,
   ZQBReadTagFailed = 6,
+  ZQBCorruptHeader = 7,
   ZQBEndOfFile = 8,
   ZQBReadLengthFailed = 9,
+  ZQBTypeCheckFailed = 10,
+  ZQBIncorrectHandlerType = 11,
 };
 
 struct ZQBinaryMolServices {

@@ -20,6 +20,7 @@
 #include "chem/notation/query_expressions.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/notation/substructure_search.h"
+#include "system/error_handler.h"
 #include "chem/perceive/bond_walk.h"
 #include "iupac/locants.h"
 #include "iupac/ring_numbering.h"
@@ -45,20 +46,57 @@ std::string Where(const char* table, const ZQIUPAC::RingNameRecord& record) {
   return std::string(table) + " \"" + record.name + "\" (key " + record.key + ")";
 }
 
+// The search the numbering builds for a template: atomic number and degree,
+// aromaticity for the tables of exact forms.
+unsigned TemplateOptions(bool exact) {
+  unsigned options = ROVeza::ZQAtomOptAtomicNumber | ROVeza::ZQAtomOptExplicitDegree;
+  if (exact) options |= ROVeza::ZQAtomOptAromaticity;
+  return options;
+}
+
 // The number of matches of the template's query on the ring, capped at the
-// search's limit.
+// search's limit, as the numbering enumerates them.
 unsigned CountMatches(const ROVeza::ZQMolBase& ring, const char* templ, bool exact) {
   ROVeza::ZQDefaultMol pattern;
   if (!ROVeza::ZQReadSmilesString(pattern, templ, false, false)) return 0;
-  unsigned options = ROVeza::ZQAtomOptAtomicNumber | ROVeza::ZQAtomOptExplicitDegree;
-  if (exact) options |= ROVeza::ZQAtomOptAromaticity;
-  ROVeza::ZQSubSearch search(pattern, options, 0);
+  ROVeza::ZQSubSearch search(pattern, TemplateOptions(exact), 0);
   if (!search.IsValid()) return 0;
+  return ZQIUPAC::MatchNumberingTemplate(search, ring, [](auto...) { return true; });
+}
+
+// Each match as the ring atoms' indexes in the query's atom order.
+using MatchList = std::vector<std::vector<unsigned>>;
+
+MatchList MatchesOfSearch(const ROVeza::ZQSubSearch& search, const ROVeza::ZQMolBase& ring) {
+  MatchList out;
   std::unique_ptr<ZQSystem::ZQIterBase<ROVeza::ZQMatchBase>> matches(search.Match(ring, false));
-  unsigned count = 0;
-  if (matches)
-    for (; matches->IsValid() && count < kMatchLimit; ++*matches) ++count;
-  return count;
+  if (!matches) return out;
+  std::vector<const ROVeza::ZQAtomBase*> order;
+  ROVeza::ZQForEachAtomOfMol(search.QueryMolecule(),
+                             [&](ROVeza::ZQAtomBase* atom) { order.push_back(atom); });
+  for (; matches->IsValid(); ++*matches) {
+    std::vector<unsigned> images(order.size(), ~0u);
+    ZQSystem::ZQIterHolder<ROVeza::ZQMatchPair<ROVeza::ZQAtomBase>> pair((**matches).AtomPairs());
+    for (; !pair.AtEnd(); ++pair)
+      for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] == pair->first) images[i] = pair->second->GetIdx();
+    out.push_back(images);
+  }
+  return out;
+}
+
+MatchList MatchesOfTemplateMatcher(const ROVeza::ZQSubSearch& search,
+                                   const ROVeza::ZQMolBase& ring, unsigned stopAfter = ~0u) {
+  MatchList out;
+  ZQIUPAC::MatchNumberingTemplate(
+      search, ring,
+      [&](const ROVeza::ZQAtomBase* const*, ROVeza::ZQAtomBase* const* targets, unsigned count) {
+        std::vector<unsigned> images;
+        for (unsigned i = 0; i < count; ++i) images.push_back(targets[i]->GetIdx());
+        out.push_back(images);
+        return out.size() < stopAfter;
+      });
+  return out;
 }
 
 // The heteroatom locants cited in a name: the last group of locants that
@@ -182,6 +220,89 @@ TEST(PolycycleTemplates, NameLocantsAreReadAsCited) {
   EXPECT_EQ(NameHeteroLocants("-2,1-benzoxazol"), (V{"2", "1"}));
   EXPECT_EQ(NameHeteroLocants("naphthalen"), V{});
   EXPECT_EQ(TemplateHeteroLocants("[1N]1[2O][3C]1"), (V{"2", "1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The template matcher lists the search's own matches in the search's order
+// (the numbering keeps the first of equal candidates, so the order decides
+// locants), for every template of the polycycle tables the plain search
+// enumerates quickly (no metal, no cage of sixty atoms) and every fused
+// skeleton of NumberingTable.
+void ExpectSameMatches(const std::string& where, const char* templ, const ROVeza::ZQMolBase& ring,
+                       unsigned options) {
+  ROVeza::ZQDefaultMol pattern;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(pattern, templ, false, false)) << where;
+  ROVeza::ZQSubSearch search(pattern, options, 0);
+  ASSERT_TRUE(search.IsValid()) << where;
+  const MatchList expected = MatchesOfSearch(search, ring);
+  EXPECT_EQ(MatchesOfTemplateMatcher(search, ring), expected) << where;
+  if (!expected.empty())
+    EXPECT_EQ(MatchesOfTemplateMatcher(search, ring, 1), MatchList{expected.front()}) << where;
+}
+
+void ExpectTableMatchesAsSearch(const char* table, const ZQIUPAC::RingNameRecord* records,
+                                unsigned count, bool exact) {
+  for (unsigned i = 0; i < count; ++i) {
+    const ZQIUPAC::RingNameRecord& record = records[i];
+    PerceivedPart part = PrepareRingPart(record.key);
+    if (part.mol->AtomCount() > 40) continue;
+    bool metal = false;
+    for (unsigned a = 0; a < part.mol->AtomCount(); ++a)
+      metal = metal || IsMetal(part.Atom(a)->GetAtomicNumber());
+    if (metal) continue;
+    ROVeza::ZQDefaultMol ring;
+    iupac_test::CopyRingZone(part, 1, ring);
+    if (!exact) ZQIUPAC::SaturateRingSkeleton(ring);
+    ExpectSameMatches(Where(table, record), record.templ, ring, TemplateOptions(exact));
+  }
+}
+
+TEST(TemplateMatcher, ListsTheSearchMatchesInTheSearchOrder) {
+  ExpectTableMatchesAsSearch("ComplexRingName", ZQIUPAC::ComplexRingName,
+                             ZQIUPAC::ComplexRingNameCount, true);
+  ExpectTableMatchesAsSearch("ComplexParentName", ZQIUPAC::ComplexParentName,
+                             ZQIUPAC::ComplexParentNameCount, false);
+  for (unsigned i = 0; i < ZQIUPAC::NumberingTableCount; ++i) {
+    const ZQIUPAC::NumberingRecord& record = ZQIUPAC::NumberingTable[i];
+    ROVeza::ZQDefaultMol skeleton;
+    ASSERT_TRUE(ROVeza::ZQReadSmilesString(skeleton, record.key)) << record.key;
+    ExpectSameMatches(std::string("NumberingTable ") + record.key, record.templ, skeleton,
+                      ROVeza::ZQAtomOptExplicitDegree);
+  }
+}
+
+// A metallocene's template, whose metal the search seeds first and bonds to
+// all ten ring carbons, has its matches: the two rings either way round,
+// each in its ten orientations.
+TEST(TemplateMatcher, MatchesAMetalloceneFully) {
+  const ZQIUPAC::RingNameRecord* ferrocene = nullptr;
+  for (unsigned i = 0; i < ZQIUPAC::ComplexRingNameCount; ++i)
+    if (std::string(ZQIUPAC::ComplexRingName[i].name) == "ferrocen")
+      ferrocene = &ZQIUPAC::ComplexRingName[i];
+  ASSERT_NE(ferrocene, nullptr);
+  PerceivedPart part = PrepareRingPart(ferrocene->key);
+  ROVeza::ZQDefaultMol ring;
+  iupac_test::CopyRingZone(part, 1, ring);
+  EXPECT_EQ(CountMatches(ring, ferrocene->templ, true), 200u);
+}
+
+// The search's limit holds, with its warning: 90 separate rings of six give
+// 1,080 mappings of a six-ring template, of which the first 1,024 are the
+// search's.
+TEST(TemplateMatcher, StopsAtTheSearchLimit) {
+  std::string text = "C1CCCCC1";
+  for (int i = 1; i < 90; ++i) text += ".C1CCCCC1";
+  ROVeza::ZQDefaultMol rings;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(rings, text));
+  ROVeza::ZQDefaultMol pattern;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(pattern, "[1C]1[2C][3C][4C][5C][6C]1"));
+  ROVeza::ZQSubSearch search(pattern, TemplateOptions(false), 0);
+  const MatchList expected = MatchesOfSearch(search, rings);
+  ASSERT_EQ(expected.size(), 1024u);
+  EXPECT_EQ(MatchesOfTemplateMatcher(search, rings), expected);
 }
 
 }  // namespace

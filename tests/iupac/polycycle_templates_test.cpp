@@ -20,7 +20,6 @@
 #include "chem/notation/query_expressions.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/notation/substructure_search.h"
-#include "system/error_handler.h"
 #include "chem/perceive/bond_walk.h"
 #include "iupac/locants.h"
 #include "iupac/ring_numbering.h"

@@ -210,6 +210,40 @@ TEST(PolycycleTemplates, ParentSkeletonsNumberTheirOwnRingSystems) {
                  false);
 }
 
+// The fullerene templates carry the continuous spiral numbering that starts
+// on a five-membered ring of the five-fold axis: 1 to 5 close that ring, 6 is
+// the outward neighbour of 5, 1-9 is the bond between two six-membered rings
+// that closes the first hexagon, and 56 to 60 close the opposite pentagon.
+TEST(PolycycleTemplates, FullerenesAreNumberedByTheirSpiral) {
+  const ZQIUPAC::RingNameRecord* tables[] = {ZQIUPAC::ComplexRingName, ZQIUPAC::ComplexParentName};
+  unsigned seen = 0;
+  for (const ZQIUPAC::RingNameRecord* table : tables) {
+    for (const ZQIUPAC::RingNameRecord* record = table; record->key != nullptr; ++record) {
+      if (!IsFullereneName(record->name)) continue;
+      ++seen;
+      ROVeza::ZQDefaultMol mol;
+      ASSERT_TRUE(ROVeza::ZQReadSmilesString(mol, record->templ, false, false)) << record->name;
+      std::vector<ROVeza::ZQAtomBase*> byLabel(mol.AtomCount() + 1, nullptr);
+      ROVeza::ZQForEachAtomOfMol(mol, [&](ROVeza::ZQAtomBase* atom) {
+        ASSERT_LT(atom->GetMass(), byLabel.size()) << record->name;
+        byLabel[atom->GetMass()] = atom;
+      });
+      auto bonded = [&](unsigned x, unsigned y) {
+        return byLabel[x] != nullptr && byLabel[y] != nullptr &&
+               byLabel[x]->FindBond(byLabel[y]) != nullptr;
+      };
+      const unsigned n = mol.AtomCount();
+      const std::pair<unsigned, unsigned> bonds[] = {
+          {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 1},
+          {n - 4, n - 3}, {n - 3, n - 2}, {n - 2, n - 1}, {n - 1, n}, {n, n - 4}};
+      for (const auto& [x, y] : bonds)
+        EXPECT_TRUE(bonded(x, y)) << record->name << ": " << x << "-" << y;
+      EXPECT_FALSE(bonded(1, 3)) << record->name;
+    }
+  }
+  EXPECT_EQ(seen, 6u);
+}
+
 TEST(PolycycleTemplates, NameLocantsAreReadAsCited) {
   using V = std::vector<std::string>;
   EXPECT_EQ(NameHeteroLocants("-1,5-naphthyridin"), (V{"1", "5"}));

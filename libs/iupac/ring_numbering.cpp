@@ -334,8 +334,8 @@ struct TemplateStep {
 };
 
 // Whether the search's query carries a test the early checks do not
-// reproduce (stereo, terminal atoms, cis/trans bonds); such a query is
-// matched by the search itself.
+// reproduce (stereo, terminal atoms, cis/trans bonds); such a query, and a
+// search with pinned atoms or bonds, is matched by the search itself.
 bool HasDeferredTests(const ROVeza::ZQQMolBase& query) {
   for (ZQSystem::ZQIterHolder<ROVeza::ZQQAtomBase> a(query.IterQAtoms()); !a.AtEnd(); ++a)
     if (ROVeza::ZQExprHasStereo(a->GetExpr()) || ROVeza::ZQExprHasTerminalAtom(a->GetExpr()))
@@ -376,7 +376,10 @@ unsigned MatchNumberingTemplate(const ROVeza::ZQSubSearch& search, const ROVeza:
   std::vector<const ZQAtomBase*> queryAtoms;
   queryAtoms.reserve(query.AtomCount());
   ROVeza::ZQForEachAtomOfMol(query, [&](ZQAtomBase* atom) { queryAtoms.push_back(atom); });
-  if (HasDeferredTests(query)) return MatchBySearch(search, ring, queryAtoms, visit);
+  bool pinned = false;
+  for (const ROVeza::ZQSubSearchStep* s = search.SearchPlan(); s != nullptr; s = s->next)
+    pinned = pinned || s->pinnedAtom != nullptr || s->pinnedBond != nullptr;
+  if (pinned || HasDeferredTests(query)) return MatchBySearch(search, ring, queryAtoms, visit);
 
   // The plan's steps, each atom step with the query atoms placed before it
   // that are bonded to its atom.
@@ -417,19 +420,18 @@ unsigned MatchNumberingTemplate(const ROVeza::ZQSubSearch& search, const ROVeza:
   targetAtoms.reserve(ring.AtomCount());
   ROVeza::ZQForEachAtomOfMol(ring, [&](ZQAtomBase* atom) { targetAtoms.push_back(atom); });
   const unsigned targetLimit = ring.AtomIdxLimit();
+  // firstBond[i] .. firstBond[i + 1] are the bonds of the atom of index i.
   std::vector<std::size_t> firstBond(targetLimit + 1, 0);
-  std::vector<std::pair<ZQAtomBase*, ZQBondBase*>> bonds;
+  for (ZQAtomBase* atom : targetAtoms)
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase*) { ++firstBond[atom->GetIdx() + 1]; });
+  for (unsigned i = 0; i < targetLimit; ++i) firstBond[i + 1] += firstBond[i];
+  std::vector<std::pair<ZQAtomBase*, ZQBondBase*>> bonds(firstBond[targetLimit]);
   {
-    std::vector<std::vector<std::pair<ZQAtomBase*, ZQBondBase*>>> lists(targetLimit);
+    std::vector<std::size_t> next(firstBond.begin(), firstBond.end() - 1);
     for (ZQAtomBase* atom : targetAtoms)
       ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
-        lists[atom->GetIdx()].emplace_back(bond->OtherEnd(atom), bond);
+        bonds[next[atom->GetIdx()]++] = {bond->OtherEnd(atom), bond};
       });
-    for (unsigned i = 0; i < targetLimit; ++i) {
-      firstBond[i] = bonds.size();
-      bonds.insert(bonds.end(), lists[i].begin(), lists[i].end());
-    }
-    firstBond[targetLimit] = bonds.size();
   }
 
   std::vector<ZQAtomBase*> image(queryLimit, nullptr);

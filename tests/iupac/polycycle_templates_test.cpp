@@ -338,4 +338,27 @@ TEST(TemplateMatcher, StopsAtTheSearchLimit) {
   EXPECT_EQ(MatchesOfTemplateMatcher(search, rings), expected);
 }
 
+// A search with a pinned atom is enumerated by the search itself: the
+// pinned match set stays the search's.
+TEST(TemplateMatcher, LeavesPinnedSearchesToTheSearch) {
+  ROVeza::ZQDefaultMol ring;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(ring, "C1CCC2CCCCC2C1"));
+  ROVeza::ZQDefaultMol pattern;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(
+      pattern, "[7C]1[6C][5C][104C]2[4C][3C][2C][1C][108C]2[8C]1", false, false));
+  ROVeza::ZQSubSearch search(pattern, TemplateOptions(false), 0);
+  ROVeza::ZQAtomBase* first = nullptr;
+  ROVeza::ZQForEachAtomOfMol(search.QueryMolecule(), [&](ROVeza::ZQAtomBase* atom) {
+    if (first == nullptr) first = atom;
+  });
+  ROVeza::ZQAtomBase* target = nullptr;
+  ROVeza::ZQForEachAtomOfMol(ring, [&](ROVeza::ZQAtomBase* atom) {
+    if (target == nullptr) target = atom;
+  });
+  ASSERT_TRUE(search.PinAtom({first, target}));
+  const MatchList expected = MatchesOfSearch(search, ring);
+  EXPECT_EQ(expected.size(), 1u);
+  EXPECT_EQ(MatchesOfTemplateMatcher(search, ring), expected);
+}
+
 }  // namespace

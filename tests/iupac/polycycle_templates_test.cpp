@@ -210,17 +210,19 @@ TEST(PolycycleTemplates, ParentSkeletonsNumberTheirOwnRingSystems) {
                  false);
 }
 
-// The fullerene templates carry the continuous spiral numbering that starts
-// on a five-membered ring of the five-fold axis: 1 to 5 close that ring, 6 is
+// The fullerene templates carry the continuous spiral numbering. C60 starts
+// on a five-membered ring of a five-fold axis: 1 to 5 close that ring, 6 is
 // the outward neighbour of 5, 1-9 is the bond between two six-membered rings
 // that closes the first hexagon, and 56 to 60 close the opposite pentagon.
+// The polar pentagon of C70 starts no continuous spiral; its numbering starts
+// on an equatorial hexagon (1 to 6), and the polar pentagon 24-25-26-46-45
+// is reached from 8 by the bond 8-25.
 TEST(PolycycleTemplates, FullerenesAreNumberedByTheirSpiral) {
   const ZQIUPAC::RingNameRecord* tables[] = {ZQIUPAC::ComplexRingName, ZQIUPAC::ComplexParentName};
-  unsigned seen = 0;
+  unsigned seen60 = 0, seen70 = 0;
   for (const ZQIUPAC::RingNameRecord* table : tables) {
     for (const ZQIUPAC::RingNameRecord* record = table; record->key != nullptr; ++record) {
       if (!IsFullereneName(record->name)) continue;
-      ++seen;
       ROVeza::ZQDefaultMol mol;
       ASSERT_TRUE(ROVeza::ZQReadSmilesString(mol, record->templ, false, false)) << record->name;
       std::vector<ROVeza::ZQAtomBase*> byLabel(mol.AtomCount() + 1, nullptr);
@@ -232,16 +234,24 @@ TEST(PolycycleTemplates, FullerenesAreNumberedByTheirSpiral) {
         return byLabel[x] != nullptr && byLabel[y] != nullptr &&
                byLabel[x]->FindBond(byLabel[y]) != nullptr;
       };
-      const unsigned n = mol.AtomCount();
-      const std::pair<unsigned, unsigned> bonds[] = {
-          {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 1},
-          {n - 4, n - 3}, {n - 3, n - 2}, {n - 2, n - 1}, {n - 1, n}, {n, n - 4}};
+      std::vector<std::pair<unsigned, unsigned>> bonds;
+      if (mol.AtomCount() == 60) {
+        ++seen60;
+        bonds = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {5, 6},  {6, 7},   {7, 8},
+                 {8, 9}, {9, 1}, {56, 57}, {57, 58}, {58, 59}, {59, 60}, {60, 56}};
+      } else {
+        ASSERT_EQ(mol.AtomCount(), 70u) << record->name;
+        ++seen70;
+        bonds = {{1, 2},   {2, 3},   {3, 4},   {4, 5},   {5, 6},  {6, 1},
+                 {24, 25}, {25, 26}, {26, 46}, {46, 45}, {45, 24}, {8, 25}};
+      }
       for (const auto& [x, y] : bonds)
         EXPECT_TRUE(bonded(x, y)) << record->name << ": " << x << "-" << y;
       EXPECT_FALSE(bonded(1, 3)) << record->name;
     }
   }
-  EXPECT_EQ(seen, 6u);
+  EXPECT_EQ(seen60, 6u);
+  EXPECT_EQ(seen70, 6u);
 }
 
 TEST(PolycycleTemplates, NameLocantsAreReadAsCited) {

@@ -15,6 +15,7 @@
 #include "chem/notation/substructure_search.h"
 #include "chem/notation/query_expressions.h"
 #include "chem/perceive/bond_walk.h"
+#include "system/error_handler.h"
 #include "iupac/monocycle_names.h"
 #include "iupac/name_dictionary.h"
 #include "iupac/naming_core_seam.h"
@@ -315,6 +316,220 @@ LocantCode TemplateLabelToLocant(unsigned label) {
   return MakeLocant(kLocantKindPlain, label % 100, (label % 1000) / 100, label >= 1000 ? 1 : 0);
 }
 
+namespace {
+
+// One step of a search plan, resolved for matching numbering templates, and
+// the query atoms placed at earlier steps that the step's new atom must be
+// bonded to (checks[begin, end)).
+struct TemplateStep {
+  unsigned kind = 0;
+  int atomA = 0;
+  int atomB = 0;
+  const ROVeza::ZQExprBase* atomExpr = nullptr;
+  const ROVeza::ZQQueryExpr* atomTest = nullptr;
+  const ROVeza::ZQExprBase* bondExpr = nullptr;
+  const ROVeza::ZQQueryExpr* bondTest = nullptr;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// Whether the search's query carries a test the early checks do not
+// reproduce (stereo, terminal atoms, cis/trans bonds); such a query, and a
+// search with pinned atoms or bonds, is matched by the search itself.
+bool HasDeferredTests(const ROVeza::ZQQMolBase& query) {
+  for (ZQSystem::ZQIterHolder<ROVeza::ZQQAtomBase> a(query.IterQAtoms()); !a.AtEnd(); ++a)
+    if (ROVeza::ZQExprHasStereo(a->GetExpr()) || ROVeza::ZQExprHasTerminalAtom(a->GetExpr()))
+      return true;
+  for (ZQSystem::ZQIterHolder<ROVeza::ZQQBondBase> b(query.IterQBonds()); !b.AtEnd(); ++b)
+    if (ROVeza::ZQExprHasCisTrans(b->GetExpr())) return true;
+  return false;
+}
+
+// The search's own enumeration, for queries with deferred tests.
+unsigned MatchBySearch(const ROVeza::ZQSubSearch& search, const ROVeza::ZQMolBase& ring,
+                       const std::vector<const ZQAtomBase*>& queryAtoms,
+                       const TemplateMatchVisitor& visit) {
+  std::unique_ptr<ZQSystem::ZQIterBase<ROVeza::ZQMatchBase>> matches(search.Match(ring, false));
+  if (!matches) return 0;
+  const ROVeza::ZQQMolBase& query = search.QueryMolecule();
+  std::vector<ZQAtomBase*> byIdx(query.AtomIdxLimit(), nullptr);
+  std::vector<ZQAtomBase*> images(queryAtoms.size(), nullptr);
+  unsigned count = 0;
+  bool visiting = true;
+  for (; matches->IsValid(); ++*matches) {
+    ++count;
+    if (!visiting) continue;
+    ZQSystem::ZQIterHolder<ROVeza::ZQMatchPair<ZQAtomBase>> pair((**matches).AtomPairs());
+    for (; !pair.AtEnd(); ++pair) byIdx[pair->first->GetIdx()] = pair->second;
+    for (std::size_t i = 0; i < queryAtoms.size(); ++i) images[i] = byIdx[queryAtoms[i]->GetIdx()];
+    visiting = visit(queryAtoms.data(), images.data(), static_cast<unsigned>(images.size()));
+  }
+  return count;
+}
+
+}  // namespace
+
+unsigned MatchNumberingTemplate(const ROVeza::ZQSubSearch& search, const ROVeza::ZQMolBase& ring,
+                                const TemplateMatchVisitor& visit) {
+  if (!search.IsValid() || ring.AtomCount() == 0) return 0;
+  const ROVeza::ZQQMolBase& query = search.QueryMolecule();
+  std::vector<const ZQAtomBase*> queryAtoms;
+  queryAtoms.reserve(query.AtomCount());
+  ROVeza::ZQForEachAtomOfMol(query, [&](ZQAtomBase* atom) { queryAtoms.push_back(atom); });
+  bool pinned = false;
+  for (const ROVeza::ZQSubSearchStep* s = search.SearchPlan(); s != nullptr; s = s->next)
+    pinned = pinned || s->pinnedAtom != nullptr || s->pinnedBond != nullptr;
+  if (pinned || HasDeferredTests(query)) return MatchBySearch(search, ring, queryAtoms, visit);
+
+  // The plan's steps, each atom step with the query atoms placed before it
+  // that are bonded to its atom.
+  const unsigned queryLimit = query.AtomIdxLimit();
+  std::vector<const ZQAtomBase*> queryByIdx(queryLimit, nullptr);
+  for (const ZQAtomBase* atom : queryAtoms) queryByIdx[atom->GetIdx()] = atom;
+  std::vector<unsigned char> placed(queryLimit, 0);
+  std::vector<int> checks;
+  std::vector<TemplateStep> steps;
+  for (const ROVeza::ZQSubSearchStep* s = search.SearchPlan(); s != nullptr; s = s->next) {
+    TemplateStep step;
+    step.kind = s->kind;
+    step.atomA = s->atomA;
+    step.atomB = s->atomB;
+    step.atomExpr = s->atomExpr;
+    step.atomTest = s->atomTest;
+    step.bondExpr = s->bondExpr;
+    step.bondTest = s->bondTest;
+    step.begin = checks.size();
+    int added = -1;
+    if (s->kind == ROVeza::SeedAtom) added = s->atomA;
+    if (s->kind == ROVeza::Extension) added = s->atomB;
+    if (added >= 0 && static_cast<unsigned>(added) < queryLimit && queryByIdx[added] != nullptr) {
+      ROVeza::ZQForEachBondOfAtom(const_cast<ZQAtomBase*>(queryByIdx[added]), [&](ZQBondBase* bond) {
+        const int other = static_cast<int>(bond->OtherEnd(queryByIdx[added])->GetIdx());
+        if (placed[other] != 0 && !(s->kind == ROVeza::Extension && other == s->atomA))
+          checks.push_back(other);
+      });
+      placed[added] = 1;
+    }
+    step.end = checks.size();
+    steps.push_back(step);
+  }
+
+  // The ring's atoms in the order the search seeds them, and each atom's
+  // bonds in the order it extends through them.
+  std::vector<ZQAtomBase*> targetAtoms;
+  targetAtoms.reserve(ring.AtomCount());
+  ROVeza::ZQForEachAtomOfMol(ring, [&](ZQAtomBase* atom) { targetAtoms.push_back(atom); });
+  const unsigned targetLimit = ring.AtomIdxLimit();
+  // firstBond[i] .. firstBond[i + 1] are the bonds of the atom of index i.
+  std::vector<std::size_t> firstBond(targetLimit + 1, 0);
+  for (ZQAtomBase* atom : targetAtoms)
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase*) { ++firstBond[atom->GetIdx() + 1]; });
+  for (unsigned i = 0; i < targetLimit; ++i) firstBond[i + 1] += firstBond[i];
+  std::vector<std::pair<ZQAtomBase*, ZQBondBase*>> bonds(firstBond[targetLimit]);
+  {
+    std::vector<std::size_t> next(firstBond.begin(), firstBond.end() - 1);
+    for (ZQAtomBase* atom : targetAtoms)
+      ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+        bonds[next[atom->GetIdx()]++] = {bond->OtherEnd(atom), bond};
+      });
+  }
+
+  std::vector<ZQAtomBase*> image(queryLimit, nullptr);
+  std::vector<unsigned char> used(targetLimit, 0);
+  std::vector<std::size_t> cursor(steps.size() + 1, 0);
+  std::vector<ZQAtomBase*> images(queryAtoms.size(), nullptr);
+  const unsigned limit = search.MatchLimit();
+  unsigned count = 0;
+  bool visiting = true;
+
+  auto bondedToPlaced = [&](const TemplateStep& step, const ZQAtomBase* atom) {
+    for (std::size_t k = step.begin; k < step.end; ++k)
+      if (atom->FindBond(image[checks[k]]) == nullptr) return false;
+    return true;
+  };
+  // Places the next candidate of step d; false when none is left.
+  auto advance = [&](std::size_t d) -> bool {
+    const TemplateStep& step = steps[d];
+    std::size_t& at = cursor[d];
+    switch (step.kind) {
+      case ROVeza::SeedAtom:
+        while (at < targetAtoms.size()) {
+          ZQAtomBase* t = targetAtoms[at++];
+          if (used[t->GetIdx()] != 0) continue;
+          if (ROVeza::ZQEvalResolved(step.atomTest, step.atomExpr, t) == ROVeza::ZQTriFalse) continue;
+          if (!bondedToPlaced(step, t)) continue;
+          image[step.atomA] = t;
+          used[t->GetIdx()] = 1;
+          return true;
+        }
+        return false;
+      case ROVeza::Extension: {
+        const ZQAtomBase* near = image[step.atomA];
+        if (near == nullptr) return false;
+        const std::size_t first = firstBond[near->GetIdx()];
+        const std::size_t last = firstBond[near->GetIdx() + 1];
+        while (first + at < last) {
+          const auto& [y, tb] = bonds[first + at++];
+          if (used[y->GetIdx()] != 0) continue;
+          if (ROVeza::ZQEvalResolved(step.atomTest, step.atomExpr, y) == ROVeza::ZQTriFalse) continue;
+          if (ROVeza::ZQEvalResolved(step.bondTest, step.bondExpr, tb) == ROVeza::ZQTriFalse) continue;
+          if (!bondedToPlaced(step, y)) continue;
+          image[step.atomB] = y;
+          used[y->GetIdx()] = 1;
+          return true;
+        }
+        return false;
+      }
+      case ROVeza::ClosingBond: {
+        if (at++ != 0) return false;
+        const ZQAtomBase* a = image[step.atomA];
+        const ZQAtomBase* b = image[step.atomB];
+        if (a == nullptr || b == nullptr) return false;
+        const ZQBondBase* tb = a->FindBond(b);
+        return tb != nullptr &&
+               ROVeza::ZQEvalResolved(step.bondTest, step.bondExpr, tb) != ROVeza::ZQTriFalse;
+      }
+      default:
+        return false;
+    }
+  };
+  auto unassign = [&](std::size_t d) {
+    const TemplateStep& step = steps[d];
+    const int atom = step.kind == ROVeza::SeedAtom    ? step.atomA
+                     : step.kind == ROVeza::Extension ? step.atomB
+                                                      : -1;
+    if (atom < 0 || image[atom] == nullptr) return;
+    used[image[atom]->GetIdx()] = 0;
+    image[atom] = nullptr;
+  };
+
+  // Depth-first over the steps on explicit cursors, in the search's order.
+  const std::size_t n = steps.size();
+  std::size_t d = 0;
+  cursor[0] = 0;
+  while (limit == 0 || count < limit) {
+    if (d == n) {
+      ++count;
+      if (visiting) {
+        for (std::size_t i = 0; i < queryAtoms.size(); ++i)
+          images[i] = image[queryAtoms[i]->GetIdx()];
+        visiting = visit(queryAtoms.data(), images.data(), static_cast<unsigned>(images.size()));
+      }
+    } else if (advance(d)) {
+      cursor[++d] = 0;
+      continue;
+    }
+    // Back to the previous step with candidates left.
+    if (d == 0) break;
+    --d;
+    unassign(d);
+  }
+  if (limit == 1024 && count == 1024)
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "%s", "default number of matches limit reached in substructure search");
+  return count;
+}
+
 void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& ring,
                             const char* templ, bool exact) {
   ROVeza::ZQDefaultMol pattern;
@@ -323,19 +538,16 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
   if (exact) options |= ROVeza::ZQAtomOptAromaticity;
   ROVeza::ZQSubSearch search(pattern, options, 0);
   if (!search.IsValid()) return;
-  std::unique_ptr<ZQSystem::ZQIterBase<ROVeza::ZQMatchBase>> matches(search.Match(ring, false));
-  if (!matches) return;
   const StylePreset& style = *context.style;
 
   TemplateCandidate best;
   bool first = true;
-  for (; matches->IsValid(); ++*matches) {
+  MatchNumberingTemplate(search, ring, [&](const ZQAtomBase* const* query,
+                                           ZQAtomBase* const* targets, unsigned count) {
     TemplateCandidate candidate;
-    ZQSystem::ZQIterHolder<ROVeza::ZQMatchPair<ZQAtomBase>> pair((**matches).AtomPairs());
-    for (; !pair.AtEnd(); ++pair) {
-      const ZQAtomBase* query = pair->first;
-      const ZQAtomBase* target = pair->second;
-      const LocantCode locant = TemplateLabelToLocant(query->GetMass());
+    for (unsigned i = 0; i < count; ++i) {
+      const ZQAtomBase* target = targets[i];
+      const LocantCode locant = TemplateLabelToLocant(query[i]->GetMass());
       candidate.locants.emplace_back(target->GetMapNumber(), locant);
       ZQAtomBase* part = PartAtom(context, target);
       if (part == nullptr) continue;
@@ -365,14 +577,14 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
       best = std::move(candidate);
       WriteLocants(context, best.locants);
       first = false;
-      if (best.hydro.empty() && best.substituents.empty()) return;
-      continue;
+      return !best.hydro.empty() || !best.substituents.empty();
     }
     if (CompareTemplateCandidates(candidate, best) < 0) {
       best = std::move(candidate);
       WriteLocants(context, best.locants);
     }
-  }
+    return true;
+  });
 }
 
 int CompareLocantCriteria(const FusionNumberingCandidate& a, const FusionNumberingCandidate& b) {
@@ -397,14 +609,12 @@ void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ri
     if (!ReadTemplate(pattern, record->templ)) continue;
     ROVeza::ZQSubSearch search(pattern, ROVeza::ZQAtomOptExplicitDegree, 0);
     if (!search.IsValid()) continue;
-    std::unique_ptr<ZQSystem::ZQIterBase<ROVeza::ZQMatchBase>> matches(search.Match(ring, false));
-    if (!matches) continue;
-    for (; matches->IsValid(); ++*matches) {
+    MatchNumberingTemplate(search, ring, [&](const ZQAtomBase* const* query,
+                                             ZQAtomBase* const* targets, unsigned count) {
       byLabel.Fill(nullptr);
-      ZQSystem::ZQIterHolder<ROVeza::ZQMatchPair<ZQAtomBase>> pair((**matches).AtomPairs());
-      for (; !pair.AtEnd(); ++pair) {
-        const unsigned label = pair->first->GetMass();
-        if (label >= 1 && label <= n) byLabel[label] = pair->second;
+      for (unsigned i = 0; i < count; ++i) {
+        const unsigned label = query[i]->GetMass();
+        if (label >= 1 && label <= n) byLabel[label] = targets[i];
       }
       FusionNumberingCandidate candidate;
       locants.clear();
@@ -441,7 +651,8 @@ void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ri
         WriteLocants(context, locants);
         taken = true;
       }
-    }
+      return true;
+    });
   }
 }
 

@@ -13,6 +13,7 @@
 //   NumberingTable give the peripheral order; letters are added by rule and
 //   the orientation with the lowest heteroatom and fusion locants wins.
 
+#include <functional>
 #include <vector>
 
 #include "iupac/locants.h"
@@ -22,7 +23,9 @@
 #include "iupac/ring_tables.h"
 
 namespace ROVeza {
+class ZQAtomBase;
 class ZQMolBase;
+class ZQSubSearch;
 }  // namespace ROVeza
 
 namespace ZQIUPAC {
@@ -51,6 +54,24 @@ void SubstituentNamesByLocant(NamingContext& context, const RingPath& path, int 
 // letter (m mod 1000) / 100, one prime from 1000 (104 is 4a, 1003 is 3');
 // label 0 is the unspecified locant.
 LocantCode TemplateLabelToLocant(unsigned label);
+
+// Called once per match of a template's query: the query atoms in the
+// query's order and the ring atoms they are mapped to, count of each.
+// Returning false asks for no further matches.
+using TemplateMatchVisitor = std::function<bool(const ROVeza::ZQAtomBase* const* query,
+                                                ROVeza::ZQAtomBase* const* ring, unsigned count)>;
+
+// The matches of a template's search (built from a template molecule with
+// atom options only, as the numbering builds it) on the ring molecule: the
+// same matches in the same order, up to the same limit and with the same
+// limit warning, as the search's own Match lists them. The search's plan
+// closes a ring bond only after the whole BFS level around it is placed, so
+// a metal bonded to ten ring atoms costs it every ordering of those ten;
+// here every bond to an atom placed earlier is checked as soon as an atom is
+// placed, which drops exactly the partial maps the plan would drop later.
+// Returns the number of matches.
+unsigned MatchNumberingTemplate(const ROVeza::ZQSubSearch& search, const ROVeza::ZQMolBase& ring,
+                                const TemplateMatchVisitor& visit);
 
 // Numbers the ring molecule (whose atoms carry the part's atom indexes as
 // map numbers) from a ring-name template. exact: the template is matched

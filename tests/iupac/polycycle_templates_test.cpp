@@ -45,20 +45,57 @@ std::string Where(const char* table, const ZQIUPAC::RingNameRecord& record) {
   return std::string(table) + " \"" + record.name + "\" (key " + record.key + ")";
 }
 
+// The search the numbering builds for a template: atomic number and degree,
+// aromaticity for the tables of exact forms.
+unsigned TemplateOptions(bool exact) {
+  unsigned options = ROVeza::ZQAtomOptAtomicNumber | ROVeza::ZQAtomOptExplicitDegree;
+  if (exact) options |= ROVeza::ZQAtomOptAromaticity;
+  return options;
+}
+
 // The number of matches of the template's query on the ring, capped at the
-// search's limit.
+// search's limit, as the numbering enumerates them.
 unsigned CountMatches(const ROVeza::ZQMolBase& ring, const char* templ, bool exact) {
   ROVeza::ZQDefaultMol pattern;
   if (!ROVeza::ZQReadSmilesString(pattern, templ, false, false)) return 0;
-  unsigned options = ROVeza::ZQAtomOptAtomicNumber | ROVeza::ZQAtomOptExplicitDegree;
-  if (exact) options |= ROVeza::ZQAtomOptAromaticity;
-  ROVeza::ZQSubSearch search(pattern, options, 0);
+  ROVeza::ZQSubSearch search(pattern, TemplateOptions(exact), 0);
   if (!search.IsValid()) return 0;
+  return ZQIUPAC::MatchNumberingTemplate(search, ring, [](auto...) { return true; });
+}
+
+// Each match as the ring atoms' indexes in the query's atom order.
+using MatchList = std::vector<std::vector<unsigned>>;
+
+MatchList MatchesOfSearch(const ROVeza::ZQSubSearch& search, const ROVeza::ZQMolBase& ring) {
+  MatchList out;
   std::unique_ptr<ZQSystem::ZQIterBase<ROVeza::ZQMatchBase>> matches(search.Match(ring, false));
-  unsigned count = 0;
-  if (matches)
-    for (; matches->IsValid() && count < kMatchLimit; ++*matches) ++count;
-  return count;
+  if (!matches) return out;
+  std::vector<const ROVeza::ZQAtomBase*> order;
+  ROVeza::ZQForEachAtomOfMol(search.QueryMolecule(),
+                             [&](ROVeza::ZQAtomBase* atom) { order.push_back(atom); });
+  for (; matches->IsValid(); ++*matches) {
+    std::vector<unsigned> images(order.size(), ~0u);
+    ZQSystem::ZQIterHolder<ROVeza::ZQMatchPair<ROVeza::ZQAtomBase>> pair((**matches).AtomPairs());
+    for (; !pair.AtEnd(); ++pair)
+      for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] == pair->first) images[i] = pair->second->GetIdx();
+    out.push_back(images);
+  }
+  return out;
+}
+
+MatchList MatchesOfTemplateMatcher(const ROVeza::ZQSubSearch& search,
+                                   const ROVeza::ZQMolBase& ring, unsigned stopAfter = ~0u) {
+  MatchList out;
+  ZQIUPAC::MatchNumberingTemplate(
+      search, ring,
+      [&](const ROVeza::ZQAtomBase* const*, ROVeza::ZQAtomBase* const* targets, unsigned count) {
+        std::vector<unsigned> images;
+        for (unsigned i = 0; i < count; ++i) images.push_back(targets[i]->GetIdx());
+        out.push_back(images);
+        return out.size() < stopAfter;
+      });
+  return out;
 }
 
 // The heteroatom locants cited in a name: the last group of locants that
@@ -173,6 +210,50 @@ TEST(PolycycleTemplates, ParentSkeletonsNumberTheirOwnRingSystems) {
                  false);
 }
 
+// The fullerene templates carry the continuous spiral numbering. C60 starts
+// on a five-membered ring of a five-fold axis: 1 to 5 close that ring, 6 is
+// the outward neighbour of 5, 1-9 is the bond between two six-membered rings
+// that closes the first hexagon, and 56 to 60 close the opposite pentagon.
+// The polar pentagon of C70 starts no continuous spiral; its numbering starts
+// on an equatorial hexagon (1 to 6), and the polar pentagon 24-25-26-46-45
+// is reached from 8 by the bond 8-25.
+TEST(PolycycleTemplates, FullerenesAreNumberedByTheirSpiral) {
+  const ZQIUPAC::RingNameRecord* tables[] = {ZQIUPAC::ComplexRingName, ZQIUPAC::ComplexParentName};
+  unsigned seen60 = 0, seen70 = 0;
+  for (const ZQIUPAC::RingNameRecord* table : tables) {
+    for (const ZQIUPAC::RingNameRecord* record = table; record->key != nullptr; ++record) {
+      if (!IsFullereneName(record->name)) continue;
+      ROVeza::ZQDefaultMol mol;
+      ASSERT_TRUE(ROVeza::ZQReadSmilesString(mol, record->templ, false, false)) << record->name;
+      std::vector<ROVeza::ZQAtomBase*> byLabel(mol.AtomCount() + 1, nullptr);
+      ROVeza::ZQForEachAtomOfMol(mol, [&](ROVeza::ZQAtomBase* atom) {
+        ASSERT_LT(atom->GetMass(), byLabel.size()) << record->name;
+        byLabel[atom->GetMass()] = atom;
+      });
+      auto bonded = [&](unsigned x, unsigned y) {
+        return byLabel[x] != nullptr && byLabel[y] != nullptr &&
+               byLabel[x]->FindBond(byLabel[y]) != nullptr;
+      };
+      std::vector<std::pair<unsigned, unsigned>> bonds;
+      if (mol.AtomCount() == 60) {
+        ++seen60;
+        bonds = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {5, 6},  {6, 7},   {7, 8},
+                 {8, 9}, {9, 1}, {56, 57}, {57, 58}, {58, 59}, {59, 60}, {60, 56}};
+      } else {
+        ASSERT_EQ(mol.AtomCount(), 70u) << record->name;
+        ++seen70;
+        bonds = {{1, 2},   {2, 3},   {3, 4},   {4, 5},   {5, 6},  {6, 1},
+                 {24, 25}, {25, 26}, {26, 46}, {46, 45}, {45, 24}, {8, 25}};
+      }
+      for (const auto& [x, y] : bonds)
+        EXPECT_TRUE(bonded(x, y)) << record->name << ": " << x << "-" << y;
+      EXPECT_FALSE(bonded(1, 3)) << record->name;
+    }
+  }
+  EXPECT_EQ(seen60, 6u);
+  EXPECT_EQ(seen70, 6u);
+}
+
 TEST(PolycycleTemplates, NameLocantsAreReadAsCited) {
   using V = std::vector<std::string>;
   EXPECT_EQ(NameHeteroLocants("-1,5-naphthyridin"), (V{"1", "5"}));
@@ -182,6 +263,112 @@ TEST(PolycycleTemplates, NameLocantsAreReadAsCited) {
   EXPECT_EQ(NameHeteroLocants("-2,1-benzoxazol"), (V{"2", "1"}));
   EXPECT_EQ(NameHeteroLocants("naphthalen"), V{});
   EXPECT_EQ(TemplateHeteroLocants("[1N]1[2O][3C]1"), (V{"2", "1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The template matcher lists the search's own matches in the search's order
+// (the numbering keeps the first of equal candidates, so the order decides
+// locants), for every template of the polycycle tables the plain search
+// enumerates quickly (no metal, no cage of sixty atoms) and every fused
+// skeleton of NumberingTable.
+void ExpectSameMatches(const std::string& where, const char* templ, const ROVeza::ZQMolBase& ring,
+                       unsigned options) {
+  ROVeza::ZQDefaultMol pattern;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(pattern, templ, false, false)) << where;
+  ROVeza::ZQSubSearch search(pattern, options, 0);
+  ASSERT_TRUE(search.IsValid()) << where;
+  const MatchList expected = MatchesOfSearch(search, ring);
+  EXPECT_EQ(MatchesOfTemplateMatcher(search, ring), expected) << where;
+  if (!expected.empty())
+    EXPECT_EQ(MatchesOfTemplateMatcher(search, ring, 1), MatchList{expected.front()}) << where;
+}
+
+void ExpectTableMatchesAsSearch(const char* table, const ZQIUPAC::RingNameRecord* records,
+                                unsigned count, bool exact) {
+  for (unsigned i = 0; i < count; ++i) {
+    const ZQIUPAC::RingNameRecord& record = records[i];
+    PerceivedPart part = PrepareRingPart(record.key);
+    if (part.mol->AtomCount() > 40) continue;
+    bool metal = false;
+    for (unsigned a = 0; a < part.mol->AtomCount(); ++a)
+      metal = metal || IsMetal(part.Atom(a)->GetAtomicNumber());
+    if (metal) continue;
+    ROVeza::ZQDefaultMol ring;
+    iupac_test::CopyRingZone(part, 1, ring);
+    if (!exact) ZQIUPAC::SaturateRingSkeleton(ring);
+    ExpectSameMatches(Where(table, record), record.templ, ring, TemplateOptions(exact));
+  }
+}
+
+TEST(TemplateMatcher, ListsTheSearchMatchesInTheSearchOrder) {
+  ExpectTableMatchesAsSearch("ComplexRingName", ZQIUPAC::ComplexRingName,
+                             ZQIUPAC::ComplexRingNameCount, true);
+  ExpectTableMatchesAsSearch("ComplexParentName", ZQIUPAC::ComplexParentName,
+                             ZQIUPAC::ComplexParentNameCount, false);
+  for (unsigned i = 0; i < ZQIUPAC::NumberingTableCount; ++i) {
+    const ZQIUPAC::NumberingRecord& record = ZQIUPAC::NumberingTable[i];
+    ROVeza::ZQDefaultMol skeleton;
+    ASSERT_TRUE(ROVeza::ZQReadSmilesString(skeleton, record.key)) << record.key;
+    ExpectSameMatches(std::string("NumberingTable ") + record.key, record.templ, skeleton,
+                      ROVeza::ZQAtomOptExplicitDegree);
+  }
+}
+
+// A metallocene's template, whose metal the search seeds first and bonds to
+// all ten ring carbons, has its matches: the two rings either way round,
+// each in its ten orientations.
+TEST(TemplateMatcher, MatchesAMetalloceneFully) {
+  const ZQIUPAC::RingNameRecord* ferrocene = nullptr;
+  for (unsigned i = 0; i < ZQIUPAC::ComplexRingNameCount; ++i)
+    if (std::string(ZQIUPAC::ComplexRingName[i].name) == "ferrocen")
+      ferrocene = &ZQIUPAC::ComplexRingName[i];
+  ASSERT_NE(ferrocene, nullptr);
+  PerceivedPart part = PrepareRingPart(ferrocene->key);
+  ROVeza::ZQDefaultMol ring;
+  iupac_test::CopyRingZone(part, 1, ring);
+  EXPECT_EQ(CountMatches(ring, ferrocene->templ, true), 200u);
+}
+
+// The search's limit holds, with its warning: 90 separate rings of six give
+// 1,080 mappings of a six-ring template, of which the first 1,024 are the
+// search's.
+TEST(TemplateMatcher, StopsAtTheSearchLimit) {
+  std::string text = "C1CCCCC1";
+  for (int i = 1; i < 90; ++i) text += ".C1CCCCC1";
+  ROVeza::ZQDefaultMol rings;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(rings, text));
+  ROVeza::ZQDefaultMol pattern;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(pattern, "[1C]1[2C][3C][4C][5C][6C]1"));
+  ROVeza::ZQSubSearch search(pattern, TemplateOptions(false), 0);
+  const MatchList expected = MatchesOfSearch(search, rings);
+  ASSERT_EQ(expected.size(), 1024u);
+  EXPECT_EQ(MatchesOfTemplateMatcher(search, rings), expected);
+}
+
+// A search with a pinned atom is enumerated by the search itself: the
+// pinned match set stays the search's.
+TEST(TemplateMatcher, LeavesPinnedSearchesToTheSearch) {
+  ROVeza::ZQDefaultMol ring;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(ring, "C1CCC2CCCCC2C1"));
+  ROVeza::ZQDefaultMol pattern;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(
+      pattern, "[7C]1[6C][5C][104C]2[4C][3C][2C][1C][108C]2[8C]1", false, false));
+  ROVeza::ZQSubSearch search(pattern, TemplateOptions(false), 0);
+  ROVeza::ZQAtomBase* first = nullptr;
+  ROVeza::ZQForEachAtomOfMol(search.QueryMolecule(), [&](ROVeza::ZQAtomBase* atom) {
+    if (first == nullptr) first = atom;
+  });
+  ROVeza::ZQAtomBase* target = nullptr;
+  ROVeza::ZQForEachAtomOfMol(ring, [&](ROVeza::ZQAtomBase* atom) {
+    if (target == nullptr) target = atom;
+  });
+  ASSERT_TRUE(search.PinAtom({first, target}));
+  const MatchList expected = MatchesOfSearch(search, ring);
+  EXPECT_EQ(expected.size(), 1u);
+  EXPECT_EQ(MatchesOfTemplateMatcher(search, ring), expected);
 }
 
 }  // namespace

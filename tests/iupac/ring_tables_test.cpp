@@ -144,8 +144,8 @@ void CheckOrderedSubsequence(const char* table, const RingNameRecord* records, u
 }
 
 TEST(RingTables, PolycycleTablesHoldListedRecordsInTheListedOrder) {
-  EXPECT_EQ(ComplexRingNameCount, 85u);
-  EXPECT_EQ(ComplexParentNameCount, 205u);
+  EXPECT_EQ(ComplexRingNameCount, 96u);
+  EXPECT_EQ(ComplexParentNameCount, 228u);
   CheckOrderedSubsequence("ComplexRingName", ComplexRingName, ComplexRingNameCount,
                           kListedComplexRingName, Count(kListedComplexRingName));
   CheckOrderedSubsequence("ComplexParentName", ComplexParentName, ComplexParentNameCount,

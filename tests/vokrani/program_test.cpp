@@ -307,6 +307,44 @@ TEST_F(Program, FusionNamedHeterocycles) {
                                       "bicyclo[2.2.0]hexane"}));
 }
 
+TEST_F(Program, RetainedPolycyclesUnderTwoStyles) {
+  // Polycycles of the ring-name tables, numbered from their templates: the
+  // default style keeps the retained hydro and cage names, the iupac style
+  // spells them out and cites the heteroatom locants.
+  const std::string smi =
+      Write("retained.smi",
+            "Cc1ccc2ccccc2c1\n"
+            "c1ccc2c(c1)CCC2\n"
+            "c1ccc2occc2c1\n"
+            "c1cc2ncccc2nc1\n"
+            "[CH]12[CH]3[CH]4[CH]5[C]1(C)[Fe]23456789[CH]1[CH]6[CH]7[C]8([CH3])[CH]91\n"
+            "Cc1cc2ccc3ccc4ccc5ccc6ccc1c7c2c3c4c5c67\n"
+            "Cc1ccc2cc3c4ccccc4ccc3c3CCc1c23\n"
+            "c1ccc2c(c1)ccc1c2ccc2c3ccccc3ccc12\n"
+            "C1CC2CCC1C2\n"
+            "C1CN2CCC1CC2\n");
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{},
+       {"2-methylnaphthalene", "indane", "benzofuran", "1,5-naphthyridine",
+        "1,1'-dimethylferrocene", "1-methylcoronene", "3-methyl-1,2-dihydrobenzo[j]aceanthrylene",
+        "picene", "norbornane", "quinuclidine"}},
+      {{"-style", "iupac"},
+       {"2-methylnaphthalene", "2,3-dihydro-1H-indene", "1-benzofuran", "1,5-naphthyridine",
+        "1,1'-dimethylferrocene", "1-methylcoronene", "3-methyl-1,2-dihydrobenzo[j]aceanthrylene",
+        "picene", "bicyclo[2.2.1]heptane", "1-azabicyclo[2.2.2]octane"}},
+  };
+  for (const Case& c : cases) {
+    const ToolResult r = RunOn(c.options, smi);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Lines(r.out), c.names) << (c.options.empty() ? "default" : c.options[1]);
+  }
+}
+
 TEST_F(Program, ThreeLinesOnStandardInput) {
   const ToolResult r = Run({"-nobanner", "-in", "-"}, Write("three", "C\nCC\nCCC\n"));
   EXPECT_EQ(r.exitCode, 0);

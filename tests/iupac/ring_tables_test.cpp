@@ -127,8 +127,9 @@ TEST(RingTables, MonocycleTablesAreTheListedTables) {
   }
 }
 
-// The polycycle tables hold, for now, part of their records: those must be
-// listed records, in the listed order, each with a template.
+// Each record of a polycycle table is a listed record, in the listed order,
+// with a template; with the counts equal to the listed counts, the tables
+// are the listed ones, record for record.
 void CheckOrderedSubsequence(const char* table, const RingNameRecord* records, unsigned count,
                              const ListedRingName* listed, unsigned listedCount) {
   unsigned next = 0;

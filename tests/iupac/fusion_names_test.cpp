@@ -63,6 +63,13 @@ TEST(FusionNames, NamesAndNumbering) {
       {"Cc1ccnc2cc3ccccc3cc12", "default", "4-methylbenzo[g]quinoline"},
       {"Cc1ccc2ccc3ccccc3c2n1", "default", "2-methylbenzo[h]quinoline"},
       {"Cc1ccc2c(n1)ccc1ccccc12", "default", "3-methylbenzo[f]quinoline"},
+      // The 6-7-6 skeleton with its heteroatom next to a fusion atom of the
+      // two-atom side: the second orientation gives it locant 5 (the
+      // doxepin core); the carbocycle keeps its CH2 at 5.
+      {"O=C1c2ccccc2COc2ccccc12", "default", "6H-benzo[c][1]benzoxepin-11-one"},
+      {"Cc1ccc2c(c1)COc1ccccc1C2", "default", "8-methyl-6,11-dihydrobenzo[c][1]benzoxepine"},
+      {"c1ccc2c(c1)CSc1ccccc1C2", "default", "6,11-dihydrobenzo[c][1]benzothiepine"},
+      {"O=C1c2ccccc2CCc2ccccc12", "default", "10,11-dihydrodibenzo[BLAH,BLAH][7]annulen-5-one"},
   };
   for (const Case& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }

@@ -37,7 +37,7 @@ TEST(NameTableCheck, CompiledTablesPass) {
   EXPECT_EQ(out, counts + "lexicon-check-ran\n2633 Tokens\n");
   EXPECT_EQ(ZQIUPAC::FunGrpNameCount, 1059u);
   EXPECT_EQ(ZQIUPAC::PartNameCount, 1589u);
-  EXPECT_NE(out.find("\n260 Ring numbering templates\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n261 Ring numbering templates\n"), std::string::npos) << out;
 }
 
 TEST(NameTableCheck, WithoutLexiconCheckTheTokensFollowTheChecks) {

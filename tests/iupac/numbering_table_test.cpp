@@ -54,8 +54,14 @@ std::map<std::string, KeyRun> CompiledRuns() {
   return runs;
 }
 
+// Orientations added to the listed ones: the 6-7-6 skeleton's only listed
+// orientation cannot give a heteroatom of the two-atom side of the middle
+// ring its lowest locant (5), so dibenzo[b,e]oxepine, its thia and aza
+// analogues and their drugs were numbered as other compounds.
+const std::map<std::string, unsigned> kAddedOrientations = {{"*1***2**3*****3***2*1", 1}};
+
 TEST(NumberingTable, KeysRecordCountsAndFlagsAsListed) {
-  EXPECT_EQ(NumberingTableCount, 260u);
+  EXPECT_EQ(NumberingTableCount, 261u);
   EXPECT_EQ(NumberingTable[NumberingTableCount].key, nullptr);
   const std::map<std::string, KeyRun> runs = CompiledRuns();
   EXPECT_EQ(runs.size(), 151u);
@@ -68,7 +74,10 @@ TEST(NumberingTable, KeysRecordCountsAndFlagsAsListed) {
       ADD_FAILURE() << "no numbering record for key " << entry.key;
       continue;
     }
-    EXPECT_EQ(it->second.records, entry.records) << "records of key " << entry.key;
+    const auto added = kAddedOrientations.find(entry.key);
+    EXPECT_EQ(it->second.records,
+              entry.records + (added == kAddedOrientations.end() ? 0 : added->second))
+        << "records of key " << entry.key;
     EXPECT_EQ(it->second.flags, std::set<int>{entry.fusion}) << "fusion flag of key " << entry.key;
     // The lookup finds the first record of the run, whatever its place.
     EXPECT_EQ(LookupNumberingTemplate(entry.key), &NumberingTable[it->second.first])
@@ -88,7 +97,7 @@ TEST(NumberingTable, KeysRecordCountsAndFlagsAsListed) {
       flagZeroRecords += run.records;
     }
   }
-  EXPECT_EQ(keysByRecords, (std::map<unsigned, unsigned>{{1, 72}, {2, 64}, {4, 15}}));
+  EXPECT_EQ(keysByRecords, (std::map<unsigned, unsigned>{{1, 71}, {2, 65}, {4, 15}}));
   EXPECT_EQ(flagZeroKeys, 13u);
   EXPECT_EQ(flagZeroRecords, 24u);
 }

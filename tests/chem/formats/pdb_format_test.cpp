@@ -1,0 +1,391 @@
+// The PDB reader and writer on small fixtures, and the PDB row of the read
+// dispatch.
+
+#include "chem/formats/pdb_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/pdb_data.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/model/residue.h"
+#include "system/interface/message_capture.h"
+#include "system/iterator.h"
+
+using namespace ROVeza;
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+struct AtomFields {
+  int serial = 1;
+  const char* name = " C  ";
+  char alt = ' ';
+  const char* residue = "LIG";
+  char chain = 'A';
+  int number = 1;
+  double x = 0, y = 0, z = 0;
+  const char* element = " C";
+  bool het = false;
+};
+
+// A full 80-column atom line.
+std::string AtomLine(const AtomFields& f) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%-6s%5d %-4s%c%-3s %c%4d    %8.3f%8.3f%8.3f  1.00 20.00          %2s  ",
+                f.het ? "HETATM" : "ATOM", f.serial, f.name, f.alt, f.residue, f.chain, f.number, f.x, f.y, f.z,
+                f.element);
+  return std::string(line) + "\n";
+}
+
+std::string Atom(int serial, const char* name, const char* residue = "LIG", int number = 1, double x = 0,
+                 const char* element = " C", char alt = ' ') {
+  AtomFields f;
+  f.serial = serial;
+  f.name = name;
+  f.residue = residue;
+  f.number = number;
+  f.x = x;
+  f.element = element;
+  f.alt = alt;
+  return AtomLine(f);
+}
+
+std::vector<ZQAtomBase*> Atoms(const ZQMolBase& mol) {
+  std::vector<ZQAtomBase*> atoms;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) atoms.push_back(&*a);
+  return atoms;
+}
+
+unsigned BondCount(const ZQMolBase& mol) {
+  unsigned n = 0;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) ++n;
+  return n;
+}
+
+// Every molecule of the text read with ZQReadPDBMol and the flags.
+std::vector<ZQDefaultMol*> ReadAll(const std::string& text, unsigned flags, std::vector<bool>* results = nullptr) {
+  zqmolistream in;
+  EXPECT_TRUE(in.openstring(text));
+  in.SetFormat(ZQFormatPDB);
+  std::vector<ZQDefaultMol*> mols;
+  for (int guard = 0; guard < 100 && !in.GetActiveStream()->AtEnd(); ++guard) {
+    auto* mol = new ZQDefaultMol;
+    const bool ok = ZQReadPDBMol(in, *mol, flags);
+    if (results) results->push_back(ok);
+    mols.push_back(mol);
+  }
+  return mols;
+}
+
+struct Mols {
+  std::vector<ZQDefaultMol*> list;
+  explicit Mols(std::vector<ZQDefaultMol*> l) : list(std::move(l)) {}
+  ~Mols() {
+    for (ZQDefaultMol* m : list) delete m;
+  }
+  size_t size() const { return list.size(); }
+  ZQDefaultMol& operator[](size_t i) const { return *list[i]; }
+};
+
+TEST(PDBReader, ModelsEndMoleculesOrBecomeFragments) {
+  const std::string text = "MODEL        1\n" + Atom(1, " C1 ") + "ENDMDL\nMODEL        2\n" + Atom(1, " C1 ") +
+                           "ENDMDL\nEND\n";
+  std::vector<bool> ok;
+  Mols byModel(ReadAll(text, 0x06, &ok));
+  ASSERT_GE(byModel.size(), 2u);
+  EXPECT_TRUE(ok[0] && ok[1]);
+  EXPECT_EQ(ZQResidueOfAtom(*Atoms(byModel[0])[0]).modelNumber, 1);
+  EXPECT_EQ(ZQResidueOfAtom(*Atoms(byModel[1])[0]).modelNumber, 2);
+  EXPECT_EQ(byModel[0].GetDimension(), 3);
+
+  Mols joined(ReadAll(text, 0x02));
+  ASSERT_EQ(joined.size(), 1u);
+  const auto atoms = Atoms(joined[0]);
+  ASSERT_EQ(atoms.size(), 2u);
+  EXPECT_EQ(ZQResidueOfAtom(*atoms[0]).fragmentNumber, 1);
+  EXPECT_EQ(ZQResidueOfAtom(*atoms[1]).fragmentNumber, 2);
+  EXPECT_EQ(ZQResidueOfAtom(*atoms[1]).modelNumber, 2);
+  // A MODEL line shorter than 14 characters gives model 0.
+  Mols shortModel(ReadAll("MODEL 1\n" + Atom(1, " C1 ") + "END\n", 0x06));
+  EXPECT_EQ(ZQResidueOfAtom(*Atoms(shortModel[0])[0]).modelNumber, 0);
+}
+
+TEST(PDBReader, TerSeparatesFragmentsOrEndsTheMolecule) {
+  const std::string text = Atom(1, " C1 ") + "TER\n" + Atom(2, " C2 ") + "END\n";
+  Mols byDefault(ReadAll(text, 0x06));
+  ASSERT_EQ(byDefault.size(), 1u);
+  const auto atoms = Atoms(byDefault[0]);
+  ASSERT_EQ(atoms.size(), 2u);
+  EXPECT_EQ(ZQResidueOfAtom(*atoms[0]).fragmentNumber, 1);
+  EXPECT_EQ(ZQResidueOfAtom(*atoms[1]).fragmentNumber, 2);
+  Mols byTer(ReadAll(text, 0x07));
+  EXPECT_EQ(Atoms(byTer[0]).size(), 1u);
+  // "TERM" is no TER record, "ENDX" no END record.
+  Mols words(ReadAll(Atom(1, " C1 ") + "TERM\nENDX\n" + Atom(2, " C2 ") + "END\n", 0x07));
+  EXPECT_EQ(Atoms(words[0]).size(), 2u);
+}
+
+TEST(PDBReader, AlternateLocationsAndFilters) {
+  AtomFields dummy;
+  dummy.residue = "DUM";
+  AtomFields missing;
+  missing.x = missing.y = missing.z = 9999;
+  const std::string text = Atom(1, " CA ", "LIG", 1, 0, " C", 'A') + Atom(2, " CB ", "LIG", 1, 0, " C", 'B') +
+                           Atom(3, " CC ", "LIG", 1, 0, " C", '1') + Atom(4, " Q1 ") + AtomLine(dummy) +
+                           AtomLine(missing) + "END\n";
+  Mols filtered(ReadAll(text, 0x06));
+  std::vector<std::string> names;
+  for (const ZQAtomBase* a : Atoms(filtered[0])) names.push_back(a->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{" CA ", " CC "}));
+  Mols all(ReadAll(text, 0x0e));
+  EXPECT_EQ(Atoms(all[0]).size(), 6u);
+  // Only filtered lines still count as atom lines: the record is read.
+  std::vector<bool> ok;
+  Mols none(ReadAll(Atom(1, " CB ", "LIG", 1, 0, " C", 'B') + "END\n", 0x06, &ok));
+  EXPECT_TRUE(ok[0]);
+  EXPECT_TRUE(Atoms(none[0]).empty());
+}
+
+TEST(PDBReader, ConectOrdersAndMetals) {
+  const std::string atoms = Atom(1, " C1 ") + Atom(2, " C2 ") + Atom(3, " C3 ");
+  Mols doubled(ReadAll(atoms + "CONECT    1    2    2    3\nEND\n", 0x06));
+  ZQAtomBase* a1 = Atoms(doubled[0])[0];
+  ZQAtomBase* a2 = Atoms(doubled[0])[1];
+  ZQAtomBase* a3 = Atoms(doubled[0])[2];
+  ASSERT_NE(a1->FindBond(a2), nullptr);
+  EXPECT_EQ(a1->FindBond(a2)->GetOrder(), 2u);
+  EXPECT_EQ(a1->FindBond(a3)->GetOrder(), 1u);
+  Mols again(ReadAll(atoms + "CONECT    1    2    2\nCONECT    2    1    1    1    1    1\nEND\n", 0x06));
+  EXPECT_EQ(BondCount(again[0]), 1u);
+  EXPECT_EQ(Atoms(again[0])[0]->FindBond(Atoms(again[0])[1])->GetOrder(), 4u);
+  Mols reset(ReadAll(atoms + "CONECT    1    2    2\nCONECT    2    1\nEND\n", 0x06));
+  EXPECT_EQ(Atoms(reset[0])[0]->FindBond(Atoms(reset[0])[1])->GetOrder(), 1u);
+  // Unknown serials, own serial, short lines and a blank field.
+  Mols odd(ReadAll(atoms + "CONECT    1    1   99    3\nCONECT    2\nCONECT    3         1\nCONECT    0    1\n"
+                           "CONECT   77    1\nEND\n",
+                   0x06));
+  EXPECT_EQ(BondCount(odd[0]), 1u);
+  EXPECT_NE(Atoms(odd[0])[0]->FindBond(Atoms(odd[0])[2]), nullptr);
+
+  // Zinc of one residue and a histidine nitrogen of another: no bond; a
+  // metal bond within one residue is made.
+  AtomFields zinc;
+  zinc.serial = 1;
+  zinc.name = "ZN  ";
+  zinc.residue = " ZN";
+  zinc.number = 301;
+  zinc.element = "ZN";
+  zinc.het = true;
+  AtomFields nitrogen;
+  nitrogen.serial = 2;
+  nitrogen.name = " NE2";
+  nitrogen.residue = "HIS";
+  nitrogen.number = 57;
+  nitrogen.element = " N";
+  AtomFields chloride = zinc;
+  chloride.serial = 3;
+  chloride.name = "CL  ";
+  chloride.element = "CL";
+  Mols metal(ReadAll(AtomLine(zinc) + AtomLine(nitrogen) + AtomLine(chloride) + "CONECT    1    2    3\nEND\n", 0x06));
+  const auto m = Atoms(metal[0]);
+  EXPECT_EQ(m[0]->GetAtomicNumber(), 30u);
+  EXPECT_EQ(m[0]->FindBond(m[1]), nullptr);
+  EXPECT_NE(m[0]->FindBond(m[2]), nullptr);
+}
+
+TEST(PDBReader, Elements) {
+  const struct {
+    const char* name;
+    const char* residue;
+    const char* element;
+    unsigned z;
+    unsigned mass;
+  } cases[] = {
+      {" CA ", " CA", "CA", 6, 0},  {"CA  ", " CA", "CA", 20, 0}, {" CA ", "ALA", "  ", 6, 0},
+      {" HD1", "HIS", "  ", 1, 0},  {"HG  ", "HG ", "  ", 80, 0}, {" D  ", "HOH", " D", 1, 2},
+      {"ND1 ", "HIS", "  ", 7, 0},  {"ND  ", "LIG", "  ", 60, 0}, {" N1 ", "LIG", "CL", 17, 0},
+      {" C1 ", "LIG", " X", 0, 0},  {" C1 ", "LIG", "C ", 6, 0},  {" UNK", "LIG", "  ", 0, 0},
+      {"1HB ", "ALA", "  ", 1, 0},  {"FE  ", "HEM", "FE", 26, 0}, {" FE ", "HEM", "  ", 26, 0},
+      {"CL1 ", "LIG", "  ", 17, 0}, {" Cl ", "LIG", "  ", 17, 0}, {"DA  ", "LIG", "  ", 1, 2},
+      {" C  ", "LIG", " CL", 6, 0}, {"SE  ", "MSE", "SE", 34, 0}, {"C1  ", "NAD", "  ", 6, 0},
+      {" NC2", "NAD", "  ", 6, 0},  {"CL  ", "176", "  ", 17, 0}, {"HO1'", "LIG", "  ", 1, 0},
+  };
+  for (const auto& c : cases) {
+    AtomFields f;
+    f.name = c.name;
+    f.residue = c.residue;
+    f.element = c.element;
+    std::string line = AtomLine(f);
+    // Columns 77-78 hold the element; a shifted symbol reaches column 79.
+    if (std::string(c.element).size() == 3) line = line.substr(0, 76) + c.element + "\n";
+    Mols mols(ReadAll(line + "END\n", 0x06));
+    const auto atoms = Atoms(mols[0]);
+    ASSERT_EQ(atoms.size(), 1u) << c.name;
+    EXPECT_EQ(atoms[0]->GetAtomicNumber(), c.z) << '"' << c.name << "\" in \"" << c.residue << '"';
+    EXPECT_EQ(atoms[0]->GetMass(), c.mass) << c.name;
+  }
+}
+
+TEST(PDBReader, ColumnsAndTabs) {
+  const std::string full = Atom(7, " N1 ", "LIG", 3, -1.25);
+  // 66 characters: the temperature factor from columns 61-66.
+  Mols shortLine(ReadAll(full.substr(0, 66) + "\n" + full.substr(0, 59) + "\nEND\n", 0x06));
+  const auto atoms = Atoms(shortLine[0]);
+  ASSERT_EQ(atoms.size(), 2u);
+  EXPECT_FLOAT_EQ(ZQResidueOfAtom(*atoms[0]).temperatureFactor, 20.0f);
+  EXPECT_FLOAT_EQ(ZQResidueOfAtom(*atoms[0]).occupancy, 1.0f);
+  EXPECT_FLOAT_EQ(ZQResidueOfAtom(*atoms[1]).occupancy, 1.0f);
+  EXPECT_FLOAT_EQ(ZQResidueOfAtom(*atoms[1]).temperatureFactor, 0.0f);
+  // Occupancy and temperature factor as radius and partial charge.
+  Mols asRadius(ReadAll(full + "END\n", 0x66));
+  ZQAtomBase* a = Atoms(asRadius[0])[0];
+  EXPECT_DOUBLE_EQ(a->GetRadius(), 1.0);
+  EXPECT_DOUBLE_EQ(a->GetPartialCharge(), 20.0);
+  EXPECT_FLOAT_EQ(ZQResidueOfAtom(*a).temperatureFactor, 0.0f);
+
+  // "ATOM", a tab and the rest from column 9 read as the line itself.
+  ASSERT_EQ(full.compare(4, 4, "    "), 0);
+  Mols tabbed(ReadAll("ATOM\t" + full.substr(8) + "END\n", 0x06));
+  ZQAtomBase* t = Atoms(tabbed[0])[0];
+  EXPECT_EQ(ZQResidueOfAtom(*t).serialNumber, 7);
+  EXPECT_EQ(ZQResidueOfAtom(*t).residueNumber, 3);
+  EXPECT_STREQ(t->GetName(), " N1 ");
+  float xyz[3];
+  tabbed[0].GetCoords(t, xyz);
+  EXPECT_FLOAT_EQ(xyz[0], -1.25f);
+}
+
+TEST(PDBReader, TitleAndHeaderPairs) {
+  const std::string header =
+      "HEADER    TRANSFERASE                             01-JAN-00   1ABC              \n"
+      "COMPND    MOL_ID: 1;                                                            \n"
+      "COMPND   2 MOLECULE: AURORA KINASE A;                                           \n"
+      "COMPND   3 MOLECULE: OTHER;                                                     \n"
+      "REMARK   2                                                                      \n"
+      "CRYST1   81.070   81.070  171.780  90.00  90.00 120.00 P 61 2 2     12          \n";
+  Mols kept(ReadAll(header + Atom(1, " C1 ") + "END\n", 0x16));
+  EXPECT_STREQ(kept[0].GetTitle(), "AURORA KINASE A");
+  std::vector<ZQSDDataPair> pairs;
+  for (ZQSystem::ZQIterHolder<ZQSDDataPair> p(ZQMolPDBPairList(kept[0])); !p.AtEnd(); ++p) pairs.push_back(*p);
+  ASSERT_EQ(pairs.size(), 6u);
+  EXPECT_EQ(pairs[0], ZQSDDataPair("HEADER", "    TRANSFERASE                             01-JAN-00   1ABC"));
+  EXPECT_EQ(pairs[4], ZQSDDataPair("REMARK", "   2"));
+  Mols cryst(ReadAll(header + Atom(1, " C1 ") + "END\n", 0x06));
+  pairs.clear();
+  for (ZQSystem::ZQIterHolder<ZQSDDataPair> p(ZQMolPDBPairList(cryst[0])); !p.AtEnd(); ++p) pairs.push_back(*p);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].first, "CRYST1");
+  // The old COMPND form: the last line with text wins.
+  Mols old(ReadAll("COMPND    FIRST\nCOMPND    SECOND NAME  \nCOMPND     \n" + Atom(1, " C1 ") + "END\n", 0x06));
+  EXPECT_STREQ(old[0].GetTitle(), "SECOND NAME");
+  // No atom lines: false, the title and pairs stay.
+  std::vector<bool> ok;
+  Mols empty(ReadAll("COMPND    NOTHING\nCRYST1    1\n", 0x06, &ok));
+  EXPECT_FALSE(ok[0]);
+  EXPECT_STREQ(empty[0].GetTitle(), "NOTHING");
+  EXPECT_TRUE(ZQMolHasPDBPair(empty[0], "CRYST1"));
+}
+
+TEST(PDBReader, AnisouAppliedToMatchingAtoms) {
+  const std::string anisou1 = "ANISOU    1  C1  LIG A   1      100    200    300    -40     50     60       C\n";
+  const std::string anisou2 = "ANISOU    2  C2  XXX A   1      100    200    300    -40     50     60       C\n";
+  const std::string anisou9 = "ANISOU    9  C2  LIG A   1      100    200    300    -40     50     60       C\n";
+  const std::string text = Atom(1, " C1 ") + anisou1 + Atom(2, " C2 ") + anisou2 + anisou9 + "END\n";
+  Mols kept(ReadAll(text, 0x16));
+  int values[6] = {};
+  const auto atoms = Atoms(kept[0]);
+  ASSERT_TRUE(ZQGetAtomAnisou(*atoms[0], values));
+  EXPECT_EQ(std::vector<int>(values, values + 6), (std::vector<int>{100, 200, 300, -40, 50, 60}));
+  EXPECT_FALSE(ZQGetAtomAnisou(*atoms[1], values));
+  Mols dropped(ReadAll(text, 0x06));
+  EXPECT_FALSE(ZQGetAtomAnisou(*Atoms(dropped[0])[0], values));
+}
+
+// The read dispatch: flavor 0x4000 gives no bonds from coordinates, yet
+// rings and aromaticity are perceived; the default flavor bonds by
+// distance.
+TEST(PDBDispatch, PerceptionByFlavor) {
+  std::string text;
+  const double r = 1.39;
+  for (int i = 0; i < 6; ++i) {
+    AtomFields f;
+    f.serial = i + 1;
+    char name[5];
+    std::snprintf(name, sizeof name, " C%d ", i + 1);
+    f.name = name;
+    f.x = r * std::cos(i * 3.14159265358979 / 3);
+    f.y = r * std::sin(i * 3.14159265358979 / 3);
+    text += AtomLine(f);
+  }
+  // A Kekule ring from CONECT records.
+  const std::string ring = "CONECT    1    2    2    6\nCONECT    2    3\nCONECT    3    4    4\n"
+                           "CONECT    4    5\nCONECT    5    6    6\n";
+  for (const int flavor : {0x4000, 0x4f86}) {
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(text + (flavor == 0x4000 ? ring : "") + "END\n"));
+    in.SetFormat(ZQFormatPDB);
+    ASSERT_TRUE(in.SetFlavor(ZQFormatPDB, flavor));
+    ZQDefaultMol mol;
+    ASSERT_TRUE(ZQStreamReadMol(in, mol));
+    EXPECT_EQ(BondCount(mol), 6u) << flavor;
+    for (const ZQAtomBase* a : Atoms(mol)) {
+      EXPECT_TRUE(a->IsInRing()) << flavor;
+      EXPECT_TRUE(a->IsAromatic()) << flavor;
+    }
+  }
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(text + "END\n"));
+  in.SetFormat(ZQFormatPDB);
+  ASSERT_TRUE(in.SetFlavor(ZQFormatPDB, 0x4000));
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(BondCount(mol), 0u);
+}
+
+// The read loop: a byte order mark and CRLF line ends change nothing, a
+// record without atoms is reported, and what follows the last molecule of
+// a file (CONECT, MASTER, END, blank lines) is no record.
+TEST(PDBDispatch, ReadLoopContract) {
+  const std::string body = "COMPND    ONE\n" + Atom(1, " C1 ") + "END\n";
+  std::string crlf;
+  for (char c : "\xEF\xBB\xBF" + body) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  for (const std::string& text : {body, crlf}) {
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(text + "CONECT    1    2\nMASTER        0\nEND\n\n  \n"));
+    in.SetFormat(ZQFormatPDB);
+    ZQDefaultMol mol;
+    ASSERT_TRUE(ZQStreamReadMol(in, mol));
+    EXPECT_STREQ(mol.GetTitle(), "ONE");
+    EXPECT_STREQ(Atoms(mol)[0]->GetName(), " C1 ");
+    EXPECT_FALSE(ZQStreamReadMol(in, mol));
+    EXPECT_EQ(capture.Take(), "");
+    EXPECT_EQ(in.GetBadRecordCount(), 0u);
+  }
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(body + "COMPND    TWO\nREMARK  no atoms\n"));
+  in.SetFormat(ZQFormatPDB);
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_FALSE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(capture.Take(), "Warning: Error reading molecule \"TWO\" in PDB format.\n");
+  EXPECT_EQ(in.GetBadRecordCount(), 1u);
+}
+
+}  // namespace

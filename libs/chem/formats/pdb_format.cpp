@@ -545,8 +545,8 @@ class PDBWriter {
       } else {
         element = {' ', symbol[0]};
       }
-      const std::string atomName =
-          atom.GetName()[0] ? FieldText(atom.GetName(), 4) : element + "  ";
+      const std::string atomName = atom.GetName()[0] ? FieldText(atom.GetName(), 4)
+                                                     : (symbol[0] ? element + "  " : std::string(" UNK"));
       double xyz[3] = {0, 0, 0};
       m_mol.GetCoords(&atom, xyz);
       line.clear();

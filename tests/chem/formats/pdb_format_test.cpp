@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -386,6 +387,190 @@ TEST(PDBDispatch, ReadLoopContract) {
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
   EXPECT_EQ(capture.Take(), "Warning: Error reading molecule \"TWO\" in PDB format.\n");
   EXPECT_EQ(in.GetBadRecordCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Written(ZQMolBase& mol, unsigned flags) {
+  zqmolostream out;
+  EXPECT_TRUE(out.openstring());
+  ZQWritePDBMol(out, mol, flags);
+  return out.GetString();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
+  return lines;
+}
+
+ZQAtomBase* RecordAtom(ZQMolBase& mol, unsigned z, int serial, const char* name, int fragment = 1, int model = 0,
+                       bool het = false) {
+  ZQAtomBase* a = mol.NewAtom(z);
+  a->SetName(name);
+  ZQResidue r;
+  r.name = het ? "LIG" : "ALA";
+  r.serialNumber = serial;
+  r.fragmentNumber = fragment;
+  r.modelNumber = model;
+  r.chain = fragment == 1 ? 'A' : 'B';
+  r.hetAtom = het;
+  ZQStoreAtomResidue(*a, r);
+  const double xyz[3] = {1.5, -2.25, 3};
+  mol.SetCoords(a, xyz);
+  return a;
+}
+
+TEST(PDBWriter, ReadAndWrittenWithTheDefaultFlags) {
+  AtomFields n;
+  n.serial = 10;
+  n.name = " N  ";
+  n.residue = "ALA";
+  n.alt = 'A';
+  n.element = " N";
+  AtomFields c = n;
+  c.serial = 11;
+  c.name = " CA ";
+  c.element = " C";
+  AtomFields lig;
+  lig.serial = 20;
+  lig.name = " C1 ";
+  lig.het = true;
+  lig.number = 5;
+  std::string text = AtomLine(n) + AtomLine(c) + AtomLine(lig);
+  text.replace(text.find("ALA A   1 ") + 9, 1, "B");  // insertion code of the first atom
+  Mols mols(ReadAll(text + "CONECT   10   11\nCONECT   11   20\nEND\n", 0x06));
+  const std::vector<std::string> lines = Lines(Written(mols[0], 0x144));
+  const std::vector<std::string> expected = {
+      "ATOM     10  N  AALA A   1B      0.000   0.000   0.000  1.00 20.00           N",
+      "ATOM     11  CA AALA A   1       0.000   0.000   0.000  1.00 20.00           C",
+      "HETATM   20  C1  LIG A   5       0.000   0.000   0.000  1.00 20.00           C",
+      "TER      21      LIG A   5 ",
+      "CONECT   11   20",
+      "CONECT   20   11",
+      "END",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(PDBWriter, BondsFromBothEndsWithOrders) {
+  ZQDefaultMol mol;
+  mol.SetDimension(2);
+  ZQAtomBase* a = RecordAtom(mol, 6, 1, " C1 ");
+  ZQAtomBase* b = RecordAtom(mol, 6, 2, " C2 ");
+  ZQAtomBase* c = RecordAtom(mol, 8, 3, " O3 ");
+  mol.NewBond(a, b, 1);
+  mol.NewBond(a, c, 2);
+  const std::vector<std::string> lines = Lines(Written(mol, 0x147));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+            (std::vector<std::string>{"CONECT    1    2    3    3", "CONECT    2    1", "CONECT    3    1    1", "END"}));
+  EXPECT_EQ(lines[0].substr(76), " C");
+  // Without 0x004 only from the smaller serial; 0x002 alone lists only the
+  // double bond.
+  const std::vector<std::string> multiple = Lines(Written(mol, 0x002));
+  EXPECT_EQ(multiple[multiple.size() - 2], "CONECT    1    3    3");
+}
+
+TEST(PDBWriter, FragmentsModelsAndTer) {
+  ZQDefaultMol chains;
+  RecordAtom(chains, 6, 7, " C1 ", 1);
+  RecordAtom(chains, 6, 8, " C2 ", 2);
+  const std::vector<std::string> two = Lines(Written(chains, 0));
+  ASSERT_EQ(two.size(), 5u);
+  EXPECT_EQ(two[1], "TER       8      ALA A   1 ");
+  EXPECT_EQ(two[4], "END");
+
+  ZQDefaultMol models;
+  RecordAtom(models, 6, 1, " C1 ", 1, 1);
+  RecordAtom(models, 6, 1, " C1 ", 2, 2);
+  std::vector<std::string> kinds;
+  for (const std::string& line : Lines(Written(models, 0x20))) kinds.push_back(line.substr(0, 6));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"MODEL ", "ATOM  ", "TER   ", "ENDMDL", "MODEL ", "ATOM  ", "TER   ",
+                                             "ENDMDL", "TER"}));
+  EXPECT_EQ(Lines(Written(models, 0))[0], "MODEL        1");
+}
+
+TEST(PDBWriter, ColumnsChargesAndOverflow) {
+  ZQDefaultMol mol;
+  ZQAtomBase* a = RecordAtom(mol, 26, 1, "FE  ", 1, 0, true);
+  a->SetFormalCharge(2);
+  const double far[3] = {12345.678, -1234.5678, 0.5};
+  mol.SetCoords(a, far);
+  const int anisou[6] = {1, -2, 3, 4, 5, 6};
+  ZQSetAtomAnisou(*a, anisou);
+  ZQAtomBase* b = RecordAtom(mol, 8, 2, " O  ", 1, 0, true);
+  b->SetFormalCharge(-1);
+  b->SetPartialCharge(-0.5);
+  b->SetRadius(1.52);
+  ZQAtomBase* hub = RecordAtom(mol, 6, 3, " C  ", 1, 0, true);
+  for (int i = 0; i < 5; ++i) mol.NewBond(hub, RecordAtom(mol, 1, 10 + i, " H  ", 1, 0, true), 1);
+  const std::vector<std::string> lines = Lines(Written(mol, 0x081));
+  EXPECT_EQ(lines[0], "HETATM    1 FE   LIG A   1    9999.999-999.999   0.500  1.00  0.00          FE2+");
+  EXPECT_EQ(lines[1], "ANISOU    1 FE   LIG A   1        1     -2      3      4      5      6      FE2+");
+  EXPECT_EQ(lines[2].substr(76), " O1-");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("CONECT    3", 0) == 0; }),
+            2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "CONECT    3   10   11   12   13"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "CONECT    3   14"), lines.end());
+  // Radius and partial charge columns.
+  const std::vector<std::string> columns = Lines(Written(mol, 0x18));
+  EXPECT_EQ(columns[2].substr(54), "  1.52 -0.500");
+}
+
+TEST(PDBWriter, AtomsWithoutRecords) {
+  ZQDefaultMol mol;
+  mol.SetTitle("plain");
+  ZQAtomBase* c = mol.NewAtom(6u);
+  mol.NewAtom(17u)->SetName("CHLORINE-1");
+  mol.NewBond(c, mol.NewAtom(0u), 1);
+  const double big[3] = {12345.678, 0, 0};
+  mol.SetCoords(c, big);
+  const std::vector<std::string> lines = Lines(Written(mol, 0x144));
+  const std::vector<std::string> expected = {
+      "COMPND    plain",
+      "ATOM      1  C   UNL     1    12345.678   0.000   0.000  0.00  0.00           C",
+      "ATOM      2 CHLO UNL     1       0.000   0.000   0.000  0.00  0.00          CL",
+      "ATOM      3  UNK UNL     1       0.000   0.000   0.000  0.00  0.00           X",
+      "END",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+// Texts from other formats or the API cannot shift columns or break lines.
+TEST(PDBWriter, LongNamesAndLineBreaksStayInTheirFields) {
+  ZQDefaultMol mol;
+  mol.SetTitle("two\nlines\r");
+  ZQMolAppendPDBPair(mol, "REMARK", "a\nb");
+  ZQAtomBase* a = mol.NewAtom(6u);
+  a->SetName("C\n1");
+  ZQResidue r;
+  r.name = "LONGNAME";
+  r.serialNumber = 1;
+  ZQStoreAtomResidue(*a, r);
+  const std::vector<std::string> lines = Lines(Written(mol, 0x40));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "COMPND    two lines ");
+  EXPECT_EQ(lines[1], "REMARKa b");
+  EXPECT_EQ(lines[2], "ATOM      1 C 1  LON     1       0.000   0.000   0.000  1.00  0.00           C");
+  EXPECT_EQ(lines[3], "TER       2      LON     1 ");
+}
+
+// A molecule read with flags 0x16 and written with 0x147 reads back equal,
+// and writing the re-read molecule gives the same text.
+TEST(PDBWriter, RoundTripOfASmallFile) {
+  const std::string text = "HEADER    TEST\nCOMPND    MOL\nREMARK   1 X\n" + Atom(1, " C1 ", "LIG", 1, 1.5) +
+                           "ANISOU    1  C1  LIG A   1      100    200    300    -40     50     60       C\n" +
+                           Atom(2, " O1 ", "LIG", 1, 2.5, " O") + "CONECT    1    2    2\nEND\n";
+  Mols first(ReadAll(text, 0x16));
+  const std::string written = Written(first[0], 0x147);
+  Mols second(ReadAll(written, 0x16));
+  EXPECT_EQ(Written(second[0], 0x147), written);
+  EXPECT_EQ(Atoms(second[0])[0]->FindBond(Atoms(second[0])[1])->GetOrder(), 2u);
 }
 
 }  // namespace

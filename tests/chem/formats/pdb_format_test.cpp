@@ -574,3 +574,50 @@ TEST(PDBWriter, RoundTripOfASmallFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flat alpha carbon with a short bond to a terminal CB, read with the
+// default flavor: geometry alone makes that bond double, but in an amino
+// acid the backbone step keeps N and CA tetrahedral.
+TEST(PDBDispatch, ProteinBackboneStaysSingleBonded) {
+  auto read = [](const char* residue) {
+    const struct {
+      const char* name;
+      double x, y;
+      const char* element;
+    } atoms[] = {
+        {" N  ", 1.46, 0.0, " N"},
+        {" CA ", 0.0, 0.0, " C"},
+        {" C  ", -0.76, 1.316, " C"},
+        {" CB ", -0.665, -1.152, " C"},
+    };
+    std::string text;
+    int serial = 1;
+    for (const auto& a : atoms) {
+      AtomFields f;
+      f.serial = serial++;
+      f.name = a.name;
+      f.residue = residue;
+      f.x = a.x;
+      f.y = a.y;
+      f.element = a.element;
+      text += AtomLine(f);
+    }
+    zqmolistream in;
+    EXPECT_TRUE(in.openstring(text + "END\n"));
+    in.SetFormat(ZQFormatPDB);
+    auto* mol = new ZQDefaultMol;
+    EXPECT_TRUE(ZQStreamReadMol(in, *mol));
+    std::vector<unsigned> orders;
+    for (BondIter b(mol->IterBonds()); !b.AtEnd(); ++b) orders.push_back(b->GetOrder());
+    delete mol;
+    return orders;
+  };
+  const std::vector<unsigned> ala = read("ALA");
+  const std::vector<unsigned> other = read("XXX");
+  EXPECT_EQ(ala, (std::vector<unsigned>{1, 1, 1}));
+  EXPECT_EQ(std::count(other.begin(), other.end(), 2u), 1);
+}
+
+}  // namespace

@@ -285,7 +285,13 @@ TEST(PDBFiles, AtomsTitlesHeadersAndBonds) {
       // Only CRYST1 is kept without 0x10, every header record with it.
       EXPECT_EQ(Pairs(*mol), FileHeaderPairs(lines, flavor & 0x10));
       if (flavor == 0x4016) EXPECT_EQ(BondsBySerial(*mol), ConectBonds(lines, serials));
-      if (std::string(name) == "5dpv.pdb") EXPECT_STREQ(mol->GetTitle(), "AURORA KINASE A");
+      // The proteins' MOLECULE form (its ";" removed), G-host's old form;
+      // the other files have no COMPND line.
+      const std::string n = name;
+      const char* title = n == "5dpv.pdb" || n == "5dt0.pdb" || n == "6c83.pdb" ? "AURORA KINASE A"
+                          : n == "G-host.pdb"                                  ? "Title"
+                                                                               : "";
+      if (!docked) EXPECT_STREQ(mol->GetTitle(), title);
       // The docked files take their title from a COMPND line after REMARKs.
       if (docked) {
         const auto compnd = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {

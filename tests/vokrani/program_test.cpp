@@ -825,7 +825,7 @@ TEST_F(Program, NamesPDBLigandFiles) {
       "docked_3w2p_1C9_pH74_netcharge1.pdb", "lig_crystal_aligned.pdb",
   };
   // Every file ends with END, so the files one after another are 25
-  // records: one name each, in order; a few files alone give the same.
+  // records: one name each, in order; a file alone gives the same.
   std::string all;
   std::vector<std::string> texts;
   for (const char* file : files) {
@@ -842,7 +842,7 @@ TEST_F(Program, NamesPDBLigandFiles) {
   }
   EXPECT_EQ(Names(Write("all.ent", all)), names);
   EXPECT_EQ(Names(WriteGzip("all.pdb.gz", all)), names);
-  for (size_t i : {0u, 15u, 18u}) {
+  for (size_t i : {12u}) {  // G-host.pdb: no element columns, no final line end
     EXPECT_EQ(Names(Write("one.pdb", texts[i])), std::vector<std::string>{names[i]}) << files[i];
     EXPECT_EQ(Names(WriteGzip("one.pdb.gz", texts[i])), std::vector<std::string>{names[i]}) << files[i];
   }

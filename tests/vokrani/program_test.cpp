@@ -868,3 +868,47 @@ TEST_F(Program, ClosedPipeEndsTheProgramQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ligand-size PDB files of the test data: one name each, also read as
+// ".ent" and gzip-compressed as ".pdb.gz". PDB is read, not yet written.
+TEST_F(Program, NamesPDBLigandFiles) {
+  const char* const files[] = {
+      "1C9_renamed.pdb", "1d4i_BEG.pdb", "3m11_AKI.pdb", "3w2c_N15.pdb", "4i23_1C9.pdb", "4i24_1C9.pdb",
+      "4uzh_JVE.pdb", "ACP_crystal_aligned_1.pdb", "ACP_crystal_aligned_2.pdb", "ACP_renamed.pdb",
+      "AKI_renamed.pdb", "BEG_test.pdb", "G-host.pdb", "JVE_renamed.pdb", "N15_renamed.pdb",
+      "SKE_crystal_aligned_1.pdb", "SKE_renamed.pdb", "bcarotin.pdb", "docked_2c6e_ACP_pH74_netcharge1.pdb",
+      "docked_2c6e_AKI_pH74_netcharge1.pdb", "docked_2c6e_JVE_pH74_netcharge1.pdb",
+      "docked_2c6e_N15_pH74_netcharge1.pdb", "docked_2c6e_SKE_pH74_netcharge1.pdb",
+      "docked_3w2p_1C9_pH74_netcharge1.pdb", "lig_crystal_aligned.pdb",
+  };
+  // Every file ends with END, so the files one after another are 25
+  // records: one name each, in order; a file alone gives the same.
+  std::string all;
+  std::vector<std::string> texts;
+  for (const char* file : files) {
+    texts.push_back(ReadFile(std::string(VK_TEST_DATA_DIR) + "/other-formats/" + file));
+    ASSERT_FALSE(texts.back().empty()) << file;
+    all += texts.back();
+    if (all.back() != '\n') all += '\n';  // G-host.pdb ends without a line end
+  }
+  const std::vector<std::string> names = Names(Write("all.pdb", all));
+  ASSERT_EQ(names.size(), std::size(files));
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_FALSE(names[i].empty()) << files[i];
+    EXPECT_EQ(names[i].find("BLAH"), std::string::npos) << files[i] << ": " << names[i];
+  }
+  EXPECT_EQ(Names(Write("all.ent", all)), names);
+  EXPECT_EQ(Names(WriteGzip("all.pdb.gz", all)), names);
+  for (size_t i : {12u}) {  // G-host.pdb: no element columns, no final line end
+    EXPECT_EQ(Names(Write("one.pdb", texts[i])), std::vector<std::string>{names[i]}) << files[i];
+    EXPECT_EQ(Names(WriteGzip("one.pdb.gz", texts[i])), std::vector<std::string>{names[i]}) << files[i];
+  }
+  // Writing PDB needs residue perception, which the program does not have.
+  const ToolResult out = RunOn({"-out", "y.pdb"}, Write("in.smi", "CCO ethanol\n"));
+  EXPECT_EQ(out.exitCode, 1);
+  EXPECT_NE(out.err.find("Fatal: Error writing output to y.pdb\n"), std::string::npos) << out.err;
+}
+
+}  // namespace

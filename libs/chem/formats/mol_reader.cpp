@@ -7,11 +7,17 @@
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/pdb_data.h"
+#include "chem/formats/pdb_format.h"
 #include "chem/formats/smiles_format.h"
 #include "chem/model/conf_test.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_factory.h"
 #include "chem/perceive/aromaticity.h"
+#include "chem/perceive/bond_orders_from_geometry.h"
+#include "chem/perceive/charges.h"
+#include "chem/perceive/connectivity_from_coords.h"
+#include "chem/perceive/implicit_hydrogens.h"
+#include "chem/perceive/ring_perception.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
 
@@ -61,6 +67,19 @@ void ReportBadRecord(zqmolistream& in, const ZQMolBase& mol) {
   in.CountBadRecord();
 }
 
+// A PDB record, then the perception steps its flavor asks for, in this
+// order: bonds from coordinates, rings, bond orders from geometry, implicit
+// hydrogens, formal charges.
+bool ReadPDBRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
+  if (!ZQReadPDBMol(in, mol, static_cast<unsigned>(flavor) & 0x7f)) return false;
+  if (flavor & 0x800) ZQBondsFromCoordinates(mol, true);
+  if (flavor & 0x400) ZQPerceiveRingMembership(mol);
+  if (flavor & 0x200) ZQBondOrdersFromGeometry(mol);
+  if (flavor & 0x100) ZQFillImplicitHCounts(mol);
+  if (flavor & 0x80) ZQFormalChargesFromValence(mol);
+  return true;
+}
+
 bool Gather(zqmolistream& in, ZQMCMolBase& mc) {
   const ZQConfTestBase& test = in.GetConfTest();
   const bool fromQueue = ZQCheckConfCache(in, mc);
@@ -108,6 +127,8 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
     case ZQFormatSDF:
     case ZQFormatRDF:
       return ZQReadMDLRecord(in, mol);
+    case ZQFormatPDB:
+      return ReadPDBRecord(in, mol, flavor);
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));

@@ -38,10 +38,23 @@ struct ZQSystem::ZQGenericValueTraits<ROVeza::ZQResidue> : ROVeza::ZQByTagValueT
 
 namespace ROVeza {
 
+class ZQMolBase;
+
 // The record stored on the object under tag 35, or a shared default record
 // when there is none. Never null; read-only; valid until the object's data
 // changes.
 const ZQResidue& ZQResidueOfAtom(const ZQSystem::ZQBase& atom);
+// Stores a copy under tag 35, replacing an existing record; false (with the
+// type-mismatch warning, nothing stored) when the tag holds another type.
+bool ZQStoreAtomResidue(ZQSystem::ZQBase& atom, const ZQResidue& residue);
+// Removes the record; true when there was one.
+bool ZQDeleteAtomResidue(ZQSystem::ZQBase& atom);
+// Whether at least one atom of the molecule carries a record.
+bool ZQHasResidueData(const ZQMolBase& mol);
+// Removes the records of all atoms.
+void ZQClearResidueData(ZQMolBase& mol);
+// Same model number and chain.
+bool ZQSameChain(const ZQResidue& first, const ZQResidue& second);
 
 // Atoms whose residue chain identifier equals the given character.
 class ZQHasChainID : public ZQSystem::ZQUnaryPredicate<ZQAtomBase> {

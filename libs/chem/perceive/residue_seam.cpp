@@ -10,27 +10,27 @@ namespace ROVeza {
 
 namespace {
 
-unsigned DefaultNameCode(const ZQResidue& residue) {
+unsigned DefaultNameCode(const char* name, size_t length) {
   struct Entry {
     const char* name;
     unsigned code;
   };
   static const Entry kCodes[] = {
-      {" BR", 100}, {" CL", 101}, {"EOH", 109}, {"D2O", 113}, {"DIS", 113}, {"DOD", 113},
-      {"H2O", 113}, {"HOH", 113}, {"OD2", 113}, {"OH2", 113}, {"SOL", 113}, {"TIP", 113},
-      {"WAT", 113}, {"IOD", 114}, {"MOH", 115}, {"PER", 119}, {"PO4", 121}, {"SO4", 123},
-      {"SUL", 123},
+      {" BR", 100}, {" CL", 101}, {"EOH", 109}, {"D2O", 113}, {"DIS", 113},
+      {"DOD", 113}, {"H2O", 113}, {"HOH", 113}, {"OD2", 113}, {"OH2", 113},
+      {"SOL", 113}, {"TIP", 113}, {"WAT", 113}, {"IOD", 114}, {"MOH", 115},
+      {"PER", 119}, {"PO4", 121}, {"SO4", 123}, {"SUL", 123},
   };
-  if (residue.name.size() != 3) return 0;
+  if (length < 3) return 0;
   for (const Entry& e : kCodes)
-    if (std::memcmp(residue.name.data(), e.name, 3) == 0) return e.code;
+    if (std::memcmp(name, e.name, 3) == 0) return e.code;
   return 0;
 }
 
 char DefaultOneLetterCode(unsigned) { return 0; }
 unsigned DefaultAtomNameCode(const ZQAtomBase&) { return 0; }
 
-std::atomic<unsigned (*)(const ZQResidue&)> g_nameCode{DefaultNameCode};
+std::atomic<unsigned (*)(const char*, size_t)> g_nameCode{DefaultNameCode};
 std::atomic<char (*)(unsigned)> g_oneLetter{DefaultOneLetterCode};
 std::atomic<unsigned (*)(const ZQAtomBase&)> g_atomNameCode{DefaultAtomNameCode};
 
@@ -44,7 +44,15 @@ void ZQSetResidueServices(const ZQResidueServices& s) {
 
 bool ZQAtomCarriesResidue(const ZQAtomBase* atom) { return atom->HasData(ZQTagResidue); }
 
-unsigned ZQResidueNameCode(const ZQResidue& residue) { return g_nameCode.load()(residue); }
+unsigned ZQResidueNameCode(const ZQResidue& residue) { return ZQResidueNameCode(residue.name); }
+
+unsigned ZQResidueNameCode(const std::string& name) {
+  return g_nameCode.load()(name.data(), name.size());
+}
+
+unsigned ZQResidueNameCode(const char* name) {
+  return name ? g_nameCode.load()(name, std::strlen(name)) : 0;
+}
 
 unsigned ZQResidueCodeOfAtom(const ZQAtomBase* atom) {
   return ZQResidueNameCode(ZQResidueOfAtom(*atom));

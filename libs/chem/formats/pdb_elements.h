@@ -1,0 +1,21 @@
+#pragma once
+// The element of a PDB atom line, perceived from its atom name (columns
+// 13-16), its residue name (columns 18-20) and its element columns (77-78),
+// with the residue-name sets and special names that real files need.
+
+#include <cstddef>
+
+namespace ROVeza {
+
+struct ZQPDBElement {
+  unsigned atomicNumber = 0;
+  // The character that decides a hydrogen's mass ("D" deuterium, "T"
+  // tritium): the name character whose one-letter symbol gave the element,
+  // else column 13, or column 78 when the element columns decided.
+  char massCharacter = ' ';
+};
+
+// line holds length characters (tabs already expanded, at most 80).
+ZQPDBElement ZQPerceivePDBElement(const char* line, size_t length);
+
+}  // namespace ROVeza

@@ -1,0 +1,682 @@
+#include "chem/formats/pdb_format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chem/formats/byte_order_mark.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/pdb_data.h"
+#include "chem/formats/pdb_elements.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/residue.h"
+#include "chem/perceive/element_table.h"
+#include "chem/perceive/residue_seam.h"
+
+namespace ROVeza {
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+constexpr uint32_t kLineLimit = 80;
+
+// ---------------------------------------------------------------------------
+// Reading
+
+// One line; columns are 1-based, and a column past the end reads as a blank.
+struct Line {
+  std::string text;
+  std::string scratch;
+
+  size_t Length() const { return text.size(); }
+  char At(size_t column) const {
+    return column >= 1 && column <= text.size() ? text[column - 1] : ' ';
+  }
+  bool Has(size_t column) const { return text.size() >= column; }
+  bool Is(size_t column, const char* what) const {
+    for (size_t i = 0; what[i]; ++i)
+      if (At(column + i) != what[i]) return false;
+    return true;
+  }
+  bool Blank(size_t first, size_t last) const {
+    for (size_t c = first; c <= last; ++c)
+      if (At(c) != ' ') return false;
+    return true;
+  }
+  // The characters of columns first..last that the line has.
+  std::string Columns(size_t first, size_t last) const {
+    if (first > text.size()) return std::string();
+    return text.substr(first - 1, std::min(last, text.size()) - first + 1);
+  }
+
+  // The leading integer of a field (blanks, a sign, digits), 0 when there
+  // is none.
+  int Int(size_t first, size_t last) const {
+    size_t c = first;
+    while (c <= last && At(c) == ' ') ++c;
+    bool negative = false;
+    if (c <= last && (At(c) == '-' || At(c) == '+')) negative = At(c++) == '-';
+    int64_t value = 0;
+    for (; c <= last && At(c) >= '0' && At(c) <= '9'; ++c) value = value * 10 + (At(c) - '0');
+    return static_cast<int>(negative ? -value : value);
+  }
+
+  // The leading real number of a field, 0 when there is none. Plain
+  // decimals are converted here (to the same nearest value strtod gives);
+  // exponents and long digit strings go through strtod.
+  double Real(size_t first, size_t last) const {
+    last = std::min(last, text.size());
+    if (first > last) return 0.0;
+    const char* p = text.data() + first - 1;
+    const char* end = text.data() + last;
+    while (p < end && *p == ' ') ++p;
+    const char* start = p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
+      mantissa = mantissa * 10 + unsigned(*p - '0');
+    if (p < end && *p == '.')
+      for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction)
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+    if (digits == 0) return 0.0;
+    if ((p < end && (*p == 'e' || *p == 'E')) || digits > 15) {
+      char field[kLineLimit + 1];
+      const size_t n = static_cast<size_t>(end - start);
+      std::memcpy(field, start, n);
+      field[n] = 0;
+      return std::strtod(field, nullptr);
+    }
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = static_cast<double>(mantissa) / kPowers[fraction];
+    return negative ? -value : value;
+  }
+
+  // Tabs from the first one on become blanks up to the next multiple of 8
+  // (0-based columns); the line is then cut to 80 characters.
+  void ExpandTabs() {
+    const size_t tab = text.find('\t');
+    if (tab == std::string::npos) return;
+    scratch.assign(text, 0, tab);
+    for (size_t i = tab; i < text.size() && scratch.size() < kLineLimit; ++i) {
+      if (text[i] == '\t') {
+        do scratch += ' ';
+        while (scratch.size() % 8 != 0);
+      } else {
+        scratch += text[i];
+      }
+    }
+    if (scratch.size() > kLineLimit) scratch.resize(kLineLimit);
+    text.swap(scratch);
+  }
+};
+
+enum class Record {
+  kOther,
+  kAtom,
+  kHetatm,
+  kAnisou,
+  kConect,
+  kCompnd,
+  kEnd,
+  kEndmdl,
+  kModel,
+  kTer
+};
+
+Record Recognise(const Line& line) {
+  const std::string& t = line.text;
+  if (t.compare(0, 4, "ATOM") == 0) return Record::kAtom;
+  if (t.compare(0, 4, "HETA") == 0) return Record::kHetatm;
+  if (t.compare(0, 4, "ANIS") == 0)
+    return t.compare(4, 2, "OU") == 0 ? Record::kAnisou : Record::kOther;
+  if (t.compare(0, 4, "CONE") == 0) return Record::kConect;
+  if (t.compare(0, 6, "COMPND") == 0) return Record::kCompnd;
+  if (t.compare(0, 4, "MODE") == 0) return Record::kModel;
+  if (t.compare(0, 3, "END") == 0) {
+    if (t.size() == 3 || t[3] == ' ') return Record::kEnd;
+    if (t[3] == 'M') return Record::kEndmdl;
+    return Record::kOther;
+  }
+  if (t.compare(0, 3, "TER") == 0 && (t.size() == 3 || t[3] == ' ')) return Record::kTer;
+  return Record::kOther;
+}
+
+// Whether a line belongs to a record's own text. The lines that close a
+// record or follow its atoms (TER, END, ENDMDL, CONECT, MASTER) and blank
+// lines are not: after the last molecule of a file they start none.
+bool IsRecordText(Record kind, const Line& line) {
+  switch (kind) {
+    case Record::kTer:
+    case Record::kEnd:
+    case Record::kEndmdl:
+    case Record::kConect:
+      return false;
+    default:
+      break;
+  }
+  if (line.text.compare(0, 6, "MASTER") == 0) return false;
+  return line.text.find_first_not_of(" \t") != std::string::npos;
+}
+
+constexpr const char* kHeaderRecords[] = {
+    "AUTHOR", "CAVEAT", "COMPND", "CRYST1", "DBREF ", "EXPDTA", "FORMUL", "HEADER", "HELIX ",
+    "HET   ", "HETNAM", "HETSYM", "JRNL  ", "KEYWDS", "MODRES", "MTRIX1", "MTRIX2", "MTRIX3",
+    "OBSLTE", "ORIGX1", "ORIGX2", "ORIGX3", "REMARK", "REVDAT", "SCALE1", "SCALE2", "SCALE3",
+    "SEQRES", "SEQADV", "SHEET ", "SITE  ", "SOURCE", "SPRSDE", "SSBOND", "TITLE ", "TURN  ",
+};
+
+struct AnisouEntry {
+  ZQResidue residue;
+  char name[5];
+  int values[6];
+};
+
+// The state of one read: serial numbers to atoms and to ANISOU entries.
+class PDBReader {
+ public:
+  PDBReader(ZQMolBase& mol, unsigned flags) : m_mol(mol), m_flags(flags) {}
+
+  bool Read(zqmolistream& in) {
+    m_mol.SetDimension(3);
+    ZQPlatform::zqistream* stream = in.GetActiveStream();
+    if (!stream) return false;
+    for (;;) {
+      const int64_t start = stream->Tell();
+      if (!stream->ReadLine(m_line.text, kLineLimit)) break;
+      ZQStripByteOrderMark(m_line.text, start);
+      const Record kind = Recognise(m_line);
+      if (kind != Record::kOther) m_line.ExpandTabs();
+      if (IsRecordText(kind, m_line)) in.NoteRecordText();
+      if (Dispatch(kind)) return Finish();
+      HeaderStep();
+    }
+    return m_atomSeen && Finish();
+  }
+
+ private:
+  // True when the record ends the molecule.
+  bool Dispatch(Record kind) {
+    switch (kind) {
+      case Record::kAtom:
+      case Record::kHetatm:
+        AtomLine(kind == Record::kHetatm);
+        m_atomSeen = true;
+        return false;
+      case Record::kAnisou:
+        if ((m_flags & ZQPDBReadHeaders) && m_line.Length() >= 70) Anisou();
+        return false;
+      case Record::kConect:
+        Conect();
+        return false;
+      case Record::kCompnd:
+        Compnd();
+        return false;
+      case Record::kEnd:
+        return Separator(ZQPDBReadEndEnds);
+      case Record::kEndmdl:
+        return Separator(ZQPDBReadEndmdlEnds);
+      case Record::kModel:
+        m_model = m_line.Length() >= 14 ? m_line.Int(11, 14) : 0;
+        return false;
+      case Record::kTer:
+        return Separator(ZQPDBReadTerEnds);
+      case Record::kOther:
+        break;
+    }
+    return false;
+  }
+
+  // END, ENDMDL and TER: the end of the molecule when the flag asks and an
+  // atom line has been read (ignored before one), else the next fragment.
+  bool Separator(unsigned endFlag) {
+    if (m_flags & endFlag) return m_atomSeen;
+    ++m_fragment;
+    return false;
+  }
+
+  bool Finish() {
+    for (const auto& [serial, entry] : m_anisou) {
+      ZQAtomBase* atom = AtomOfSerial(serial);
+      if (atom && ZQResiduesMatch(ZQResidueOfAtom(*atom), entry.residue))
+        ZQSetAtomAnisou(*atom, entry.values);
+    }
+    return true;
+  }
+
+  bool Skipped() const {
+    if (m_flags & ZQPDBReadAllAtoms) return false;
+    const char alt = m_line.At(17);
+    if (alt != ' ' && alt != 'A' && alt != '1') return true;
+    if (m_line.Is(13, " Q") || m_line.Is(18, "DUM")) return true;
+    return m_line.Is(31, "9999.0009999.0009999.000");
+  }
+
+  void AtomLine(bool het) {
+    if (Skipped()) return;
+    ZQAtomBase* atom = m_mol.NewAtom(0u);
+    const ZQPDBElement element = ZQPerceivePDBElement(m_line.text.data(), m_line.Length());
+    atom->SetAtomicNumber(element.atomicNumber);
+    if (element.atomicNumber == 1) {
+      const char m = element.massCharacter;
+      if (m == 'D' || m == 'd') atom->SetMass(2);
+      if (m == 'T' || m == 't') atom->SetMass(3);
+    }
+    const float xyz[3] = {static_cast<float>(m_line.Real(31, 38)),
+                          static_cast<float>(m_line.Real(39, 46)),
+                          static_cast<float>(m_line.Real(47, 54))};
+    m_mol.SetCoords(atom, xyz);
+    atom->SetName(m_line.Columns(13, 16));
+    const int serial = m_line.Int(7, 11);
+    ZQAtomBase*& slot = SerialSlot(serial);
+    if (!slot || element.atomicNumber != 1) slot = atom;
+
+    ZQResidue r;
+    r.hetAtom = het;
+    r.name = m_line.Columns(18, 20);
+    r.residueNumber = m_line.Int(23, 26);
+    r.alternateLocation = m_line.At(17);
+    r.chain = m_line.At(22);
+    r.insertionCode = m_line.At(27);
+    r.serialNumber = serial;
+    r.modelNumber = m_model;
+    r.fragmentNumber = m_fragment;
+    if (m_line.Length() >= 60) {
+      const double v = m_line.Real(55, 60);
+      if (m_flags & ZQPDBReadOccupancyRadius)
+        atom->SetRadius(v);
+      else
+        r.occupancy = static_cast<float>(v);
+    }
+    // A line of 66 characters already reaches the field, so the digit test
+    // of column 67 changes nothing.
+    if (m_line.Length() >= 66) {
+      const double v = m_line.Real(61, 67);
+      if (m_flags & ZQPDBReadBFactorCharge)
+        atom->SetPartialCharge(v);
+      else
+        r.temperatureFactor = static_cast<float>(v);
+    }
+    ZQStoreAtomResidue(*atom, r);
+  }
+
+  void Anisou() {
+    AnisouEntry& e = m_anisou[m_line.Int(7, 11)];
+    e.residue = ZQResidue();
+    e.residue.name = m_line.Columns(18, 20);
+    e.residue.alternateLocation = m_line.At(17);
+    e.residue.chain = m_line.At(22);
+    e.residue.residueNumber = m_line.Int(23, 26);
+    e.residue.insertionCode = m_line.At(27);
+    e.residue.modelNumber = m_model;
+    e.residue.fragmentNumber = m_fragment;
+    const std::string name = m_line.Columns(13, 16);
+    std::memcpy(e.name, name.c_str(), name.size() + 1);
+    for (int i = 0; i < 6; ++i) e.values[i] = m_line.Int(29 + 7 * i, 35 + 7 * i);
+  }
+
+  void Conect() {
+    if (m_line.Length() < 16) return;
+    const int own = m_line.Int(7, 11);
+    ZQAtomBase* a = own ? AtomOfSerial(own) : nullptr;
+    if (!a) return;
+    ZQBondBase* previous = nullptr;
+    int previousPartner = 0;
+    for (size_t first = 12; first <= 37 && m_line.Has(first + 4); first += 5) {
+      const int s = m_line.Int(first, first + 4);
+      if (s == 0) break;
+      if (s == own) {
+        previous = nullptr;
+        continue;
+      }
+      if (previous && s == previousPartner) {
+        if (previous->GetOrder() < 4) previous->SetOrder(previous->GetOrder() + 1);
+        continue;
+      }
+      previous = nullptr;
+      ZQAtomBase* b = AtomOfSerial(s);
+      if (!b || b == a) continue;
+      ZQBondBase* bond = a->FindBond(b);
+      if (bond) {
+        bond->SetOrder(1);
+      } else if (!(a->IsMetalElement() || b->IsMetalElement()) ||
+                 ZQResiduesMatch(ZQResidueOfAtom(*a), ZQResidueOfAtom(*b))) {
+        bond = m_mol.NewBond(a, b, 1);
+      }
+      previous = bond;
+      previousPartner = s;
+    }
+  }
+
+  void Compnd() {
+    if (m_line.Blank(7, 10) && !m_line.Is(11, "MOL_ID:")) {
+      SetTitle(11, false);
+      m_titleSet = true;
+    } else if (!m_titleSet && m_line.Is(11, " MOLECULE:")) {
+      SetTitle(21, true);
+      m_titleSet = true;
+    }
+  }
+
+  // The text from the column to column 72 without its outer blanks (and,
+  // for the MOLECULE form, without one trailing ";"); set when not empty.
+  void SetTitle(size_t column, bool molecule) {
+    std::string t = m_line.Columns(column, 72);
+    const size_t first = t.find_first_not_of(' ');
+    if (first == std::string::npos) return;
+    t.erase(0, first);
+    t.erase(t.find_last_not_of(' ') + 1);
+    if (molecule && !t.empty() && t.back() == ';') t.pop_back();
+    if (!t.empty()) m_mol.SetTitle(t);
+  }
+
+  void HeaderStep() {
+    if (m_line.Length() < 6) return;
+    const char* tag = m_line.text.data();
+    bool kept = false;
+    if (m_flags & ZQPDBReadHeaders) {
+      for (const char* name : kHeaderRecords) kept = kept || std::memcmp(tag, name, 6) == 0;
+    } else {
+      kept = std::memcmp(tag, "CRYST1", 6) == 0;
+    }
+    if (!kept) return;
+    std::string value = m_line.Columns(7, 72);
+    const size_t end = value.find_last_not_of(' ');
+    value.erase(end == std::string::npos ? 0 : end + 1);
+    ZQMolAppendPDBPair(m_mol, m_line.text.substr(0, 6), value);
+  }
+
+  // Serial numbers of five columns lie in -9999..99999; the table grows as
+  // far as the file's numbers need.
+  ZQAtomBase*& SerialSlot(int serial) {
+    const size_t i = static_cast<size_t>(static_cast<int64_t>(serial) + kSerialOffset);
+    if (i >= m_bySerial.size()) m_bySerial.resize(std::max(i + 1, m_bySerial.size() * 2), nullptr);
+    return m_bySerial[i];
+  }
+  ZQAtomBase* AtomOfSerial(int serial) const {
+    const int64_t i = static_cast<int64_t>(serial) + kSerialOffset;
+    return i >= 0 && static_cast<size_t>(i) < m_bySerial.size() ? m_bySerial[static_cast<size_t>(i)]
+                                                                : nullptr;
+  }
+
+  static constexpr int64_t kSerialOffset = 9999;
+
+  ZQMolBase& m_mol;
+  const unsigned m_flags;
+  Line m_line;
+  std::vector<ZQAtomBase*> m_bySerial;
+  std::map<int, AnisouEntry> m_anisou;
+  int m_model = 0;
+  int m_fragment = 1;
+  bool m_atomSeen = false;
+  bool m_titleSet = false;
+};
+
+// ---------------------------------------------------------------------------
+// Writing
+
+// Appends printf-style text, whatever its length.
+void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Append(std::string& out, const char* format, ...) {
+  char buffer[128];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (n < 0) {
+    va_end(again);
+    return;
+  }
+  if (static_cast<size_t>(n) < sizeof buffer) {
+    out.append(buffer, static_cast<size_t>(n));
+  } else {
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(n) + 1);
+    std::vsnprintf(&out[at], static_cast<size_t>(n) + 1, format, again);
+    out.resize(at + static_cast<size_t>(n));
+  }
+  va_end(again);
+}
+
+// A text for one field of a single line: at most width characters (all
+// when width is 0), with CR, LF and NUL as blanks.
+std::string FieldText(const std::string& text, size_t width = 0) {
+  std::string t = width && text.size() > width ? text.substr(0, width) : text;
+  for (char& c : t)
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+  return t;
+}
+
+// A coordinate of an atom with a record in eight columns; a value that
+// does not fit is written as the largest that does, by its sign.
+void AppendCoordinate(std::string& out, double v) {
+  const size_t at = out.size();
+  Append(out, "%8.3f", v);
+  if (out.size() - at > 8) {
+    out.resize(at);
+    out += v > 0 ? "9999.999" : "-999.999";
+  }
+}
+
+class PDBWriter {
+ public:
+  PDBWriter(zqmolostream& out, ZQMolBase& mol, unsigned flags)
+      : m_out(out), m_mol(mol), m_flags(flags & 0x1ff) {}
+
+  void Write() {
+    Header();
+    Atoms();
+    if (m_flags & (ZQPDBWriteAllBonds | ZQPDBWriteMultipleBonds | ZQPDBWriteHetatmBonds)) Conects();
+    Put(m_flags & ZQPDBWriteTerAtEnd ? "TER" : "END");
+    if (ZQPlatform::zqostream* stream = m_out.GetActiveStream()) {
+      *stream << m_text;
+      m_out.Flush();
+    }
+  }
+
+ private:
+  // Lines are gathered and written as one text, then flushed.
+  void Put(const std::string& line) {
+    m_text += line;
+    m_text += '\n';
+  }
+
+  void Header() {
+    const std::string title = FieldText(m_mol.GetTitle() ? m_mol.GetTitle() : "");
+    bool first = true;
+    for (ZQSystem::ZQIterHolder<ZQSDDataPair> p(ZQMolPDBPairList(m_mol)); !p.AtEnd(); ++p) {
+      const std::string tag = FieldText(p->first);
+      if (first && tag != "HEADER" && tag != "COMPND" && !title.empty()) Put("COMPND    " + title);
+      first = false;
+      Put(tag + FieldText(p->second));
+    }
+    if (first && !title.empty()) Put("COMPND    " + title);
+  }
+
+  void Ter(const ZQResidue& r) {
+    std::string line;
+    Append(line, "TER   %5d      %-3s %c%4d%c", r.serialNumber + 1, FieldText(r.name, 3).c_str(),
+           r.chain, r.residueNumber, r.insertionCode);
+    Put(line);
+  }
+
+  // Element columns 77-78 and the charge of columns 79-80, as the flags ask.
+  void ElementTail(std::string& line, const std::string& element, int charge) const {
+    if (m_flags & ZQPDBWriteElementCharge && charge != 0 && charge >= -9 && charge <= 9) {
+      line += element;
+      line += static_cast<char>('0' + (charge < 0 ? -charge : charge));
+      line += charge < 0 ? '-' : '+';
+    } else {
+      line += element;
+    }
+  }
+
+  void Atoms() {
+    m_serial.assign(m_mol.AtomIdxLimit(), 0);
+    const bool elements = m_flags & (ZQPDBWriteElement | ZQPDBWriteElementCharge);
+    ZQResidue previous;
+    bool first = true, previousHad = false;
+    int running = 0;
+    std::string line, anisou;
+    for (AtomIter a(m_mol.IterAtoms()); !a.AtEnd(); ++a) {
+      ZQAtomBase& atom = *a;
+      const char* symbol = ZQElementSymbolByNumber(atom.GetAtomicNumber());
+      std::string element;
+      if (!symbol[0]) {
+        element = " X";
+      } else if (symbol[1]) {
+        element = {symbol[0],
+                   static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[1])))};
+      } else {
+        element = {' ', symbol[0]};
+      }
+      const std::string atomName = atom.GetName()[0] ? FieldText(atom.GetName(), 4)
+                                                     : (symbol[0] ? element + "  " : std::string(" UNK"));
+      double xyz[3] = {0, 0, 0};
+      m_mol.GetCoords(&atom, xyz);
+      line.clear();
+      anisou.clear();
+      if (ZQAtomCarriesResidue(&atom)) {
+        const ZQResidue& r = ZQResidueOfAtom(atom);
+        if (!first && previousHad && previous.fragmentNumber != r.fragmentNumber) Ter(previous);
+        if (previous.modelNumber != r.modelNumber) {
+          if (!first && previous.modelNumber != 0) Put("ENDMDL");
+          if (r.modelNumber != 0) {
+            std::string model;
+            Append(model, "MODEL     %4d", r.modelNumber);
+            Put(model);
+          }
+        }
+        previous = r;
+        const std::string residueName = FieldText(r.name, 3);
+        Append(line, "%s%5d %-4s%c%-3s %c%4d%c   ", r.hetAtom ? "HETATM" : "ATOM  ", r.serialNumber,
+               atomName.c_str(), r.alternateLocation, residueName.c_str(), r.chain, r.residueNumber,
+               r.insertionCode);
+        for (double v : xyz) AppendCoordinate(line, v);
+        Append(line, "%6.2f",
+               m_flags & ZQPDBWriteRadiusColumn ? atom.GetRadius() : double(r.occupancy));
+        if (m_flags & ZQPDBWriteChargeColumn)
+          Append(line, "%7.3f", atom.GetPartialCharge());
+        else
+          Append(line, "%6.2f ", double(r.temperatureFactor));
+        if (atom.GetIdx() < m_serial.size()) m_serial[atom.GetIdx()] = r.serialNumber;
+        int values[6];
+        if (ZQGetAtomAnisou(atom, values)) {
+          Append(anisou, "ANISOU%5d %-4s%c%-3s %c%4d%c %7d%7d%7d%7d%7d%7d        ", r.serialNumber,
+                 atomName.c_str(), r.alternateLocation, residueName.c_str(), r.chain,
+                 r.residueNumber, r.insertionCode, values[0], values[1], values[2], values[3],
+                 values[4], values[5]);
+        }
+        previousHad = true;
+      } else {
+        if (previousHad) {
+          Ter(previous);
+          if (previous.modelNumber != 0) Put("ENDMDL");
+        }
+        ++running;
+        Append(line, "ATOM  %5d %-4s UNL     1    %8.3f%8.3f%8.3f", running, atomName.c_str(),
+               xyz[0], xyz[1], xyz[2]);
+        if (m_flags & ZQPDBWriteRadiusColumn)
+          Append(line, "%6.2f", atom.GetRadius());
+        else
+          line += "  0.00";
+        if (m_flags & ZQPDBWriteChargeColumn)
+          Append(line, "%7.3f", atom.GetPartialCharge());
+        else
+          line += "  0.00 ";
+        if (atom.GetIdx() < m_serial.size()) m_serial[atom.GetIdx()] = running;
+        previousHad = false;
+      }
+      first = false;
+      if (elements) {
+        line += "         ";
+        ElementTail(line, element, atom.GetFormalCharge());
+        if (!anisou.empty()) {
+          anisou.resize(anisou.size() - 2);
+          ElementTail(anisou, element, atom.GetFormalCharge());
+        }
+      }
+      Put(line);
+      if (!anisou.empty()) Put(anisou);
+    }
+    if (previousHad) {
+      Ter(previous);
+      if (previous.modelNumber != 0) Put("ENDMDL");
+    }
+  }
+
+  int SerialOf(const ZQAtomBase& atom) const {
+    return atom.GetIdx() < m_serial.size() ? m_serial[atom.GetIdx()] : 0;
+  }
+
+  void Conects() {
+    std::vector<std::pair<int, unsigned>> entries;
+    std::string line;
+    for (AtomIter a(m_mol.IterAtoms()); !a.AtEnd(); ++a) {
+      const int s = SerialOf(*a);
+      const bool het = ZQResidueOfAtom(*a).hetAtom;
+      entries.clear();
+      for (BondIter b(a->IterBonds()); !b.AtEnd(); ++b) {
+        const ZQAtomBase* partner = b->OtherEnd(&*a);
+        if (!partner) continue;
+        const int v = SerialOf(*partner);
+        if (v == s || (v <= s && !(m_flags & ZQPDBWriteBothEnds))) continue;
+        const unsigned order = b->GetOrder();
+        if ((m_flags & ZQPDBWriteMultipleBonds) && order >= 2 && order <= 4)
+          entries.emplace_back(v, order);
+        else if ((m_flags & ZQPDBWriteAllBonds) ||
+                 ((m_flags & ZQPDBWriteHetatmBonds) && (het || ZQResidueOfAtom(*partner).hetAtom)))
+          entries.emplace_back(v, 1u);
+      }
+      if (entries.empty()) continue;
+      std::sort(entries.begin(), entries.end());
+      line.clear();
+      Append(line, "CONECT%5d", s);
+      unsigned numbers = 0;
+      for (const auto& [v, order] : entries) {
+        if (numbers + order > 4) {
+          Put(line);
+          line.clear();
+          Append(line, "CONECT%5d", s);
+          numbers = 0;
+        }
+        for (unsigned i = 0; i < order; ++i) Append(line, "%5d", v);
+        numbers += order;
+      }
+      Put(line);
+    }
+  }
+
+  zqmolostream& m_out;
+  ZQMolBase& m_mol;
+  const unsigned m_flags;
+  std::vector<int> m_serial;
+  std::string m_text;
+};
+
+}  // namespace
+
+void ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
+  PDBWriter(out, mol, flags).Write();
+}
+
+bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags) {
+  return PDBReader(mol, flags).Read(in);
+}
+
+}  // namespace ROVeza

@@ -1,0 +1,45 @@
+#pragma once
+// PDB files (format 3): the reader of ATOM, HETATM, CONECT, COMPND, MODEL,
+// TER, END and ANISOU records with the kept header records, and the writer
+// of ATOM/HETATM, ANISOU, TER, MODEL, ENDMDL and CONECT lines.
+
+namespace ROVeza {
+
+class ZQMolBase;
+class zqmolistream;
+class zqmolostream;
+
+// Reader flags: the low seven bits of the PDB input flavor.
+enum : unsigned {
+  ZQPDBReadTerEnds = 0x01,        // a TER record ends the molecule
+  ZQPDBReadEndEnds = 0x02,        // an END record ends the molecule
+  ZQPDBReadEndmdlEnds = 0x04,     // an ENDMDL record ends the molecule
+  ZQPDBReadAllAtoms = 0x08,       // every alternate location, dummy atoms kept
+  ZQPDBReadHeaders = 0x10,        // header records and ANISOU records kept
+  ZQPDBReadBFactorCharge = 0x20,  // the temperature factor is the partial charge
+  ZQPDBReadOccupancyRadius = 0x40,
+};
+
+// Writer flags: the low nine bits of the PDB output flavor.
+enum : unsigned {
+  ZQPDBWriteAllBonds = 0x001,         // CONECT entries for every bond
+  ZQPDBWriteMultipleBonds = 0x002,    // orders 2-4 always, partner repeated
+  ZQPDBWriteBothEnds = 0x004,         // every bond from both atoms
+  ZQPDBWriteChargeColumn = 0x008,     // partial charge in columns 61-67
+  ZQPDBWriteRadiusColumn = 0x010,     // radius in columns 55-60
+  ZQPDBWriteTerAtEnd = 0x020,         // close with "TER" instead of "END"
+  ZQPDBWriteElement = 0x040,          // element symbol in columns 77-78
+  ZQPDBWriteElementCharge = 0x080,    // and formal charge in columns 79-80
+  ZQPDBWriteHetatmBonds = 0x100,      // single bonds with a HETATM end
+};
+
+// Reads one molecule into the emptied molecule (dimension 3). True when it
+// ended at TER, END or ENDMDL as the flags ask, or at the end of the data,
+// after at least one ATOM or HETATM line; a file without atom lines gives
+// false but may leave a title and header pairs.
+bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags);
+// Writes the molecule as one PDB record; the atoms are written in the
+// molecule's order with the serial numbers of their residue records.
+void ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags);
+
+}  // namespace ROVeza

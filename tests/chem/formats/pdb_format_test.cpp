@@ -1,0 +1,623 @@
+// The PDB reader and writer on small fixtures, and the PDB row of the read
+// dispatch.
+
+#include "chem/formats/pdb_format.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/pdb_data.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/model/residue.h"
+#include "system/interface/message_capture.h"
+#include "system/iterator.h"
+
+using namespace ROVeza;
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+struct AtomFields {
+  int serial = 1;
+  const char* name = " C  ";
+  char alt = ' ';
+  const char* residue = "LIG";
+  char chain = 'A';
+  int number = 1;
+  double x = 0, y = 0, z = 0;
+  const char* element = " C";
+  bool het = false;
+};
+
+// A full 80-column atom line.
+std::string AtomLine(const AtomFields& f) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%-6s%5d %-4s%c%-3s %c%4d    %8.3f%8.3f%8.3f  1.00 20.00          %2s  ",
+                f.het ? "HETATM" : "ATOM", f.serial, f.name, f.alt, f.residue, f.chain, f.number, f.x, f.y, f.z,
+                f.element);
+  return std::string(line) + "\n";
+}
+
+std::string Atom(int serial, const char* name, const char* residue = "LIG", int number = 1, double x = 0,
+                 const char* element = " C", char alt = ' ') {
+  AtomFields f;
+  f.serial = serial;
+  f.name = name;
+  f.residue = residue;
+  f.number = number;
+  f.x = x;
+  f.element = element;
+  f.alt = alt;
+  return AtomLine(f);
+}
+
+std::vector<ZQAtomBase*> Atoms(const ZQMolBase& mol) {
+  std::vector<ZQAtomBase*> atoms;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) atoms.push_back(&*a);
+  return atoms;
+}
+
+unsigned BondCount(const ZQMolBase& mol) {
+  unsigned n = 0;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) ++n;
+  return n;
+}
+
+// Every molecule of the text read with ZQReadPDBMol and the flags.
+std::vector<ZQDefaultMol*> ReadAll(const std::string& text, unsigned flags, std::vector<bool>* results = nullptr) {
+  zqmolistream in;
+  EXPECT_TRUE(in.openstring(text));
+  in.SetFormat(ZQFormatPDB);
+  std::vector<ZQDefaultMol*> mols;
+  for (int guard = 0; guard < 100 && !in.GetActiveStream()->AtEnd(); ++guard) {
+    auto* mol = new ZQDefaultMol;
+    const bool ok = ZQReadPDBMol(in, *mol, flags);
+    if (results) results->push_back(ok);
+    mols.push_back(mol);
+  }
+  return mols;
+}
+
+struct Mols {
+  std::vector<ZQDefaultMol*> list;
+  explicit Mols(std::vector<ZQDefaultMol*> l) : list(std::move(l)) {}
+  ~Mols() {
+    for (ZQDefaultMol* m : list) delete m;
+  }
+  size_t size() const { return list.size(); }
+  ZQDefaultMol& operator[](size_t i) const { return *list[i]; }
+};
+
+TEST(PDBReader, ModelsEndMoleculesOrBecomeFragments) {
+  const std::string text = "MODEL        1\n" + Atom(1, " C1 ") + "ENDMDL\nMODEL        2\n" + Atom(1, " C1 ") +
+                           "ENDMDL\nEND\n";
+  std::vector<bool> ok;
+  Mols byModel(ReadAll(text, 0x06, &ok));
+  ASSERT_GE(byModel.size(), 2u);
+  EXPECT_TRUE(ok[0] && ok[1]);
+  EXPECT_EQ(ZQResidueOfAtom(*Atoms(byModel[0])[0]).modelNumber, 1);
+  EXPECT_EQ(ZQResidueOfAtom(*Atoms(byModel[1])[0]).modelNumber, 2);
+  EXPECT_EQ(byModel[0].GetDimension(), 3);
+
+  Mols joined(ReadAll(text, 0x02));
+  ASSERT_EQ(joined.size(), 1u);
+  const auto atoms = Atoms(joined[0]);
+  ASSERT_EQ(atoms.size(), 2u);
+  EXPECT_EQ(ZQResidueOfAtom(*atoms[0]).fragmentNumber, 1);
+  EXPECT_EQ(ZQResidueOfAtom(*atoms[1]).fragmentNumber, 2);
+  EXPECT_EQ(ZQResidueOfAtom(*atoms[1]).modelNumber, 2);
+  // A MODEL line shorter than 14 characters gives model 0.
+  Mols shortModel(ReadAll("MODEL 1\n" + Atom(1, " C1 ") + "END\n", 0x06));
+  EXPECT_EQ(ZQResidueOfAtom(*Atoms(shortModel[0])[0]).modelNumber, 0);
+}
+
+TEST(PDBReader, TerSeparatesFragmentsOrEndsTheMolecule) {
+  const std::string text = Atom(1, " C1 ") + "TER\n" + Atom(2, " C2 ") + "END\n";
+  Mols byDefault(ReadAll(text, 0x06));
+  ASSERT_EQ(byDefault.size(), 1u);
+  const auto atoms = Atoms(byDefault[0]);
+  ASSERT_EQ(atoms.size(), 2u);
+  EXPECT_EQ(ZQResidueOfAtom(*atoms[0]).fragmentNumber, 1);
+  EXPECT_EQ(ZQResidueOfAtom(*atoms[1]).fragmentNumber, 2);
+  Mols byTer(ReadAll(text, 0x07));
+  EXPECT_EQ(Atoms(byTer[0]).size(), 1u);
+  // "TERM" is no TER record, "ENDX" no END record.
+  Mols words(ReadAll(Atom(1, " C1 ") + "TERM\nENDX\n" + Atom(2, " C2 ") + "END\n", 0x07));
+  EXPECT_EQ(Atoms(words[0]).size(), 2u);
+}
+
+TEST(PDBReader, AlternateLocationsAndFilters) {
+  AtomFields dummy;
+  dummy.residue = "DUM";
+  AtomFields missing;
+  missing.x = missing.y = missing.z = 9999;
+  const std::string text = Atom(1, " CA ", "LIG", 1, 0, " C", 'A') + Atom(2, " CB ", "LIG", 1, 0, " C", 'B') +
+                           Atom(3, " CC ", "LIG", 1, 0, " C", '1') + Atom(4, " Q1 ") + AtomLine(dummy) +
+                           AtomLine(missing) + "END\n";
+  Mols filtered(ReadAll(text, 0x06));
+  std::vector<std::string> names;
+  for (const ZQAtomBase* a : Atoms(filtered[0])) names.push_back(a->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{" CA ", " CC "}));
+  Mols all(ReadAll(text, 0x0e));
+  EXPECT_EQ(Atoms(all[0]).size(), 6u);
+  // Only filtered lines still count as atom lines: the record is read.
+  std::vector<bool> ok;
+  Mols none(ReadAll(Atom(1, " CB ", "LIG", 1, 0, " C", 'B') + "END\n", 0x06, &ok));
+  EXPECT_TRUE(ok[0]);
+  EXPECT_TRUE(Atoms(none[0]).empty());
+}
+
+TEST(PDBReader, ConectOrdersAndMetals) {
+  const std::string atoms = Atom(1, " C1 ") + Atom(2, " C2 ") + Atom(3, " C3 ");
+  Mols doubled(ReadAll(atoms + "CONECT    1    2    2    3\nEND\n", 0x06));
+  ZQAtomBase* a1 = Atoms(doubled[0])[0];
+  ZQAtomBase* a2 = Atoms(doubled[0])[1];
+  ZQAtomBase* a3 = Atoms(doubled[0])[2];
+  ASSERT_NE(a1->FindBond(a2), nullptr);
+  EXPECT_EQ(a1->FindBond(a2)->GetOrder(), 2u);
+  EXPECT_EQ(a1->FindBond(a3)->GetOrder(), 1u);
+  Mols again(ReadAll(atoms + "CONECT    1    2    2\nCONECT    2    1    1    1    1    1\nEND\n", 0x06));
+  EXPECT_EQ(BondCount(again[0]), 1u);
+  EXPECT_EQ(Atoms(again[0])[0]->FindBond(Atoms(again[0])[1])->GetOrder(), 4u);
+  Mols reset(ReadAll(atoms + "CONECT    1    2    2\nCONECT    2    1\nEND\n", 0x06));
+  EXPECT_EQ(Atoms(reset[0])[0]->FindBond(Atoms(reset[0])[1])->GetOrder(), 1u);
+  // Unknown serials, own serial, short lines and a blank field.
+  Mols odd(ReadAll(atoms + "CONECT    1    1   99    3\nCONECT    2\nCONECT    3         1\nCONECT    0    1\n"
+                           "CONECT   77    1\nEND\n",
+                   0x06));
+  EXPECT_EQ(BondCount(odd[0]), 1u);
+  EXPECT_NE(Atoms(odd[0])[0]->FindBond(Atoms(odd[0])[2]), nullptr);
+
+  // Zinc of one residue and a histidine nitrogen of another: no bond; a
+  // metal bond within one residue is made.
+  AtomFields zinc;
+  zinc.serial = 1;
+  zinc.name = "ZN  ";
+  zinc.residue = " ZN";
+  zinc.number = 301;
+  zinc.element = "ZN";
+  zinc.het = true;
+  AtomFields nitrogen;
+  nitrogen.serial = 2;
+  nitrogen.name = " NE2";
+  nitrogen.residue = "HIS";
+  nitrogen.number = 57;
+  nitrogen.element = " N";
+  AtomFields chloride = zinc;
+  chloride.serial = 3;
+  chloride.name = "CL  ";
+  chloride.element = "CL";
+  Mols metal(ReadAll(AtomLine(zinc) + AtomLine(nitrogen) + AtomLine(chloride) + "CONECT    1    2    3\nEND\n", 0x06));
+  const auto m = Atoms(metal[0]);
+  EXPECT_EQ(m[0]->GetAtomicNumber(), 30u);
+  EXPECT_EQ(m[0]->FindBond(m[1]), nullptr);
+  EXPECT_NE(m[0]->FindBond(m[2]), nullptr);
+}
+
+TEST(PDBReader, Elements) {
+  const struct {
+    const char* name;
+    const char* residue;
+    const char* element;
+    unsigned z;
+    unsigned mass;
+  } cases[] = {
+      {" CA ", " CA", "CA", 6, 0},  {"CA  ", " CA", "CA", 20, 0}, {" CA ", "ALA", "  ", 6, 0},
+      {" HD1", "HIS", "  ", 1, 0},  {"HG  ", "HG ", "  ", 80, 0}, {" D  ", "HOH", " D", 1, 2},
+      {"ND1 ", "HIS", "  ", 7, 0},  {"ND  ", "LIG", "  ", 60, 0}, {" N1 ", "LIG", "CL", 17, 0},
+      {" C1 ", "LIG", " X", 0, 0},  {" C1 ", "LIG", "C ", 6, 0},  {" UNK", "LIG", "  ", 0, 0},
+      {"1HB ", "ALA", "  ", 1, 0},  {"FE  ", "HEM", "FE", 26, 0}, {" FE ", "HEM", "  ", 26, 0},
+      {"CL1 ", "LIG", "  ", 17, 0}, {" Cl ", "LIG", "  ", 17, 0}, {"DA  ", "LIG", "  ", 1, 2},
+      {" C  ", "LIG", " CL", 6, 0}, {"SE  ", "MSE", "SE", 34, 0}, {"C1  ", "NAD", "  ", 6, 0},
+      {" NC2", "NAD", "  ", 6, 0},  {"CL  ", "176", "  ", 17, 0}, {"HO1'", "LIG", "  ", 1, 0},
+  };
+  for (const auto& c : cases) {
+    AtomFields f;
+    f.name = c.name;
+    f.residue = c.residue;
+    f.element = c.element;
+    std::string line = AtomLine(f);
+    // Columns 77-78 hold the element; a shifted symbol reaches column 79.
+    if (std::string(c.element).size() == 3) line = line.substr(0, 76) + c.element + "\n";
+    Mols mols(ReadAll(line + "END\n", 0x06));
+    const auto atoms = Atoms(mols[0]);
+    ASSERT_EQ(atoms.size(), 1u) << c.name;
+    EXPECT_EQ(atoms[0]->GetAtomicNumber(), c.z) << '"' << c.name << "\" in \"" << c.residue << '"';
+    EXPECT_EQ(atoms[0]->GetMass(), c.mass) << c.name;
+  }
+}
+
+TEST(PDBReader, ColumnsAndTabs) {
+  const std::string full = Atom(7, " N1 ", "LIG", 3, -1.25);
+  // 66 characters: the temperature factor from columns 61-66.
+  Mols shortLine(ReadAll(full.substr(0, 66) + "\n" + full.substr(0, 59) + "\nEND\n", 0x06));
+  const auto atoms = Atoms(shortLine[0]);
+  ASSERT_EQ(atoms.size(), 2u);
+  EXPECT_FLOAT_EQ(ZQResidueOfAtom(*atoms[0]).temperatureFactor, 20.0f);
+  EXPECT_FLOAT_EQ(ZQResidueOfAtom(*atoms[0]).occupancy, 1.0f);
+  EXPECT_FLOAT_EQ(ZQResidueOfAtom(*atoms[1]).occupancy, 1.0f);
+  EXPECT_FLOAT_EQ(ZQResidueOfAtom(*atoms[1]).temperatureFactor, 0.0f);
+  // Occupancy and temperature factor as radius and partial charge.
+  Mols asRadius(ReadAll(full + "END\n", 0x66));
+  ZQAtomBase* a = Atoms(asRadius[0])[0];
+  EXPECT_DOUBLE_EQ(a->GetRadius(), 1.0);
+  EXPECT_DOUBLE_EQ(a->GetPartialCharge(), 20.0);
+  EXPECT_FLOAT_EQ(ZQResidueOfAtom(*a).temperatureFactor, 0.0f);
+
+  // "ATOM", a tab and the rest from column 9 read as the line itself.
+  ASSERT_EQ(full.compare(4, 4, "    "), 0);
+  Mols tabbed(ReadAll("ATOM\t" + full.substr(8) + "END\n", 0x06));
+  ZQAtomBase* t = Atoms(tabbed[0])[0];
+  EXPECT_EQ(ZQResidueOfAtom(*t).serialNumber, 7);
+  EXPECT_EQ(ZQResidueOfAtom(*t).residueNumber, 3);
+  EXPECT_STREQ(t->GetName(), " N1 ");
+  float xyz[3];
+  tabbed[0].GetCoords(t, xyz);
+  EXPECT_FLOAT_EQ(xyz[0], -1.25f);
+}
+
+TEST(PDBReader, TitleAndHeaderPairs) {
+  const std::string header =
+      "HEADER    TRANSFERASE                             01-JAN-00   1ABC              \n"
+      "COMPND    MOL_ID: 1;                                                            \n"
+      "COMPND   2 MOLECULE: AURORA KINASE A;                                           \n"
+      "COMPND   3 MOLECULE: OTHER;                                                     \n"
+      "REMARK   2                                                                      \n"
+      "CRYST1   81.070   81.070  171.780  90.00  90.00 120.00 P 61 2 2     12          \n";
+  Mols kept(ReadAll(header + Atom(1, " C1 ") + "END\n", 0x16));
+  EXPECT_STREQ(kept[0].GetTitle(), "AURORA KINASE A");
+  std::vector<ZQSDDataPair> pairs;
+  for (ZQSystem::ZQIterHolder<ZQSDDataPair> p(ZQMolPDBPairList(kept[0])); !p.AtEnd(); ++p) pairs.push_back(*p);
+  ASSERT_EQ(pairs.size(), 6u);
+  EXPECT_EQ(pairs[0], ZQSDDataPair("HEADER", "    TRANSFERASE                             01-JAN-00   1ABC"));
+  EXPECT_EQ(pairs[4], ZQSDDataPair("REMARK", "   2"));
+  Mols cryst(ReadAll(header + Atom(1, " C1 ") + "END\n", 0x06));
+  pairs.clear();
+  for (ZQSystem::ZQIterHolder<ZQSDDataPair> p(ZQMolPDBPairList(cryst[0])); !p.AtEnd(); ++p) pairs.push_back(*p);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].first, "CRYST1");
+  // The old COMPND form: the last line with text wins.
+  Mols old(ReadAll("COMPND    FIRST\nCOMPND    SECOND NAME  \nCOMPND     \n" + Atom(1, " C1 ") + "END\n", 0x06));
+  EXPECT_STREQ(old[0].GetTitle(), "SECOND NAME");
+  // No atom lines: false, the title and pairs stay.
+  std::vector<bool> ok;
+  Mols empty(ReadAll("COMPND    NOTHING\nCRYST1    1\n", 0x06, &ok));
+  EXPECT_FALSE(ok[0]);
+  EXPECT_STREQ(empty[0].GetTitle(), "NOTHING");
+  EXPECT_TRUE(ZQMolHasPDBPair(empty[0], "CRYST1"));
+}
+
+TEST(PDBReader, AnisouAppliedToMatchingAtoms) {
+  const std::string anisou1 = "ANISOU    1  C1  LIG A   1      100    200    300    -40     50     60       C\n";
+  const std::string anisou2 = "ANISOU    2  C2  XXX A   1      100    200    300    -40     50     60       C\n";
+  const std::string anisou9 = "ANISOU    9  C2  LIG A   1      100    200    300    -40     50     60       C\n";
+  const std::string text = Atom(1, " C1 ") + anisou1 + Atom(2, " C2 ") + anisou2 + anisou9 + "END\n";
+  Mols kept(ReadAll(text, 0x16));
+  int values[6] = {};
+  const auto atoms = Atoms(kept[0]);
+  ASSERT_TRUE(ZQGetAtomAnisou(*atoms[0], values));
+  EXPECT_EQ(std::vector<int>(values, values + 6), (std::vector<int>{100, 200, 300, -40, 50, 60}));
+  EXPECT_FALSE(ZQGetAtomAnisou(*atoms[1], values));
+  Mols dropped(ReadAll(text, 0x06));
+  EXPECT_FALSE(ZQGetAtomAnisou(*Atoms(dropped[0])[0], values));
+}
+
+// The read dispatch: flavor 0x4000 gives no bonds from coordinates, yet
+// rings and aromaticity are perceived; the default flavor bonds by
+// distance.
+TEST(PDBDispatch, PerceptionByFlavor) {
+  std::string text;
+  const double r = 1.39;
+  for (int i = 0; i < 6; ++i) {
+    AtomFields f;
+    f.serial = i + 1;
+    char name[5];
+    std::snprintf(name, sizeof name, " C%d ", i + 1);
+    f.name = name;
+    f.x = r * std::cos(i * 3.14159265358979 / 3);
+    f.y = r * std::sin(i * 3.14159265358979 / 3);
+    text += AtomLine(f);
+  }
+  // A Kekule ring from CONECT records.
+  const std::string ring = "CONECT    1    2    2    6\nCONECT    2    3\nCONECT    3    4    4\n"
+                           "CONECT    4    5\nCONECT    5    6    6\n";
+  for (const int flavor : {0x4000, 0x4f86}) {
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(text + (flavor == 0x4000 ? ring : "") + "END\n"));
+    in.SetFormat(ZQFormatPDB);
+    ASSERT_TRUE(in.SetFlavor(ZQFormatPDB, flavor));
+    ZQDefaultMol mol;
+    ASSERT_TRUE(ZQStreamReadMol(in, mol));
+    EXPECT_EQ(BondCount(mol), 6u) << flavor;
+    for (const ZQAtomBase* a : Atoms(mol)) {
+      EXPECT_TRUE(a->IsInRing()) << flavor;
+      EXPECT_TRUE(a->IsAromatic()) << flavor;
+    }
+  }
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(text + "END\n"));
+  in.SetFormat(ZQFormatPDB);
+  ASSERT_TRUE(in.SetFlavor(ZQFormatPDB, 0x4000));
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(BondCount(mol), 0u);
+}
+
+// The read loop: a byte order mark and CRLF line ends change nothing, a
+// record without atoms is reported, and what follows the last molecule of
+// a file (CONECT, MASTER, END, blank lines) is no record.
+TEST(PDBDispatch, ReadLoopContract) {
+  const std::string body = "COMPND    ONE\n" + Atom(1, " C1 ") + "END\n";
+  std::string crlf;
+  for (char c : "\xEF\xBB\xBF" + body) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  for (const std::string& text : {body, crlf}) {
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(text + "CONECT    1    2\nMASTER        0\nEND\n\n  \n"));
+    in.SetFormat(ZQFormatPDB);
+    ZQDefaultMol mol;
+    ASSERT_TRUE(ZQStreamReadMol(in, mol));
+    EXPECT_STREQ(mol.GetTitle(), "ONE");
+    EXPECT_STREQ(Atoms(mol)[0]->GetName(), " C1 ");
+    EXPECT_FALSE(ZQStreamReadMol(in, mol));
+    EXPECT_EQ(capture.Take(), "");
+    EXPECT_EQ(in.GetBadRecordCount(), 0u);
+  }
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(body + "COMPND    TWO\nREMARK  no atoms\n"));
+  in.SetFormat(ZQFormatPDB);
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_FALSE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(capture.Take(), "Warning: Error reading molecule \"TWO\" in PDB format.\n");
+  EXPECT_EQ(in.GetBadRecordCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Written(ZQMolBase& mol, unsigned flags) {
+  zqmolostream out;
+  EXPECT_TRUE(out.openstring());
+  ZQWritePDBMol(out, mol, flags);
+  return out.GetString();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
+  return lines;
+}
+
+ZQAtomBase* RecordAtom(ZQMolBase& mol, unsigned z, int serial, const char* name, int fragment = 1, int model = 0,
+                       bool het = false) {
+  ZQAtomBase* a = mol.NewAtom(z);
+  a->SetName(name);
+  ZQResidue r;
+  r.name = het ? "LIG" : "ALA";
+  r.serialNumber = serial;
+  r.fragmentNumber = fragment;
+  r.modelNumber = model;
+  r.chain = fragment == 1 ? 'A' : 'B';
+  r.hetAtom = het;
+  ZQStoreAtomResidue(*a, r);
+  const double xyz[3] = {1.5, -2.25, 3};
+  mol.SetCoords(a, xyz);
+  return a;
+}
+
+TEST(PDBWriter, ReadAndWrittenWithTheDefaultFlags) {
+  AtomFields n;
+  n.serial = 10;
+  n.name = " N  ";
+  n.residue = "ALA";
+  n.alt = 'A';
+  n.element = " N";
+  AtomFields c = n;
+  c.serial = 11;
+  c.name = " CA ";
+  c.element = " C";
+  AtomFields lig;
+  lig.serial = 20;
+  lig.name = " C1 ";
+  lig.het = true;
+  lig.number = 5;
+  std::string text = AtomLine(n) + AtomLine(c) + AtomLine(lig);
+  text.replace(text.find("ALA A   1 ") + 9, 1, "B");  // insertion code of the first atom
+  Mols mols(ReadAll(text + "CONECT   10   11\nCONECT   11   20\nEND\n", 0x06));
+  const std::vector<std::string> lines = Lines(Written(mols[0], 0x144));
+  const std::vector<std::string> expected = {
+      "ATOM     10  N  AALA A   1B      0.000   0.000   0.000  1.00 20.00           N",
+      "ATOM     11  CA AALA A   1       0.000   0.000   0.000  1.00 20.00           C",
+      "HETATM   20  C1  LIG A   5       0.000   0.000   0.000  1.00 20.00           C",
+      "TER      21      LIG A   5 ",
+      "CONECT   11   20",
+      "CONECT   20   11",
+      "END",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(PDBWriter, BondsFromBothEndsWithOrders) {
+  ZQDefaultMol mol;
+  mol.SetDimension(2);
+  ZQAtomBase* a = RecordAtom(mol, 6, 1, " C1 ");
+  ZQAtomBase* b = RecordAtom(mol, 6, 2, " C2 ");
+  ZQAtomBase* c = RecordAtom(mol, 8, 3, " O3 ");
+  mol.NewBond(a, b, 1);
+  mol.NewBond(a, c, 2);
+  const std::vector<std::string> lines = Lines(Written(mol, 0x147));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+            (std::vector<std::string>{"CONECT    1    2    3    3", "CONECT    2    1", "CONECT    3    1    1", "END"}));
+  EXPECT_EQ(lines[0].substr(76), " C");
+  // Without 0x004 only from the smaller serial; 0x002 alone lists only the
+  // double bond.
+  const std::vector<std::string> multiple = Lines(Written(mol, 0x002));
+  EXPECT_EQ(multiple[multiple.size() - 2], "CONECT    1    3    3");
+}
+
+TEST(PDBWriter, FragmentsModelsAndTer) {
+  ZQDefaultMol chains;
+  RecordAtom(chains, 6, 7, " C1 ", 1);
+  RecordAtom(chains, 6, 8, " C2 ", 2);
+  const std::vector<std::string> two = Lines(Written(chains, 0));
+  ASSERT_EQ(two.size(), 5u);
+  EXPECT_EQ(two[1], "TER       8      ALA A   1 ");
+  EXPECT_EQ(two[4], "END");
+
+  ZQDefaultMol models;
+  RecordAtom(models, 6, 1, " C1 ", 1, 1);
+  RecordAtom(models, 6, 1, " C1 ", 2, 2);
+  std::vector<std::string> kinds;
+  for (const std::string& line : Lines(Written(models, 0x20))) kinds.push_back(line.substr(0, 6));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"MODEL ", "ATOM  ", "TER   ", "ENDMDL", "MODEL ", "ATOM  ", "TER   ",
+                                             "ENDMDL", "TER"}));
+  EXPECT_EQ(Lines(Written(models, 0))[0], "MODEL        1");
+}
+
+TEST(PDBWriter, ColumnsChargesAndOverflow) {
+  ZQDefaultMol mol;
+  ZQAtomBase* a = RecordAtom(mol, 26, 1, "FE  ", 1, 0, true);
+  a->SetFormalCharge(2);
+  const double far[3] = {12345.678, -1234.5678, 0.5};
+  mol.SetCoords(a, far);
+  const int anisou[6] = {1, -2, 3, 4, 5, 6};
+  ZQSetAtomAnisou(*a, anisou);
+  ZQAtomBase* b = RecordAtom(mol, 8, 2, " O  ", 1, 0, true);
+  b->SetFormalCharge(-1);
+  b->SetPartialCharge(-0.5);
+  b->SetRadius(1.52);
+  ZQAtomBase* hub = RecordAtom(mol, 6, 3, " C  ", 1, 0, true);
+  for (int i = 0; i < 5; ++i) mol.NewBond(hub, RecordAtom(mol, 1, 10 + i, " H  ", 1, 0, true), 1);
+  const std::vector<std::string> lines = Lines(Written(mol, 0x081));
+  EXPECT_EQ(lines[0], "HETATM    1 FE   LIG A   1    9999.999-999.999   0.500  1.00  0.00          FE2+");
+  EXPECT_EQ(lines[1], "ANISOU    1 FE   LIG A   1        1     -2      3      4      5      6      FE2+");
+  EXPECT_EQ(lines[2].substr(76), " O1-");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("CONECT    3", 0) == 0; }),
+            2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "CONECT    3   10   11   12   13"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "CONECT    3   14"), lines.end());
+  // Radius and partial charge columns.
+  const std::vector<std::string> columns = Lines(Written(mol, 0x18));
+  EXPECT_EQ(columns[2].substr(54), "  1.52 -0.500");
+}
+
+TEST(PDBWriter, AtomsWithoutRecords) {
+  ZQDefaultMol mol;
+  mol.SetTitle("plain");
+  ZQAtomBase* c = mol.NewAtom(6u);
+  mol.NewAtom(17u)->SetName("CHLORINE-1");
+  mol.NewBond(c, mol.NewAtom(0u), 1);
+  const double big[3] = {12345.678, 0, 0};
+  mol.SetCoords(c, big);
+  const std::vector<std::string> lines = Lines(Written(mol, 0x144));
+  const std::vector<std::string> expected = {
+      "COMPND    plain",
+      "ATOM      1  C   UNL     1    12345.678   0.000   0.000  0.00  0.00           C",
+      "ATOM      2 CHLO UNL     1       0.000   0.000   0.000  0.00  0.00          CL",
+      "ATOM      3  UNK UNL     1       0.000   0.000   0.000  0.00  0.00           X",
+      "END",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+// Texts from other formats or the API cannot shift columns or break lines.
+TEST(PDBWriter, LongNamesAndLineBreaksStayInTheirFields) {
+  ZQDefaultMol mol;
+  mol.SetTitle("two\nlines\r");
+  ZQMolAppendPDBPair(mol, "REMARK", "a\nb");
+  ZQAtomBase* a = mol.NewAtom(6u);
+  a->SetName("C\n1");
+  ZQResidue r;
+  r.name = "LONGNAME";
+  r.serialNumber = 1;
+  ZQStoreAtomResidue(*a, r);
+  const std::vector<std::string> lines = Lines(Written(mol, 0x40));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "COMPND    two lines ");
+  EXPECT_EQ(lines[1], "REMARKa b");
+  EXPECT_EQ(lines[2], "ATOM      1 C 1  LON     1       0.000   0.000   0.000  1.00  0.00           C");
+  EXPECT_EQ(lines[3], "TER       2      LON     1 ");
+}
+
+// A molecule read with flags 0x16 and written with 0x147 reads back equal,
+// and writing the re-read molecule gives the same text.
+TEST(PDBWriter, RoundTripOfASmallFile) {
+  const std::string text = "HEADER    TEST\nCOMPND    MOL\nREMARK   1 X\n" + Atom(1, " C1 ", "LIG", 1, 1.5) +
+                           "ANISOU    1  C1  LIG A   1      100    200    300    -40     50     60       C\n" +
+                           Atom(2, " O1 ", "LIG", 1, 2.5, " O") + "CONECT    1    2    2\nEND\n";
+  Mols first(ReadAll(text, 0x16));
+  const std::string written = Written(first[0], 0x147);
+  Mols second(ReadAll(written, 0x16));
+  EXPECT_EQ(Written(second[0], 0x147), written);
+  EXPECT_EQ(Atoms(second[0])[0]->FindBond(Atoms(second[0])[1])->GetOrder(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A flat alpha carbon with a short bond to a terminal CB, read with the
+// default flavor: geometry alone makes that bond double, but in an amino
+// acid the backbone step keeps N and CA tetrahedral.
+TEST(PDBDispatch, ProteinBackboneStaysSingleBonded) {
+  auto read = [](const char* residue) {
+    const struct {
+      const char* name;
+      double x, y;
+      const char* element;
+    } atoms[] = {
+        {" N  ", 1.46, 0.0, " N"},
+        {" CA ", 0.0, 0.0, " C"},
+        {" C  ", -0.76, 1.316, " C"},
+        {" CB ", -0.665, -1.152, " C"},
+    };
+    std::string text;
+    int serial = 1;
+    for (const auto& a : atoms) {
+      AtomFields f;
+      f.serial = serial++;
+      f.name = a.name;
+      f.residue = residue;
+      f.x = a.x;
+      f.y = a.y;
+      f.element = a.element;
+      text += AtomLine(f);
+    }
+    zqmolistream in;
+    EXPECT_TRUE(in.openstring(text + "END\n"));
+    in.SetFormat(ZQFormatPDB);
+    auto* mol = new ZQDefaultMol;
+    EXPECT_TRUE(ZQStreamReadMol(in, *mol));
+    std::vector<unsigned> orders;
+    for (BondIter b(mol->IterBonds()); !b.AtEnd(); ++b) orders.push_back(b->GetOrder());
+    delete mol;
+    return orders;
+  };
+  const std::vector<unsigned> ala = read("ALA");
+  const std::vector<unsigned> other = read("XXX");
+  EXPECT_EQ(ala, (std::vector<unsigned>{1, 1, 1}));
+  EXPECT_EQ(std::count(other.begin(), other.end(), 2u), 1);
+}
+
+}  // namespace

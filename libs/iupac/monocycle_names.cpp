@@ -20,6 +20,7 @@
 #include "iupac/ring_numbering.h"
 #include "iupac/ring_system.h"
 #include "iupac/ring_tables.h"
+#include "system/iterator.h"
 
 namespace ZQIUPAC {
 
@@ -208,21 +209,31 @@ bool NameRingSystem(NamingContext& context, NameFragment& fragment, unsigned zon
   // expression in these names; naming the closed-shell ring would name
   // another compound.
   bool freeValence = false;
-  for (unsigned i = 0; i < context.atomPointers.size() && i < context.zones.size(); ++i) {
-    const ZQAtomBase* atom = context.atomPointers[i];
-    if (atom != nullptr && context.zones[i] == static_cast<int>(zone) && HasFreeValence(*atom))
-      freeValence = true;
-  }
+  const auto [firstAtom, endAtom] = context.AtomsOfZone(zone);
+  for (auto it = firstAtom; it != endAtom; ++it)
+    if (HasFreeValence(**it)) freeValence = true;
   if (freeValence) {
     ++NamingSeamUseCounts().inexpressibleRings;
     fragment.stem = "BLAH";
     return false;
   }
-  std::vector<std::uint32_t> zones(context.zones.begin(), context.zones.end());
-  ZQPartPredT<ZQAtomBase> inZone(zones.data(), static_cast<unsigned>(zones.size()));
-  inZone.SetPart(zone);
+  // The zone's atoms and the bonds between them, in the part's order: the
+  // copy a subset by zone number gives, without a walk over the part.
+  std::vector<ZQAtomBase*> atoms(firstAtom, endAtom);
+  std::vector<ROVeza::ZQBondBase*> bonds;
+  const auto [firstBond, endBond] = context.BondsOfZone(zone);
+  const int z = static_cast<int>(zone);
+  for (auto it = firstBond; it != endBond; ++it) {
+    const unsigned b = (*it)->GetBeginAtom()->GetIdx(), e = (*it)->GetEndAtom()->GetIdx();
+    if (context.zones[b] == z && context.zones[e] == z) bonds.push_back(*it);
+  }
   ROVeza::ZQGraphMol ring(ROVeza::ZQMolTypeDefault);
-  ROVeza::ZQSubsetMol(*ring, *context.mol, inZone, true, false);
+  ROVeza::ZQSubsetMolCore(
+      *ring, *context.mol,
+      new ZQSystem::ZQPtrArrayIter<ZQAtomBase>(atoms.data(), static_cast<unsigned>(atoms.size())),
+      new ZQSystem::ZQPtrArrayIter<ROVeza::ZQBondBase>(bonds.data(),
+                                                       static_cast<unsigned>(bonds.size())),
+      true, false, nullptr, nullptr, nullptr);
   if (ring->AtomCount() == 0) {
     fragment.stem = "BLAH";
     return false;

@@ -1,5 +1,6 @@
 #include "iupac/substituent_cache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -12,24 +13,43 @@
 #include "iupac/name_structure.h"
 #include "iupac/naming_seams.h"
 #include "iupac/prefixes.h"
+#include "iupac/substituent_shapes.h"
 #include "iupac/zones.h"
 
 namespace ZQIUPAC {
 
 namespace {
 
+// The atoms of a substituent: how many, and the summary of its heavy atoms
+// that its key determines (see SubstituentKeyIndex).
+struct SubstituentAtoms {
+  unsigned count = 0;
+  unsigned heavy = 0;  // atoms other than hydrogen and "*"
+  std::uint64_t summary = 0;
+};
+
 // Sets mask (sized to the part's atom index limit) to the atoms on first's
-// side of the bond to parent; returns how many there are.
-unsigned MarkSubstituentAtoms(NamingContext& context, ROVeza::ZQAtomBase* parent,
-                              ROVeza::ZQAtomBase* first, std::vector<std::uint8_t>& mask) {
+// side of the bond to parent and sums them up.
+SubstituentAtoms MarkSubstituentAtoms(NamingContext& context, ROVeza::ZQAtomBase* parent,
+                                      ROVeza::ZQAtomBase* first, std::vector<std::uint8_t>& mask) {
   mask.assign(context.atomIdxLimit, 0);
   const unsigned p = parent->GetIdx();
   mask[p] = 1;
   MarkReachableAtoms(first, mask.data());
   mask[p] = 0;
-  unsigned count = 0;
-  for (std::uint8_t m : mask) count += m != 0 ? 1u : 0u;
-  return count;
+  SubstituentAtoms atoms;
+  std::uint64_t elements = 0;
+  for (unsigned i = 0; i < context.atomIdxLimit; ++i) {
+    if (mask[i] == 0) continue;
+    ++atoms.count;
+    const ROVeza::ZQAtomBase* atom = context.atomPointers[i];
+    const unsigned z = atom != nullptr ? atom->GetAtomicNumber() : 0;
+    if (z <= 1) continue;
+    ++atoms.heavy;
+    elements += z;
+  }
+  atoms.summary = (static_cast<std::uint64_t>(atoms.heavy) << 32) ^ elements;
+  return atoms;
 }
 
 // The canonical SMILES of the marked atoms, with an atom "*" in place of
@@ -41,6 +61,48 @@ std::string SubstituentKey(NamingContext& context, const std::vector<std::uint8_
   std::string key;
   WriteNamingKey(key, *group, *context.style);
   return key;
+}
+
+// Whether the key of a substituent has to be written whatever the cache
+// holds: a dictionary record might hold it (a key has at least one
+// character per heavy atom), or a key that a namer set in place of the
+// written one, or the naming traces print it.
+bool KeyNeeded(const NamingContext& context, const SubstituentAtoms& atoms) {
+  return NamingDebugLevel >= 1 || atoms.heavy <= LongestGroupPrefixKey() ||
+         atoms.heavy <= context.substituentKeys.longestReplacedKey;
+}
+
+// Records that a record of the cache holds key (the first such record is
+// the one a match finds).
+void IndexKey(SubstituentKeyIndex& index, const std::string& key, int record) {
+  if (key.empty()) return;
+  auto [it, added] = index.firstWithKey.emplace(key, record);
+  if (!added && record < it->second) it->second = record;
+}
+
+// Writes the keys of the records of the summary named without them, so
+// that a new key can be matched against them.
+void WriteUnwrittenKeys(NamingContext& context, std::vector<SubstituentKeyIndex::Named>& named) {
+  std::vector<std::uint8_t> mask;
+  for (SubstituentKeyIndex::Named& n : named) {
+    if (n.written) continue;
+    MarkSubstituentAtoms(context, n.parent, n.first, mask);
+    std::string& key = context.substituentCache[static_cast<std::size_t>(n.record)].key;
+    key = SubstituentKey(context, mask);
+    IndexKey(context.substituentKeys, key, n.record);
+    n.written = true;
+  }
+}
+
+// The record of the cache that holds the same substituent as parent-first
+// by its shape, without any key written: the first record of the same
+// summary, when both have a shape and the shapes are equal; -1 otherwise.
+int SameShapedRecord(NamingContext& context, const std::vector<SubstituentKeyIndex::Named>& named,
+                     ROVeza::ZQAtomBase* parent, ROVeza::ZQAtomBase* first) {
+  const SubstituentKeyIndex::Named& earliest = named.front();
+  const std::uint32_t shape = SubstituentShape(context, parent, first);
+  if (shape == 0 || SubstituentShape(context, earliest.parent, earliest.first) != shape) return -1;
+  return earliest.record;
 }
 
 // The unnameable group: the algorithmic namer's "BLAH" with its flags.
@@ -100,9 +162,9 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
 
   GroupName result;
   std::vector<std::uint8_t> mask;
-  const unsigned size = MarkSubstituentAtoms(context, parent, first, mask);
+  const SubstituentAtoms atoms = MarkSubstituentAtoms(context, parent, first, mask);
   if (context.substituentDepth >= kSubstituentNestingLimit ||
-      (context.substituentDepth > 0 && size > kLargestNestedSubstituent)) {
+      (context.substituentDepth > 0 && atoms.count > kLargestNestedSubstituent)) {
     // Too deep or, inside another substituent, too large to name: answered
     // before the key (whose cost grows faster than the size of the
     // substituent, and is paid again at every level of a polymer) is
@@ -115,20 +177,46 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
     deliver(result);
     return;
   }
-  result.key = SubstituentKey(context, mask);
-  if (NamingDebugLevel >= 1) std::printf("Functional Group: %s\n", result.key.c_str());
 
-  for (std::size_t i = 0; i < cache.size(); ++i) {
-    if (cache[i].key != result.key) continue;
-    context.substituentSlots[static_cast<std::size_t>(slot)] = static_cast<int>(i);
-    const GroupName hit = cache[i];
-    if (trace)
-      std::printf("Cache Hit: %d %s %s\n", static_cast<int>(i), hit.key.c_str(), hit.name.c_str());
-    deliver(hit);
-    return;
+  // Records of another summary never hold the same key. Among those of
+  // the same summary, the first one matches when it has the same shape;
+  // otherwise the keys decide.
+  SubstituentKeyIndex& keys = context.substituentKeys;
+  const auto sameSummary = keys.bySummary.find(atoms.summary);
+  const bool peers = sameSummary != keys.bySummary.end();
+  bool keyed = KeyNeeded(context, atoms);
+
+  if (!keyed && peers) {
+    const int same = SameShapedRecord(context, sameSummary->second, parent, first);
+    if (same >= 0) {
+      context.substituentSlots[static_cast<std::size_t>(slot)] = same;
+      const GroupName held = cache[static_cast<std::size_t>(same)];
+      if (trace) std::printf("Cache Hit: %d %s %s\n", same, held.key.c_str(), held.name.c_str());
+      deliver(held);
+      return;
+    }
+    keyed = true;
   }
-
-  bool named = LookupGroupPrefixName(result.key, *context.style, result);
+  std::string written;
+  bool named = false;
+  if (keyed) {
+    if (peers) WriteUnwrittenKeys(context, sameSummary->second);
+    written = SubstituentKey(context, mask);
+    result.key = written;
+    if (NamingDebugLevel >= 1) std::printf("Functional Group: %s\n", result.key.c_str());
+    // An empty key is a key the SMILES writer could not write: it tells
+    // nothing of the substituent and matches no other.
+    const auto hit = result.key.empty() ? keys.firstWithKey.end() : keys.firstWithKey.find(result.key);
+    if (hit != keys.firstWithKey.end()) {
+      const int i = hit->second;
+      context.substituentSlots[static_cast<std::size_t>(slot)] = i;
+      const GroupName held = cache[static_cast<std::size_t>(i)];
+      if (trace) std::printf("Cache Hit: %d %s %s\n", i, held.key.c_str(), held.name.c_str());
+      deliver(held);
+      return;
+    }
+    named = LookupGroupPrefixName(result.key, *context.style, result);
+  }
   if (!named) {
     ++context.substituentDepth;
     if (context.substituentDepth > context.deepestSubstituent)
@@ -142,6 +230,13 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   const int index = static_cast<int>(context.substituentCache.size());
   context.substituentCache.push_back(result);
   context.substituentSlots[static_cast<std::size_t>(slot)] = index;
+  if (result.key != written) {
+    // The namer put a key of its own in place of the substituent's.
+    keys.longestReplacedKey = std::max(keys.longestReplacedKey, result.key.size());
+  } else {
+    keys.bySummary[atoms.summary].push_back({index, parent, first, keyed});
+  }
+  IndexKey(keys, result.key, index);
   if (trace)
     std::printf("Cache Miss: %d %s %s\n", index, result.key.c_str(), result.name.c_str());
   deliver(result);

@@ -159,5 +159,49 @@ TEST(SubstituentCacheTest, AtomsThatAreNotBondedGiveBlahAndNoRecord) {
   EXPECT_TRUE(part.context->substituentCache.empty());
 }
 
+// A chain of 60 carbons on atom 0 (atoms 1 to 60) and another given by
+// second (atoms 61 on): more heavy atoms than any dictionary key.
+PerceivedPart TwoLargeGroups(const std::string& second) {
+  return Perceive("C(" + std::string(60, 'C') + ")" + second);
+}
+
+TEST(SubstituentCacheTest, LargeAlikeGroupsShareARecordWithoutKeys) {
+  PerceivedPart part = TwoLargeGroups(std::string(60, 'C'));
+  GroupName a;
+  GroupName b;
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(1), a);
+  EXPECT_EQ(a.key, "");
+  EXPECT_FALSE(a.name.empty());
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(61), b);
+  EXPECT_EQ(b.name, a.name);
+  EXPECT_EQ(Slot(part, 0, 1), 0);
+  EXPECT_EQ(Slot(part, 0, 61), 0);
+  EXPECT_EQ(part.context->substituentCache.size(), 1u);
+
+  // The naming traces show every key, so there they are written.
+  PerceivedPart traced = TwoLargeGroups(std::string(60, 'C'));
+  const std::string key = "*" + std::string(60, 'C');
+  EXPECT_EQ(Traced(1, traced, 0, 1, a), "Functional Group: " + key + "\n");
+  EXPECT_EQ(a.key, key);
+  EXPECT_EQ(Traced(1, traced, 0, 61, b), "Functional Group: " + key + "\n");
+  EXPECT_EQ(Slot(traced, 0, 61), 0);
+}
+
+TEST(SubstituentCacheTest, LargeGroupsOfTheSameAtomsAreToldApartByKeys) {
+  // Sixty carbons again, branched: the same heavy atoms, another shape; both
+  // keys are written and the groups get records of their own.
+  PerceivedPart part = TwoLargeGroups("C(C)" + std::string(58, 'C'));
+  GroupName a;
+  GroupName b;
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(1), a);
+  EXPECT_EQ(a.key, "");
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(61), b);
+  EXPECT_EQ(part.context->substituentCache[0].key, "*" + std::string(60, 'C'));
+  EXPECT_FALSE(b.key.empty());
+  EXPECT_NE(b.key, part.context->substituentCache[0].key);
+  EXPECT_NE(b.name, a.name);
+  EXPECT_NE(Slot(part, 0, 61), Slot(part, 0, 1));
+}
+
 }  // namespace
 }  // namespace ZQIUPAC

@@ -65,6 +65,16 @@ struct SubstituentKeyIndex {
   std::size_t longestReplacedKey = 0;
 };
 
+// The atoms of the substituent on one bond direction, summed up once per
+// part (see substituent_cache.cpp): all of them, the heavy ones (neither
+// hydrogen nor "*") and the sum of the heavy ones' atomic numbers.
+struct SubstituentTotals {
+  std::uint32_t atoms = 0;
+  std::uint32_t heavy = 0;
+  std::uint64_t elements = 0;
+  std::uint8_t state = 0;  // 0 not yet summed, 1 summed, 2 to be counted by a walk, 3 summing
+};
+
 struct NamingContext {
   // Sizes every array by the part's atom and bond index limits: records
   // zero-filled, substituent slots -1, atom pointers null, zones 0.
@@ -95,6 +105,8 @@ struct NamingContext {
   // only ever appended to while the context lives, so indices stay valid.
   std::vector<GroupName> substituentCache;
   SubstituentKeyIndex substituentKeys;
+  // By bond direction, as the substituent slots.
+  std::vector<SubstituentTotals> substituentTotals;
   // Substituent shapes (see substituent_shapes.h) by bond direction, as
   // the substituent slots (0 not yet known), and the numbers given to the
   // descriptions of shapes.

@@ -9,6 +9,7 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_copy.h"
+#include "chem/perceive/bond_walk.h"
 #include "iupac/name_dictionary.h"
 #include "iupac/name_structure.h"
 #include "iupac/naming_seams.h"
@@ -28,6 +29,22 @@ struct SubstituentAtoms {
   std::uint64_t summary = 0;
 };
 
+SubstituentAtoms AtomsOfTotals(const SubstituentTotals& totals) {
+  SubstituentAtoms atoms;
+  atoms.count = totals.atoms;
+  atoms.heavy = totals.heavy;
+  atoms.summary = (static_cast<std::uint64_t>(totals.heavy) << 32) ^ totals.elements;
+  return atoms;
+}
+
+void AddAtom(SubstituentTotals& totals, const ROVeza::ZQAtomBase* atom) {
+  ++totals.atoms;
+  const unsigned z = atom != nullptr ? atom->GetAtomicNumber() : 0;
+  if (z <= 1) return;
+  ++totals.heavy;
+  totals.elements += z;
+}
+
 // Sets mask (sized to the part's atom index limit) to the atoms on first's
 // side of the bond to parent and sums them up.
 SubstituentAtoms MarkSubstituentAtoms(NamingContext& context, ROVeza::ZQAtomBase* parent,
@@ -37,20 +54,140 @@ SubstituentAtoms MarkSubstituentAtoms(NamingContext& context, ROVeza::ZQAtomBase
   mask[p] = 1;
   MarkReachableAtoms(first, mask.data());
   mask[p] = 0;
-  SubstituentAtoms atoms;
-  std::uint64_t elements = 0;
-  for (unsigned i = 0; i < context.atomIdxLimit; ++i) {
-    if (mask[i] == 0) continue;
-    ++atoms.count;
-    const ROVeza::ZQAtomBase* atom = context.atomPointers[i];
-    const unsigned z = atom != nullptr ? atom->GetAtomicNumber() : 0;
-    if (z <= 1) continue;
-    ++atoms.heavy;
-    elements += z;
-  }
-  atoms.summary = (static_cast<std::uint64_t>(atoms.heavy) << 32) ^ elements;
-  return atoms;
+  SubstituentTotals totals;
+  for (unsigned i = 0; i < context.atomIdxLimit; ++i)
+    if (mask[i] != 0) AddAtom(totals, context.atomPointers[i]);
+  return AtomsOfTotals(totals);
 }
+
+// Sums up the substituents of a part without walking each of them: across
+// a bond that is no ring bond, a substituent is its first atom, or the ring
+// system of its first atom, with the substituents one bond further out.
+// Each bond direction is summed once, from an explicit stack.
+class SubstituentSummer {
+ public:
+  explicit SubstituentSummer(NamingContext& context) : context_(context) {
+    if (context_.substituentTotals.empty())
+      context_.substituentTotals.resize(2 * static_cast<std::size_t>(context_.bondIdxLimit));
+  }
+
+  // False when the substituent must be walked instead (its bond is a ring
+  // bond, or the rings are not labelled as zones).
+  bool Sum(ROVeza::ZQAtomBase* parent, ROVeza::ZQAtomBase* first, SubstituentAtoms& atoms) {
+    if (Slot({parent, first}) < 0) return false;
+    std::vector<Direction> stack{{parent, first}};
+    while (!stack.empty()) {
+      const Direction d = stack.back();
+      SubstituentTotals& totals = Totals(d);
+      if (totals.state == 1 || totals.state == 2) {
+        stack.pop_back();
+        continue;
+      }
+      if (!Describe(d)) {
+        totals.state = 2;
+        stack.pop_back();
+        continue;
+      }
+      bool walk = false;
+      bool pending = false;
+      for (const Direction& c : outward_) {
+        // A direction met again while its own substituents are summed
+        // would be a cycle through bonds said to be in no ring.
+        const std::uint8_t state = Totals(c).state;
+        walk = walk || state == 2 || state == 3;
+        pending = pending || state == 0;
+      }
+      if (walk) {
+        totals.state = 2;
+        stack.pop_back();
+        continue;
+      }
+      if (pending) {
+        totals.state = 3;
+        for (const Direction& c : outward_)
+          if (Totals(c).state == 0) stack.push_back(c);
+        continue;
+      }
+      SubstituentTotals sum;
+      for (const ROVeza::ZQAtomBase* atom : own_) AddAtom(sum, atom);
+      for (const Direction& c : outward_) {
+        const SubstituentTotals& t = Totals(c);
+        sum.atoms += t.atoms;
+        sum.heavy += t.heavy;
+        sum.elements += t.elements;
+      }
+      sum.state = 1;
+      totals = sum;
+      stack.pop_back();
+    }
+    const SubstituentTotals& top = Totals({parent, first});
+    if (top.state != 1) return false;
+    atoms = AtomsOfTotals(top);
+    return true;
+  }
+
+ private:
+  struct Direction {
+    ROVeza::ZQAtomBase* parent;
+    ROVeza::ZQAtomBase* first;
+  };
+
+  int Slot(const Direction& d) const { return SubstituentSlotIndex(context_, d.parent, d.first); }
+  SubstituentTotals& Totals(const Direction& d) {
+    return context_.substituentTotals[static_cast<std::size_t>(Slot(d))];
+  }
+
+  int RingZone(const ROVeza::ZQAtomBase* atom) const {
+    const unsigned idx = atom->GetIdx();
+    const int z = idx < context_.zones.size() ? context_.zones[idx] : 0;
+    return z >= 1 && static_cast<unsigned>(z) <= context_.ringSystemCount ? z : 0;
+  }
+
+  // The atoms of the direction's own block into own_ and the directions
+  // leaving it into outward_; false when the block is not one a bond that
+  // is no ring bond leads into.
+  bool Describe(const Direction& d) {
+    own_.clear();
+    outward_.clear();
+    const ROVeza::ZQBondBase* in = d.parent->FindBond(d.first);
+    if (in == nullptr || in->IsInRing()) return false;
+    const int zone = RingZone(d.first);
+    if (zone == 0) {
+      if (d.first->IsInRing()) return false;
+      own_.push_back(d.first);
+      bool fault = false;
+      ROVeza::ZQForEachBondOfAtom(d.first, [&](ROVeza::ZQBondBase* bond) {
+        ROVeza::ZQAtomBase* other = bond->OtherEnd(d.first);
+        if (other == d.parent) return;
+        if (Slot({d.first, other}) < 0) fault = true;
+        outward_.push_back({d.first, other});
+      });
+      return !fault;
+    }
+    if (RingZone(d.parent) == zone) return false;
+    const unsigned z = static_cast<unsigned>(zone);
+    const auto [firstAtom, endAtom] = context_.AtomsOfZone(z);
+    own_.assign(firstAtom, endAtom);
+    const auto [firstBond, endBond] = context_.BondsOfZone(z);
+    for (auto it = firstBond; it != endBond; ++it) {
+      ROVeza::ZQAtomBase* b = (*it)->GetBeginAtom();
+      ROVeza::ZQAtomBase* e = (*it)->GetEndAtom();
+      const bool bIn = RingZone(b) == zone, eIn = RingZone(e) == zone;
+      if (bIn == eIn) continue;
+      if ((*it)->IsInRing()) return false;
+      ROVeza::ZQAtomBase* inner = bIn ? b : e;
+      ROVeza::ZQAtomBase* outer = bIn ? e : b;
+      if (inner == d.first && outer == d.parent) continue;
+      if (Slot({inner, outer}) < 0) return false;
+      outward_.push_back({inner, outer});
+    }
+    return true;
+  }
+
+  NamingContext& context_;
+  std::vector<const ROVeza::ZQAtomBase*> own_;
+  std::vector<Direction> outward_;
+};
 
 // The canonical SMILES of the marked atoms, with an atom "*" in place of
 // parent.
@@ -162,7 +299,9 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
 
   GroupName result;
   std::vector<std::uint8_t> mask;
-  const SubstituentAtoms atoms = MarkSubstituentAtoms(context, parent, first, mask);
+  SubstituentAtoms atoms;
+  const bool summed = SubstituentSummer(context).Sum(parent, first, atoms);
+  if (!summed) atoms = MarkSubstituentAtoms(context, parent, first, mask);
   if (context.substituentDepth >= kSubstituentNestingLimit ||
       (context.substituentDepth > 0 && atoms.count > kLargestNestedSubstituent)) {
     // Too deep or, inside another substituent, too large to name: answered
@@ -201,6 +340,7 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   bool named = false;
   if (keyed) {
     if (peers) WriteUnwrittenKeys(context, sameSummary->second);
+    if (summed) MarkSubstituentAtoms(context, parent, first, mask);
     written = SubstituentKey(context, mask);
     result.key = written;
     if (NamingDebugLevel >= 1) std::printf("Functional Group: %s\n", result.key.c_str());

@@ -20,7 +20,8 @@ using ROVeza::ZQBondBase;
 // Values of the per-direction table besides shape numbers.
 constexpr std::uint32_t kNotComputed = 0;
 constexpr std::uint32_t kNoShape = 1;
-constexpr std::uint32_t kFirstShape = 2;
+constexpr std::uint32_t kInProgress = 2;  // waiting for the shapes further out
+constexpr std::uint32_t kFirstShape = 3;
 
 struct Direction {
   ZQAtomBase* parent;
@@ -59,7 +60,7 @@ class ShapeBuilder {
     while (!stack.empty()) {
       const Direction d = stack.back();
       std::uint32_t& value = Value(d);
-      if (value != kNotComputed) {
+      if (value != kNotComputed && value != kInProgress) {
         stack.pop_back();
         continue;
       }
@@ -72,8 +73,10 @@ class ShapeBuilder {
       bool none = false;
       std::size_t pending = 0;
       for (const Direction& c : outward_) {
+        // A direction met again while the shapes further out are made would
+        // be a cycle through bonds said to be in no ring.
         const std::uint32_t s = Value(c);
-        if (s == kNoShape) none = true;
+        if (s == kNoShape || s == kInProgress) none = true;
         if (s == kNotComputed) ++pending;
       }
       if (none) {
@@ -82,6 +85,7 @@ class ShapeBuilder {
         continue;
       }
       if (pending != 0) {
+        value = kInProgress;
         for (const Direction& c : outward_)
           if (Value(c) == kNotComputed) stack.push_back(c);
         continue;

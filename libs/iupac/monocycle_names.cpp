@@ -217,8 +217,11 @@ bool NameRingSystem(NamingContext& context, NameFragment& fragment, unsigned zon
     fragment.stem = "BLAH";
     return false;
   }
-  // The zone's atoms and the bonds between them, in the part's order: the
-  // copy a subset by zone number gives, without a walk over the part.
+  // The zone's atoms and the bonds between them, in the part's order, each
+  // bond leaving the zone a hydrogen more per unit of order on its atom in
+  // the zone: the copy a subset by zone number gives, without a walk over
+  // the part. (The hydrogens are added after the copy; its stereo does not
+  // depend on them.)
   std::vector<ZQAtomBase*> atoms(firstAtom, endAtom);
   std::vector<ROVeza::ZQBondBase*> bonds;
   const auto [firstBond, endBond] = context.BondsOfZone(zone);
@@ -233,7 +236,19 @@ bool NameRingSystem(NamingContext& context, NameFragment& fragment, unsigned zon
       new ZQSystem::ZQPtrArrayIter<ZQAtomBase>(atoms.data(), static_cast<unsigned>(atoms.size())),
       new ZQSystem::ZQPtrArrayIter<ROVeza::ZQBondBase>(bonds.data(),
                                                        static_cast<unsigned>(bonds.size())),
-      true, false, nullptr, nullptr, nullptr);
+      false, false, nullptr, nullptr, nullptr);
+  std::size_t k = 0;
+  ROVeza::ZQForEachAtomOfMol(*ring, [&](ZQAtomBase* image) {
+    const ZQAtomBase* atom = k < atoms.size() ? atoms[k] : nullptr;
+    ++k;
+    if (atom == nullptr || image->GetAtomicNumber() == 0) return;
+    unsigned cut = 0;
+    ROVeza::ZQForEachBondOfAtom(atom, [&](const ROVeza::ZQBondBase* bond) {
+      const ZQAtomBase* other = bond->OtherEnd(atom);
+      if (other != nullptr && context.zones[other->GetIdx()] != z) cut += bond->GetOrder();
+    });
+    if (cut != 0) image->SetImplicitHCount(image->GetImplicitHCount() + cut);
+  });
   if (ring->AtomCount() == 0) {
     fragment.stem = "BLAH";
     return false;

@@ -20,6 +20,7 @@
 #include "iupac/ring_numbering.h"
 #include "iupac/ring_system.h"
 #include "iupac/ring_tables.h"
+#include "system/iterator.h"
 
 namespace ZQIUPAC {
 
@@ -208,21 +209,46 @@ bool NameRingSystem(NamingContext& context, NameFragment& fragment, unsigned zon
   // expression in these names; naming the closed-shell ring would name
   // another compound.
   bool freeValence = false;
-  for (unsigned i = 0; i < context.atomPointers.size() && i < context.zones.size(); ++i) {
-    const ZQAtomBase* atom = context.atomPointers[i];
-    if (atom != nullptr && context.zones[i] == static_cast<int>(zone) && HasFreeValence(*atom))
-      freeValence = true;
-  }
+  const auto [firstAtom, endAtom] = context.AtomsOfZone(zone);
+  for (auto it = firstAtom; it != endAtom; ++it)
+    if (HasFreeValence(**it)) freeValence = true;
   if (freeValence) {
     ++NamingSeamUseCounts().inexpressibleRings;
     fragment.stem = "BLAH";
     return false;
   }
-  std::vector<std::uint32_t> zones(context.zones.begin(), context.zones.end());
-  ZQPartPredT<ZQAtomBase> inZone(zones.data(), static_cast<unsigned>(zones.size()));
-  inZone.SetPart(zone);
+  // The zone's atoms and the bonds between them, in the part's order, each
+  // bond leaving the zone a hydrogen more per unit of order on its atom in
+  // the zone: the copy a subset by zone number gives, without a walk over
+  // the part. (The hydrogens are added after the copy; its stereo does not
+  // depend on them.)
+  std::vector<ZQAtomBase*> atoms(firstAtom, endAtom);
+  std::vector<ROVeza::ZQBondBase*> bonds;
+  const auto [firstBond, endBond] = context.BondsOfZone(zone);
+  const int z = static_cast<int>(zone);
+  for (auto it = firstBond; it != endBond; ++it) {
+    const unsigned b = (*it)->GetBeginAtom()->GetIdx(), e = (*it)->GetEndAtom()->GetIdx();
+    if (context.zones[b] == z && context.zones[e] == z) bonds.push_back(*it);
+  }
   ROVeza::ZQGraphMol ring(ROVeza::ZQMolTypeDefault);
-  ROVeza::ZQSubsetMol(*ring, *context.mol, inZone, true, false);
+  ROVeza::ZQSubsetMolCore(
+      *ring, *context.mol,
+      new ZQSystem::ZQPtrArrayIter<ZQAtomBase>(atoms.data(), static_cast<unsigned>(atoms.size())),
+      new ZQSystem::ZQPtrArrayIter<ROVeza::ZQBondBase>(bonds.data(),
+                                                       static_cast<unsigned>(bonds.size())),
+      false, false, nullptr, nullptr, nullptr);
+  std::size_t k = 0;
+  ROVeza::ZQForEachAtomOfMol(*ring, [&](ZQAtomBase* image) {
+    const ZQAtomBase* atom = k < atoms.size() ? atoms[k] : nullptr;
+    ++k;
+    if (atom == nullptr || image->GetAtomicNumber() == 0) return;
+    unsigned cut = 0;
+    ROVeza::ZQForEachBondOfAtom(atom, [&](const ROVeza::ZQBondBase* bond) {
+      const ZQAtomBase* other = bond->OtherEnd(atom);
+      if (other != nullptr && context.zones[other->GetIdx()] != z) cut += bond->GetOrder();
+    });
+    if (cut != 0) image->SetImplicitHCount(image->GetImplicitHCount() + cut);
+  });
   if (ring->AtomCount() == 0) {
     fragment.stem = "BLAH";
     return false;

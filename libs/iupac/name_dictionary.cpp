@@ -1,5 +1,6 @@
 #include "iupac/name_dictionary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -94,6 +95,15 @@ bool LookupGroupPrefixName(const std::string& key, const StylePreset& style, Gro
   // the traces reach standard output in the order they are made.
   if (ZQIUPACDebugLevel != 0) std::printf("Functional Group Prefix: %s\n", group.name.c_str());
   return true;
+}
+
+std::size_t LongestGroupPrefixKey() {
+  static const std::size_t longest = [] {
+    std::size_t n = 0;
+    for (unsigned i = 0; i < FunGrpNameCount; ++i) n = std::max(n, std::strlen(FunGrpName[i].key));
+    return n;
+  }();
+  return longest;
 }
 
 bool PartEntryLess(const PartEntry& x, const PartEntry& y) {

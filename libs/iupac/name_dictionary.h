@@ -11,6 +11,7 @@
 // tools/name_dictionary_gen.cpp; every table ends with a record whose key is
 // null.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -91,6 +92,8 @@ bool LookupComponentName(PartEntry& entry, const StylePreset& style);
 // and the four flags of group are replaced by the record's (and traced when
 // ZQIUPACDebugLevel is not 0); otherwise group is left untouched.
 bool LookupGroupPrefixName(const std::string& key, const StylePreset& style, GroupName& group);
+// The length of the longest key in FunGrpName: a longer key has no record.
+std::size_t LongestGroupPrefixKey();
 
 // True when x has the smaller class, or the same class and a name that comes
 // first alphanumerically.

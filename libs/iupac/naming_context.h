@@ -4,7 +4,11 @@
 // characteristic-group codes), the substituent slots per bond, the zone
 // array and the part's zone counts, parent zone and senior group kind.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "iupac/locant_code.h"
@@ -13,6 +17,7 @@
 
 namespace ROVeza {
 class ZQAtomBase;
+class ZQBondBase;
 class ZQMolBase;
 }  // namespace ROVeza
 
@@ -38,6 +43,38 @@ struct AtomRecord {
   std::int32_t pass3Code = 0;
 };
 
+// What the substituent cache knows of the keys of its records. Writing the
+// key of a large substituent costs more than naming it, so the key is
+// written only when it can decide something: a dictionary record or another
+// record of the cache could share it. A key is a function of the
+// substituent's atoms, and so is a summary of them (heavy atoms and their
+// atomic numbers): records with different summaries never share a key.
+struct SubstituentKeyIndex {
+  // A record named from the atoms on first's side of the bond to parent.
+  struct Named {
+    int record;
+    ROVeza::ZQAtomBase* parent;
+    ROVeza::ZQAtomBase* first;
+    bool written;  // its key is written (else the record's key is empty)
+  };
+  // Every non-empty key held by a record, with the first record holding it.
+  std::unordered_map<std::string, int> firstWithKey;
+  // The records named from their atoms, by summary, in the cache's order.
+  std::unordered_map<std::uint64_t, std::vector<Named>> bySummary;
+  // The longest key that a namer set in place of the written one.
+  std::size_t longestReplacedKey = 0;
+};
+
+// The atoms of the substituent on one bond direction, summed up once per
+// part (see substituent_cache.cpp): all of them, the heavy ones (neither
+// hydrogen nor "*") and the sum of the heavy ones' atomic numbers.
+struct SubstituentTotals {
+  std::uint32_t atoms = 0;
+  std::uint32_t heavy = 0;
+  std::uint64_t elements = 0;
+  std::uint8_t state = 0;  // 0 not yet summed, 1 summed, 2 to be counted by a walk, 3 summing
+};
+
 struct NamingContext {
   // Sizes every array by the part's atom and bond index limits: records
   // zero-filled, substituent slots -1, atom pointers null, zones 0.
@@ -47,6 +84,15 @@ struct NamingContext {
   // and sets the atom's map number to its own index, so that copies of the
   // part carry each atom's index in the part as map number.
   void BindAtoms();
+
+  // Lists the atoms and bonds of every zone (the zone array must be final),
+  // so that work on one zone need not walk the part.
+  void IndexZones();
+  // The zone's atoms, and the bonds with at least one end in the zone, each
+  // in the part's own order; the lists are made on first use when
+  // IndexZones was not called.
+  std::pair<ROVeza::ZQAtomBase* const*, ROVeza::ZQAtomBase* const*> AtomsOfZone(unsigned zone);
+  std::pair<ROVeza::ZQBondBase* const*, ROVeza::ZQBondBase* const*> BondsOfZone(unsigned zone);
 
   ROVeza::ZQMolBase* mol;
   std::vector<AtomRecord> atoms;
@@ -58,10 +104,24 @@ struct NamingContext {
   // The part's substituent cache: named substituents in order of insertion,
   // only ever appended to while the context lives, so indices stay valid.
   std::vector<GroupName> substituentCache;
+  SubstituentKeyIndex substituentKeys;
+  // By bond direction, as the substituent slots.
+  std::vector<SubstituentTotals> substituentTotals;
+  // Substituent shapes (see substituent_shapes.h) by bond direction, as
+  // the substituent slots (0 not yet known), and the numbers given to the
+  // descriptions of shapes.
+  std::vector<std::uint32_t> substituentShapes;
+  std::unordered_map<std::string, std::uint32_t> shapeNumbers;
   const StylePreset* style;
   // Zone number by atom index: 1..R ring systems, R+1..Z carbon chains, 0
   // no zone.
   std::vector<int> zones;
+  // Filled by IndexZones: offsets by zone number (0 to the largest, one
+  // past it) into the lists.
+  std::vector<unsigned> zoneAtomStart;
+  std::vector<unsigned> zoneBondStart;
+  std::vector<ROVeza::ZQAtomBase*> zoneAtoms;
+  std::vector<ROVeza::ZQBondBase*> zoneBonds;
   unsigned atomIdxLimit;
   unsigned bondIdxLimit;
   unsigned ringSystemCount = 0;

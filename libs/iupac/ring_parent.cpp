@@ -406,7 +406,10 @@ std::string CollectRingParentPrefixes(NamingContext& context, unsigned zone, boo
     mark = saved;
   };
   auto marked = [&](const ZQAtomBase* atom) { return context.atoms[atom->GetIdx()].mark != 0; };
-  ROVeza::ZQForEachBondOfMol(*context.mol, [&](ZQBondBase* bond) {
+  // The zone's own bonds and those leaving it, in the part's order.
+  const auto [firstBond, endBond] = context.BondsOfZone(zone);
+  for (auto it = firstBond; it != endBond; ++it) {
+    ZQBondBase* bond = *it;
     ZQAtomBase* b = bond->GetBeginAtom();
     ZQAtomBase* e = bond->GetEndAtom();
     const bool bIn = ZoneOf(context, b) == z, eIn = ZoneOf(context, e) == z;
@@ -422,14 +425,15 @@ std::string CollectRingParentPrefixes(NamingContext& context, unsigned zone, boo
           ROVeza::ZQMinRingThroughBond(bond) > 7)
         AddBondCIPDescriptor(list, bond, context, LocantCodeLess(lb, le) ? lb : le);
     }
-  });
+  }
   if (stereo) {
-    ROVeza::ZQForEachAtomOfMol(*context.mol, [&](ZQAtomBase* atom) {
-      if (ZoneOf(context, atom) != z) return;
+    const auto [firstAtom, endAtom] = context.AtomsOfZone(zone);
+    for (auto it = firstAtom; it != endAtom; ++it) {
+      ZQAtomBase* atom = *it;
       const LocantCode locant = context.atoms[atom->GetIdx()].locant;
-      if (IsUnspecifiedLocant(locant) || !atom->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) return;
+      if (IsUnspecifiedLocant(locant) || !atom->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) continue;
       AddAtomCIPDescriptor(list, atom, context, locant);
-    });
+    }
   }
   return AssemblePrefixString(list, context, plain, inverted);
 }

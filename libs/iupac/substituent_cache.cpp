@@ -1,5 +1,6 @@
 #include "iupac/substituent_cache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -8,29 +9,185 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_copy.h"
+#include "chem/perceive/bond_walk.h"
 #include "iupac/name_dictionary.h"
 #include "iupac/name_structure.h"
 #include "iupac/naming_seams.h"
 #include "iupac/prefixes.h"
+#include "iupac/substituent_shapes.h"
 #include "iupac/zones.h"
 
 namespace ZQIUPAC {
 
 namespace {
 
+// The atoms of a substituent: how many, and the summary of its heavy atoms
+// that its key determines (see SubstituentKeyIndex).
+struct SubstituentAtoms {
+  unsigned count = 0;
+  unsigned heavy = 0;  // atoms other than hydrogen and "*"
+  std::uint64_t summary = 0;
+};
+
+SubstituentAtoms AtomsOfTotals(const SubstituentTotals& totals) {
+  SubstituentAtoms atoms;
+  atoms.count = totals.atoms;
+  atoms.heavy = totals.heavy;
+  atoms.summary = (static_cast<std::uint64_t>(totals.heavy) << 32) ^ totals.elements;
+  return atoms;
+}
+
+void AddAtom(SubstituentTotals& totals, const ROVeza::ZQAtomBase* atom) {
+  ++totals.atoms;
+  const unsigned z = atom != nullptr ? atom->GetAtomicNumber() : 0;
+  if (z <= 1) return;
+  ++totals.heavy;
+  totals.elements += z;
+}
+
 // Sets mask (sized to the part's atom index limit) to the atoms on first's
-// side of the bond to parent; returns how many there are.
-unsigned MarkSubstituentAtoms(NamingContext& context, ROVeza::ZQAtomBase* parent,
-                              ROVeza::ZQAtomBase* first, std::vector<std::uint8_t>& mask) {
+// side of the bond to parent and sums them up.
+SubstituentAtoms MarkSubstituentAtoms(NamingContext& context, ROVeza::ZQAtomBase* parent,
+                                      ROVeza::ZQAtomBase* first, std::vector<std::uint8_t>& mask) {
   mask.assign(context.atomIdxLimit, 0);
   const unsigned p = parent->GetIdx();
   mask[p] = 1;
   MarkReachableAtoms(first, mask.data());
   mask[p] = 0;
-  unsigned count = 0;
-  for (std::uint8_t m : mask) count += m != 0 ? 1u : 0u;
-  return count;
+  SubstituentTotals totals;
+  for (unsigned i = 0; i < context.atomIdxLimit; ++i)
+    if (mask[i] != 0) AddAtom(totals, context.atomPointers[i]);
+  return AtomsOfTotals(totals);
 }
+
+// Sums up the substituents of a part without walking each of them: across
+// a bond that is no ring bond, a substituent is its first atom, or the ring
+// system of its first atom, with the substituents one bond further out.
+// Each bond direction is summed once, from an explicit stack.
+class SubstituentSummer {
+ public:
+  explicit SubstituentSummer(NamingContext& context) : context_(context) {
+    if (context_.substituentTotals.empty())
+      context_.substituentTotals.resize(2 * static_cast<std::size_t>(context_.bondIdxLimit));
+  }
+
+  // False when the substituent must be walked instead (its bond is a ring
+  // bond, or the rings are not labelled as zones).
+  bool Sum(ROVeza::ZQAtomBase* parent, ROVeza::ZQAtomBase* first, SubstituentAtoms& atoms) {
+    if (Slot({parent, first}) < 0) return false;
+    std::vector<Direction> stack{{parent, first}};
+    while (!stack.empty()) {
+      const Direction d = stack.back();
+      SubstituentTotals& totals = Totals(d);
+      if (totals.state == 1 || totals.state == 2) {
+        stack.pop_back();
+        continue;
+      }
+      if (!Describe(d)) {
+        totals.state = 2;
+        stack.pop_back();
+        continue;
+      }
+      bool walk = false;
+      bool pending = false;
+      for (const Direction& c : outward_) {
+        // A direction met again while its own substituents are summed
+        // would be a cycle through bonds said to be in no ring.
+        const std::uint8_t state = Totals(c).state;
+        walk = walk || state == 2 || state == 3;
+        pending = pending || state == 0;
+      }
+      if (walk) {
+        totals.state = 2;
+        stack.pop_back();
+        continue;
+      }
+      if (pending) {
+        totals.state = 3;
+        for (const Direction& c : outward_)
+          if (Totals(c).state == 0) stack.push_back(c);
+        continue;
+      }
+      SubstituentTotals sum;
+      for (const ROVeza::ZQAtomBase* atom : own_) AddAtom(sum, atom);
+      for (const Direction& c : outward_) {
+        const SubstituentTotals& t = Totals(c);
+        sum.atoms += t.atoms;
+        sum.heavy += t.heavy;
+        sum.elements += t.elements;
+      }
+      sum.state = 1;
+      totals = sum;
+      stack.pop_back();
+    }
+    const SubstituentTotals& top = Totals({parent, first});
+    if (top.state != 1) return false;
+    atoms = AtomsOfTotals(top);
+    return true;
+  }
+
+ private:
+  struct Direction {
+    ROVeza::ZQAtomBase* parent;
+    ROVeza::ZQAtomBase* first;
+  };
+
+  int Slot(const Direction& d) const { return SubstituentSlotIndex(context_, d.parent, d.first); }
+  SubstituentTotals& Totals(const Direction& d) {
+    return context_.substituentTotals[static_cast<std::size_t>(Slot(d))];
+  }
+
+  int RingZone(const ROVeza::ZQAtomBase* atom) const {
+    const unsigned idx = atom->GetIdx();
+    const int z = idx < context_.zones.size() ? context_.zones[idx] : 0;
+    return z >= 1 && static_cast<unsigned>(z) <= context_.ringSystemCount ? z : 0;
+  }
+
+  // The atoms of the direction's own block into own_ and the directions
+  // leaving it into outward_; false when the block is not one a bond that
+  // is no ring bond leads into.
+  bool Describe(const Direction& d) {
+    own_.clear();
+    outward_.clear();
+    const ROVeza::ZQBondBase* in = d.parent->FindBond(d.first);
+    if (in == nullptr || in->IsInRing()) return false;
+    const int zone = RingZone(d.first);
+    if (zone == 0) {
+      if (d.first->IsInRing()) return false;
+      own_.push_back(d.first);
+      bool fault = false;
+      ROVeza::ZQForEachBondOfAtom(d.first, [&](ROVeza::ZQBondBase* bond) {
+        ROVeza::ZQAtomBase* other = bond->OtherEnd(d.first);
+        if (other == d.parent) return;
+        if (Slot({d.first, other}) < 0) fault = true;
+        outward_.push_back({d.first, other});
+      });
+      return !fault;
+    }
+    if (RingZone(d.parent) == zone) return false;
+    const unsigned z = static_cast<unsigned>(zone);
+    const auto [firstAtom, endAtom] = context_.AtomsOfZone(z);
+    own_.assign(firstAtom, endAtom);
+    const auto [firstBond, endBond] = context_.BondsOfZone(z);
+    for (auto it = firstBond; it != endBond; ++it) {
+      ROVeza::ZQAtomBase* b = (*it)->GetBeginAtom();
+      ROVeza::ZQAtomBase* e = (*it)->GetEndAtom();
+      const bool bIn = RingZone(b) == zone, eIn = RingZone(e) == zone;
+      if (bIn == eIn) continue;
+      if ((*it)->IsInRing()) return false;
+      ROVeza::ZQAtomBase* inner = bIn ? b : e;
+      ROVeza::ZQAtomBase* outer = bIn ? e : b;
+      if (inner == d.first && outer == d.parent) continue;
+      if (Slot({inner, outer}) < 0) return false;
+      outward_.push_back({inner, outer});
+    }
+    return true;
+  }
+
+  NamingContext& context_;
+  std::vector<const ROVeza::ZQAtomBase*> own_;
+  std::vector<Direction> outward_;
+};
 
 // The canonical SMILES of the marked atoms, with an atom "*" in place of
 // parent.
@@ -41,6 +198,48 @@ std::string SubstituentKey(NamingContext& context, const std::vector<std::uint8_
   std::string key;
   WriteNamingKey(key, *group, *context.style);
   return key;
+}
+
+// Whether the key of a substituent has to be written whatever the cache
+// holds: a dictionary record might hold it (a key has at least one
+// character per heavy atom), or a key that a namer set in place of the
+// written one, or the naming traces print it.
+bool KeyNeeded(const NamingContext& context, const SubstituentAtoms& atoms) {
+  return NamingDebugLevel >= 1 || atoms.heavy <= LongestGroupPrefixKey() ||
+         atoms.heavy <= context.substituentKeys.longestReplacedKey;
+}
+
+// Records that a record of the cache holds key (the first such record is
+// the one a match finds).
+void IndexKey(SubstituentKeyIndex& index, const std::string& key, int record) {
+  if (key.empty()) return;
+  auto [it, added] = index.firstWithKey.emplace(key, record);
+  if (!added && record < it->second) it->second = record;
+}
+
+// Writes the keys of the records of the summary named without them, so
+// that a new key can be matched against them.
+void WriteUnwrittenKeys(NamingContext& context, std::vector<SubstituentKeyIndex::Named>& named) {
+  std::vector<std::uint8_t> mask;
+  for (SubstituentKeyIndex::Named& n : named) {
+    if (n.written) continue;
+    MarkSubstituentAtoms(context, n.parent, n.first, mask);
+    std::string& key = context.substituentCache[static_cast<std::size_t>(n.record)].key;
+    key = SubstituentKey(context, mask);
+    IndexKey(context.substituentKeys, key, n.record);
+    n.written = true;
+  }
+}
+
+// The record of the cache that holds the same substituent as parent-first
+// by its shape, without any key written: the first record of the same
+// summary, when both have a shape and the shapes are equal; -1 otherwise.
+int SameShapedRecord(NamingContext& context, const std::vector<SubstituentKeyIndex::Named>& named,
+                     ROVeza::ZQAtomBase* parent, ROVeza::ZQAtomBase* first) {
+  const SubstituentKeyIndex::Named& earliest = named.front();
+  const std::uint32_t shape = SubstituentShape(context, parent, first);
+  if (shape == 0 || SubstituentShape(context, earliest.parent, earliest.first) != shape) return -1;
+  return earliest.record;
 }
 
 // The unnameable group: the algorithmic namer's "BLAH" with its flags.
@@ -100,9 +299,11 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
 
   GroupName result;
   std::vector<std::uint8_t> mask;
-  const unsigned size = MarkSubstituentAtoms(context, parent, first, mask);
+  SubstituentAtoms atoms;
+  const bool summed = SubstituentSummer(context).Sum(parent, first, atoms);
+  if (!summed) atoms = MarkSubstituentAtoms(context, parent, first, mask);
   if (context.substituentDepth >= kSubstituentNestingLimit ||
-      (context.substituentDepth > 0 && size > kLargestNestedSubstituent)) {
+      (context.substituentDepth > 0 && atoms.count > kLargestNestedSubstituent)) {
     // Too deep or, inside another substituent, too large to name: answered
     // before the key (whose cost grows faster than the size of the
     // substituent, and is paid again at every level of a polymer) is
@@ -115,20 +316,47 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
     deliver(result);
     return;
   }
-  result.key = SubstituentKey(context, mask);
-  if (NamingDebugLevel >= 1) std::printf("Functional Group: %s\n", result.key.c_str());
 
-  for (std::size_t i = 0; i < cache.size(); ++i) {
-    if (cache[i].key != result.key) continue;
-    context.substituentSlots[static_cast<std::size_t>(slot)] = static_cast<int>(i);
-    const GroupName hit = cache[i];
-    if (trace)
-      std::printf("Cache Hit: %d %s %s\n", static_cast<int>(i), hit.key.c_str(), hit.name.c_str());
-    deliver(hit);
-    return;
+  // Records of another summary never hold the same key. Among those of
+  // the same summary, the first one matches when it has the same shape;
+  // otherwise the keys decide.
+  SubstituentKeyIndex& keys = context.substituentKeys;
+  const auto sameSummary = keys.bySummary.find(atoms.summary);
+  const bool peers = sameSummary != keys.bySummary.end();
+  bool keyed = KeyNeeded(context, atoms);
+
+  if (!keyed && peers) {
+    const int same = SameShapedRecord(context, sameSummary->second, parent, first);
+    if (same >= 0) {
+      context.substituentSlots[static_cast<std::size_t>(slot)] = same;
+      const GroupName held = cache[static_cast<std::size_t>(same)];
+      if (trace) std::printf("Cache Hit: %d %s %s\n", same, held.key.c_str(), held.name.c_str());
+      deliver(held);
+      return;
+    }
+    keyed = true;
   }
-
-  bool named = LookupGroupPrefixName(result.key, *context.style, result);
+  std::string written;
+  bool named = false;
+  if (keyed) {
+    if (peers) WriteUnwrittenKeys(context, sameSummary->second);
+    if (summed) MarkSubstituentAtoms(context, parent, first, mask);
+    written = SubstituentKey(context, mask);
+    result.key = written;
+    if (NamingDebugLevel >= 1) std::printf("Functional Group: %s\n", result.key.c_str());
+    // An empty key is a key the SMILES writer could not write: it tells
+    // nothing of the substituent and matches no other.
+    const auto hit = result.key.empty() ? keys.firstWithKey.end() : keys.firstWithKey.find(result.key);
+    if (hit != keys.firstWithKey.end()) {
+      const int i = hit->second;
+      context.substituentSlots[static_cast<std::size_t>(slot)] = i;
+      const GroupName held = cache[static_cast<std::size_t>(i)];
+      if (trace) std::printf("Cache Hit: %d %s %s\n", i, held.key.c_str(), held.name.c_str());
+      deliver(held);
+      return;
+    }
+    named = LookupGroupPrefixName(result.key, *context.style, result);
+  }
   if (!named) {
     ++context.substituentDepth;
     if (context.substituentDepth > context.deepestSubstituent)
@@ -142,6 +370,13 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   const int index = static_cast<int>(context.substituentCache.size());
   context.substituentCache.push_back(result);
   context.substituentSlots[static_cast<std::size_t>(slot)] = index;
+  if (result.key != written) {
+    // The namer put a key of its own in place of the substituent's.
+    keys.longestReplacedKey = std::max(keys.longestReplacedKey, result.key.size());
+  } else {
+    keys.bySummary[atoms.summary].push_back({index, parent, first, keyed});
+  }
+  IndexKey(keys, result.key, index);
   if (trace)
     std::printf("Cache Miss: %d %s %s\n", index, result.key.c_str(), result.name.c_str());
   deliver(result);

@@ -5,7 +5,11 @@
 // canonical SMILES with "*" for P and stored both under the bond direction
 // and under the key, so a substituent is named at most once per part. Names
 // come from the FunGrpName dictionary or from the algorithmic substituent
-// names.
+// names. The key of a substituent too large for the dictionary is written
+// only when another record of the cache may hold the same one, and two
+// substituents of the same shape (substituent_shapes.h) are matched without
+// their keys: the cost of a long molecule's substituents then grows with
+// the molecule, not with the sum of their sizes.
 
 #include "iupac/naming_core_seam.h"
 

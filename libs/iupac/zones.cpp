@@ -328,6 +328,7 @@ std::string NamePartFromContext(ROVeza::ZQMolBase& part, NamingContext& context)
   const int rings = ROVeza::ZQLabelRingSystems(part, context.zones.data());
   context.ringSystemCount = rings > 0 ? static_cast<unsigned>(rings) : 0;
   context.zoneCount = AssignChainZones(context);
+  context.IndexZones();
   if (NamingDebugLevel != 0) {
     std::printf("%d Zones\n", static_cast<int>(context.zoneCount));
     std::printf("%d Ring Systems\n", static_cast<int>(context.ringSystemCount));

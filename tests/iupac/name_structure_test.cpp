@@ -425,6 +425,33 @@ TEST(ElementNameTest, TableIsotopesAndSystematicNames) {
   for (const Case& c : cases) EXPECT_EQ(ElementNameOf(c.z, c.mass), c.name) << c.z << "/" << c.mass;
 }
 
+// n copies of unit in a row.
+std::string Repeat(const std::string& unit, unsigned n) {
+  std::string text;
+  for (unsigned i = 0; i < n; ++i) text += unit;
+  return text;
+}
+
+// The substituent of n + 1 rings nested in one another, each ring unit
+// bearing the next at locant: "2-[2-(inner)unit]unit" for n = 1.
+std::string Nested(const std::string& locant, unsigned n, const std::string& inner,
+                   const std::string& unit) {
+  return Repeat(locant + "[", n) + locant + "(" + inner + ")" + unit + Repeat("]" + unit, n);
+}
+
+TEST(NameStructureTest, LongStringsOfRings) {
+  // Every ring but the two at the ends ties as a parent; the substituents
+  // on either side of each are most of the molecule, and the alike ones
+  // (mirror images) share one name.
+  EXPECT_EQ(NameOf(Repeat("C1CC1", 20)),
+            "1-cyclopropyl-2-[" + Nested("2-", 15, "2-cyclopropylcyclopropyl", "cyclopropyl") +
+                "]cyclopropane");
+  EXPECT_EQ(NameOf(Repeat("C1OC1", 20)),
+            "2-(oxiran-2-yl)-3-[" + Nested("3-", 16, "oxiran-2-yl", "oxiran-2-yl") + "]oxirane");
+  // Beyond 1,000 atoms a substituent inside another is not named.
+  EXPECT_EQ(NameOf(Repeat("C1CC1", 340)), "1-BLAH-2-(2-cyclopropylcyclopropyl)cyclopropane");
+}
+
 TEST(ElementNameTest, DigitRoots) {
   EXPECT_STREQ(ElementDigitRoot(2, 10), "b");
   EXPECT_STREQ(ElementDigitRoot(2, 1), "bi");

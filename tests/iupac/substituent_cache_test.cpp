@@ -159,5 +159,52 @@ TEST(SubstituentCacheTest, AtomsThatAreNotBondedGiveBlahAndNoRecord) {
   EXPECT_TRUE(part.context->substituentCache.empty());
 }
 
+// A chain of 60 carbons on atom 0 (atoms 1 to 60) and another given by
+// second (atoms 61 on): more heavy atoms than any dictionary key.
+PerceivedPart TwoLargeGroups(const std::string& second) {
+  return Perceive("C(" + std::string(60, 'C') + ")" + second);
+}
+
+TEST(SubstituentCacheTest, LargeAlikeGroupsShareARecordWithoutKeys) {
+  PerceivedPart part = TwoLargeGroups(std::string(60, 'C'));
+  GroupName a;
+  GroupName b;
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(1), a);
+  EXPECT_EQ(a.key, "");
+  EXPECT_FALSE(a.name.empty());
+  const std::size_t records = part.context->substituentCache.size();
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(61), b);
+  EXPECT_EQ(b.name, a.name);
+  EXPECT_GE(Slot(part, 0, 1), 0);
+  EXPECT_EQ(Slot(part, 0, 61), Slot(part, 0, 1));
+  EXPECT_EQ(part.context->substituentCache.size(), records);
+
+  // The naming traces show every key, so there they are written.
+  PerceivedPart traced = TwoLargeGroups(std::string(60, 'C'));
+  const std::string key = "*" + std::string(60, 'C');
+  EXPECT_EQ(Traced(1, traced, 0, 1, a).rfind("Functional Group: " + key + "\n", 0), 0u);
+  EXPECT_EQ(a.key, key);
+  EXPECT_EQ(Traced(1, traced, 0, 61, b), "Functional Group: " + key + "\n");
+  EXPECT_EQ(Slot(traced, 0, 61), Slot(traced, 0, 1));
+}
+
+TEST(SubstituentCacheTest, LargeGroupsOfTheSameAtomsAreToldApartByKeys) {
+  // Sixty carbons again, branched: the same heavy atoms, another shape; both
+  // keys are written and the groups get records of their own.
+  PerceivedPart part = TwoLargeGroups("C(C)" + std::string(58, 'C'));
+  GroupName a;
+  GroupName b;
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(1), a);
+  EXPECT_EQ(a.key, "");
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(61), b);
+  const int first = Slot(part, 0, 1);
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(part.context->substituentCache[static_cast<std::size_t>(first)].key,
+            "*" + std::string(60, 'C'));
+  EXPECT_FALSE(b.key.empty());
+  EXPECT_NE(b.key, part.context->substituentCache[static_cast<std::size_t>(first)].key);
+  EXPECT_NE(Slot(part, 0, 61), first);
+}
+
 }  // namespace
 }  // namespace ZQIUPAC

@@ -703,7 +703,13 @@ std::string FusionBaseName(const NameFragment& component, bool& elision,
     if (stem != name) continue;
     if (style.Flag(15)) return "-" + stem;
     const std::size_t dash = stem.find('-');
-    return "[" + stem.substr(0, dash) + "]" + stem.substr(dash + 1);
+    std::string bracketed;
+    bracketed.reserve(stem.size() + 1);
+    bracketed += '[';
+    bracketed.append(stem, 0, dash);
+    bracketed += ']';
+    bracketed.append(stem, dash + 1, std::string::npos);
+    return bracketed;
   }
   if (stem == "1-benzofuran") return "[1]benzofuran";
   if (stem == "2-benzofuran") return "[2]benzofuran";

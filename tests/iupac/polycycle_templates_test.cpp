@@ -282,8 +282,9 @@ void ExpectSameMatches(const std::string& where, const char* templ, const ROVeza
   ASSERT_TRUE(search.IsValid()) << where;
   const MatchList expected = MatchesOfSearch(search, ring);
   EXPECT_EQ(MatchesOfTemplateMatcher(search, ring), expected) << where;
-  if (!expected.empty())
+  if (!expected.empty()) {
     EXPECT_EQ(MatchesOfTemplateMatcher(search, ring, 1), MatchList{expected.front()}) << where;
+  }
 }
 
 void ExpectTableMatchesAsSearch(const char* table, const ZQIUPAC::RingNameRecord* records,

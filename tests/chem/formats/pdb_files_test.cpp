@@ -284,14 +284,14 @@ TEST(PDBFiles, AtomsTitlesHeadersAndBonds) {
       }
       // Only CRYST1 is kept without 0x10, every header record with it.
       EXPECT_EQ(Pairs(*mol), FileHeaderPairs(lines, flavor & 0x10));
-      if (flavor == 0x4016) EXPECT_EQ(BondsBySerial(*mol), ConectBonds(lines, serials));
+      if (flavor == 0x4016) { EXPECT_EQ(BondsBySerial(*mol), ConectBonds(lines, serials)); }
       // The proteins' MOLECULE form (its ";" removed), G-host's old form;
       // the other files have no COMPND line.
       const std::string n = name;
       const char* title = n == "5dpv.pdb" || n == "5dt0.pdb" || n == "6c83.pdb" ? "AURORA KINASE A"
                           : n == "G-host.pdb"                                  ? "Title"
                                                                                : "";
-      if (!docked) EXPECT_STREQ(mol->GetTitle(), title);
+      if (!docked) { EXPECT_STREQ(mol->GetTitle(), title); }
       // The docked files take their title from a COMPND line after REMARKs.
       if (docked) {
         const auto compnd = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
@@ -457,7 +457,7 @@ TEST(PDBFiles, CrlfAndGzipCopies) {
       zqmolistream in;
       ASSERT_TRUE(variant == 0 ? in.openstring(crlf) : in.openstring(packed.data(), packed.size()));
       in.SetFormat(ZQFormatPDB);
-      if (variant == 1) ASSERT_TRUE(in.SetGzip(true));
+      if (variant == 1) { ASSERT_TRUE(in.SetGzip(true)); }
       in.SetFlavor(ZQFormatPDB, 0x4016);
       ZQDefaultMol mol;
       ASSERT_TRUE(ZQStreamReadMol(in, mol));

@@ -81,7 +81,7 @@ TEST(ResidueCodes, NamesAndSynonyms) {
   EXPECT_STREQ(ZQResidueCodeName(60), "YG ");
   // Every canonical name reads back as its code.
   for (unsigned code = 0; code < ZQResidueCodeLimit; ++code)
-    if (const char* name = ZQResidueCodeName(code)) EXPECT_EQ(ZQResidueNameCode(name), code) << name;
+    if (const char* name = ZQResidueCodeName(code)) { EXPECT_EQ(ZQResidueNameCode(name), code) << name; }
 }
 
 TEST(ResidueCodes, AtomNames) {
@@ -96,7 +96,7 @@ TEST(ResidueCodes, AtomNames) {
   EXPECT_EQ(ZQPDBAtomCode(" CA"), 0u);
   EXPECT_EQ(ZQPDBAtomCode(" OXT"), 44u);
   for (unsigned code = 1; code < ZQPDBAtomCodeLimit; ++code)
-    if (const char* name = ZQPDBAtomCodeName(code)) EXPECT_EQ(ZQPDBAtomCode(name), code) << name;
+    if (const char* name = ZQPDBAtomCodeName(code)) { EXPECT_EQ(ZQPDBAtomCode(name), code) << name; }
   EXPECT_EQ(ZQPDBAtomCodeName(45), nullptr);
   char pad[4];
   ZQPadAtomName("N", pad);

@@ -143,13 +143,14 @@ BENCHMARK(BM_LexiconLookupHit);
 
 }  // namespace
 
-// Counts every heap allocation of the program, for the miss benchmark.
-void* operator new(std::size_t size) {
+// Counts every heap allocation of the program, for the miss benchmark. Kept
+// out of line so that the compiler sees matching new and delete calls.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

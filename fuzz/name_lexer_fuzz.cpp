@@ -2,7 +2,10 @@
 // the end token, stepping one byte over every unrecognised position. Checks
 // that only codes the lexer can produce come out, that the cursor never
 // passes the terminating zero, that every read moves the cursor unless it
-// returns 0 or 7, and that peeking leaves the cursor where it was.
+// returns 0 or 7, and that peeking leaves the cursor where it was. At the
+// start of the text and of every component after ';' it asks the whole-name
+// lexicon with a fresh molecule: a hit leaves the cursor on the end of the
+// text, a blank or ';', a miss leaves cursor and molecule unchanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +13,10 @@
 #include <cstring>
 #include <string>
 
+#include "chem/model/graph_handles.h"
+#include "chem/model/mol_base.h"
 #include "iupac/parse/name_lexer.h"
+#include "iupac/parse/name_lexicon.h"
 #include "system/error_handler.h"
 
 namespace {
@@ -27,6 +33,19 @@ bool NeverProduced(unsigned code) {
 
 void Check(bool condition) {
   if (!condition) std::abort();
+}
+
+void CheckLexicon(ZQIUPAC::NameLexer& lexer) {
+  const char* start = lexer.GetCursor();
+  ROVeza::ZQGraphMol mol;
+  if (ZQIUPAC::LookupNameLexicon(lexer, *mol)) {
+    const char stop = *lexer.GetCursor();
+    Check(lexer.GetCursor() > start && (stop == '\0' || stop == ' ' || stop == ';'));
+    Check(mol->AtomCount() > 0);
+  } else {
+    Check(lexer.GetCursor() == start && mol->AtomCount() == 0);
+  }
+  lexer.SetCursor(start);
 }
 
 }  // namespace
@@ -46,6 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!lexer.ExpectToken(static_cast<ZQIUPAC::TokenCode>(data[size - 1] % 32))) Check(lexer.GetCursor() == start);
     lexer.SetCursor(start);
   }
+  CheckLexicon(lexer);
+  for (const char* p = text; p < end; ++p) {
+    if (*p != ';') continue;
+    lexer.SetCursor(p + 1);
+    CheckLexicon(lexer);
+  }
+  lexer.SetCursor(text);
   for (;;) {
     const char* before = lexer.GetCursor();
     const unsigned peeked = lexer.PeekToken();

@@ -1,0 +1,230 @@
+#include "iupac/parse/name_parser.h"
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/kekule.h"
+#include "chem/perceive/neighbour_queries.h"
+#include "chem/perceive/ring_perception.h"
+#include "iupac/cip.h"
+#include "system/error_handler.h"
+#include "system/iterator.h"
+
+namespace ZQIUPAC {
+
+using ROVeza::ZQAtomBase;
+using ROVeza::ZQBondBase;
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+namespace {
+
+NameParseStep g_parseStep = nullptr;
+
+// Bond type 5: aromatic, order still to be assigned.
+constexpr int kUndecided = 5;
+
+void FreeRecords(AttachmentRecord* record) {
+  while (record != nullptr) {
+    AttachmentRecord* next = record->next;
+    delete record;
+    record = next;
+  }
+}
+
+void FreeLocants(LocantQueue& queue) {
+  for (LocantNode* node = queue.first; node != nullptr;) {
+    LocantNode* next = node->next;
+    delete node;
+    node = next;
+  }
+  queue = LocantQueue{};
+}
+
+// Sum of bond orders, an aromatic-marked bond counting as the 1 it was
+// built with.
+unsigned BondOrderSum(const ZQAtomBase* atom) {
+  unsigned sum = 0;
+  for (BondIter bond(atom->IterBonds()); bond; ++bond) sum += bond->IsAromatic() ? 1 : bond->GetOrder();
+  return sum;
+}
+
+bool HasAromaticBond(const ZQAtomBase* atom) {
+  for (BondIter bond(atom->IterBonds()); bond; ++bond)
+    if (bond->IsAromatic()) return true;
+  return false;
+}
+
+bool IsBareDivalentCarbon(const ZQAtomBase* atom) {
+  return atom->GetAtomicNumber() == 6 && atom->GetDegree() == 2 && atom->GetImplicitHCount() == 0 &&
+         atom->GetFormalCharge() == 0;
+}
+
+// The hydrogens of the partner of a bond that became single.
+void AdjustPartnerHydrogens(ZQAtomBase* atom) {
+  if (atom->GetFormalCharge() != 0 || HasAromaticBond(atom)) return;
+  const unsigned element = atom->GetAtomicNumber();
+  if (element == 7) {
+    if (atom->GetDegree() == 2 && atom->GetImplicitHCount() == 0) atom->SetImplicitHCount(1);
+    return;
+  }
+  if (element == 6) {
+    const unsigned orders = BondOrderSum(atom);
+    if (orders + atom->GetImplicitHCount() < 4) atom->SetImplicitHCount(4 - orders);
+  }
+}
+
+bool IsChalcogen(unsigned element) {
+  return element == 8 || element == 16 || element == 34 || element == 52;
+}
+
+// An aromatic-marked atom outside rings: each double bond to a non-terminal
+// atom moves onto a single-bonded terminal chalcogen, if there is one; the
+// mark goes.
+void MoveDoubleBondToTerminalChalcogen(ZQAtomBase* atom) {
+  for (BondIter bond(atom->IterBonds()); bond; ++bond) {
+    if (bond->GetOrder() != 2 || bond->OtherEnd(atom)->GetDegree() <= 1) continue;
+    for (BondIter single(atom->IterBonds()); single; ++single) {
+      ZQAtomBase* other = single->OtherEnd(atom);
+      if (single->GetOrder() != 1 || other->GetDegree() != 1 || !IsChalcogen(other->GetAtomicNumber()))
+        continue;
+      other->SetImplicitHCount(0);
+      other->SetFormalCharge(0);
+      single->SetIntType(2);
+      single->SetOrder(2);
+      bond->SetIntType(1);
+      bond->SetOrder(1);
+      break;
+    }
+  }
+  atom->SetAromatic(false);
+}
+
+}  // namespace
+
+NameParseStep SetNameParseStep(NameParseStep step) {
+  NameParseStep previous = g_parseStep;
+  g_parseStep = step;
+  return previous;
+}
+
+NameParser::NameParser(ROVeza::ZQMolBase& target, const char* name)
+    : molecule(&target), lexer(name), scope(new ParseScope) {}
+
+NameParser::~NameParser() {
+  while (scope != nullptr) PopScope();
+}
+
+bool NameParser::Parse() { return g_parseStep != nullptr && g_parseStep(*this); }
+
+void NameParser::Reset() {
+  while (scope != nullptr) PopScope();
+  fragment.reset();
+  assemblyFragment.reset();
+  scope = new ParseScope;
+  ionic = false;
+  state = 0;
+}
+
+void NameParser::PopScope() {
+  ParseScope* closing = scope;
+  if (closing == nullptr) return;
+  FreeRecords(closing->committed);
+  FreeRecords(closing->pending);
+  delete closing->outerFragment;
+  FreeLocants(closing->locants);
+  scope = closing->parent;
+  delete closing;
+}
+
+void NameParser::ApplyStereoDescriptors() {
+  for (const auto& [letter, atom] : atomStereo) {
+    if (letter == 'R' || letter == 'S') {
+      SetAtomStereoFromCIP(*molecule, atom, static_cast<char>(letter));
+    } else if (letter == 'E' || letter == 'Z') {
+      if (ZQBondBase* bond = ROVeza::ZQFirstDoubleBond(atom))
+        SetBondStereoFromCIP(*molecule, bond, static_cast<char>(letter));
+    }
+  }
+  for (const auto& [letter, bond] : bondStereo) SetBondStereoFromCIP(*molecule, bond, static_cast<char>(letter));
+}
+
+bool CannotTakeDoubleBond(const ZQAtomBase* atom) {
+  const unsigned hydrogens = atom->GetImplicitHCount();
+  const unsigned connectivity = atom->GetDegree() + hydrogens;
+  const unsigned valence = BondOrderSum(atom) + hydrogens;
+  const int charge = atom->GetFormalCharge();
+  const unsigned element = atom->GetAtomicNumber();
+  if (connectivity >= 4) return !(element == 15 && connectivity == 4 && charge == 0 && valence == 4);
+  switch (element) {
+    case 5: case 13: case 31: case 49: case 81:
+      return charge != 0 || valence >= 3;
+    case 6: case 14: case 32: case 50: case 82:
+      if (charge == 0) return ROVeza::ZQHasMultipleBond(atom);
+      if (charge == 1 || charge == -1) return valence >= 3;
+      return true;
+    case 7: case 15: case 33: case 51: case 83:
+      if (charge == 0) return valence == 3;
+      if (charge == 1) return ROVeza::ZQHasMultipleBond(atom);
+      return true;
+    case 8: case 16: case 34: case 52: case 84:
+      return charge != 1 || valence == 3;
+    default:
+      return true;
+  }
+}
+
+bool FinishParsedStructure(NameParser& parser, bool parsed) {
+  ROVeza::ZQMolBase& mol = *parser.molecule;
+  bool result = parsed;
+  bool kekuleNeeded = false;
+  for (BondIter bond(mol.IterBonds()); bond; ++bond) {
+    if (!bond->IsAromatic()) {
+      bond->SetIntType(static_cast<int>(bond->GetOrder()));
+      continue;
+    }
+    ZQAtomBase* a = bond->GetBeginAtom();
+    ZQAtomBase* b = bond->GetEndAtom();
+    int type = kUndecided;
+    if (CannotTakeDoubleBond(a)) {
+      bond->SetAromatic(false);
+      AdjustPartnerHydrogens(b);
+      type = 1;
+    }
+    if (CannotTakeDoubleBond(b)) {
+      bond->SetAromatic(false);
+      AdjustPartnerHydrogens(a);
+      type = 1;
+    }
+    if (type == kUndecided) {
+      if (IsBareDivalentCarbon(a) && IsBareDivalentCarbon(b)) {
+        bond->SetAromatic(false);
+        type = 3;
+      } else {
+        kekuleNeeded = true;
+      }
+    }
+    bond->SetIntType(type);
+  }
+
+  ROVeza::ZQPerceiveRingMembership(mol);
+  for (AtomIter atom(mol.IterAtoms()); atom; ++atom)
+    if (atom->IsAromatic() && !atom->IsInRing()) MoveDoubleBondToTerminalChalcogen(&*atom);
+
+  if (kekuleNeeded && !ROVeza::ZQAssignKekuleBondOrders(mol) && result) {
+    ZQSystem::ZQGlobalErrorHandler.Warning("Failed to Kekulize structure!\n");
+    result = false;
+  }
+  ROVeza::ZQMarkAromaticAtomsAndBonds(mol, ROVeza::ZQAromaticModelDefault, true, 0, false);
+  parser.ApplyStereoDescriptors();
+  return result;
+}
+
+bool ParseNameToStructure(ROVeza::ZQMolBase& molecule, const char* name) {
+  NameParser parser(molecule, name);
+  const bool parsed = parser.Parse();
+  return FinishParsedStructure(parser, parsed);
+}
+
+}  // namespace ZQIUPAC

@@ -4,10 +4,17 @@
 // translation in the internal name form (Latin-1 bytes and "\u" escapes);
 // none fails, and an empty name gives an empty result.
 
+#include <span>
 #include <string>
+
+#include "iupac/translate/translator.h"
 
 namespace ZQIUPAC {
 
 std::string TranslateToPortuguese(const char* name);
+
+// Every translator built into the library with its compiled rule table, in
+// the order of the data files' names.
+std::span<const TranslatorTableEntry> CompiledTranslators();
 
 }  // namespace ZQIUPAC

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -174,13 +175,17 @@ TEST(TranslatorTables, EdgeInputsAgreeWithTheReferenceAndSplitAtComponents) {
 }
 
 // The names of the first 2,000 molecules of two real sets, in slices of
-// 1,000 that are named and checked as tests of their own, so that each stays
+// 500 that are named and checked as tests of their own, so that each stays
 // short under the sanitizers.
 struct RealNameSlice {
   const char* file;
   int first;  // line index of the slice's first molecule
   int count;
 };
+
+void PrintTo(const RealNameSlice& slice, std::ostream* out) {
+  *out << slice.file << " lines " << slice.first + 1 << " to " << slice.first + slice.count;
+}
 
 std::vector<std::string> NamesOf(const RealNameSlice& slice) {
   std::vector<std::string> names;
@@ -219,9 +224,15 @@ TEST_P(TranslatorRealNames, AgreeWithTheReferenceAndSplitAtComponents) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstTwoThousand, TranslatorRealNames,
-                         testing::Values(RealNameSlice{"wehi10k.smi", 0, 1000}, RealNameSlice{"wehi10k.smi", 1000, 1000},
-                                         RealNameSlice{"nci5k.smi", 0, 1000}, RealNameSlice{"nci5k.smi", 1000, 1000}),
+std::vector<RealNameSlice> FirstTwoThousandOfEach() {
+  std::vector<RealNameSlice> slices;
+  for (const char* file : {"wehi10k.smi", "nci5k.smi"}) {
+    for (int first = 0; first < 2000; first += 500) slices.push_back({file, first, 500});
+  }
+  return slices;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstTwoThousand, TranslatorRealNames, testing::ValuesIn(FirstTwoThousandOfEach()),
                          [](const testing::TestParamInfo<RealNameSlice>& info) {
                            return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')) +
                                   "_from_" + std::to_string(info.param.first);

@@ -51,6 +51,8 @@ TEST(TranslatorEngine, LongestMatchAndThenConditions) {
       {"carbon", "carbone"},
       {"carbon dioxide", "carbon dioxide"},
       {"tin;tin", "\xE9tain; \xE9tain"},
+      // A Latin-1 byte before a hexadecimal digit stays two bytes.
+      {"urea", "ur\xE9" "e"},
       // A rule beginning with a blank never applies right after ";".
       {"di ketone", "dic\xE9tone"},
       {"ethyl acetate", "\xE9thyleacetate"},
@@ -118,6 +120,8 @@ TEST_F(TablegenTest, AcceptsAWellFormedTable) {
       << generated_;
   EXPECT_NE(generated_.find("{\" x\", \"y\", \"\\x00;\", 2, 1, 2, TranslatorThen::kOneOf, true}"), std::string::npos)
       << generated_;
+  // The list of compiled translators names the function, its rules and their count.
+  EXPECT_NE(generated_.find("{\"T\", kTRules, 2, T},"), std::string::npos) << generated_;
   // A rule whose English text is dashes is a rule, not the row under the header.
   EXPECT_EQ(Run("translator T\nrules 2\n## Rules\n| English | Then | Output |\n|:--|---|--:|\n| - | | x |\n"
                 "| -- | | y |\n"),
@@ -137,12 +141,21 @@ TEST_F(TablegenTest, RefusesBadTables) {
       "| abcdefghijklmnopqrstuvw | | x |\n",        // longer than 22 bytes
       "| ab | xy | z |\n",                          // a condition that is no single byte
       "| ab | x |\n",                               // two cells
+      "| b | | x |\n| a | | y |\n",                // rows out of byte order
+      "| ab | | x |\n| a\xE2\x90\xA3 | | y |\n",   // the blank sorts before letters
   };
   for (const char* rows : bad_rows) EXPECT_NE(Run(head + rows), 0) << rows;
   EXPECT_NE(Run("| ab | | x |\n"), 0);                                  // no translator line, no section
   EXPECT_NE(Run("translator T\nrules 2\n## Rules\n| ab | | x |\n"), 0);  // count differs
   EXPECT_NE(Run("translator T\n## Rules\n| ab | | x |\n## Notes\n| cd | | y |\n"), 0);  // row outside the tables
   EXPECT_EQ(Run("translator T\n## Rules\n| ab | | x |\n## Notes\nprose\n"), 0);
+  // Each table has its own order; rows sharing a text may stand side by side.
+  EXPECT_EQ(Run("translator T\n## Rules\n| a\xE2\x90\xA3 | | x |\n| ab | end | y |\n| ab | not end | z |\n"
+                "## Front rules\n| \xE2\x90\xA3" "a | end | w\xE2\x90\xA3 |\n"),
+            0);
+  EXPECT_NE(Run("translator T\n## Front rules\n| \xE2\x90\xA3" "b | end | x\xE2\x90\xA3 |\n"
+                "| \xE2\x90\xA3" "a | end | y\xE2\x90\xA3 |\n"),
+            0);
 }
 
 }  // namespace

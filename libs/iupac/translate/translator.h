@@ -10,6 +10,7 @@
 // the start of the current component instead of appending it. The tables are
 // compiled from the data files in data/ by tools/translator_tablegen.cpp.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,16 @@ struct TranslatorRule {
 struct TranslatorTable {
   const TranslatorRule* rules;
   const std::uint16_t* first;  // 257 entries
+};
+
+// One compiled translator: its function's name, its rules in the order the
+// table keeps them (by first byte, longest English text first), and the
+// function.
+struct TranslatorTableEntry {
+  const char* function;
+  const TranslatorRule* rules;
+  std::size_t rule_count;
+  std::string (*translate)(const char* name);
 };
 
 // The name rewritten by the table; an empty name gives an empty result.

@@ -6,3 +6,9 @@
 
 // The translator functions with their rule tables, generated from data/.
 #include "translator_tables.inc"
+
+namespace ZQIUPAC {
+
+std::span<const TranslatorTableEntry> CompiledTranslators() { return kGeneratedTranslators; }
+
+}  // namespace ZQIUPAC

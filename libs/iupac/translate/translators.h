@@ -4,10 +4,23 @@
 // translation in the internal name form (Latin-1 bytes and "\u" escapes);
 // none fails, and an empty name gives an empty result.
 
+#include <span>
 #include <string>
+
+#include "iupac/translate/translator.h"
 
 namespace ZQIUPAC {
 
+std::string TranslateToDanish(const char* name);
+std::string TranslateToDutch(const char* name);
+std::string TranslateToFrench(const char* name);
+std::string TranslateToGreek(const char* name);
 std::string TranslateToPortuguese(const char* name);
+std::string TranslateToRomanian(const char* name);
+std::string TranslateToSlovak(const char* name);
+
+// Every translator built into the library with its compiled rule table, in
+// the order of the data files' names.
+std::span<const TranslatorTableEntry> CompiledTranslators();
 
 }  // namespace ZQIUPAC

@@ -1,0 +1,253 @@
+// The translators into Danish, Dutch, French, Romanian, Greek and Slovak on
+// the worked examples of their tables, each compared also with the reference
+// scan over the same compiled rows.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "iupac/translate/translators.h"
+#include "translate/reference_scanner.h"
+
+namespace {
+
+using ZQIUPAC::TranslatorTableEntry;
+
+// The examples are written in UTF-8 for reading; the translators write
+// Latin-1 letters as single bytes, so every character U+0080..U+00FF of the
+// text becomes its byte. "\u" escapes are plain ASCII and stay as written.
+std::string Latin1(const char* utf8) {
+  std::string out;
+  for (const auto* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0; ++p) {
+    if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
+      out.push_back(static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F)));
+      ++p;
+    } else {
+      out.push_back(static_cast<char>(*p));
+    }
+  }
+  return out;
+}
+
+const TranslatorTableEntry& Table(const char* function) {
+  for (const TranslatorTableEntry& table : ZQIUPAC::CompiledTranslators()) {
+    if (std::strcmp(table.function, function) == 0) return table;
+  }
+  ADD_FAILURE() << "no compiled table " << function;
+  static const TranslatorTableEntry kNone{"", nullptr, 0, nullptr};
+  return kNone;
+}
+
+struct Example {
+  const char* english;
+  const char* expected;  // UTF-8 for Latin-1 letters
+};
+
+// Each example gives its expected text and the reference scan's; each pair
+// of examples joined with ";", "; " and ";  " obeys the component split.
+void ExpectExamples(const char* function, std::string (*translate)(const char*), const std::vector<Example>& examples) {
+  const TranslatorTableEntry& table = Table(function);
+  for (const Example& example : examples) {
+    const std::string got = translate(example.english);
+    EXPECT_EQ(got, Latin1(example.expected)) << function << ": " << example.english;
+    EXPECT_EQ(got, vk_test_support::ReferenceTranslate(table, example.english)) << function << ": " << example.english;
+    for (const Example& second : examples) {
+      if (std::strchr(example.english, ';') != nullptr) break;
+      for (const char* separator : {";", "; ", ";  "}) {
+        const std::string joined = std::string(example.english) + separator + second.english;
+        EXPECT_TRUE(vk_test_support::ComponentSplitHolds(translate, joined)) << function << ": " << joined;
+      }
+    }
+  }
+}
+
+TEST(DanishTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToDanish", ZQIUPAC::TranslateToDanish,
+                 {
+                     {"acetic acid", "eddikesyre"},
+                     {"propanoic acid", "propansyre"},
+                     {"arsenic acid", "arsenicsyre"},
+                     {"arsenic", "arsen"},
+                     {"hydrogen cyanide salt", "hydrogencyanid salt"},
+                     {"heneicosane", "heneicosan"},
+                     {"caesium", "cæsium"},
+                     {"cesium", "cæsium"},
+                     {"aluminum", "aluminium"},
+                     {"methane", "methan"},
+                     {"ethene", "ethen"},
+                     {"1,2-dichloroethane", "1,2-dichlorethan"},
+                     {"ethane-1,2-diol", "ethan-1,2-diol"},
+                     {"pyridine", "pyridin"},
+                     {"quinoline", "quinolin"},
+                     {"2-aminoethanol", "2-aminoethanol"},
+                     {"hydrogen cyanide", "blåsyre"},
+                     {"hydrogen cyanide; water", "blåsyre; vand"},
+                     {"hydrogen cyanide;water", "blåsyre; vand"},
+                     {"sodium chloride", "natrium chloride"},
+                     {"silver nitrate", "sølv nitrate"},
+                     {"iron(3+) chloride", "jern(3+) chloride"},
+                     {"", ""},
+                 });
+  // å is the single byte E5.
+  EXPECT_EQ(ZQIUPAC::TranslateToDanish("hydrogen cyanide"), "bl\xE5syre");
+}
+
+TEST(DutchTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToDutch", ZQIUPAC::TranslateToDutch,
+                 {
+                     {"acetic acid", "azijnzuur"},
+                     {"butanedioic acid", "butaandizuur"},
+                     {"cyclohexanecarboxylic acid", "cyclohexaancarbonzuur"},
+                     {"sodium sulfate", "natriumsulfat"},
+                     {"methane", "methaan"},
+                     {"ethene", "etheen"},
+                     {"propan-2-one", "propan-2-on"},
+                     {"ethanol", "ethanol"},
+                     {"benzoic acid", "benzoëzuur"},
+                     {"benzenesulfonic acid", "benzeensulfonzuur"},
+                     {"phthalic acid", "ftaalzuur"},
+                     {"naphthalene", "naftaleen"},
+                     {"anthracene", "antraceen"},
+                     {"2-chloroethanol", "2-chloorethanol"},
+                     {"pyrrole", "pyrrool"},
+                     {"1H-pyrrole", "1H-pyrrool"},
+                     {"boron", "boor"},
+                     {"boron trifluoride", "boron trifluoride"},
+                     {"hydrogen chloride", "waterstof chloride"},
+                     {"", ""},
+                 });
+  EXPECT_EQ(ZQIUPAC::TranslateToDutch("benzoic acid"), "benzo\xEBzuur");
+}
+
+TEST(FrenchTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToFrench", ZQIUPAC::TranslateToFrench,
+                 {
+                     {"benzoic acid", "acide benzoïque"},
+                     {"benzoic acid anhydride", "benzoïque acide anhydride"},
+                     {"acetic acid; water", "acide acétique; eau"},
+                     {"acetic acid;water", "acide acétique; eau"},
+                     {"water; acetic acid", "eau; acide acétique"},
+                     {"acetic acid anhydride", "acétique acide anhydride"},
+                     {"acid", "acide"},
+                     {"ethyl acetate", "éthyleacetate"},
+                     {"diethyl ether", "diéthyleéther"},
+                     {"carbon", "carbone"},
+                     {"tin", "étain"},
+                     {"carbon dioxide", "carbon dioxide"},
+                     {"tin chloride", "tin chloride"},
+                     {"acetaldehyde", "aldéhyde acétique"},
+                     {"actinium", "actinium"},
+                     {"protactinium", "protactinium"},
+                     {"methane", "méthane"},
+                     {"ethanol", "éthanol"},
+                     {"ethene", "éthène"},
+                     {"ethylene", "éthylène"},
+                     {"2-methylpropan-1-ol", "2-méthylpropan-1-ol"},
+                     {"propan-2-one", "propan-2-one"},
+                     {"hexanoic acid", "acide hexanoic"},
+                     {"selenophene", "sélénophéne"},
+                     {"urea", "urée"},
+                     {"", ""},
+                 });
+  // A Latin-1 byte before a hexadecimal digit stays two bytes.
+  EXPECT_EQ(ZQIUPAC::TranslateToFrench("urea"), std::string("ur\xE9" "e"));
+}
+
+TEST(RomanianTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToRomanian", ZQIUPAC::TranslateToRomanian,
+                 {
+                     {"tin", "staniu"},
+                     {"tin; water", R"(staniu; ap\u0103)"},
+                     {"tin(4+) chloride", "tin(4+) chloride"},
+                     {"boronic acid", "boric acid"},
+                     {"antimony", "stibiu"},
+                     {"copper", "cupru"},
+                     {"gold", "aur"},
+                     {"iron", "fier"},
+                     {"lead", "plumb"},
+                     {"mercury", "mercur"},
+                     {"nitrogen", "azot"},
+                     {"silver", "argint"},
+                     {"tungsten", "wolfram"},
+                     {"platinum", R"(platin\u0103)"},
+                     {"water", R"(ap\u0103)"},
+                     {"lawrencium", R"(lawren\u0163iu)"},
+                     {"lutetium", R"(lute\u0163iu)"},
+                     {"promethium", R"(prome\u0163iu)"},
+                     {"strontium", R"(stron\u0163iu)"},
+                     {"technetium", R"(techne\u0163iu)"},
+                     {"methane", "methane"},
+                     {"benzene", "benzen"},
+                     {"4-nitrotoluene", "4-nitrotoluen"},
+                     {"chlorobenzene", "chlorobenzen"},
+                     {"sodium chloride", "sodiu chloride"},
+                     {"iron(3+) oxide", "fier(3+) oxide"},
+                     {"silicon dioxide", "siliciu dioxide"},
+                     {"platinum(2+)", R"(platin\u0103(2+))"},
+                     {"", ""},
+                 });
+  // An escape is six ASCII bytes.
+  EXPECT_EQ(ZQIUPAC::TranslateToRomanian("water"), std::string("\x61\x70\x5C\x75\x30\x31\x30\x33", 8));
+}
+
+TEST(GreekTranslator, WorkedExamples) {
+  ExpectExamples(
+      "TranslateToGreek", ZQIUPAC::TranslateToGreek,
+      {
+          {"pyridine", R"(\u03c0\u03c5\u03c1\u03b9\u03b4\u03b9\u03bd\u03b5)"},
+          {"uracil", R"(u\u03c1\u03b1\u03ba\u03b9\u03bb)"},
+          {"methanol", R"(\u03bc\u03b5\u03b8\u03b1\u03bd\u03cc\u03bb\u03b7)"},
+          {"thiophene", R"(\u03b8\u03b9\u03bf\u03c6\u03ad\u03bd\u03b9\u03bf)"},
+          {"-o-", R"(-\u03bf-)"},
+          {"naphtho[2,3-b]furan", R"(\u03bd\u03b1\u03c6\u03b8\u03bf[2,3-\u03b2]\u03c6u\u03c1\u03b1\u03bd)"},
+          {"$l", R"($\u03bb)"},
+          {"BLAH", "BLAH"},
+          {"sulfur", R"(\u03b8\u03b5\u03af\u03bf)"},
+          {"sulphur", R"(\u03b8\u03b5\u03af\u03bf)"},
+          {"methane", R"(\u03bc\u03b5\u03b8\u03ac\u03bd\u03b9\u03bf)"},
+          {"hexane", R"(\u03b5\u03be\u03ac\u03bd\u03b9\u03bf)"},
+          {"2-methylpropane", R"(2-\u03bc\u03b5\u03b8\u03c5\u03bb\u03bf\u03c0\u03c1\u03bf\u03c0\u03ac\u03bd\u03b9\u03bf)"},
+          {"ethanol", R"(\u03b1\u03b9\u03b8\u03b1\u03bd\u03cc\u03bb\u03b7)"},
+          {"propan-2-ol", R"(\u03c0\u03c1\u03bf\u03c0\u03b1\u03bd-2-\u03bf\u03bb)"},
+          {"1H-indole", R"(1H-\u03b9\u03bd\u03b4\u03bf\u03bb\u03b5)"},
+          {"water; ethanol", R"(\u03bd\u03b5\u03c1\u03cc; \u03b1\u03b9\u03b8\u03b1\u03bd\u03cc\u03bb\u03b7)"},
+          {"vanillin", R"(v\u03b1\u03bd\u03b9\u03bb\u03bb\u03b9\u03bd)"},
+          {"", ""},
+      });
+}
+
+TEST(SlovakTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToSlovak", ZQIUPAC::TranslateToSlovak,
+                 {
+                     {"benzoic acid", "kyselina benzoová"},
+                     {"2-hydroxypropanoic acid", "kyselina 2-hydroxypropánová"},
+                     {"benzoic acid anhydride", "kyselina benzoová anhydride"},
+                     {"acid", "acid"},
+                     {"ethan-1-ol", "etán-1-ol"},
+                     {"ethanol", "etanol"},
+                     {"carbon dioxide", "carbon dioxide"},
+                     {"hydrogen cyanide", "kyanovodík"},
+                     {"copper", "med'"},
+                     {"mercury", "ortut'"},
+                     {"methane", "metán"},
+                     {"2-methylpropane", "2-metylpropán"},
+                     {"but-2-ene", "but-2-én"},
+                     {"propan-2-one", "propán-2-ón"},
+                     {"cyclohexane", "cyklohexán"},
+                     {"quinoline", "chinolín"},
+                     {"acetic acid; water", "kyselina octová; voda"},
+                     {"water; acetic acid", "voda; kyselina octová"},
+                     {"sodium chloride", "sodík chloride"},
+                     {"copper(2+) sulfate", "med'(2+) sulfate"},
+                     {"carbon", "uhlík"},
+                     {"sulfur", "síra"},
+                     {"tin", "cín"},
+                     {"formic acid", R"(kyselina mrav\u010dia)"},
+                     {"iron", R"(\u017eelezo)"},
+                     {"", ""},
+                 });
+}
+
+}  // namespace

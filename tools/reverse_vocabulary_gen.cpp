@@ -100,21 +100,7 @@ std::string CharacterBytes(const std::string& text, std::size_t& i, const Langua
     i += kBlank.size();
     return " ";
   }
-  const auto c = static_cast<unsigned char>(text[i]);
-  if (c < 0x80) {
-    ++i;
-    return std::string(1, static_cast<char>(c));
-  }
-  std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-  if (length == 0 || i + length > text.size())
-    Fail(language.path, line, "malformed UTF-8 in \"" + text + "\"");
-  unsigned long code = c & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto d = static_cast<unsigned char>(text[i + k]);
-    if ((d & 0xC0) != 0x80) Fail(language.path, line, "malformed UTF-8 in \"" + text + "\"");
-    code = (code << 6) | (d & 0x3F);
-  }
-  i += length;
+  const unsigned long code = table_text::DecodeUtf8(text, i, language.path, line);
   if (code <= 0xFF) return std::string(1, static_cast<char>(code));
   if (!language.escapes || code > 0xFFFF) {
     Fail(language.path, line,
@@ -329,27 +315,6 @@ std::vector<Node> BuildTrie(const Language& language) {
   return nodes;
 }
 
-// A C++ string literal of the bytes: printable ASCII as it stands, every
-// other byte as a three-digit octal escape, which never takes in the
-// characters after it.
-std::string Literal(const std::string& bytes) {
-  std::string out = "\"";
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c > 0x7E) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\%03o", c);
-      out += buffer;
-    } else if (c == '"' || c == '\\' || c == '?') {
-      out.push_back('\\');  // "\?" keeps trigraph-like sequences inert
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out + "\"";
-}
-
 void WriteLanguage(std::ostream& out, const Language& language) {
   static const char* const kFollow[] = {"FollowCondition::Any", "FollowCondition::EndOfComponent",
                                         "FollowCondition::NotEndOfComponent"};
@@ -362,7 +327,7 @@ void WriteLanguage(std::ostream& out, const Language& language) {
   out << "namespace {\n\n";
   out << "const ReverseVocabularyEntry k" << f << "Entries[] = {\n";
   for (const Entry& entry : language.entries) {
-    out << "    {" << Literal(entry.key) << ", " << Literal(entry.output) << ", "
+    out << "    {" << table_text::CppLiteral(entry.key) << ", " << table_text::CppLiteral(entry.output) << ", "
         << entry.key.size() << ", " << entry.consumed << ", " << entry.output.size() << ", "
         << kFollow[entry.follow] << ", " << (entry.deferred ? "true" : "false") << "},\n";
   }

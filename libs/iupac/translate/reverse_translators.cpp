@@ -34,7 +34,7 @@ const ReverseLanguage kLanguages[kLanguageCount] = {
     {"hungarian", nullptr},                   // 9
     {"irish", nullptr},                       // 10
     {"italian", nullptr},                     // 11
-    {"japanese", nullptr},                    // 12
+    {"japanese", TranslateFromJapanese},      // 12
     {"polish", nullptr},                      // 13
     {"portuguese", TranslateFromPortuguese},  // 14
     {"romanian", nullptr},                    // 15

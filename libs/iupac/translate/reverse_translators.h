@@ -13,8 +13,8 @@
 namespace ZQIUPAC {
 
 // The name in the language of the "-language" number turned into English:
-// 4 Danish, 5 Dutch, 6 French, 8 Greek, 14 Portuguese and 20 Welsh. For the
-// twelve other languages of 3 to 20, whose translators are not built yet,
+// 4 Danish, 5 Dutch, 6 French, 8 Greek, 12 Japanese, 14 Portuguese and
+// 20 Welsh. For the eleven other languages of 3 to 20, whose translators are not built yet,
 // the name comes back unchanged and the first such call for a language
 // writes the warning "Translation from <language> is not available yet"
 // through the error handler. Any number outside 3 to 20 returns the name
@@ -25,6 +25,8 @@ std::string TranslateFromDanish(const char* name);
 std::string TranslateFromDutch(const char* name);
 std::string TranslateFromFrench(const char* name);
 std::string TranslateFromGreek(const char* name);
+// Japanese: the phrase trie of phrase_trie.h, then ResolveVowelElision.
+std::string TranslateFromJapanese(const char* name);
 std::string TranslateFromPortuguese(const char* name);
 std::string TranslateFromWelsh(const char* name);
 

@@ -16,6 +16,10 @@
 //                                without this line it is refused
 //   byte groups                  "{...}" in an input is one byte of the set;
 //                                without this line braces are literal
+//   code point <c> <hex>         the character c has the code point hex and
+//                                stands in at least one input (optional,
+//                                any number), so that a character that looks
+//                                right but is another one stops the build
 //   ## Entries                   the rows below are entries
 //   | Input | Condition | Output | Tail |
 //                                an entry (the header row and the |---| row
@@ -77,6 +81,12 @@ struct Language {
   long expected_keys = -1;
   std::vector<Entry> entries;
   std::size_t keys = 0;
+};
+
+struct CodePoint {
+  std::string character;  // as written
+  unsigned long code = 0;
+  int line = 0;
 };
 
 struct Node {
@@ -177,6 +187,7 @@ Language ReadLanguage(const std::string& path) {
   if (!in) Fail(path, 0, "cannot open");
   Language language;
   language.path = path;
+  std::vector<CodePoint> code_points;
   bool in_table = false;
   std::string raw;
   int line = 0;
@@ -201,6 +212,15 @@ Language ReadLanguage(const std::string& path) {
       language.escapes = true;
     } else if (text == "byte groups") {
       language.groups = true;
+    } else if (text.rfind("code point ", 0) == 0) {
+      const std::string rest = text.substr(11);
+      const std::size_t blank = rest.find(' ');
+      char* end = nullptr;
+      const unsigned long code =
+          blank == std::string::npos ? 0 : std::strtoul(rest.c_str() + blank + 1, &end, 16);
+      if (blank == std::string::npos || end == rest.c_str() + blank + 1 || *end != '\0')
+        Fail(path, line, "a code point line is \"code point <character> <hex>\"");
+      code_points.push_back(CodePoint{rest.substr(0, blank), code, line});
     } else if (text == "## Entries") {
       in_table = true;
     } else if (text.rfind("#", 0) == 0) {
@@ -252,6 +272,23 @@ Language ReadLanguage(const std::string& path) {
   if (!identifier(language.vocabulary)) Fail(path, line, "no valid \"vocabulary <name>\" line");
   if (language.entries.empty() || language.entries.size() > 65535)
     Fail(path, line, "1 to 65535 entries");
+  for (const CodePoint& point : code_points) {
+    std::size_t i = 0;
+    const unsigned long code = table_text::DecodeUtf8(point.character, i, path, point.line);
+    if (i != point.character.size() || code != point.code) {
+      char buffer[16];
+      std::snprintf(buffer, sizeof buffer, "%04lx", code);
+      Fail(path, point.line,
+           "\"" + point.character + "\" is U+" + buffer + ", not the code point given");
+    }
+    std::size_t at = 0;
+    const std::string bytes = CharacterBytes(point.character, at, language, point.line);
+    const bool used = std::any_of(language.entries.begin(), language.entries.end(),
+                                  [&](const Entry& entry) {
+                                    return entry.key.find(bytes) != std::string::npos;
+                                  });
+    if (!used) Fail(path, point.line, "\"" + point.character + "\" stands in no input");
+  }
   std::set<std::pair<std::vector<std::string>, std::size_t>> keys;
   for (const Entry& entry : language.entries) keys.insert({entry.positions, entry.consumed});
   language.keys = keys.size();

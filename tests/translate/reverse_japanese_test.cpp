@@ -7,6 +7,7 @@
 #include "iupac/translate/phrase_trie.h"
 #include "iupac/translate/reverse_translators.h"
 #include "internal_form.h"
+#include "support/generator_run.h"
 
 namespace {
 
@@ -140,6 +141,47 @@ TEST(PhraseTrieLayout, RefusesBrokenArrays) {
   EXPECT_TRUE(refused([](Nodes& n) { n.push_back({'y', 0, 0, 0}); }, 4));  // unreachable
   EXPECT_TRUE(refused([](Nodes&) {}, 3));                           // output 4 of 3
   EXPECT_FALSE(PhraseTrieLayoutIsValid(kSmall, 0, 4));
+}
+
+int RunPhraseTrieGen(const std::string& body, std::string& generated) {
+  return vk_test_support::RunGenerator(
+      body,
+      [](const std::string& data, const std::string& output) {
+        return std::string(VK_PHRASE_TRIE_GEN) + " " + output + " " + data;
+      },
+      generated);
+}
+
+TEST(PhraseTrieGen, LaysOutPreorderAndRefusesSlips) {
+  const std::string head = "trie kT\n## Entries\n| Key | Output |\n|---|---|\n";
+  std::string generated;
+  // "b" -> x, "ab" -> y, "ab" at the end -> x, "\u03b2" ("β") -> "z w".
+  const std::string rows =
+      "| b | x |\n| ab | y |\n| ab\xE2\x88\x8E | x |\n| \xCE\xB2 | z\xE2\x90\xA3w |\n";
+  ASSERT_EQ(RunPhraseTrieGen("keys 4\nend tests 1\nnodes 10\n" + head + rows, generated), 0);
+  // Preorder in byte order: '\\' 'u' '0' '3' 'b' '2', then 'a' 'b' '$', then
+  // 'b'; outputs numbered by first use ("z w" first, then "y", "x").
+  const std::string expected =
+      "    {92, 0, 1, 6},\n    {117, 0, 2, 0},\n    {48, 0, 3, 0},\n    {51, 0, 4, 0},\n"
+      "    {98, 0, 5, 0},\n    {50, 1, 0, 0},\n    {97, 0, 7, 9},\n    {98, 2, 8, 0},\n"
+      "    {36, 3, 0, 0},\n    {98, 3, 0, 0},\n";
+  EXPECT_NE(generated.find(expected), std::string::npos) << generated;
+  EXPECT_NE(generated.find("\"z w\",\n    \"y\",\n    \"x\",\n"), std::string::npos) << generated;
+  const struct {
+    const char* counts;
+    const char* rows;
+  } bad[] = {
+      {"keys 2\nend tests 0\nnodes 2\n", "| ab | x |\n| ab | y |\n"},  // a key twice
+      {"keys 1\nend tests 0\nnodes 3\n", "| a;b | x |\n"},            // ';'
+      {"keys 1\nend tests 0\nnodes 3\n", "| a$b | x |\n"},            // '$'
+      {"keys 1\nend tests 0\nnodes 1\n", "| a |  |\n"},               // no output
+      {"keys 2\nend tests 0\nnodes 2\n", "| ab | x |\n"},             // keys differ
+      {"keys 1\nend tests 1\nnodes 2\n", "| ab | x |\n"},             // end tests differ
+      {"keys 1\nend tests 0\nnodes 3\n", "| ab | x |\n"},             // nodes differ
+      {"keys 1\nend tests 0\n", "| ab | x |\n"},                       // no nodes line
+  };
+  for (const auto& b : bad)
+    EXPECT_NE(RunPhraseTrieGen(std::string(b.counts) + head + b.rows, generated), 0) << b.rows;
 }
 
 }  // namespace

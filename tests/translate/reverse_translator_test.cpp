@@ -179,9 +179,8 @@ TEST(TranslateNameFrom, LanguagesNotAvailableYetWarnOnce) {
     int language;
     const char* word;
   } languages[] = {
-      {3, "chinese"},  {7, "german"},    {9, "hungarian"}, {10, "irish"},
-      {11, "italian"}, {13, "polish"},   {15, "romanian"},
-      {16, "russian"}, {17, "slovak"},   {18, "spanish"},  {19, "swedish"},
+      {7, "german"},   {9, "hungarian"}, {10, "irish"},   {11, "italian"}, {13, "polish"},
+      {15, "romanian"}, {16, "russian"}, {17, "slovak"},  {18, "spanish"}, {19, "swedish"},
   };
   MessageCapture capture;
   for (const auto& l : languages) {

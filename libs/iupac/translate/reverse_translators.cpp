@@ -25,7 +25,7 @@ struct ReverseLanguage {
 };
 
 const ReverseLanguage kLanguages[kLanguageCount] = {
-    {"chinese", nullptr},                     // 3
+    {"chinese", TranslateFromChinese},        // 3
     {"danish", TranslateFromDanish},          // 4
     {"dutch", TranslateFromDutch},            // 5
     {"french", TranslateFromFrench},          // 6

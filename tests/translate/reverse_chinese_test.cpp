@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "iupac/translate/reverse_translators.h"
 #include "internal_form.h"
+#include "iupac/translate/reverse_translators.h"
 #include "support/generator_run.h"
 
 namespace {
@@ -71,8 +71,7 @@ TEST(ChineseReverse, NamesIntoEnglish) {
       {"一", "\\u4e00"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TranslateNameFrom(InternalForm(c.chinese).c_str(), kChinese), c.english)
-        << c.chinese;
+    EXPECT_EQ(TranslateNameFrom(InternalForm(c.chinese).c_str(), kChinese), c.english) << c.chinese;
   }
   // The compatibility ideograph is a key of its own.
   EXPECT_EQ(TranslateNameFrom("\\uf9ce", kChinese), "sulfur");

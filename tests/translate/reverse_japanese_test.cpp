@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "internal_form.h"
 #include "iupac/translate/phrase_trie.h"
 #include "iupac/translate/reverse_translators.h"
-#include "internal_form.h"
 #include "support/generator_run.h"
 
 namespace {
@@ -51,7 +51,8 @@ TEST(JapaneseReverse, NamesIntoEnglish) {
       {"λ", "$l"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TranslateNameFrom(InternalForm(c.japanese).c_str(), kJapanese), c.english) << c.japanese;
+    EXPECT_EQ(TranslateNameFrom(InternalForm(c.japanese).c_str(), kJapanese), c.english)
+        << c.japanese;
     EXPECT_EQ(ZQIUPAC::TranslateFromJapanese(InternalForm(c.japanese).c_str()), c.english);
   }
   // An escape with an upper-case digit is copied byte by byte.
@@ -136,10 +137,10 @@ TEST(PhraseTrieLayout, RefusesBrokenArrays) {
   EXPECT_TRUE(refused([](Nodes& n) { n[4].character = 0; }, 4));    // NUL
   EXPECT_TRUE(refused([](Nodes& n) { n[4].character = ';'; }, 4));
   EXPECT_TRUE(refused([](Nodes& n) { n[4].character = 256; }, 4));
-  EXPECT_TRUE(refused([](Nodes& n) { n[2].output = 0; }, 4));       // end test, no output
-  EXPECT_TRUE(refused([](Nodes& n) { n[1].character = '$'; }, 4));  // '$' with a child
+  EXPECT_TRUE(refused([](Nodes& n) { n[2].output = 0; }, 4));              // end test, no output
+  EXPECT_TRUE(refused([](Nodes& n) { n[1].character = '$'; }, 4));         // '$' with a child
   EXPECT_TRUE(refused([](Nodes& n) { n.push_back({'y', 0, 0, 0}); }, 4));  // unreachable
-  EXPECT_TRUE(refused([](Nodes&) {}, 3));                           // output 4 of 3
+  EXPECT_TRUE(refused([](Nodes&) {}, 3));                                  // output 4 of 3
   EXPECT_FALSE(PhraseTrieLayoutIsValid(kSmall, 0, 4));
 }
 
@@ -172,12 +173,12 @@ TEST(PhraseTrieGen, LaysOutPreorderAndRefusesSlips) {
     const char* rows;
   } bad[] = {
       {"keys 2\nend tests 0\nnodes 2\n", "| ab | x |\n| ab | y |\n"},  // a key twice
-      {"keys 1\nend tests 0\nnodes 3\n", "| a;b | x |\n"},            // ';'
-      {"keys 1\nend tests 0\nnodes 3\n", "| a$b | x |\n"},            // '$'
-      {"keys 1\nend tests 0\nnodes 1\n", "| a |  |\n"},               // no output
-      {"keys 2\nend tests 0\nnodes 2\n", "| ab | x |\n"},             // keys differ
-      {"keys 1\nend tests 1\nnodes 2\n", "| ab | x |\n"},             // end tests differ
-      {"keys 1\nend tests 0\nnodes 3\n", "| ab | x |\n"},             // nodes differ
+      {"keys 1\nend tests 0\nnodes 3\n", "| a;b | x |\n"},             // ';'
+      {"keys 1\nend tests 0\nnodes 3\n", "| a$b | x |\n"},             // '$'
+      {"keys 1\nend tests 0\nnodes 1\n", "| a |  |\n"},                // no output
+      {"keys 2\nend tests 0\nnodes 2\n", "| ab | x |\n"},              // keys differ
+      {"keys 1\nend tests 1\nnodes 2\n", "| ab | x |\n"},              // end tests differ
+      {"keys 1\nend tests 0\nnodes 3\n", "| ab | x |\n"},              // nodes differ
       {"keys 1\nend tests 0\n", "| ab | x |\n"},                       // no nodes line
   };
   for (const auto& b : bad)

@@ -199,9 +199,9 @@ Trie Build(const Vocabulary& vocabulary) {
   }
   const std::size_t count = tree.size() - 1;
   if (static_cast<long>(count) != vocabulary.nodes) {
-    // A key whose characters are not what the prose says changes the count;
-    // name the keys holding characters outside ASCII letters, digits and
-    // escapes so the slip can be found.
+    // A mistyped key changes the count. Latin-1 characters are the likely
+    // slip (one node where an escape takes six), so the keys holding them
+    // are named.
     std::string list;
     for (const Entry& entry : vocabulary.entries) {
       for (char c : entry.key) {

@@ -16,6 +16,10 @@
 //                                without this line it is refused
 //   byte groups                  "{...}" in an input is one byte of the set;
 //                                without this line braces are literal
+//   code point <c> <hex>         the character c has the code point hex and
+//                                stands in at least one input (optional,
+//                                any number), so that a character that looks
+//                                right but is another one stops the build
 //   ## Entries                   the rows below are entries
 //   | Input | Condition | Output | Tail |
 //                                an entry (the header row and the |---| row
@@ -79,6 +83,12 @@ struct Language {
   std::size_t keys = 0;
 };
 
+struct CodePoint {
+  std::string character;  // as written
+  unsigned long code = 0;
+  int line = 0;
+};
+
 struct Node {
   std::map<unsigned char, std::uint32_t> children;
   std::vector<std::uint16_t> terminals;
@@ -100,21 +110,7 @@ std::string CharacterBytes(const std::string& text, std::size_t& i, const Langua
     i += kBlank.size();
     return " ";
   }
-  const auto c = static_cast<unsigned char>(text[i]);
-  if (c < 0x80) {
-    ++i;
-    return std::string(1, static_cast<char>(c));
-  }
-  std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-  if (length == 0 || i + length > text.size())
-    Fail(language.path, line, "malformed UTF-8 in \"" + text + "\"");
-  unsigned long code = c & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto d = static_cast<unsigned char>(text[i + k]);
-    if ((d & 0xC0) != 0x80) Fail(language.path, line, "malformed UTF-8 in \"" + text + "\"");
-    code = (code << 6) | (d & 0x3F);
-  }
-  i += length;
+  const unsigned long code = table_text::DecodeUtf8(text, i, language.path, line);
   if (code <= 0xFF) return std::string(1, static_cast<char>(code));
   if (!language.escapes || code > 0xFFFF) {
     Fail(language.path, line,
@@ -191,6 +187,7 @@ Language ReadLanguage(const std::string& path) {
   if (!in) Fail(path, 0, "cannot open");
   Language language;
   language.path = path;
+  std::vector<CodePoint> code_points;
   bool in_table = false;
   std::string raw;
   int line = 0;
@@ -215,6 +212,15 @@ Language ReadLanguage(const std::string& path) {
       language.escapes = true;
     } else if (text == "byte groups") {
       language.groups = true;
+    } else if (text.rfind("code point ", 0) == 0) {
+      const std::string rest = text.substr(11);
+      const std::size_t blank = rest.find(' ');
+      char* end = nullptr;
+      const unsigned long code =
+          blank == std::string::npos ? 0 : std::strtoul(rest.c_str() + blank + 1, &end, 16);
+      if (blank == std::string::npos || end == rest.c_str() + blank + 1 || *end != '\0')
+        Fail(path, line, "a code point line is \"code point <character> <hex>\"");
+      code_points.push_back(CodePoint{rest.substr(0, blank), code, line});
     } else if (text == "## Entries") {
       in_table = true;
     } else if (text.rfind("#", 0) == 0) {
@@ -266,6 +272,23 @@ Language ReadLanguage(const std::string& path) {
   if (!identifier(language.vocabulary)) Fail(path, line, "no valid \"vocabulary <name>\" line");
   if (language.entries.empty() || language.entries.size() > 65535)
     Fail(path, line, "1 to 65535 entries");
+  for (const CodePoint& point : code_points) {
+    std::size_t i = 0;
+    const unsigned long code = table_text::DecodeUtf8(point.character, i, path, point.line);
+    if (i != point.character.size() || code != point.code) {
+      char buffer[16];
+      std::snprintf(buffer, sizeof buffer, "%04lx", code);
+      Fail(path, point.line,
+           "\"" + point.character + "\" is U+" + buffer + ", not the code point given");
+    }
+    std::size_t at = 0;
+    const std::string bytes = CharacterBytes(point.character, at, language, point.line);
+    const bool used = std::any_of(language.entries.begin(), language.entries.end(),
+                                  [&](const Entry& entry) {
+                                    return entry.key.find(bytes) != std::string::npos;
+                                  });
+    if (!used) Fail(path, point.line, "\"" + point.character + "\" stands in no input");
+  }
   std::set<std::pair<std::vector<std::string>, std::size_t>> keys;
   for (const Entry& entry : language.entries) keys.insert({entry.positions, entry.consumed});
   language.keys = keys.size();
@@ -329,27 +352,6 @@ std::vector<Node> BuildTrie(const Language& language) {
   return nodes;
 }
 
-// A C++ string literal of the bytes: printable ASCII as it stands, every
-// other byte as a three-digit octal escape, which never takes in the
-// characters after it.
-std::string Literal(const std::string& bytes) {
-  std::string out = "\"";
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c > 0x7E) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\%03o", c);
-      out += buffer;
-    } else if (c == '"' || c == '\\' || c == '?') {
-      out.push_back('\\');  // "\?" keeps trigraph-like sequences inert
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out + "\"";
-}
-
 void WriteLanguage(std::ostream& out, const Language& language) {
   static const char* const kFollow[] = {"FollowCondition::Any", "FollowCondition::EndOfComponent",
                                         "FollowCondition::NotEndOfComponent"};
@@ -362,7 +364,7 @@ void WriteLanguage(std::ostream& out, const Language& language) {
   out << "namespace {\n\n";
   out << "const ReverseVocabularyEntry k" << f << "Entries[] = {\n";
   for (const Entry& entry : language.entries) {
-    out << "    {" << Literal(entry.key) << ", " << Literal(entry.output) << ", "
+    out << "    {" << table_text::CppLiteral(entry.key) << ", " << table_text::CppLiteral(entry.output) << ", "
         << entry.key.size() << ", " << entry.consumed << ", " << entry.output.size() << ", "
         << kFollow[entry.follow] << ", " << (entry.deferred ? "true" : "false") << "},\n";
   }

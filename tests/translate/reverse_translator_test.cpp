@@ -9,6 +9,7 @@
 
 #include "iupac/translate/reverse_translators.h"
 #include "iupac/translate/vowel_elision.h"
+#include "internal_form.h"
 #include "support/generator_run.h"
 #include "system/interface/message_capture.h"
 
@@ -38,29 +39,6 @@ void ExpectLanguage(int language, const Case* begin, const Case* end) {
 template <std::size_t N>
 void ExpectLanguage(int language, const Case (&cases)[N]) {
   ExpectLanguage(language, cases, cases + N);
-}
-
-// A UTF-8 text in the internal name form: characters of U+0080 to U+00FF as
-// their Latin-1 byte, those above as "\u" escapes with lower-case digits.
-std::string InternalForm(const char* utf8) {
-  std::string out;
-  for (const auto* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
-    unsigned code = *p++;
-    if (code >= 0xE0) {
-      code = ((code & 0x0F) << 12) | ((p[0] & 0x3F) << 6) | (p[1] & 0x3F);
-      p += 2;
-    } else if (code >= 0xC0) {
-      code = ((code & 0x1F) << 6) | (*p++ & 0x3F);
-    }
-    if (code <= 0xFF) {
-      out.push_back(static_cast<char>(code));
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", code);
-      out += escape;
-    }
-  }
-  return out;
 }
 
 // Whether the vocabulary has an entry whose input is exactly these bytes.
@@ -201,9 +179,8 @@ TEST(TranslateNameFrom, LanguagesNotAvailableYetWarnOnce) {
     int language;
     const char* word;
   } languages[] = {
-      {3, "chinese"},  {7, "german"},    {9, "hungarian"}, {10, "irish"},
-      {11, "italian"}, {12, "japanese"}, {13, "polish"},   {15, "romanian"},
-      {16, "russian"}, {17, "slovak"},   {18, "spanish"},  {19, "swedish"},
+      {7, "german"},   {9, "hungarian"}, {10, "irish"},   {11, "italian"}, {13, "polish"},
+      {15, "romanian"}, {16, "russian"}, {17, "slovak"},  {18, "spanish"}, {19, "swedish"},
   };
   MessageCapture capture;
   for (const auto& l : languages) {

@@ -25,7 +25,7 @@ struct ReverseLanguage {
 };
 
 const ReverseLanguage kLanguages[kLanguageCount] = {
-    {"chinese", nullptr},                     // 3
+    {"chinese", TranslateFromChinese},        // 3
     {"danish", TranslateFromDanish},          // 4
     {"dutch", TranslateFromDutch},            // 5
     {"french", TranslateFromFrench},          // 6
@@ -34,7 +34,7 @@ const ReverseLanguage kLanguages[kLanguageCount] = {
     {"hungarian", nullptr},                   // 9
     {"irish", nullptr},                       // 10
     {"italian", nullptr},                     // 11
-    {"japanese", nullptr},                    // 12
+    {"japanese", TranslateFromJapanese},      // 12
     {"polish", nullptr},                      // 13
     {"portuguese", TranslateFromPortuguese},  // 14
     {"romanian", nullptr},                    // 15

@@ -576,12 +576,12 @@ TEST_F(Program, RefusedSmilesRecordsAreNamed) {
   EXPECT_EQ(r.err.find("Error reading", at), std::string::npos) << r.err;
 
   // A format without a reader names its first record by number.
-  const ToolResult mol2 = RunOn({}, Write("x.mol2", "@<TRIPOS>MOLECULE\ntitle\n"));
-  EXPECT_EQ(mol2.exitCode, 0);
-  EXPECT_EQ(mol2.out, "");
-  EXPECT_EQ(mol2.err,
-            "Warning: No reader for Tripos MOL2 format is available.\n"
-            "Warning: Error reading molecule 1 in Tripos MOL2 format.\n");
+  const ToolResult unread = RunOn({}, Write("x.zqb", "@<TRIPOS>MOLECULE\ntitle\n"));
+  EXPECT_EQ(unread.exitCode, 0);
+  EXPECT_EQ(unread.out, "");
+  EXPECT_EQ(unread.err,
+            "Warning: No reader for ZQBinary v2 format is available.\n"
+            "Warning: Error reading molecule 1 in ZQBinary v2 format.\n");
 }
 
 TEST_F(Program, LookupWordsThatPassTheParserWarnAndUseDefaults) {

@@ -24,6 +24,8 @@
 #include "chem/model/mol_impl.h"
 #include "chem/model/residue.h"
 #include "chem/notation/smiles_reader.h"
+#include "chem/perceive/charges.h"
+#include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/residue_seam.h"
 #include "chem/notation/smiles_writer.h"
 #include "system/interface/message_capture.h"
@@ -311,6 +313,87 @@ TEST(MOL2Writer, ResidueRunsOfProteins) {
     const std::vector<ZQDefaultMol> back = ReadAll(text, ZQFormatMOL2);
     ASSERT_EQ(back.size(), 1u) << file;
     EXPECT_EQ(Graph(back[0]), Graph(mol)) << file;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Canonical SMILES of every molecule of a file, and of the same molecules
+// written as MOL2 in the given format and read back.
+struct RoundTrip {
+  size_t total = 0;
+  std::vector<std::pair<std::string, std::string>> changed;
+};
+
+// Whether the molecule holds what Tripos types cannot carry: an element
+// without a type of its own, a formal charge on an element other than C, N,
+// O and S, formal charges that its valences do not imply (hypervalent or
+// radical centres), or fewer hydrogens than its atoms' default valences give.
+bool BeyondTriposTypes(const ZQMolBase& mol) {
+  ZQDefaultMol copy;
+  copy.CopyFrom(mol);
+  ZQFormalChargesFromValence(copy);
+  for (AtomIter a(mol.IterAtoms()), b(copy.IterAtoms()); !a.AtEnd(); ++a, ++b) {
+    if (ZQTriposTypeCode(*a) == 0) return true;
+    const unsigned z = a->GetAtomicNumber();
+    if (a->GetFormalCharge() != 0 && z != 6 && z != 7 && z != 8 && z != 16) return true;
+    if (a->GetFormalCharge() != b->GetFormalCharge()) return true;
+    const unsigned h = b->GetImplicitHCount();
+    ZQSetDefaultImplicitHCount(&*b);
+    if (b->GetImplicitHCount() != h) return true;
+  }
+  return false;
+}
+
+RoundTrip MOL2RoundTrip(const std::string& data, unsigned inFormat, unsigned outFormat) {
+  RoundTrip result;
+  zqmolistream in;
+  EXPECT_TRUE(in.openstring(data));
+  EXPECT_TRUE(in.SetFormat(inFormat));
+  ZQDefaultMol mol;
+  while (ZQStreamReadMol(in, mol)) {
+    ++result.total;
+    const std::string before = Canonical(mol);
+    const std::string text = Write(mol, outFormat);
+    const std::vector<ZQDefaultMol> back = ReadAll(text, ZQFormatMOL2);
+    const std::string after = back.size() == 1 ? Canonical(back[0]) : "<" + std::to_string(back.size()) + ">";
+    if (before != after) result.changed.push_back({before, after});
+    if (before != after) EXPECT_TRUE(BeyondTriposTypes(mol)) << before << " -> " << after;
+  }
+  return result;
+}
+
+// Every molecule that does not come back the same carries charges or
+// hydrogens that Tripos types cannot hold.
+TEST(MOL2RoundTrip, ChangesOnlyWhatTypesCannotCarry) {
+  const std::pair<const char*, unsigned> runs[] = {
+      {"misc-sdf.smi", ZQFormatMOL2H}, {"rdkit-misc.smi", ZQFormatMOL2}};
+  for (const auto& [file, format] : runs) {
+    const RoundTrip r = MOL2RoundTrip(ReadTestData(file), ZQFormatSmiles, format);
+    EXPECT_LT(r.changed.size() * 20, r.total) << file;
+  }
+  const RoundTrip sd = MOL2RoundTrip(ReadTestData("sdf/rdkit-data/cdk2.sdf"), ZQFormatSDF, ZQFormatMOL2);
+  EXPECT_EQ(sd.changed.size(), 0u);
+}
+
+// The rates over every bundled molecule (run by hand: it takes minutes).
+TEST(MOL2RoundTrip, DISABLED_Measure) {
+  const std::pair<const char*, unsigned> files[] = {
+      {"rdkit-ligands.smi", ZQFormatSmiles}, {"misc-sdf.smi", ZQFormatSmiles}, {"nci5k.smi", ZQFormatSmiles},
+      {"wehi10k.smi", ZQFormatSmiles}, {"rdkit-misc.smi", ZQFormatSmiles}, {"sdf/rdkit-data/bzr.sdf", ZQFormatSDF},
+      {"sdf/rdkit-data/cdk2.sdf", ZQFormatSDF}, {"sdf/rdkit-data/egfr.sdf", ZQFormatSDF},
+      {"sdf/rdkit-data/first_200.props.sdf", ZQFormatSDF}, {"sdf/r-cran-rcdk/kegg.sdf", ZQFormatSDF},
+      {"sdf/r-cran-rcdk/dhfr00008.sdf", ZQFormatSDF}, {"sdf/r-cran-rcdk/alanine.sdf", ZQFormatSDF},
+      {"sdf/chemtool/sample.sdf", ZQFormatSDF}};
+  for (const auto& [file, inFormat] : files) {
+    for (unsigned format : {ZQFormatMOL2, ZQFormatMOL2H}) {
+      const RoundTrip r = MOL2RoundTrip(ReadTestData(file), inFormat, format);
+      std::printf("%s format %u: %zu of %zu\n", file, format, r.total - r.changed.size(), r.total);
+      for (size_t i = 0; i < r.changed.size() && i < 12; ++i)
+        std::printf("  %s -> %s\n", r.changed[i].first.c_str(), r.changed[i].second.c_str());
+    }
   }
 }
 

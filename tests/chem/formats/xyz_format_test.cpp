@@ -134,6 +134,16 @@ TEST(XYZWriter, Lines) {
   EXPECT_EQ(ZQGetXYZWriter(), &ZQWriteXYZMol);
 }
 
+// Molecules with depth: some atom off the z = 0 plane.
+bool Has3D(const ZQMolBase& mol) {
+  double xyz[3];
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    mol.GetCoords(&*a, xyz);
+    if (xyz[2] != 0.0) return true;
+  }
+  return false;
+}
+
 TEST(XYZRoundTrip, SDFileCoordinatesAndConnectivity) {
   for (const char* file : {"sdf/rdkit-data/egfr.sdf", "sdf/rdkit-data/cdk2.sdf", "sdf/rdkit-data/bzr.sdf"}) {
     const std::vector<ZQDefaultMol> mols = ReadAll(ReadTestData(file), ZQFormatSDF);
@@ -143,18 +153,19 @@ TEST(XYZRoundTrip, SDFileCoordinatesAndConnectivity) {
     ASSERT_TRUE(out.SetFormat(ZQFormatXYZ));
     size_t written = 0;
     for (const ZQDefaultMol& mol : mols) {
-      if (mol.GetDimension() < 3) continue;
+      if (!Has3D(mol)) continue;
       ZQStreamWriteMol(out, static_cast<const ZQMolBase&>(mol));
       ++written;
     }
     const std::string text = out.GetString();
     const std::vector<ZQDefaultMol> plain = ReadAll(text, ZQFormatXYZ, 0x4000);
+    EXPECT_EQ(written, mols.size()) << file;
     ASSERT_EQ(plain.size(), written) << file;
     const std::vector<ZQDefaultMol> perceived = ReadAll(text, ZQFormatXYZ);
     ASSERT_EQ(perceived.size(), written) << file;
     size_t k = 0, differing = 0;
     for (const ZQDefaultMol& mol : mols) {
-      if (mol.GetDimension() < 3) continue;
+      if (!Has3D(mol)) continue;
       const ZQDefaultMol& back = plain[k];
       EXPECT_STREQ(back.GetTitle(), mol.GetTitle()) << file;
       EXPECT_EQ(back.BondCount(), 0u);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/run_tool.h"
+#include "support/test_data.h"
 #include "vokrani/name_encoders.h"
 #include "vokrani/name_postprocess.h"
 
@@ -576,12 +577,12 @@ TEST_F(Program, RefusedSmilesRecordsAreNamed) {
   EXPECT_EQ(r.err.find("Error reading", at), std::string::npos) << r.err;
 
   // A format without a reader names its first record by number.
-  const ToolResult mol2 = RunOn({}, Write("x.mol2", "@<TRIPOS>MOLECULE\ntitle\n"));
-  EXPECT_EQ(mol2.exitCode, 0);
-  EXPECT_EQ(mol2.out, "");
-  EXPECT_EQ(mol2.err,
-            "Warning: No reader for Tripos MOL2 format is available.\n"
-            "Warning: Error reading molecule 1 in Tripos MOL2 format.\n");
+  const ToolResult unread = RunOn({}, Write("x.zqb", "@<TRIPOS>MOLECULE\ntitle\n"));
+  EXPECT_EQ(unread.exitCode, 0);
+  EXPECT_EQ(unread.out, "");
+  EXPECT_EQ(unread.err,
+            "Warning: No reader for ZQBinary v2 format is available.\n"
+            "Warning: Error reading molecule 1 in ZQBinary v2 format.\n");
 }
 
 TEST_F(Program, LookupWordsThatPassTheParserWarnAndUseDefaults) {
@@ -912,3 +913,40 @@ TEST_F(Program, NamesPDBLigandFiles) {
 }
 
 }  // namespace
+
+// MOL2, XYZ and formula files as input and output.
+TEST_F(Program, TriposXYZAndFormulaFiles) {
+  const ToolResult dioxin = RunOn({}, vk_test_support::TestDataPath("other-formats/dioxin.mol2"));
+  EXPECT_EQ(dioxin.exitCode, 0);
+  EXPECT_EQ(dioxin.err, "");
+  EXPECT_EQ(Lines(dioxin.out).size(), 1u);
+
+  // Molecules whose MOL2 round trip is exact keep their names.
+  const std::string smi = Write("in.smi",
+                                "CCO ethanol\nc1ccccc1 benzene\nCC(=O)O acetic acid\nOc1ccccc1\nC1CCCCC1\n"
+                                "c1ccncc1\nOC(=O)CCl\nCCN(CC)CC\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 8u);
+  for (const char* out : {"y.mol2", "y.xyz"}) {
+    const ToolResult written = RunOn({"-out", out}, smi);
+    EXPECT_EQ(written.exitCode, 0) << out;
+    EXPECT_EQ(written.err, "") << out;
+    if (std::string(out) == "y.xyz") continue;
+    EXPECT_EQ(Names(Path(out)), names) << out;
+  }
+  // One XYZ record per molecule: a count line, a title, that many atoms.
+  const std::vector<std::string> xyz = Lines(ReadFile(Path("y.xyz")));
+  size_t records = 0;
+  for (size_t at = 0; at < xyz.size(); ++records) at += 2 + std::stoul(xyz[at]);
+  EXPECT_EQ(records, names.size());
+  EXPECT_EQ(xyz[1], names[0]);
+  EXPECT_EQ(Lines(ReadFile(Path("y.mol2")))[1], names[0]);
+
+  const ToolResult formula = RunOn({"-out", "y.mf"}, smi);
+  EXPECT_EQ(formula.exitCode, 0);
+  const std::vector<std::string> lines = Lines(ReadFile(Path("y.mf")));
+  ASSERT_EQ(lines.size(), names.size());
+  EXPECT_EQ(lines[0], "C2H6O " + names[0]);
+  EXPECT_EQ(lines[1], "C6H6 " + names[1]);
+  EXPECT_EQ(lines[5], "C5H5N " + names[5]);
+}

@@ -5,10 +5,12 @@
 
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
+#include "chem/formats/mol2_format.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/pdb_data.h"
 #include "chem/formats/pdb_format.h"
 #include "chem/formats/smiles_format.h"
+#include "chem/formats/xyz_format.h"
 #include "chem/model/conf_test.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_factory.h"
@@ -80,6 +82,19 @@ bool ReadPDBRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   return true;
 }
 
+// An XYZ record, then the perception steps its flavor asks for, in this
+// order: bonds from coordinates, rings, bond orders from geometry, implicit
+// hydrogens, formal charges.
+bool ReadXYZRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
+  if (!ZQReadXYZMol(in, mol)) return false;
+  if (flavor & 0x10) ZQBondsFromCoordinates(mol, true);
+  if (flavor & 0x8) ZQPerceiveRingMembership(mol);
+  if (flavor & 0x4) ZQBondOrdersFromGeometry(mol);
+  if (flavor & 0x2) ZQFillImplicitHCounts(mol);
+  if (flavor & 0x1) ZQFormalChargesFromValence(mol);
+  return true;
+}
+
 bool Gather(zqmolistream& in, ZQMCMolBase& mc) {
   const ZQConfTestBase& test = in.GetConfTest();
   const bool fromQueue = ZQCheckConfCache(in, mc);
@@ -129,6 +144,12 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
       return ZQReadMDLRecord(in, mol);
     case ZQFormatPDB:
       return ReadPDBRecord(in, mol, flavor);
+    case ZQFormatMOL2:
+      return ZQReadMOL2Mol(in, mol, flavor & 1);
+    case ZQFormatMOL2H:
+      return ZQReadMOL2Mol(in, mol, true);
+    case ZQFormatXYZ:
+      return ReadXYZRecord(in, mol, flavor);
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));

@@ -6,10 +6,15 @@
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol_comment.h"
+#include "chem/formats/mol2_format.h"
+#include "chem/formats/format_text.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/smiles_format.h"
+#include "chem/formats/tripos_types.h"
+#include "chem/formats/xyz_format.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_factory.h"
+#include "chem/model/residue.h"
 #include "chem/model/tag_data.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
@@ -26,6 +31,32 @@ namespace {
 void WriterMissing(zqmolostream& out, unsigned format) {
   ZQGlobalErrorHandler.Warning("No writer for %s format is available.", ZQFormatName(format).c_str());
   out.MarkWriteFailed();
+}
+
+// The pre-write steps the flavor chooses, then the MOL2 record.
+void WriteMOL2Record(zqmolostream& out, ZQMolBase& mol, int flavor) {
+  ZQPerceiveByFlavor(flavor, mol, ZQAromaticModelForFlavor(0x20000), true, 0, false);
+  if ((flavor & 0x8) && ZQHasResidueData(mol)) ZQOrderAtomsByResidue(mol);
+  if (flavor & 0x1) ZQSetTriposAtomTypes(mol);
+  if (flavor & 0x2) ZQSetTriposBondTypes(mol);
+  if (flavor & 0x4) ZQSetTriposAtomNames(mol);
+  ZQWriteMOL2Mol(out, mol, flavor & 0x10, flavor & 0x20);
+}
+
+// One formula line: the formula, with flavor bit 0x1 a blank and the title.
+void WriteFormulaRecord(zqmolostream& out, const ZQMolBase& mol, int flavor) {
+  std::string line;
+  ZQMolecularFormulaText(line, mol);
+  const char* title = mol.GetTitle();
+  if ((flavor & 0x1) && title && *title) {
+    line += ' ';
+    line += ZQSingleLineText(title);
+  }
+  line += '\n';
+  if (ZQPlatform::zqostream* stream = out.GetActiveStream()) {
+    *stream << line;
+    out.Flush();
+  }
 }
 
 }  // namespace
@@ -58,8 +89,17 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
     case ZQFormatSDF:
       ZQWriteMDLRecord(out, mol, flavor, format == ZQFormatSDF);
       break;
-    case ZQFormatPDB: case ZQFormatMOL2: case ZQFormatMOL2H:
-    case ZQFormatMolFormula: case ZQFormatXYZ: case ZQFormatFASTA: case ZQFormatMOPAC:
+    case ZQFormatMOL2:
+    case ZQFormatMOL2H:
+      WriteMOL2Record(out, mol, flavor);
+      break;
+    case ZQFormatMolFormula:
+      WriteFormulaRecord(out, mol, flavor);
+      break;
+    case ZQFormatXYZ:
+      ZQWriteXYZMol(out, mol, flavor & 0x1, flavor & 0x2);
+      break;
+    case ZQFormatPDB: case ZQFormatFASTA: case ZQFormatMOPAC:
     case ZQFormatBinaryV2: case ZQFormatMacroModel: case ZQFormatSLN: case ZQFormatCDX:
       WriterMissing(out, format);
       break;
@@ -84,7 +124,8 @@ unsigned ZQStreamWriteMol(zqmolostream& out, const ZQMolBase& mol) {
   }
   if (format == ZQFormatXYZ) {
     // The XYZ writer leaves the molecule as it is: no copy is needed.
-    return ZQStreamWriteMol(out, const_cast<ZQMolBase&>(mol));
+    ZQWriteXYZMol(out, mol, true, true);
+    return ZQWriteSuccess;
   }
   std::unique_ptr<ZQMolBase> copy(ZQNewMolCopy(mol));
   return ZQStreamWriteMol(out, *copy);

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "chem/formats/mol_stream.h"
+#include "chem/formats/xyz_format.h"
 #include "system/error_handler.h"
 
 namespace ROVeza {
 
 namespace {
-std::atomic<ZQXYZWriterFn> g_writer{nullptr};
+// The XYZ format's own writer until another is installed.
+std::atomic<ZQXYZWriterFn> g_writer{&ZQWriteXYZMol};
 }  // namespace
 
 void ZQSetXYZWriter(ZQXYZWriterFn writer) { g_writer = writer; }

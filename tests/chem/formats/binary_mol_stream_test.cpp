@@ -100,6 +100,7 @@ TEST(StreamWriteMolDirect, XYZFormatCallsTheXYZWriterWithBothFlags) {
   ASSERT_TRUE(out.SetFormat(ZQFormatXYZ));
   ZQGraphMol mol;
   ZQDefaultMCMol mc;
+  const ZQXYZWriterFn installed = ZQGetXYZWriter();
   ZQSetXYZWriter(&RecordingXYZWriter);
   EXPECT_EQ(ZQStreamWriteMolDirect(out, mol), ZQWriteSuccess);
   EXPECT_EQ(ZQStreamWriteMolDirect(out, mol.Mol()), ZQWriteSuccess);
@@ -114,6 +115,7 @@ TEST(StreamWriteMolDirect, XYZFormatCallsTheXYZWriterWithBothFlags) {
   EXPECT_EQ(ZQStreamWriteMolDirect(out, mol), ZQWriteSuccess);
   EXPECT_EQ(messages.Take(), "Warning: No writer for XYZ format is available.\n");
   EXPECT_TRUE(out.WriteFailed());
+  ZQSetXYZWriter(installed);
 }
 
 TEST(StreamWriteMolDirect, OtherFormatsUseTheStreamWriters) {

@@ -273,15 +273,15 @@ TEST_F(MolStreams, RefusedRecordsAreNamedByTitleOrNumber) {
 }
 
 TEST_F(MolStreams, ReaderThatIsNotBuiltStopsReading) {
-  WriteFile(Path("x.mol2"), "@<TRIPOS>MOLECULE\ntitle\n");
+  WriteFile(Path("x.zqb"), "@<TRIPOS>MOLECULE\ntitle\n");
   MessageCapture capture;
-  zqmolistream in(Path("x.mol2"));
+  zqmolistream in(Path("x.zqb"));
   ASSERT_TRUE(in.IsValid());
   ZQDefaultMol mol;
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
   EXPECT_EQ(capture.Take(),
-            "Warning: No reader for Tripos MOL2 format is available.\n"
-            "Warning: Error reading molecule 1 in Tripos MOL2 format.\n");
+            "Warning: No reader for ZQBinary v2 format is available.\n"
+            "Warning: Error reading molecule 1 in ZQBinary v2 format.\n");
   EXPECT_EQ(in.GetBadRecordCount(), 1u);
 }
 
@@ -433,9 +433,9 @@ TEST_F(MolStreams, UnreadableFormatInMultiConformerReading) {
   ASSERT_TRUE(in.openstring(std::string("C\n")));
   ZQDefaultMCMol mc;
   // Gathering in a readable format without a reader stops cleanly.
-  ASSERT_TRUE(in.SetFormat(4));
+  ASSERT_TRUE(in.SetFormat(ZQFormatBinaryV2));
   EXPECT_FALSE(ZQStreamReadMCMol(in, mc));
-  EXPECT_NE(capture.Take().find("No reader for Tripos MOL2 format is available."), std::string::npos);
+  EXPECT_NE(capture.Take().find("No reader for ZQBinary v2 format is available."), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -593,10 +593,10 @@ TEST_F(MolStreams, WriterThatIsNotBuiltIsReported) {
   MessageCapture capture;
   zqmolostream out;
   ASSERT_TRUE(out.openstring());
-  ASSERT_TRUE(out.SetFormat(4));
+  ASSERT_TRUE(out.SetFormat(ZQFormatBinaryV2));
   ZQDefaultMol mol = MolOf("C");
   EXPECT_EQ(ZQStreamWriteMol(out, mol), 0u);
-  EXPECT_EQ(capture.Take(), "Warning: No writer for Tripos MOL2 format is available.\n");
+  EXPECT_EQ(capture.Take(), "Warning: No writer for ZQBinary v2 format is available.\n");
   EXPECT_EQ(out.GetString(), "");
 }
 

@@ -1,0 +1,502 @@
+#include "chem/formats/mol2_format.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chem/formats/byte_order_mark.h"
+#include "chem/formats/format_text.h"
+#include "chem/formats/mol_comment.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/tripos_types.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/property_tags.h"
+#include "chem/model/residue.h"
+#include "chem/perceive/charges.h"
+#include "chem/perceive/element_table.h"
+#include "chem/perceive/kekule.h"
+#include "chem/perceive/residue_seam.h"
+#include "platform/stream.h"
+#include "system/iterator.h"
+
+namespace ROVeza {
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+constexpr uint32_t kLineLimit = 80;
+constexpr int kAromaticCode = 5;
+
+// Tripos bond code of a bond type text; -1 for "nc" (no bond).
+int BondCode(const char* text) {
+  const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  const char b = a ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[1]))) : '\0';
+  if (a == '2') return 2;
+  if (a == '3') return 3;
+  if (a == '4') return 4;
+  if (a == 'a' && b == 'r') return kAromaticCode;
+  if (a == 'd' && b == 'u') return 0;
+  if (a == 'n' && b == 'c') return -1;
+  return 1;
+}
+
+// The element of a type text or atom name: its first character and its
+// second unless that ends the symbol ('.', the end, and for names a digit).
+unsigned ElementOf(const char* text, bool dropDigit) {
+  char symbol[3] = {text[0], '\0', '\0'};
+  if (text[0] && text[1] && text[1] != '.' && !(dropDigit && std::isdigit(static_cast<unsigned char>(text[1]))))
+    symbol[1] = text[1];
+  return symbol[0] ? ZQAtomicNumberFromSymbol(symbol) : 0;
+}
+
+class MOL2Parser {
+ public:
+  MOL2Parser(zqmolistream& in, ZQMolBase& mol) : m_in(in), m_mol(mol) {}
+
+  bool Parse() {
+    m_stream = m_in.GetActiveStream();
+    if (!m_stream || !Next()) return false;
+    for (;;) {
+      if (m_line[0] == '@') {
+        m_counter = 0;
+        const char* section = m_line.c_str() + 1;
+        if (std::strncmp(section, "<TRIPOS>", 8) == 0) section += 8;
+        if (std::strncmp(section, "MOLECULE", 8) == 0) {
+          if (m_seen) {
+            m_stream->PushBackLine("@<TRIPOS>MOLECULE");
+            return true;
+          }
+          if (!Molecule()) return false;
+        } else if (std::strncmp(section, "ATOM", 4) == 0) {
+          if (m_seen && m_atomCount != 0 && !Atoms()) return false;
+        } else if (std::strncmp(section, "BOND", 4) == 0) {
+          if (m_seen && m_atomsRead && !Bonds()) return false;
+        }
+      } else if (m_counter != 0 && ++m_counter == 5) {
+        ZQSetMolComment(m_mol, m_line);
+        m_counter = 0;
+      }
+      if (!Next()) return m_seen;
+    }
+  }
+
+ private:
+  bool Next() {
+    const int64_t start = m_stream->Tell();
+    if (!m_stream->ReadLine(m_line, kLineLimit)) return false;
+    ZQStripByteOrderMark(m_line, start);
+    return true;
+  }
+
+  bool Molecule() {
+    m_seen = true;
+    m_in.NoteRecordText();
+    if (!Next()) return false;
+    std::vector<char> title(m_line.begin(), m_line.end());
+    title.push_back('\0');
+    const char* trimmed = ZQTrimBlanks(title.data());
+    if (*trimmed && std::strcmp(trimmed, "*****") != 0) m_mol.SetTitle(trimmed);
+    if (!Next()) return false;
+    m_atomCount = m_bondCount = 0;
+    std::sscanf(m_line.c_str(), "%d %d", &m_atomCount, &m_bondCount);
+    m_counter = 1;
+    return true;
+  }
+
+  // The atoms are kept in line order and grow with the lines read, so the
+  // counts line reserves nothing.
+  bool Atoms() {
+    m_atoms.clear();
+    for (int i = 0; i < m_atomCount; ++i) {
+      if (!Next()) return false;
+      // Lines are at most 80 bytes, so no field can overflow its buffer.
+      char name[kLineLimit + 1] = "", type[kLineLimit + 1] = "", substructure[kLineLimit + 1] = "";
+      float x = 0, y = 0, z = 0, charge = 0;
+      std::sscanf(m_line.c_str(), "%*d %80s %g %g %g %80s %*s %80s %g", name, &x, &y, &z, type, substructure,
+                  &charge);
+      unsigned element = ElementOf(type, false);
+      if (element == 0) element = ElementOf(name, true);
+      ZQAtomBase* atom = m_mol.NewAtom(element);
+      atom->SetName(name);
+      atom->SetStringType(type);
+      atom->SetPartialCharge(charge);
+      const float xyz[3] = {x, y, z};
+      m_mol.SetCoords(atom, xyz);
+      if (element == 1) {
+        if (type[0] == 'D' || type[0] == 'd') atom->SetMass(2);
+        if (type[0] == 'T' || type[0] == 't') atom->SetMass(3);
+      }
+      m_atoms.push_back(atom);
+    }
+    m_atomsRead = true;
+    return true;
+  }
+
+  bool Bonds() {
+    const int count = static_cast<int>(m_atoms.size());
+    for (int i = 0; i < m_bondCount; ++i) {
+      if (!Next()) return false;
+      int origin = 0, target = 0;
+      char type[kLineLimit + 1] = "";
+      std::sscanf(m_line.c_str(), "%*d %d %d %80s", &origin, &target, type);
+      if (origin < 1 || origin > count || target < 1 || target > count || origin == target) continue;
+      ZQAtomBase* begin = m_atoms[static_cast<size_t>(origin - 1)];
+      ZQAtomBase* end = m_atoms[static_cast<size_t>(target - 1)];
+      const int code = BondCode(type);
+      if (code < 0 || begin->FindBond(end)) continue;
+      ZQBondBase* bond = m_mol.NewBond(begin, end, 0);
+      bond->SetIntType(code);
+      bond->SetStringType(type);
+    }
+    return true;
+  }
+
+  zqmolistream& m_in;
+  ZQMolBase& m_mol;
+  ZQPlatform::zqistream* m_stream = nullptr;
+  std::string m_line;
+  bool m_seen = false;
+  bool m_atomsRead = false;
+  int m_counter = 0;
+  int m_atomCount = 0;
+  int m_bondCount = 0;
+  std::vector<ZQAtomBase*> m_atoms;
+};
+
+unsigned TypeCode(const ZQAtomBase& atom) {
+  const char* type = atom.GetStringType();
+  return ZQTriposTypeCodeFromText(type ? type : "");
+}
+
+// Terminal aromatic bonds: the centre's aromatic bonds become n double bonds
+// and the rest single, n by the centre's element.
+void RecodeTerminalAromaticBonds(ZQMolBase& mol) {
+  std::vector<ZQBondBase*> bonds;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) bonds.push_back(&*b);
+  for (ZQBondBase* bond : bonds) {
+    if (bond->GetIntType() != kAromaticCode) continue;
+    ZQAtomBase* centre = nullptr;
+    if (bond->GetBeginAtom()->GetConnectivity() == 1)
+      centre = bond->GetEndAtom();
+    else if (bond->GetEndAtom()->GetConnectivity() == 1)
+      centre = bond->GetBeginAtom();
+    if (!centre) continue;
+    int n;
+    switch (centre->GetAtomicNumber()) {
+      case 6: n = TypeCode(*centre) == ZQTriposCcat ? 0 : 1; break;
+      case 7: case 16: n = 2; break;
+      case 15: n = 1; break;
+      case 17: n = 3; break;
+      default: continue;
+    }
+    for (BondIter b(centre->IterBonds()); !b.AtEnd(); ++b) {
+      if (b->GetIntType() != kAromaticCode) continue;
+      b->SetIntType(n > 0 ? 2 : 1);
+      --n;
+    }
+  }
+}
+
+struct BondCodes {
+  unsigned count = 0;
+  int sum = 0;
+  bool allAromatic = true;
+};
+
+BondCodes CodesOf(const ZQAtomBase& atom) {
+  BondCodes codes;
+  for (BondIter b(atom.IterBonds()); !b.AtEnd(); ++b) {
+    ++codes.count;
+    codes.sum += b->GetIntType();
+    codes.allAromatic = codes.allAromatic && b->GetIntType() == kAromaticCode;
+  }
+  return codes;
+}
+
+void ChargesFromTypes(ZQMolBase& mol, bool explicitH) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    ZQAtomBase& atom = *a;
+    const BondCodes codes = CodesOf(atom);
+    const unsigned connectivity = atom.GetConnectivity();
+    switch (TypeCode(atom)) {
+      case ZQTriposC1: case ZQTriposC2: case ZQTriposC3: case ZQTriposCar:
+        if (explicitH && codes.count == 3 && codes.sum == 3) atom.SetFormalCharge(-1);
+        break;
+      case ZQTriposCcat:
+        if (!(codes.count == 3 && codes.sum == 4)) atom.SetFormalCharge(1);
+        break;
+      case ZQTriposNar:
+        if (connectivity >= 3) atom.SetFormalCharge(1);
+        break;
+      case ZQTriposNpl3:
+        if (connectivity == 2) {
+          if (explicitH && codes.allAromatic) atom.SetFormalCharge(-1);
+        } else if ((connectivity == 3 && codes.sum != 5) || connectivity >= 4) {
+          if (atom.GetPartialCharge() >= 1.0) atom.SetFormalCharge(1);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The first single aromatic-coded bond of the carbon to an atom that passes.
+template <class Test>
+ZQBondBase* FirstAromaticSingleTo(const ZQAtomBase& carbon, Test test) {
+  for (BondIter b(carbon.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetOrder() == 1 && b->GetIntType() == kAromaticCode && test(*b->OtherEnd(&carbon))) return &*b;
+  return nullptr;
+}
+
+// Charges that the types left on the wrong atom of amidinium and pyrylium-
+// like groups move over a double bond.
+void MoveCharges(ZQMolBase& mol) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    ZQAtomBase& c = *a;
+    if (c.GetAtomicNumber() != 6 || c.GetValence() != 3 || c.GetFormalCharge() != 1 || c.GetConnectivity() == 1)
+      continue;
+    ZQBondBase* bond = FirstAromaticSingleTo(c, [](const ZQAtomBase& n) {
+      return n.GetAtomicNumber() == 7 && n.GetValence() == 3 && n.GetFormalCharge() == 0 && n.GetHCount() == 2;
+    });
+    if (!bond) continue;
+    c.SetFormalCharge(0);
+    bond->OtherEnd(&c)->SetFormalCharge(1);
+    bond->SetOrder(2);
+  }
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    ZQAtomBase& c = *a;
+    if (c.GetAtomicNumber() != 6 || c.GetValence() != 3 || c.GetFormalCharge() != 0 || c.GetConnectivity() == 1)
+      continue;
+    ZQBondBase* bond = FirstAromaticSingleTo(c, [](const ZQAtomBase& x) {
+      const unsigned z = x.GetAtomicNumber();
+      return (z == 8 || z == 16) && x.GetValence() == 2 && x.GetFormalCharge() == 0;
+    });
+    if (!bond) continue;
+    bond->OtherEnd(&c)->SetFormalCharge(1);
+    bond->SetOrder(2);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+// Walks the residue runs of a molecule in atom order: the substructure
+// number of the run in hand and the group number of runs without residue
+// data.
+class RunWalker {
+ public:
+  // Advances to the atom; true when it starts a new run.
+  bool Step(const ZQAtomBase& atom) {
+    const ZQResidue& residue = ZQResidueOfAtom(atom);
+    if (m_last && ZQResiduesMatch(residue, *m_last)) return false;
+    m_last = &residue;
+    ++m_substructure;
+    if (!atom.HasData(ZQTagResidue)) ++m_group;
+    return true;
+  }
+  int Substructure() const { return m_substructure; }
+  int Group() const { return m_group; }
+
+ private:
+  const ZQResidue* m_last = nullptr;
+  int m_substructure = 0;
+  int m_group = -1;
+};
+
+void AppendSubstructureFields(std::string& text, const ZQAtomBase& atom, const RunWalker& runs) {
+  if (atom.HasData(ZQTagResidue)) {
+    const ZQResidue& residue = ZQResidueOfAtom(atom);
+    const char* standard = ZQMOL2ResidueName(residue);
+    ZQAppendFormat(text, " %5d %s%-4d", runs.Substructure(),
+                   standard ? standard : ZQSingleLineText(residue.name.c_str()).c_str(), residue.residueNumber);
+  } else {
+    ZQAppendFormat(text, " %5d <%d>    ", runs.Substructure(), runs.Group());
+  }
+}
+
+}  // namespace
+
+char* ZQTrimBlanks(char* text) {
+  while (*text == ' ' || *text == '\t') ++text;
+  size_t n = std::strlen(text);
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) text[--n] = '\0';
+  return text;
+}
+
+bool ZQParseMOL2Record(zqmolistream& in, ZQMolBase& mol) { return MOL2Parser(in, mol).Parse(); }
+
+bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
+  if (!ZQParseMOL2Record(in, mol)) return false;
+  bool explicitH = explicitHydrogens;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd() && !explicitH; ++a) explicitH = a->GetAtomicNumber() == 1;
+  RecodeTerminalAromaticBonds(mol);
+  ChargesFromTypes(mol, explicitH);
+  ZQAssignKekuleBondOrders(mol);
+  if (explicitH) {
+    MoveCharges(mol);
+  } else {
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+      const int h = ZQTriposImplicitHCount(*a);
+      if (h > 0) a->SetImplicitHCount(static_cast<unsigned>(h));
+    }
+  }
+  ZQFormalChargesFromValence(mol);
+  mol.SetDimension(3);
+  return true;
+}
+
+int ZQCountResidueRuns(const ZQMolBase& mol) {
+  RunWalker runs;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) runs.Step(*a);
+  return runs.Substructure();
+}
+
+const char* ZQMOL2ResidueName(const ZQResidue& residue) {
+  switch (ZQResidueNameCode(residue)) {
+    case 1: return "ALA";
+    case 2: return "ARG";
+    case 3: return "ASN";
+    case 4: return "ASP";
+    case 5: case 25: case 26: return "CYS";
+    case 6: return "GLN";
+    case 7: return "GLU";
+    case 8: return "GLY";
+    case 9: case 29: case 30: case 31: return "HIS";
+    case 10: return "ILE";
+    case 11: return "LEU";
+    case 12: return "LYS";
+    case 13: return "MET";
+    case 14: return "PHE";
+    case 15: return "PRO";
+    case 16: return "SER";
+    case 17: return "THR";
+    case 18: return "TRP";
+    case 19: return "TYR";
+    case 20: return "VAL";
+    case 113: return "HOH";
+    default: return nullptr;
+  }
+}
+
+bool ZQMOL2HydrogensDisagree(const ZQMolBase& mol) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    if (a->GetAtomicNumber() == 1) return true;
+    if (static_cast<int>(a->GetImplicitHCount()) != ZQTriposImplicitHCount(*a)) return true;
+  }
+  return false;
+}
+
+void ZQWriteMOL2Atoms(std::string& text, const ZQMolBase& mol, std::vector<int>& serials, bool addHydrogens) {
+  text += "@<TRIPOS>ATOM\n";
+  serials.assign(mol.AtomIdxLimit(), 0);
+  int serial = 0;
+  RunWalker runs;
+  float xyz[3];
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const ZQAtomBase& atom = *a;
+    serials[atom.GetIdx()] = ++serial;
+    runs.Step(atom);
+    mol.GetCoords(&atom, xyz);
+    ZQAppendFormat(text, "  %5d %-8s %9.4f %9.4f %9.4f %-5s", serial, ZQSingleLineText(atom.GetName()).c_str(),
+                   static_cast<double>(xyz[0]), static_cast<double>(xyz[1]), static_cast<double>(xyz[2]),
+                   ZQSingleLineText(atom.GetStringType()).c_str());
+    AppendSubstructureFields(text, atom, runs);
+    ZQAppendFormat(text, " %10.4f\n", atom.GetPartialCharge());
+  }
+  if (!addHydrogens) return;
+  RunWalker again;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const ZQAtomBase& atom = *a;
+    again.Step(atom);
+    mol.GetCoords(&atom, xyz);
+    for (unsigned h = atom.GetImplicitHCount(); h > 0; --h) {
+      ZQAppendFormat(text, "  %5d H        %9.4f %9.4f %9.4f H    ", ++serial, static_cast<double>(xyz[0]),
+                     static_cast<double>(xyz[1]), static_cast<double>(xyz[2]));
+      AppendSubstructureFields(text, atom, again);
+      text += "     0.0000\n";
+    }
+  }
+}
+
+void ZQWriteMOL2Bonds(std::string& text, const ZQMolBase& mol, const std::vector<int>& serials,
+                      bool addHydrogens) {
+  text += "@<TRIPOS>BOND\n";
+  int serial = 0;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    const int first = serials[b->GetBeginAtom()->GetIdx()];
+    const int second = serials[b->GetEndAtom()->GetIdx()];
+    ZQAppendFormat(text, "  %4d %4d %4d ", ++serial, first < second ? first : second,
+                   first < second ? second : first);
+    text += ZQSingleLineText(b->GetStringType());
+    text += '\n';
+  }
+  if (!addHydrogens) return;
+  int hydrogen = static_cast<int>(mol.AtomCount());
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    for (unsigned h = a->GetImplicitHCount(); h > 0; --h)
+      ZQAppendFormat(text, "  %4d %4d %4d 1\n", ++serial, serials[a->GetIdx()], ++hydrogen);
+}
+
+void ZQWriteMOL2Substructures(std::string& text, const ZQMolBase& mol) {
+  text += "@<TRIPOS>SUBSTRUCTURE\n";
+  RunWalker runs;
+  int serial = 0;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    ++serial;
+    if (!runs.Step(*a)) continue;
+    const ZQAtomBase& atom = *a;
+    if (!atom.HasData(ZQTagResidue)) {
+      ZQAppendFormat(text, " %5d <%d>     %5d GROUP 0 A     ****\n", runs.Substructure(), runs.Group(), serial);
+      continue;
+    }
+    const ZQResidue& residue = ZQResidueOfAtom(atom);
+    const char chain = residue.chain == ' ' || residue.chain == '\0' ? 'A' : residue.chain;
+    if (const char* standard = ZQMOL2ResidueName(residue)) {
+      ZQAppendFormat(text, " %5d %s%-4d %5d RESIDUE 1 %c     %s\n", runs.Substructure(), standard,
+                     residue.residueNumber, serial, chain, standard);
+    } else {
+      ZQAppendFormat(text, " %5d %s%-4d %5d GROUP   0 %c     ****\n", runs.Substructure(),
+                     ZQSingleLineText(residue.name.c_str()).c_str(), residue.residueNumber, serial,
+                     chain == '\r' || chain == '\n' ? ' ' : chain);
+    }
+  }
+}
+
+void ZQWriteMOL2Mol(zqmolostream& out, ZQMolBase& mol, bool explicitHydrogens, bool keepSingleSubstructure) {
+  int runs = ZQCountResidueRuns(mol);
+  if (!keepSingleSubstructure && runs == 1) runs = 0;
+  int hydrogens = 0;
+  if (explicitHydrogens || ZQMOL2HydrogensDisagree(mol))
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) hydrogens += static_cast<int>(a->GetImplicitHCount());
+  bool charges = false;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd() && !charges; ++a) charges = a->GetPartialCharge() != 0.0;
+
+  std::string text = "@<TRIPOS>MOLECULE\n";
+  const std::string title = ZQSingleLineText(mol.GetTitle());
+  text += title.empty() ? "*****" : title;
+  text += '\n';
+  ZQAppendFormat(text, "%5d %5d %5d     0     0\n", static_cast<int>(mol.AtomCount()) + hydrogens,
+                 static_cast<int>(mol.BondCount()) + hydrogens, runs);
+  text += runs > 1 ? "PROTEIN\n" : "SMALL\n";
+  text += charges ? "USER_CHARGES\n" : "NO_CHARGES\n";
+  text += '\n';
+  const std::string comment = ZQSingleLineText(ZQGetMolComment(mol));
+  if (!comment.empty()) text += comment + '\n';
+  std::vector<int> serials;
+  ZQWriteMOL2Atoms(text, mol, serials, hydrogens > 0);
+  ZQWriteMOL2Bonds(text, mol, serials, hydrogens > 0);
+  if (runs != 0) ZQWriteMOL2Substructures(text, mol);
+  if (ZQPlatform::zqostream* stream = out.GetActiveStream()) {
+    *stream << text;
+    out.Flush();
+  }
+}
+
+}  // namespace ROVeza

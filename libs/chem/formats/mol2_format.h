@@ -1,0 +1,43 @@
+#pragma once
+// Tripos MOL2 files (formats 4 and 8): the reader of MOLECULE, ATOM and BOND
+// sections with bond orders, charges and hydrogens derived from the Tripos
+// types, and the writer of MOLECULE, ATOM, BOND and SUBSTRUCTURE sections.
+
+#include <string>
+#include <vector>
+
+namespace ROVeza {
+
+class ZQMolBase;
+class zqmolistream;
+class zqmolostream;
+struct ZQResidue;
+
+// Reads one record into the emptied molecule and derives bond orders,
+// charges and hydrogens; false when no complete record was read.
+bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens);
+// The section parser alone: atoms, bonds with their Tripos codes, title and
+// comment. True at the next MOLECULE line (left for the next read) or at the
+// end of the data after a MOLECULE line.
+bool ZQParseMOL2Record(zqmolistream& in, ZQMolBase& mol);
+// Writes one record; hydrogens are written as atoms when asked or when the
+// molecule's hydrogens disagree with its types.
+void ZQWriteMOL2Mol(zqmolostream& out, ZQMolBase& mol, bool explicitHydrogens, bool keepSingleSubstructure);
+
+// Leading blanks skipped, trailing blanks cut in place.
+char* ZQTrimBlanks(char* text);
+// Runs of atoms with matching residue records, in atom order.
+int ZQCountResidueRuns(const ZQMolBase& mol);
+// The standard name of the record's residue ("ALA", ..., "HOH") or null.
+const char* ZQMOL2ResidueName(const ZQResidue& residue);
+// The molecule has a hydrogen atom, or some implicit hydrogen count differs
+// from the one its Tripos type implies.
+bool ZQMOL2HydrogensDisagree(const ZQMolBase& mol);
+
+// The section writers, each appending its lines to the text.
+void ZQWriteMOL2Atoms(std::string& text, const ZQMolBase& mol, std::vector<int>& serials, bool addHydrogens);
+void ZQWriteMOL2Bonds(std::string& text, const ZQMolBase& mol, const std::vector<int>& serials,
+                      bool addHydrogens);
+void ZQWriteMOL2Substructures(std::string& text, const ZQMolBase& mol);
+
+}  // namespace ROVeza

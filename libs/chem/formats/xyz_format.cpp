@@ -1,0 +1,187 @@
+#include "chem/formats/xyz_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "chem/formats/byte_order_mark.h"
+#include "chem/formats/format_text.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/perceive/element_table.h"
+#include "platform/stream.h"
+#include "system/iterator.h"
+
+namespace ROVeza {
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+
+constexpr uint32_t kLineLimit = 80;
+
+const char* FormulaSymbol(unsigned z) {
+  const char* symbol = ZQElementSymbolByNumber(z);
+  return *symbol ? symbol : "X";
+}
+
+// The atomic numbers 0..111 by symbol in byte order, "X" for 0; the Hill
+// order puts carbon and hydrogen first.
+struct ElementOrders {
+  std::array<unsigned, ZQFormulaElementCount> alphabetical;
+  std::array<unsigned, ZQFormulaElementCount> hill;
+
+  ElementOrders() {
+    for (unsigned z = 0; z < ZQFormulaElementCount; ++z) alphabetical[z] = z;
+    std::sort(alphabetical.begin(), alphabetical.end(),
+              [](unsigned a, unsigned b) { return std::strcmp(FormulaSymbol(a), FormulaSymbol(b)) < 0; });
+    size_t n = 0;
+    hill[n++] = 6;
+    hill[n++] = 1;
+    for (unsigned z : alphabetical)
+      if (z != 6 && z != 1) hill[n++] = z;
+  }
+};
+
+const ElementOrders& Orders() {
+  static const ElementOrders orders;
+  return orders;
+}
+
+}  // namespace
+
+char* ZQTrimTitleBlanks(char* text) {
+  while (*text == ' ') ++text;
+  size_t n = std::strlen(text);
+  while (n > 0 && text[n - 1] == ' ') text[--n] = '\0';
+  return text;
+}
+
+bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
+  mol.SetDimension(3);
+  ZQPlatform::zqistream* stream = in.GetActiveStream();
+  if (!stream) return false;
+  char line[kLineLimit + 1];
+  // Blank lines between records and at the end of the data start none.
+  do {
+    const int64_t start = stream->Tell();
+    if (!stream->ReadLine(line, kLineLimit)) return false;
+    ZQStripByteOrderMark(line, start);
+  } while (!line[std::strspn(line, " \t")]);
+  unsigned count = 0;
+  in.NoteRecordText();
+  if (std::sscanf(line, "%u", &count) != 1) return false;
+  if (!stream->ReadLine(line, kLineLimit)) return false;
+  const char* title = ZQTrimTitleBlanks(line);
+  if (*title) mol.SetTitle(title);
+  for (unsigned i = 0; i < count; ++i) {
+    if (!stream->ReadLine(line, kLineLimit)) return false;
+    // Lines are at most 80 bytes, so the element text cannot overflow.
+    char element[kLineLimit + 1] = "";
+    float v[7] = {0, 0, 0, 0, 0, 0, 0};
+    const int fields =
+        std::sscanf(line, "%80s%g%g%g%g%g%g%g", element, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    ZQAtomBase* atom = mol.NewAtom(0u);
+    unsigned z = ZQAtomicNumberFromSymbol(element);
+    if (z == 0 && std::isdigit(static_cast<unsigned char>(element[0]))) std::sscanf(element, "%u", &z);
+    if (z != 0)
+      atom->SetAtomicNumber(z);
+    else
+      atom->SetName(element);
+    const float xyz[3] = {v[0], v[1], v[2]};
+    mol.SetCoords(atom, xyz);
+    if (fields == 5 || fields == 8) atom->SetPartialCharge(v[3]);
+  }
+  return true;
+}
+
+bool ZQWriteXYZMol(zqmolostream& out, const ZQMolBase& mol, bool charges, bool symbols) {
+  bool anyCharge = false;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd() && !anyCharge; ++a) anyCharge = a->GetPartialCharge() != 0.0;
+  charges = charges && anyCharge;
+  std::string text;
+  ZQAppendFormat(text, "%d\n", static_cast<int>(mol.AtomCount()));
+  text += ZQSingleLineText(mol.GetTitle());
+  text += '\n';
+  char number[16];
+  double xyz[3];
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const unsigned z = a->GetAtomicNumber();
+    std::snprintf(number, sizeof number, "%d", static_cast<int>(z));
+    const char* element = number;
+    if (symbols) {
+      const char* symbol = ZQElementSymbolByNumber(z);
+      element = *symbol ? symbol : z != 0 ? number : "X";
+    }
+    mol.GetCoords(&*a, xyz);
+    if (charges)
+      ZQAppendFormat(text, "%-3s %10.5f %10.5f %10.5f %6.3f\n", element, xyz[0], xyz[1], xyz[2],
+                     a->GetPartialCharge());
+    else
+      ZQAppendFormat(text, "%-3s %10.5f %10.5f %10.5f\n", element, xyz[0], xyz[1], xyz[2]);
+  }
+  if (ZQPlatform::zqostream* stream = out.GetActiveStream()) {
+    *stream << text;
+    out.Flush();
+  }
+  return true;
+}
+
+int ZQCountElements(unsigned (&counts)[ZQFormulaElementCount], const ZQMolBase& mol) {
+  std::fill(std::begin(counts), std::end(counts), 0u);
+  int charge = 0;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const unsigned z = a->GetAtomicNumber();
+    ++counts[z < ZQFormulaElementCount ? z : 0];
+    counts[1] += a->GetImplicitHCount();
+    charge += a->GetFormalCharge();
+  }
+  return charge;
+}
+
+void ZQFormatFormula(std::string& out, const unsigned (&counts)[ZQFormulaElementCount], int charge) {
+  out.clear();
+  const auto& order = counts[6] != 0 ? Orders().hill : Orders().alphabetical;
+  for (unsigned z : order) {
+    if (counts[z] == 0) continue;
+    out += FormulaSymbol(z);
+    if (counts[z] > 1) ZQAppendFormat(out, "%u", counts[z]);
+  }
+  if (charge == 1)
+    out += '+';
+  else if (charge >= 2)
+    ZQAppendFormat(out, "+%d", charge);
+  else if (charge == -1)
+    out += '-';
+  else if (charge <= -2)
+    ZQAppendFormat(out, "-%u", 0u - static_cast<unsigned>(charge));
+}
+
+std::string& ZQMolecularFormulaText(std::string& out, const ZQMolBase& mol) {
+  unsigned counts[ZQFormulaElementCount];
+  const int charge = ZQCountElements(counts, mol);
+  ZQFormatFormula(out, counts, charge);
+  return out;
+}
+
+double ZQMolecularWeight(const ZQMolBase& mol, bool isotopes) {
+  const double hydrogen = ZQAverageMassByElement(1);
+  double weight = 0;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const int z = static_cast<int>(a->GetAtomicNumber());
+    const int mass = static_cast<int>(a->GetMass());
+    if (isotopes && z != 0 && mass != 0 && ZQIsotopeExists(z, mass))
+      weight += ZQIsotopeMassLookup(z, mass);
+    else
+      weight += ZQAverageMassByElement(static_cast<unsigned>(z));
+    weight += hydrogen * a->GetImplicitHCount();
+  }
+  return weight;
+}
+
+}  // namespace ROVeza

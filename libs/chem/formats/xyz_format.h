@@ -1,0 +1,36 @@
+#pragma once
+// XYZ coordinate records (format 12), the molecular formula text (format 11)
+// and the molecular weight.
+
+#include <string>
+
+namespace ROVeza {
+
+class ZQMolBase;
+class zqmolistream;
+class zqmolostream;
+
+inline constexpr unsigned ZQFormulaElementCount = 112;
+
+// Reads one record: a count line, a title line and one line per atom. Atoms
+// get element, coordinates and, with exactly 5 or 8 fields, a partial charge;
+// bonds come from the flavor's perception.
+bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol);
+// Writes one record; charges only when some partial charge is not 0, element
+// symbols (else atomic numbers) when asked. Always true.
+bool ZQWriteXYZMol(zqmolostream& out, const ZQMolBase& mol, bool charges, bool symbols);
+
+// Hill order when there is carbon, else alphabetical, then the charge suffix:
+// C2H6O, C2H3O2-, O4S-2.
+std::string& ZQMolecularFormulaText(std::string& out, const ZQMolBase& mol);
+// Atoms per atomic number (index 0 also for 112 and above), implicit
+// hydrogens at index 1; returns the total formal charge.
+int ZQCountElements(unsigned (&counts)[ZQFormulaElementCount], const ZQMolBase& mol);
+void ZQFormatFormula(std::string& out, const unsigned (&counts)[ZQFormulaElementCount], int charge);
+// Sum of atom masses and implicit hydrogens; with isotopes, the exact mass
+// of each atom's known isotope.
+double ZQMolecularWeight(const ZQMolBase& mol, bool isotopes);
+// Leading spaces skipped, trailing spaces cut in place.
+char* ZQTrimTitleBlanks(char* text);
+
+}  // namespace ROVeza

@@ -1,0 +1,400 @@
+// The MOL2 reader and writer on small fixtures and on dioxin.mol2, through
+// the molecule streams with their dispatch rows for formats 4 and 8.
+
+#include "chem/formats/mol2_format.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_comment.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/mol_writer.h"
+#include "chem/formats/pdb_format.h"
+#include "chem/formats/tripos_types.h"
+#include "chem/formats/xyz_format.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/model/residue.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/perceive/charges.h"
+#include "chem/perceive/implicit_hydrogens.h"
+#include "chem/perceive/residue_seam.h"
+#include "chem/notation/smiles_writer.h"
+#include "system/interface/message_capture.h"
+#include "system/iterator.h"
+#include "support/test_data.h"
+
+using namespace ROVeza;
+using vk_test_support::ReadTestData;
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+// Every molecule of a text in the given format.
+std::vector<ZQDefaultMol> ReadAll(const std::string& text, unsigned format) {
+  zqmolistream in;
+  EXPECT_TRUE(in.openstring(text));
+  EXPECT_TRUE(in.SetFormat(format));
+  std::vector<ZQDefaultMol> mols;
+  ZQDefaultMol mol;
+  while (ZQStreamReadMol(in, mol)) mols.push_back(mol);
+  return mols;
+}
+
+std::string Write(ZQMolBase& mol, unsigned format, int flavor = -1) {
+  zqmolostream out;
+  EXPECT_TRUE(out.openstring());
+  EXPECT_TRUE(out.SetFormat(format));
+  if (flavor >= 0) out.SetFlavor(format, flavor);
+  ZQStreamWriteMol(out, mol);
+  return out.GetString();
+}
+
+std::string Canonical(const ZQMolBase& mol) {
+  std::string text;
+  ZQWriteCanonicalSmiles(text, mol);
+  return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// A record of the given atom and bond lines.
+std::string Record(const char* title, int atoms, int bonds, const std::string& atomLines,
+                   const std::string& bondLines) {
+  return std::string("@<TRIPOS>MOLECULE\n") + title + "\n" + std::to_string(atoms) + " " + std::to_string(bonds) +
+         "\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n" + atomLines + "@<TRIPOS>BOND\n" + bondLines;
+}
+
+TEST(MOL2Reader, Dioxin) {
+  const std::vector<ZQDefaultMol> mols = ReadAll(ReadTestData("other-formats/dioxin.mol2"), ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 1u);
+  const ZQDefaultMol& mol = mols[0];
+  EXPECT_EQ(mol.AtomCount(), 22u);
+  EXPECT_EQ(mol.BondCount(), 24u);
+  std::map<unsigned, int> elements;
+  int implicitH = 0, charges = 0;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    ++elements[a->GetAtomicNumber()];
+    implicitH += static_cast<int>(a->GetImplicitHCount());
+    charges += a->GetFormalCharge() != 0;
+  }
+  EXPECT_EQ(elements, (std::map<unsigned, int>{{1, 4}, {6, 12}, {8, 2}, {17, 4}}));
+  EXPECT_EQ(implicitH, 0);
+  EXPECT_EQ(charges, 0);
+  EXPECT_STREQ(mol.GetTitle(), "dioxin");
+  EXPECT_STREQ(ZQGetMolComment(mol), "");
+  EXPECT_EQ(mol.GetDimension(), 3);
+  std::string formula;
+  EXPECT_EQ(ZQMolecularFormulaText(formula, mol), "C12H4Cl4O2");
+
+  ZQDefaultMol copy = mol;
+  const std::string written = Write(copy, ZQFormatMOL2);
+  const std::vector<ZQDefaultMol> back = ReadAll(written, ZQFormatMOL2);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(Canonical(back[0]), Canonical(mol));
+  std::vector<std::string> names;
+  std::string oxygenTypes;
+  for (AtomIter a(back[0].IterAtoms()); !a.AtEnd(); ++a) {
+    names.push_back(a->GetName());
+    if (a->GetAtomicNumber() == 8) oxygenTypes += std::string(a->GetStringType()) + " ";
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"C1", "C2", "C3", "C4", "C5", "C6", "O1", "C7", "C8", "O2", "C9",
+                                             "C10", "C11", "C12", "Cl1", "Cl2", "Cl3", "Cl4", "H1", "H2", "H3",
+                                             "H4"}));
+  EXPECT_EQ(oxygenTypes, "O.3 O.3 ");
+  // Partial charges are written back, so the header says so.
+  EXPECT_EQ(Lines(written)[4], "USER_CHARGES");
+}
+
+TEST(MOL2Reader, RecordsSectionsAndElements) {
+  // Two records; the second's header line ends the first read.
+  const std::string two = Record("first", 1, 0, "1 C1 0 0 0 C.3\n", "") + Record("second", 1, 0, "1 N1 0 0 0 N.3\n", "");
+  std::vector<ZQDefaultMol> mols = ReadAll(two, ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 2u);
+  EXPECT_STREQ(mols[0].GetTitle(), "first");
+  EXPECT_STREQ(mols[1].GetTitle(), "second");
+  EXPECT_EQ(Canonical(mols[0]), "C");
+  EXPECT_EQ(Canonical(mols[1]), "N");
+
+  // Bonds before atoms make no bonds; atom ids are not used, positions are.
+  const std::string late = "@<TRIPOS>MOLECULE\n  *****  \n2 1\nSMALL\n@<TRIPOS>BOND\n1 1 2 1\n@<TRIPOS>ATOM\n"
+                           "7 C1 0 0 0 C.3\n3 O1 1.4 0 0 O.3\n";
+  mols = ReadAll(late, ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_EQ(mols[0].BondCount(), 0u);
+  EXPECT_STREQ(mols[0].GetTitle(), "");
+  mols = ReadAll(Record("ids", 2, 3, "7 C1 0 0 0 C.3\n3 O1 1.4 0 0 O.3\n", "1 1 2 1\n2 2 1 1\n3 1 3 1\n"),
+                 ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_EQ(Canonical(mols[0]), "CO");
+
+  // Deuterium, a dummy type named after calcium, a name with a digit.
+  mols = ReadAll(Record("elements", 3, 0, "1 H1 0 0 0 D\n2 CA 0 0 0 Du\n3 C12 0 0 0 Any\n", ""), ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 1u);
+  std::vector<unsigned> numbers, masses;
+  for (AtomIter a(mols[0].IterAtoms()); !a.AtEnd(); ++a) {
+    numbers.push_back(a->GetAtomicNumber());
+    masses.push_back(a->GetMass());
+  }
+  EXPECT_EQ(numbers, (std::vector<unsigned>{1, 20, 6}));
+  EXPECT_EQ(masses[0], 2u);
+
+  // A carboxylate with two aromatic bonds gets one double bond; "nc" and
+  // out-of-range bonds are not made.
+  mols = ReadAll(Record("acetate", 4, 5, "1 C1 0 0 0 C.3\n2 C2 1 0 0 C.2\n3 O1 2 0 0 O.co2\n4 O2 2 1 0 O.co2\n",
+                        "1 1 2 1\n2 2 3 ar\n3 2 4 ar\n4 1 3 nc\n5 1 9 1\n"),
+                 ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_EQ(mols[0].BondCount(), 3u);
+  EXPECT_EQ(Canonical(mols[0]), "CC(=O)[O-]");
+
+  // The sixth line of the MOLECULE section is the comment.
+  mols = ReadAll("@<TRIPOS>MOLECULE\nt\n1\nSMALL\nNO_CHARGES\n****\nsome comment\n@<TRIPOS>ATOM\n1 C 0 0 0 C.3\n",
+                 ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_STREQ(ZQGetMolComment(mols[0]), "some comment");
+}
+
+TEST(MOL2Reader, DerivedChargesAndHydrogens) {
+  struct Case {
+    const char* atoms;
+    const char* bonds;
+    const char* smiles;
+  };
+  const Case cases[] = {
+      // Implicit hydrogens from types: ethanol.
+      {"1 C1 0 0 0 C.3\n2 C2 1 0 0 C.3\n3 O1 2 0 0 O.3\n", "1 1 2 1\n2 2 3 1\n", "CCO"},
+      // Pyridinium: N.ar with three bonds is positive.
+      {"1 N1 0 0 0 N.ar\n2 C1 0 0 0 C.ar\n3 C2 0 0 0 C.ar\n4 C3 0 0 0 C.ar\n5 C4 0 0 0 C.ar\n6 C5 0 0 0 C.ar\n"
+       "7 C6 0 0 0 C.3\n",
+       "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 1 ar\n7 1 7 1\n", "C[n+]1ccccc1"},
+      // Without hydrogen atoms an O.3 beside a second oxygen gets no
+      // hydrogen: an acid and its anion have the same types.
+      {"1 C1 0 0 0 C.3\n2 C2 0 0 0 C.2\n3 O1 0 0 0 O.2\n4 O2 0 0 0 O.3\n", "1 1 2 1\n2 2 3 2\n3 2 4 1\n",
+       "CC(=O)[O-]"},
+      // A methoxy oxygen with one bond and no second oxygen gets one.
+      {"1 C1 0 0 0 C.3\n2 O1 0 0 0 O.3\n", "1 1 2 1\n", "CO"},
+  };
+  for (const Case& c : cases) {
+    const int atoms = static_cast<int>(Lines(c.atoms).size());
+    const int bonds = static_cast<int>(Lines(c.bonds).size());
+    const std::vector<ZQDefaultMol> mols = ReadAll(Record("t", atoms, bonds, c.atoms, c.bonds), ZQFormatMOL2);
+    ASSERT_EQ(mols.size(), 1u) << c.smiles;
+    ZQDefaultMol expected;
+    ASSERT_TRUE(ZQReadSmilesString(expected, c.smiles));
+    EXPECT_EQ(Canonical(mols[0]), Canonical(expected)) << c.smiles;
+  }
+}
+
+TEST(MOL2Reader, CutShortAndByteOrderMark) {
+  MessageCapture capture;
+  const std::string record = Record("one", 1, 0, "1 C1 0 0 0 C.3\n", "");
+  std::vector<ZQDefaultMol> mols = ReadAll("\xEF\xBB\xBF" + record + "@<TRIPOS>MOLECULE\ncut\n3 0\n@<TRIPOS>ATOM\n1 C 0 0 0 C.3\n",
+                                          ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_STREQ(mols[0].GetTitle(), "one");
+  EXPECT_EQ(capture.Take(), "Warning: Error reading molecule \"cut\" in Tripos MOL2 format.\n");
+  // A negative or huge count reads no more lines than the file has.
+  mols = ReadAll("@<TRIPOS>MOLECULE\nneg\n-5 -2\n@<TRIPOS>ATOM\n1 C 0 0 0 C.3\n", ZQFormatMOL2);
+  EXPECT_TRUE(mols.empty());
+  capture.Take();
+  mols = ReadAll("@<TRIPOS>MOLECULE\nbig\n2000000000 1\n@<TRIPOS>ATOM\n1 C 0 0 0 C.3\n", ZQFormatMOL2);
+  EXPECT_TRUE(mols.empty());
+  EXPECT_EQ(capture.Take(), "Warning: Error reading molecule \"big\" in Tripos MOL2 format.\n");
+}
+
+TEST(MOL2Writer, SmallMoleculeLines) {
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQReadSmilesString(mol, "CO"));
+  mol.SetTitle("metha\nnol");
+  ZQDefaultMol copy = mol;
+  EXPECT_EQ(Write(copy, ZQFormatMOL2),
+            "@<TRIPOS>MOLECULE\n"
+            "metha nol\n"
+            "    2     1     0     0     0\n"
+            "SMALL\n"
+            "NO_CHARGES\n"
+            "\n"
+            "@<TRIPOS>ATOM\n"
+            "      1 C1          0.0000    0.0000    0.0000 C.3       1 <0>         0.0000\n"
+            "      2 O1          0.0000    0.0000    0.0000 O.3       1 <0>         0.0000\n"
+            "@<TRIPOS>BOND\n"
+            "     1    1    2 1\n");
+  copy = mol;
+  const std::vector<std::string> lines = Lines(Write(copy, ZQFormatMOL2, 0x402f));
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[2], "    2     1     1     0     0");
+  EXPECT_EQ(lines[11], "@<TRIPOS>SUBSTRUCTURE");
+  EXPECT_EQ(lines[12], "     1 <0>         1 GROUP 0 A     ****");
+
+  // Format 8 writes the implicit hydrogens as atoms at their parents.
+  copy = mol;
+  const std::vector<std::string> h = Lines(Write(copy, ZQFormatMOL2H));
+  ASSERT_EQ(h.size(), 19u);
+  EXPECT_EQ(h[2], "    6     5     0     0     0");
+  EXPECT_EQ(h[9], "      3 H           0.0000    0.0000    0.0000 H         1 <0>         0.0000");
+  EXPECT_EQ(h[12], "      6 H           0.0000    0.0000    0.0000 H         1 <0>         0.0000");
+  EXPECT_EQ(h[14], "     1    1    2 1");
+  EXPECT_EQ(h[15], "     2    1    3 1");
+  EXPECT_EQ(h[18], "     5    2    6 1");
+  // Read back, the hydrogens are atoms of the same molecule.
+  const std::vector<ZQDefaultMol> back = ReadAll(Write(copy, ZQFormatMOL2H), ZQFormatMOL2);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].AtomCount(), 6u);
+  EXPECT_EQ(Canonical(back[0]), "CO");
+}
+
+// Heavy-atom elements in atom order and the bonds between heavy atoms as
+// atom position pairs.
+std::pair<std::vector<unsigned>, std::set<std::pair<unsigned, unsigned>>> Graph(const ZQMolBase& mol) {
+  std::vector<unsigned> elements;
+  std::map<const ZQAtomBase*, unsigned> position;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    position[&*a] = static_cast<unsigned>(elements.size());
+    elements.push_back(a->GetAtomicNumber());
+  }
+  std::set<std::pair<unsigned, unsigned>> bonds;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    if (b->GetBeginAtom()->IsElementH() || b->GetEndAtom()->IsElementH()) continue;
+    const unsigned x = position[b->GetBeginAtom()], y = position[b->GetEndAtom()];
+    bonds.insert({std::min(x, y), std::max(x, y)});
+  }
+  elements.erase(std::remove(elements.begin(), elements.end(), 1u), elements.end());
+  return {elements, bonds};
+}
+
+TEST(MOL2Writer, ResidueRunsOfProteins) {
+  for (const char* file : {"other-formats/5dpv.pdb", "other-formats/5dt0.pdb", "other-formats/6c83.pdb"}) {
+    std::vector<ZQDefaultMol> mols = ReadAll(ReadTestData(file), ZQFormatPDB);
+    ASSERT_FALSE(mols.empty()) << file;
+    ZQDefaultMol& mol = mols[0];
+    // Runs of consecutive atoms in one residue, counted from the records.
+    int runs = 0;
+    const ZQResidue* last = nullptr;
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+      const ZQResidue& r = ZQResidueOfAtom(*a);
+      if (!last || !ZQResiduesMatch(r, *last)) ++runs;
+      last = &r;
+    }
+    ZQDefaultMol copy = mol;
+    const std::string text = Write(copy, ZQFormatMOL2, 0x4007);
+    const std::vector<std::string> lines = Lines(text);
+    EXPECT_EQ(lines[3], "PROTEIN") << file;
+    size_t at = text.find("@<TRIPOS>SUBSTRUCTURE\n");
+    ASSERT_NE(at, std::string::npos) << file;
+    const std::vector<std::string> subs = Lines(text.substr(at));
+    EXPECT_EQ(static_cast<int>(subs.size()) - 1, runs) << file;
+    int residues = 0, groups = 0;
+    for (size_t i = 1; i < subs.size(); ++i) {
+      residues += subs[i].find(" RESIDUE 1 ") != std::string::npos;
+      groups += subs[i].find(" GROUP   0 ") != std::string::npos;
+    }
+    EXPECT_EQ(residues + groups, runs) << file;
+    EXPECT_GT(residues, 0) << file;
+    const std::vector<ZQDefaultMol> back = ReadAll(text, ZQFormatMOL2);
+    ASSERT_EQ(back.size(), 1u) << file;
+    EXPECT_EQ(Graph(back[0]), Graph(mol)) << file;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Canonical SMILES of every molecule of a file, and of the same molecules
+// written as MOL2 in the given format and read back.
+struct RoundTrip {
+  size_t total = 0;
+  std::vector<std::pair<std::string, std::string>> changed;
+};
+
+// Whether the molecule holds what Tripos types cannot carry: an element
+// without a type of its own, a formal charge on an element other than C, N,
+// O and S, formal charges that its valences do not imply (hypervalent or
+// radical centres), or fewer hydrogens than its atoms' default valences give.
+bool BeyondTriposTypes(const ZQMolBase& mol) {
+  ZQDefaultMol copy;
+  copy.CopyFrom(mol);
+  ZQFormalChargesFromValence(copy);
+  for (AtomIter a(mol.IterAtoms()), b(copy.IterAtoms()); !a.AtEnd(); ++a, ++b) {
+    if (ZQTriposTypeCode(*a) == 0) return true;
+    const unsigned z = a->GetAtomicNumber();
+    if (a->GetFormalCharge() != 0 && z != 6 && z != 7 && z != 8 && z != 16) return true;
+    if (a->GetFormalCharge() != b->GetFormalCharge()) return true;
+    const unsigned h = b->GetImplicitHCount();
+    ZQSetDefaultImplicitHCount(&*b);
+    if (b->GetImplicitHCount() != h) return true;
+  }
+  return false;
+}
+
+RoundTrip MOL2RoundTrip(const std::string& data, unsigned inFormat, unsigned outFormat) {
+  RoundTrip result;
+  zqmolistream in;
+  EXPECT_TRUE(in.openstring(data));
+  EXPECT_TRUE(in.SetFormat(inFormat));
+  ZQDefaultMol mol;
+  while (ZQStreamReadMol(in, mol)) {
+    ++result.total;
+    const std::string before = Canonical(mol);
+    const std::string text = Write(mol, outFormat);
+    const std::vector<ZQDefaultMol> back = ReadAll(text, ZQFormatMOL2);
+    const std::string after = back.size() == 1 ? Canonical(back[0]) : "<" + std::to_string(back.size()) + ">";
+    if (before != after) result.changed.push_back({before, after});
+    if (before != after) EXPECT_TRUE(BeyondTriposTypes(mol)) << before << " -> " << after;
+  }
+  return result;
+}
+
+// Every molecule that does not come back the same carries charges or
+// hydrogens that Tripos types cannot hold.
+TEST(MOL2RoundTrip, ChangesOnlyWhatTypesCannotCarry) {
+  const std::pair<const char*, unsigned> runs[] = {
+      {"misc-sdf.smi", ZQFormatMOL2H}, {"rdkit-misc.smi", ZQFormatMOL2}};
+  for (const auto& [file, format] : runs) {
+    const RoundTrip r = MOL2RoundTrip(ReadTestData(file), ZQFormatSmiles, format);
+    EXPECT_LT(r.changed.size() * 20, r.total) << file;
+  }
+  const RoundTrip sd = MOL2RoundTrip(ReadTestData("sdf/rdkit-data/cdk2.sdf"), ZQFormatSDF, ZQFormatMOL2);
+  EXPECT_EQ(sd.changed.size(), 0u);
+}
+
+// The rates over every bundled molecule (run by hand: it takes minutes).
+TEST(MOL2RoundTrip, DISABLED_Measure) {
+  const std::pair<const char*, unsigned> files[] = {
+      {"rdkit-ligands.smi", ZQFormatSmiles}, {"misc-sdf.smi", ZQFormatSmiles}, {"nci5k.smi", ZQFormatSmiles},
+      {"wehi10k.smi", ZQFormatSmiles}, {"rdkit-misc.smi", ZQFormatSmiles}, {"sdf/rdkit-data/bzr.sdf", ZQFormatSDF},
+      {"sdf/rdkit-data/cdk2.sdf", ZQFormatSDF}, {"sdf/rdkit-data/egfr.sdf", ZQFormatSDF},
+      {"sdf/rdkit-data/first_200.props.sdf", ZQFormatSDF}, {"sdf/r-cran-rcdk/kegg.sdf", ZQFormatSDF},
+      {"sdf/r-cran-rcdk/dhfr00008.sdf", ZQFormatSDF}, {"sdf/r-cran-rcdk/alanine.sdf", ZQFormatSDF},
+      {"sdf/chemtool/sample.sdf", ZQFormatSDF}};
+  for (const auto& [file, inFormat] : files) {
+    for (unsigned format : {ZQFormatMOL2, ZQFormatMOL2H}) {
+      const RoundTrip r = MOL2RoundTrip(ReadTestData(file), inFormat, format);
+      std::printf("%s format %u: %zu of %zu\n", file, format, r.total - r.changed.size(), r.total);
+      for (size_t i = 0; i < r.changed.size() && i < 12; ++i)
+        std::printf("  %s -> %s\n", r.changed[i].first.c_str(), r.changed[i].second.c_str());
+    }
+  }
+}
+
+}  // namespace

@@ -85,6 +85,15 @@ class ZQMolRecordWriteFxn : public ZQWriteFxn<ROVeza::ZQMolBase> {
   };
 
 VK_MOL_RECORD_PAIR(ZQMolCT, "ZQMolCT")
+VK_MOL_RECORD_PAIR(ZQMolAtomNames, "ZQMolAtomNames")
+VK_MOL_RECORD_PAIR(ZQMolAtomTypes, "ZQMolAtomTypes")
+VK_MOL_RECORD_PAIR(ZQMolAtomIntType, "ZQMolAtomIntType")
+VK_MOL_RECORD_PAIR(ZQMolBondIntType, "ZQMolBondIntType")
+VK_MOL_RECORD_PAIR(ZQMolPartialCharge, "ZQMolPartialCharge")
+VK_MOL_RECORD_PAIR(ZQMolRadii, "ZQMolRadii")
+VK_MOL_RECORD_PAIR(ZQMolAtomPOD, "ZQAtomPOD")
+VK_MOL_RECORD_PAIR(ZQMolBondPOD, "ZQBondPOD")
+VK_MOL_RECORD_PAIR(ZQMolFloatCoord, "ZQMolFloatCoord")
 
 #undef VK_MOL_RECORD_PAIR
 

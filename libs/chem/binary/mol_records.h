@@ -51,6 +51,16 @@ void ZQMolCTSetAtomStereo(ZQMolBase& mol, const std::vector<unsigned char>& ster
 // Cis/trans stereo (by bond index) relative to the lowest-index neighbours.
 void ZQMolCTSetBondStereo(ZQMolBase& mol, const std::vector<unsigned char>& stereo);
 
+// SD and PDB pairs of a molecule or conformer: the payload (key, value
+// length, value per pair), led by the record tag and size unless the tag
+// is empty; nothing when no pair has a writable key. True.
+bool ZQBWriteSDDataPayload(const ZQSystem::ZQBase& obj, ZQPlatform::zqostream& out, const std::string& recordTag);
+bool ZQBWritePDBDataPayload(const ZQSystem::ZQBase& obj, ZQPlatform::zqostream& out, const std::string& recordTag);
+// Adds every pair of the stream (exactly one payload) to the object; 0, 4
+// for a value cut short, 6 for a key that cannot be read.
+ZQBReturn ZQBReadSDDataPayload(ZQPlatform::zqistream& in, ZQSystem::ZQBase& obj);
+ZQBReturn ZQBReadPDBDataPayload(ZQPlatform::zqistream& in, ZQSystem::ZQBase& obj);
+
 }  // namespace ROVeza
 
 namespace ZQSystem {
@@ -94,6 +104,12 @@ VK_MOL_RECORD_PAIR(ZQMolRadii, "ZQMolRadii")
 VK_MOL_RECORD_PAIR(ZQMolAtomPOD, "ZQAtomPOD")
 VK_MOL_RECORD_PAIR(ZQMolBondPOD, "ZQBondPOD")
 VK_MOL_RECORD_PAIR(ZQMolFloatCoord, "ZQMolFloatCoord")
+VK_MOL_RECORD_PAIR(ZQMolTitle, "ZQMolTitle")
+VK_MOL_RECORD_PAIR(ZQMolEnergy, "ZQMolEnergy")
+VK_MOL_RECORD_PAIR(ZQMolDimension, "ZQMolDimension")
+VK_MOL_RECORD_PAIR(ZQMolResidue, "ZQMolResidue")
+VK_MOL_RECORD_PAIR(ZQMolSDData, "ZQMolSDData")
+VK_MOL_RECORD_PAIR(ZQMolPDBData, "ZQMolPDBData")
 
 #undef VK_MOL_RECORD_PAIR
 

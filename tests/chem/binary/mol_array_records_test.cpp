@@ -10,6 +10,7 @@
 #include <string>
 
 #include "binary_test_support.h"
+#include "mol_record_test_support.h"
 #include "chem/binary/mol_records.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -25,40 +26,10 @@ using namespace ROVeza;
 using binary_test::Bytes;
 using binary_test::Hex;
 using binary_test::In;
-
-std::unique_ptr<ZQMolBase> FromSmiles(const std::string& smiles) {
-  std::unique_ptr<ZQMolBase> mol(ZQNewMol());
-  EXPECT_TRUE(ZQReadSmilesString(*mol, smiles)) << smiles;
-  return mol;
-}
-
-std::vector<ZQAtomBase*> Atoms(const ZQMolBase& mol) {
-  std::vector<ZQAtomBase*> atoms;
-  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a) atoms.push_back(a.Target());
-  return atoms;
-}
-
-std::string Write(const ZQSystem::ZQWriteFxn<ZQMolBase>& writer, const ZQMolBase& mol) {
-  ZQBinaryIOHandler handler;
-  ZQPlatform::zqosstream out;
-  EXPECT_TRUE(writer.Write(out, mol, handler));
-  return out.GetString();
-}
-
-// Reads one whole record (tag and size included) with the reader.
-ZQBReturn Read(const ZQSystem::ZQReadFxn<ZQMolBase>& reader, const std::string& record, ZQMolBase& mol) {
-  ZQBinaryIOHandler handler;
-  ZQPlatform::zqisstream in = In(record);
-  char tag[ZQBTagBufferSize];
-  unsigned char code = 0;
-  EXPECT_TRUE(ZQBReadTag(in, tag, code));
-  EXPECT_STREQ(tag, reader.Tag());
-  const uint64_t size = ZQBReadDataLength(in);
-  const ZQBReturn r =
-      reader.Read(in, mol, static_cast<uint32_t>(size), static_cast<uint32_t>(size >> 32), handler);
-  EXPECT_TRUE(in.AtEnd());
-  return r;
-}
+using mol_record_test::Atoms;
+using mol_record_test::FromSmiles;
+using mol_record_test::Read;
+using mol_record_test::Write;
 
 uint32_t Bits(float f) {
   uint32_t b;

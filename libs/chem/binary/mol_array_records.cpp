@@ -53,7 +53,7 @@ ZQBReturn ReadNumberArray(zqistream& in, uint32_t sizeLow, uint32_t sizeHigh, ui
     return ZQBIncorrectSize;
   }
   words.resize(static_cast<size_t>(count) * perItem);
-  std::memcpy(words.data(), payload.Data() + 1, words.size() * 4);
+  if (!words.empty()) std::memcpy(words.data(), payload.Data() + 1, words.size() * 4);
   if (swap) {
     for (V& w : words) {
       unsigned char b[4];

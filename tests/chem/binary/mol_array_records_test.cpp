@@ -120,6 +120,9 @@ TEST(MolNumberArrays, SizeMustFitTheMolecule) {
                  *empty),
             ZQBIncorrectSize);
   EXPECT_EQ(capture.Take(), "Warning: size of coordinate array appears to be corrupt\n");
+  // A mark and no values fits a molecule of no atoms.
+  EXPECT_EQ(Read(ZQSystem::ZQMolFloatCoordReadFxn(), Bytes("14 81 3F"), *empty), ZQBSuccess);
+  EXPECT_EQ(capture.Take(), "");
   EXPECT_EQ(Read(ZQSystem::ZQMolRadiiReadFxn(), Bytes("16 81 3F"), *mol), ZQBIncorrectSize);
   EXPECT_EQ(capture.Take(), "Warning: size of radii array appears to be corrupt\n");
   EXPECT_EQ(Read(ZQSystem::ZQMolBondIntTypeReadFxn(), Bytes("24 85 01 01 00 00 00"), *mol), ZQBIncorrectSize);

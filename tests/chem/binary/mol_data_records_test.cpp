@@ -11,6 +11,7 @@
 #include "mol_record_test_support.h"
 #include "chem/binary/mol_records.h"
 #include "chem/model/atom_base.h"
+#include "chem/model/mc_mol.h"
 #include "chem/model/mol_factory.h"
 #include "chem/model/residue.h"
 #include "chem/model/tag_data.h"
@@ -63,6 +64,21 @@ TEST(MolTitleRecord, CutToTheModelsLimit) {
   ASSERT_EQ(Read(ZQSystem::ZQMolTitleReadFxn(), Bytes("19 83 61 00 62"), *back), ZQBSuccess);
   EXPECT_STREQ(back->GetTitle(), "a");
   EXPECT_EQ(Read(ZQSystem::ZQMolTitleReadFxn(), Bytes("19 83 61"), *back), ZQBIncorrectSize);
+}
+
+TEST(MolTitleRecord, ConformerTitleIsLeftToTheConformer) {
+  ZQDefaultMCMol mc;
+  ASSERT_TRUE(ZQReadSmilesString(mc, "CO"));
+  const float xyz[6] = {0, 0, 0, 1, 0, 0};
+  auto* conf = mc.NewConf(xyz);
+  ASSERT_NE(conf, nullptr);
+  mc.SetActiveConf(conf);
+  mc.SetTitle("shared");
+  EXPECT_FALSE(Write(ZQSystem::ZQMolTitleWriteFxn(), mc).empty());
+  conf->SetTitle("shared");
+  EXPECT_EQ(Write(ZQSystem::ZQMolTitleWriteFxn(), mc), "");
+  conf->SetTitle("own");
+  EXPECT_EQ(Write(ZQSystem::ZQMolTitleWriteFxn(), mc), Bytes("19 86") + "shared");
 }
 
 TEST(MolEnergyRecord, ZeroIsLeftOutNaNIsNot) {

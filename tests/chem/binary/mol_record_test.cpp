@@ -261,7 +261,7 @@ void RoundTrip(const ZQMolBase& mol, const std::string& where) {
   EXPECT_EQ(WriteGroup(*back), first) << where << ": not byte-stable";
 }
 
-// A file and the lines [first, first + 2500) of it, to keep each case short.
+// A file and the lines [first, first + 1250) of it, to keep each case short.
 struct SmilesShard {
   const char* file;
   unsigned first;
@@ -277,7 +277,7 @@ TEST_P(RealSmiles, LosslessAndByteStable) {
   while (std::getline(lines, line)) {
     ++n;
     if (n <= shard.first || line.empty()) continue;
-    if (n > shard.first + 2500) break;
+    if (n > shard.first + 1250) break;
     std::unique_ptr<ZQMolBase> mol(ZQNewMol());
     if (!ZQReadSmilesString(*mol, line)) continue;
     ++accepted;
@@ -288,11 +288,23 @@ TEST_P(RealSmiles, LosslessAndByteStable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealSmiles,
-                         testing::Values(SmilesShard{"wehi10k.smi", 0}, SmilesShard{"wehi10k.smi", 2500},
-                                         SmilesShard{"wehi10k.smi", 5000}, SmilesShard{"wehi10k.smi", 7500},
-                                         SmilesShard{"nci5k.smi", 0}, SmilesShard{"nci5k.smi", 2500},
-                                         SmilesShard{"rdkit-misc.smi", 0}, SmilesShard{"rdkit-misc.smi", 2500},
-                                         SmilesShard{"rdkit-ligands.smi", 0}, SmilesShard{"misc-sdf.smi", 0},
+                         testing::Values(SmilesShard{"wehi10k.smi", 0},
+                                         SmilesShard{"wehi10k.smi", 1250},
+                                         SmilesShard{"wehi10k.smi", 2500},
+                                         SmilesShard{"wehi10k.smi", 3750},
+                                         SmilesShard{"wehi10k.smi", 5000},
+                                         SmilesShard{"wehi10k.smi", 6250},
+                                         SmilesShard{"wehi10k.smi", 7500},
+                                         SmilesShard{"wehi10k.smi", 8750},
+                                         SmilesShard{"nci5k.smi", 0},
+                                         SmilesShard{"nci5k.smi", 1250},
+                                         SmilesShard{"nci5k.smi", 2500},
+                                         SmilesShard{"nci5k.smi", 3750},
+                                         SmilesShard{"rdkit-misc.smi", 0},
+                                         SmilesShard{"rdkit-misc.smi", 1250},
+                                         SmilesShard{"rdkit-misc.smi", 2500},
+                                         SmilesShard{"rdkit-ligands.smi", 0},
+                                         SmilesShard{"misc-sdf.smi", 0},
                                          SmilesShard{"rdkit-unreadable.smi", 0}));
 
 class RealStructureFiles : public testing::TestWithParam<const char*> {};

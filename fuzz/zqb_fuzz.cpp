@@ -3,13 +3,25 @@
 // first failure, writes the object, reads that output into a fresh object
 // and writes it again. The output must read back without failure, and the
 // two outputs must be byte for byte the same.
+//
+// The same bytes are read as molecule records into a default molecule;
+// after a read that succeeds, rings and aromaticity are perceived (as the
+// naming does), the molecule is written, read into a fresh molecule and
+// written again: both outputs must be the same.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include <memory>
+
 #include "chem/binary/generic_data.h"
+#include "chem/binary/mol_record.h"
+#include "chem/model/mol_factory.h"
+#include "chem/model/mol_base.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/ring_perception.h"
 #include "chem/binary/record_dispatch.h"
 #include "chem/binary/record_groups.h"
 #include "platform/memory_stream.h"
@@ -52,6 +64,34 @@ std::string Write(const FuzzObject& object) {
   return out.GetString();
 }
 
+ROVeza::ZQBinaryIOHandler& MolHandler() {
+  static ROVeza::ZQBinaryIOHandler* const handler = [] {
+    auto* h = new ROVeza::ZQBinaryIOHandler;
+    ROVeza::ZQRegisterMolRecordIO(*h);
+    return h;
+  }();
+  return *handler;
+}
+
+std::string WriteMol(const ROVeza::ZQMolBase& mol) {
+  ZQPlatform::zqosstream out;
+  ROVeza::ZQBWriteMolRecord(out, mol, MolHandler());
+  return out.GetString();
+}
+
+void MolRoundTrip(const void* data, size_t size) {
+  std::unique_ptr<ROVeza::ZQMolBase> mol(ROVeza::ZQNewMol());
+  ZQPlatform::zqisstream in(data, static_cast<uint32_t>(size), false);
+  if (ROVeza::ZQBReadMolRecord(in, *mol, MolHandler()) != ROVeza::ZQBSuccess) return;
+  ROVeza::ZQPerceiveRingMembership(*mol);
+  ROVeza::ZQMarkAromaticAtomsAndBonds(*mol, ROVeza::ZQAromaticModelDefault, true, 6, false);
+  const std::string first = WriteMol(*mol);
+  std::unique_ptr<ROVeza::ZQMolBase> back(ROVeza::ZQNewMol());
+  ZQPlatform::zqisstream again(first.data(), static_cast<uint32_t>(first.size()), false);
+  if (!first.empty() && ROVeza::ZQBReadMolRecord(again, *back, MolHandler()) != ROVeza::ZQBSuccess) std::abort();
+  if (WriteMol(*back) != first) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,5 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Everything written reads back to a clean end of the data.
   if (ReadAll(written.data(), written.size(), second) != ROVeza::ZQBReadTagFailed) std::abort();
   if (Write(second) != written) std::abort();
+
+  MolRoundTrip(data, size);
   return 0;
 }

@@ -50,22 +50,23 @@ inline void MulPoint(const double* m, const P* in, P* out) {
   out[2] = static_cast<P>(m[6] * x + m[7] * y + m[8] * z);
 }
 
-// p = M.p for n points, four at a time.
+// p = M.p for n points, four at a time with the matrix held in locals;
+// points are independent, so each is worked exactly as in the tail.
 template <class P>
 void Transform(P* p, unsigned n, const double* m) {
+  const double m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], m4 = m[4], m5 = m[5];
+  const double m6 = m[6], m7 = m[7], m8 = m[8];
+  const auto one = [=](P* q) {
+    const double x = q[0], y = q[1], z = q[2];
+    q[0] = static_cast<P>(m0 * x + m1 * y + m2 * z);
+    q[1] = static_cast<P>(m3 * x + m4 * y + m5 * z);
+    q[2] = static_cast<P>(m6 * x + m7 * y + m8 * z);
+  };
   unsigned i = 0;
   for (; i + 4 <= n; i += 4, p += 12) {
-    P in[12];
-    for (int k = 0; k < 12; ++k) in[k] = p[k];
-    MulPoint(m, in, p);
-    MulPoint(m, in + 3, p + 3);
-    MulPoint(m, in + 6, p + 6);
-    MulPoint(m, in + 9, p + 9);
+    for (int j = 0; j < 4; ++j) one(p + 3 * j);
   }
-  for (; i < n; ++i, p += 3) {
-    const P in[3] = {p[0], p[1], p[2]};
-    MulPoint(m, in, p);
-  }
+  for (; i < n; ++i, p += 3) one(p);
 }
 
 template <class P>

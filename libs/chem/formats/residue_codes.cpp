@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "chem/formats/pdb_atom_order.h"
+#include "chem/perceive/explicit_hydrogens.h"
 #include "chem/model/atom_base.h"
 
 namespace ROVeza {
@@ -153,6 +155,7 @@ void ZQInstallResidueCodes() {
   services.oneLetterCode = &OneLetter;
   services.pdbAtomNameCode = &AtomNameCode;
   ZQSetResidueServices(services);
+  ZQSetPDBHydrogenNamer(&ZQNamePDBHydrogens);
 }
 
 }  // namespace ROVeza

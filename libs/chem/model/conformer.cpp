@@ -434,7 +434,7 @@ std::deque<int>& ZQCartConf::Reserved1() {
 }
 
 void ZQCartConf::Transform(const ZQTransBase& transform) {
-  transform.Apply3D(m_rec.coords.get(), m_rec.Usable());
+  transform.Transform(m_rec.coords.get(), m_rec.Usable());
 }
 
 void ZQCartConf::Transform(const ZQTransformChain& chain) {

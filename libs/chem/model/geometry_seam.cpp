@@ -12,7 +12,6 @@ std::atomic<ZQConfSetTorsionFn> g_setTorsion{nullptr};
 }  // namespace
 
 ZQTransformChain::ZQTransformChain(const ZQTransformChain& other) {
-  m_transforms.reserve(other.m_transforms.size());
   for (const ZQTransBase* t : other.m_transforms) m_transforms.push_back(t->CreateCopy());
 }
 
@@ -31,13 +30,37 @@ void ZQTransformChain::Adopt(ZQTransBase* transform) {
   if (transform != nullptr) m_transforms.push_back(transform);
 }
 
+void ZQTransformChain::Append(const ZQTransformChain& other) {
+  // A copy first, so that appending a chain to itself doubles it.
+  std::deque<ZQTransBase*> copies;
+  for (const ZQTransBase* t : other.m_transforms) copies.push_back(t->CreateCopy());
+  m_transforms.insert(m_transforms.end(), copies.begin(), copies.end());
+}
+
+bool ZQTransformChain::Invert(ZQTransformChain& out) const {
+  // Inverses of this chain are collected first, so that a chain may invert
+  // into itself.
+  std::deque<ZQTransBase*> inverses;
+  bool complete = true;
+  for (auto it = m_transforms.rbegin(); it != m_transforms.rend(); ++it) {
+    ZQTransBase* inverse = (*it)->Inverse();
+    if (inverse == nullptr) {
+      complete = false;
+      break;
+    }
+    inverses.push_back(inverse);
+  }
+  out.m_transforms.insert(out.m_transforms.end(), inverses.begin(), inverses.end());
+  return complete;
+}
+
 void ZQTransformChain::Clear() {
   for (ZQTransBase* t : m_transforms) delete t;
   m_transforms.clear();
 }
 
 ZQSystem::ZQIterBase<ZQTransBase>* ZQTransformChain::Transforms() const {
-  return new ZQSystem::ZQVectorPtrIter<ZQTransBase>(&m_transforms);
+  return new ZQSystem::ZQDequePtrIter<ZQTransBase>(&m_transforms);
 }
 
 void ZQApplyTransformChain(const ZQTransformChain& chain, float* coords, unsigned n,
@@ -45,9 +68,9 @@ void ZQApplyTransformChain(const ZQTransformChain& chain, float* coords, unsigne
   if (dimension != 2 && dimension != 3) return;
   for (ZQSystem::ZQIterHolder<ZQTransBase> t(chain.Transforms()); !t.AtEnd(); ++t) {
     if (dimension == 3)
-      t->Apply3D(coords, n);
+      t->Transform(coords, n);
     else
-      t->Apply2D(coords, n);
+      t->Transform2D(coords, n);
   }
 }
 

@@ -3,7 +3,7 @@
 // coordinate arrays, an owning chain of transforms, and the torsion
 // operations, which the geometry library installs (ZQSetConfTorsionFns).
 
-#include <vector>
+#include <deque>
 
 #include "system/iterator.h"
 
@@ -13,15 +13,27 @@ class ZQAtomBase;
 template <class T, int D>
 class ZQConfBaseT;
 
-// An abstract coordinate transform, applied in place.
+// An abstract rigid transform of coordinates, applied in place to arrays of
+// x, y, z points. The four transforms (quaternion, Euler angles, matrix,
+// translation) are in the geometry library.
 class ZQTransBase {
  public:
+  // n points.
+  virtual void Transform(float* coords, unsigned n) const = 0;
+  virtual void Transform(double* coords, unsigned n) const = 0;
+  // x and y of n x, y, z points; z untouched.
+  virtual void Transform2D(float* coords, unsigned n) const = 0;
   virtual ~ZQTransBase() = default;
-  // n points of x, y, z.
-  virtual void Apply3D(float* coords, unsigned n) const = 0;
+  // A new transform of the same class and value; the caller owns it.
   virtual ZQTransBase* CreateCopy() const = 0;
-  // n points of x, y.
-  virtual void Apply2D(float* coords, unsigned n) const = 0;
+  // A new transform undoing this one, or null when there is none (a zero
+  // quaternion, a singular matrix); the caller owns it.
+  virtual ZQTransBase* Inverse() const = 0;
+  // The transform as p' = M.p + t, M row-major.
+  virtual void GetMatrix(double* m, double* t) const = 0;
+  virtual void GetMatrix(double* m, float* t) const = 0;
+  virtual void GetMatrix(float* m, double* t) const = 0;
+  virtual void GetMatrix(float* m, float* t) const = 0;
 
  protected:
   ZQTransBase() = default;
@@ -41,6 +53,12 @@ class ZQTransformChain {
   void Add(const ZQTransBase& transform);
   // Takes over a transform made by the caller.
   void Adopt(ZQTransBase* transform);
+  // Appends a copy of each of the other chain's transforms, in order.
+  void Append(const ZQTransformChain& other);
+  // Appends to out the inverse of each transform from the last to the first,
+  // so that out undoes this chain; false at the first transform without an
+  // inverse (the inverses appended so far stay).
+  bool Invert(ZQTransformChain& out) const;
   // Deletes every transform and empties the chain.
   void Clear();
   unsigned Size() const { return static_cast<unsigned>(m_transforms.size()); }
@@ -48,7 +66,7 @@ class ZQTransformChain {
   ZQSystem::ZQIterBase<ZQTransBase>* Transforms() const;
 
  private:
-  std::vector<ZQTransBase*> m_transforms;
+  std::deque<ZQTransBase*> m_transforms;
 };
 
 // For each transform of the chain in order: dimension 3 applies its 3D

@@ -26,13 +26,21 @@ void AddCarbons(ZQMolBase& mol, unsigned n) {
 // Moves every point by +1 along x (3D) or +10 along x (2D).
 class ShiftX : public ZQTransBase {
  public:
-  void Apply3D(float* c, unsigned n) const override {
+  void Transform(float* c, unsigned n) const override {
     for (unsigned i = 0; i < n; ++i) c[i * 3] += 1.0f;
   }
-  ZQTransBase* CreateCopy() const override { return new ShiftX(*this); }
-  void Apply2D(float* c, unsigned n) const override {
-    for (unsigned i = 0; i < n; ++i) c[i * 2] += 10.0f;
+  void Transform(double* c, unsigned n) const override {
+    for (unsigned i = 0; i < n; ++i) c[i * 3] += 1.0;
   }
+  void Transform2D(float* c, unsigned n) const override {
+    for (unsigned i = 0; i < n; ++i) c[i * 3] += 10.0f;
+  }
+  ZQTransBase* CreateCopy() const override { return new ShiftX(*this); }
+  ZQTransBase* Inverse() const override { return nullptr; }
+  void GetMatrix(double*, double*) const override {}
+  void GetMatrix(double*, float*) const override {}
+  void GetMatrix(float*, double*) const override {}
+  void GetMatrix(float*, float*) const override {}
 };
 
 TEST(Conformer, CapacityRuleAndGrowth) {

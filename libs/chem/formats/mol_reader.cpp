@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "chem/formats/fasta_format.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol_stream.h"
@@ -129,6 +130,8 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
       return ZQReadMDLRecord(in, mol);
     case ZQFormatPDB:
       return ReadPDBRecord(in, mol, flavor);
+    case ZQFormatFASTA:
+      return ZQReadFASTAMol(in, mol);
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));

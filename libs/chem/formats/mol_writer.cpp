@@ -3,13 +3,19 @@
 #include <memory>
 #include <string>
 
+#include "chem/formats/fasta_format.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol_comment.h"
 #include "chem/formats/mol_stream.h"
+#include "chem/formats/mopac_writer.h"
+#include "chem/formats/pdb_atom_order.h"
+#include "chem/formats/pdb_format.h"
+#include "chem/formats/residue_perception.h"
 #include "chem/formats/smiles_format.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_factory.h"
+#include "chem/model/residue.h"
 #include "chem/model/tag_data.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
@@ -26,6 +32,32 @@ namespace {
 void WriterMissing(zqmolostream& out, unsigned format) {
   ZQGlobalErrorHandler.Warning("No writer for %s format is available.", ZQFormatName(format).c_str());
   out.MarkWriteFailed();
+}
+
+// PDB output: a molecule without residue data gets residues by template
+// first (which leaves the atoms in PDB order); one with residue data is
+// sorted into PDB order. Flavors other than the default choose the steps
+// by their bits.
+void WritePDBRoute(zqmolostream& out, ZQMolBase& mol, int flavor) {
+  const unsigned f = static_cast<unsigned>(flavor);
+  if ((f & 0x1fff) == 0x1344) {
+    if (!ZQHasResidueData(mol)) {
+      ZQAssignResiduesByTemplate(mol, 255);
+    } else {
+      ZQSortAtomsPDBOrder(mol);
+    }
+    ZQWritePDBMol(out, mol, mol.GetDimension() >= 3 ? 0x1344u : 0x1347u);
+    return;
+  }
+  if (f & 0x200) {
+    if (!ZQHasResidueData(mol)) ZQAssignResiduesByTemplate(mol, 255);
+  } else if (f & 0x400) {
+    ZQClearResidueData(mol);
+  }
+  if (f & 0x1000) ZQSortAtomsPDBOrder(mol);
+  unsigned flags = f & 0x1ff;
+  if (flags == 0) flags = mol.GetDimension() >= 3 ? 0x144u : 3u;
+  ZQWritePDBMol(out, mol, flags);
 }
 
 }  // namespace
@@ -58,8 +90,18 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
     case ZQFormatSDF:
       ZQWriteMDLRecord(out, mol, flavor, format == ZQFormatSDF);
       break;
-    case ZQFormatPDB: case ZQFormatMOL2: case ZQFormatMOL2H:
-    case ZQFormatMolFormula: case ZQFormatXYZ: case ZQFormatFASTA: case ZQFormatMOPAC:
+    case ZQFormatPDB:
+      WritePDBRoute(out, mol, flavor);
+      break;
+    case ZQFormatFASTA:
+      if (!ZQHasResidueData(mol)) ZQAssignResiduesByTemplate(mol, 0);
+      ZQWriteFASTAMol(out, mol, "Id");
+      break;
+    case ZQFormatMOPAC:
+      ZQWriteMOPACMol(out, mol, static_cast<unsigned>(flavor) & 3u);
+      break;
+    case ZQFormatMOL2: case ZQFormatMOL2H:
+    case ZQFormatMolFormula: case ZQFormatXYZ:
     case ZQFormatBinaryV2: case ZQFormatMacroModel: case ZQFormatSLN: case ZQFormatCDX:
       WriterMissing(out, format);
       break;

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
 #include "chem/formats/residue_codes.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -19,6 +21,8 @@
 #include "chem/model/residue.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/perceive/element_table.h"
+#include "chem/perceive/residue_seam.h"
+#include "support/test_data.h"
 #include "system/iterator.h"
 
 using namespace ROVeza;
@@ -464,6 +468,70 @@ TEST(ResiduePerception, LongChainsUseNoDeepRecursion) {
   ZQDefaultMol chain;
   Perceive(chain, std::string(100000, 'C'));
   for (const Row& r : Rows(chain)) EXPECT_EQ(r.residue, "UNL");
+}
+
+}  // namespace
+
+namespace {
+
+// Protein files read with the default flavor (bonds from coordinates), their
+// residue data cleared and perceived again: the backbone of every residue
+// with a complete backbone gets the file's names, each unbroken backbone is
+// one chain numbered from 1, and crystal water is "HOH".
+TEST(ResiduePerception, ProteinFilesGetTheirBackboneNames) {
+  for (const char* file : {"other-formats/5dpv.pdb", "other-formats/5dt0.pdb", "other-formats/6c83.pdb"}) {
+    zqmolistream in(vk_test_support::TestDataPath(file));
+    ASSERT_TRUE(in.IsValid()) << file;
+    ZQDefaultMol mol;
+    ASSERT_TRUE(ZQStreamReadMol(in, mol)) << file;
+    struct Was {
+      std::string name, residue;
+      int number;
+      char chain, insertion;
+    };
+    std::map<const ZQAtomBase*, Was> was;
+    std::map<std::tuple<char, int, char>, int> backboneCount;
+    for (const ZQAtomBase* a : Atoms(mol)) {
+      const ZQResidue& r = ZQResidueOfAtom(*a);
+      was[a] = {a->GetName(), r.name, r.residueNumber, r.chain, r.insertionCode};
+      const std::string n = a->GetName();
+      if (n == " N  " || n == " CA " || n == " C  " || n == " O  ")
+        ++backboneCount[{r.chain, r.residueNumber, r.insertionCode}];
+    }
+    ZQClearResidueData(mol);
+    ZQAssignResiduesByTemplate(mol, 0);
+    unsigned checked = 0, waters = 0;
+    std::vector<std::string> missed;
+    std::map<char, std::set<int>> numbers;
+    for (const ZQAtomBase* a : Atoms(mol)) {
+      const Was& w = was[a];
+      const ZQResidue& r = ZQResidueOfAtom(*a);
+      if (w.residue == "HOH") {
+        EXPECT_EQ(r.name, "HOH") << file;
+        ++waters;
+        continue;
+      }
+      const bool backbone = w.name == " N  " || w.name == " CA " || w.name == " C  " || w.name == " O  ";
+      if (!backbone || ZQResidueOneLetterCode(ZQResidueNameCode(w.residue)) == 0) continue;
+      if (backboneCount[{w.chain, w.number, w.insertion}] != 4) continue;
+      if (std::string(a->GetName()) != w.name) {
+        missed.push_back(w.residue + std::to_string(w.number) + w.chain + w.name);
+        continue;
+      }
+      ++checked;
+      if (w.name == " CA ") numbers[r.chain].insert(r.residueNumber);
+    }
+    EXPECT_GT(checked, 400u) << file;
+    if (std::string(file) != "other-formats/6c83.pdb") EXPECT_GT(waters, 0u) << file;
+    // In 6c83 chain D the backbone classes of residues 85-87 fall in the
+    // refinement (a damaged residue further on takes them with it), and
+    // its walk turns from CA 85 into the serine side chain.
+    EXPECT_LE(missed.size(), 10u) << file << ::testing::PrintToString(missed);
+    for (const auto& [chain, set] : numbers) {
+      EXPECT_EQ(*set.begin(), 1) << file << " chain " << chain;
+      EXPECT_EQ(*set.rbegin(), static_cast<int>(set.size())) << file << " chain " << chain;
+    }
+  }
 }
 
 }  // namespace

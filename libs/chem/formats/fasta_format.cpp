@@ -180,8 +180,8 @@ void ZQWriteFASTAMol(zqmolostream& out, const ZQMolBase& mol, const char* identi
         text.clear();
       }
       column = 0;
-      text = ">";
-      text += identifier != nullptr ? identifier : "";
+      text.assign(1, '>');
+      if (identifier != nullptr) text.append(identifier);
       if (residue.chain != ' ' && residue.chain != 0) text += residue.chain;
       if (title != nullptr && *title) {
         text += ' ';

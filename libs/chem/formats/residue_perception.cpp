@@ -32,28 +32,27 @@ using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
 constexpr std::uint32_t kNone = ~0u;
 
 // Atom codes of the backbone roles.
-enum : unsigned {
-  kCodeN = 1,
-  kCodeCA = 2,
-  kCodeC = 3,
-  kCodeO = 4,
-  kCodeCH3 = 43,
-  kCodeOXT = 44,
-  kCodeP = 50,
-  kCodeO1P = 51,
-  kCodeO2P = 52,
-  kCodeO5 = 53,
-  kCodeC5 = 54,
-  kCodeC4 = 55,
-  kCodeO4 = 56,
-  kCodeC3 = 57,
-  kCodeO3 = 58,
-  kCodeC2 = 59,
-  kCodeO2 = 60,
-  kCodeC2A = 61,
-  kCodeC1 = 62,
-  kCodeO3P = 82,
-};
+constexpr unsigned kCodeN = 1;
+constexpr unsigned kCodeCA = 2;
+constexpr unsigned kCodeC = 3;
+constexpr unsigned kCodeO = 4;
+constexpr unsigned kCodeCH3 = 43;
+constexpr unsigned kCodeOXT = 44;
+constexpr unsigned kCodeP = 50;
+constexpr unsigned kCodeO1P = 51;
+constexpr unsigned kCodeO2P = 52;
+constexpr unsigned kCodeO5 = 53;
+constexpr unsigned kCodeC5 = 54;
+constexpr unsigned kCodeC4 = 55;
+constexpr unsigned kCodeO4 = 56;
+constexpr unsigned kCodeC3 = 57;
+constexpr unsigned kCodeO3 = 58;
+constexpr unsigned kCodeC2 = 59;
+constexpr unsigned kCodeO2 = 60;
+constexpr unsigned kCodeC2A = 61;
+constexpr unsigned kCodeC1 = 62;
+constexpr unsigned kCodeO3P = 82;
+
 
 // Ligand components of this many atoms or more are not compared with the
 // templates.

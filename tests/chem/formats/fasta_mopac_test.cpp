@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -345,6 +348,65 @@ TEST(PDBRoute, FlavorBits) {
   // 0x400 removes them.
   Write(mol, ZQFormatPDB, 0x403);
   EXPECT_FALSE(ZQHasResidueData(mol));
+}
+
+}  // namespace
+
+namespace {
+
+// The heavy atoms (elements) and the bonds between them (positions among
+// the heavy atoms, order) in atom order.
+std::pair<std::vector<unsigned>, std::vector<std::tuple<size_t, size_t, unsigned>>> HeavyGraph(
+    const ZQMolBase& mol) {
+  std::vector<unsigned> elements;
+  std::map<const ZQAtomBase*, size_t> position;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    if (a->GetAtomicNumber() == 1) continue;
+    position[&*a] = elements.size();
+    elements.push_back(a->GetAtomicNumber());
+  }
+  std::vector<std::tuple<size_t, size_t, unsigned>> bonds;
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    auto i = position.find(b->GetBeginAtom()), j = position.find(b->GetEndAtom());
+    if (i == position.end() || j == position.end()) continue;
+    bonds.emplace_back(std::min(i->second, j->second), std::max(i->second, j->second), b->GetOrder());
+  }
+  std::sort(bonds.begin(), bonds.end());
+  return {elements, bonds};
+}
+
+// SD molecules of dimension 2 written as PDB through the dispatch (residues
+// by template, writer flags 0x147) and read back with flavor 0x4006 (CONECT
+// bonds only) keep their heavy-atom graph with bond orders.
+TEST(PDBRoute, SDMoleculesSurviveAPDBRoundTrip) {
+  MessageCapture capture;
+  unsigned molecules = 0;
+  std::vector<std::string> differ;
+  for (const char* file : {"sdf/chemtool/sample.sdf", "sdf/chemtool/amine.mol", "sdf/chemtool/14263232.mol",
+                           "sdf/r-cran-rcdk/dhfr00008.sdf", "sdf/r-cran-rcdk/alanine.sdf",
+                           "sdf/r-cran-rcdk/formulatest.mol", "sdf/r-cran-rcdk/kegg.sdf",
+                           "sdf/rdkit-data/first_200.props.sdf", "sdf/rdkit-data/CHEMBL2321810_scaffold.mol",
+                           "sdf/rdkit-data/bzr_q1.mol"}) {
+    zqmolistream in(TestDataPath(file));
+    ASSERT_TRUE(in.IsValid()) << file;
+    ZQDefaultMol mol;
+    while (ZQStreamReadMol(in, mol)) {
+      if (mol.GetDimension() != 2) continue;
+      ++molecules;
+      const std::string text = Write(mol, ZQFormatPDB);
+      const auto before = HeavyGraph(mol);
+      zqmolistream back;
+      ASSERT_TRUE(back.openstring(text));
+      back.SetFormat(ZQFormatPDB);
+      back.SetFlavor(ZQFormatPDB, 0x4006);
+      ZQDefaultMol read;
+      ASSERT_TRUE(ZQStreamReadMol(back, read)) << file << " " << mol.GetTitle();
+      if (HeavyGraph(read) != before) differ.push_back(std::string(file) + " " + mol.GetTitle());
+    }
+  }
+  EXPECT_GT(molecules, 100u);
+  EXPECT_TRUE(differ.empty()) << ::testing::PrintToString(differ);
+  std::printf("PDB round trip: %u molecules of dimension 2, %zu differ\n", molecules, differ.size());
 }
 
 }  // namespace

@@ -872,7 +872,7 @@ TEST_F(Program, ClosedPipeEndsTheProgramQuietly) {
 namespace {
 
 // The ligand-size PDB files of the test data: one name each, also read as
-// ".ent" and gzip-compressed as ".pdb.gz". PDB is read, not yet written.
+// ".ent" and gzip-compressed as ".pdb.gz".
 TEST_F(Program, NamesPDBLigandFiles) {
   const char* const files[] = {
       "1C9_renamed.pdb", "1d4i_BEG.pdb", "3m11_AKI.pdb", "3w2c_N15.pdb", "4i23_1C9.pdb", "4i24_1C9.pdb",
@@ -905,10 +905,11 @@ TEST_F(Program, NamesPDBLigandFiles) {
     EXPECT_EQ(Names(Write("one.pdb", texts[i])), std::vector<std::string>{names[i]}) << files[i];
     EXPECT_EQ(Names(WriteGzip("one.pdb.gz", texts[i])), std::vector<std::string>{names[i]}) << files[i];
   }
-  // Writing PDB needs residue perception, which the program does not have.
+  // Molecules without residue records are written as PDB after residue
+  // perception: ethanol is the "EOH" ligand.
   const ToolResult out = RunOn({"-out", "y.pdb"}, Write("in.smi", "CCO ethanol\n"));
-  EXPECT_EQ(out.exitCode, 1);
-  EXPECT_NE(out.err.find("Fatal: Error writing output to y.pdb\n"), std::string::npos) << out.err;
+  EXPECT_EQ(out.exitCode, 0) << out.err;
+  EXPECT_NE(ReadFile(Path("y.pdb")).find("EOH"), std::string::npos);
 }
 
 }  // namespace

@@ -873,7 +873,7 @@ TEST_F(Program, ClosedPipeEndsTheProgramQuietly) {
 namespace {
 
 // The ligand-size PDB files of the test data: one name each, also read as
-// ".ent" and gzip-compressed as ".pdb.gz". PDB is read, not yet written.
+// ".ent" and gzip-compressed as ".pdb.gz".
 TEST_F(Program, NamesPDBLigandFiles) {
   const char* const files[] = {
       "1C9_renamed.pdb", "1d4i_BEG.pdb", "3m11_AKI.pdb", "3w2c_N15.pdb", "4i23_1C9.pdb", "4i24_1C9.pdb",
@@ -906,10 +906,51 @@ TEST_F(Program, NamesPDBLigandFiles) {
     EXPECT_EQ(Names(Write("one.pdb", texts[i])), std::vector<std::string>{names[i]}) << files[i];
     EXPECT_EQ(Names(WriteGzip("one.pdb.gz", texts[i])), std::vector<std::string>{names[i]}) << files[i];
   }
-  // Writing PDB needs residue perception, which the program does not have.
+  // Molecules without residue records are written as PDB after residue
+  // perception: ethanol is the "EOH" ligand.
   const ToolResult out = RunOn({"-out", "y.pdb"}, Write("in.smi", "CCO ethanol\n"));
-  EXPECT_EQ(out.exitCode, 1);
-  EXPECT_NE(out.err.find("Fatal: Error writing output to y.pdb\n"), std::string::npos) << out.err;
+  EXPECT_EQ(out.exitCode, 0) << out.err;
+  EXPECT_NE(ReadFile(Path("y.pdb")).find("EOH"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// PDB, FASTA and MOPAC output of molecules read from SMILES, and a FASTA
+// file as input.
+TEST_F(Program, WritesPDBFastaAndMopac) {
+  const std::string input =
+      Write("in.smi", "OCC(O)CO glycerol\nN[C@@H](C)C(=O)N[C@@H](C)C(=O)O dipeptide\n[Na+].[Cl-] salt\n");
+  ToolResult r = RunOn({"-out", Path("y.pdb")}, input);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> records(1);
+  for (const std::string& line : Lines(ReadFile(Path("y.pdb")))) {
+    records.back() += line + "\n";
+    if (line == "END") records.emplace_back();
+  }
+  ASSERT_EQ(records.size(), 4u) << ReadFile(Path("y.pdb"));
+  EXPECT_EQ(records.back(), "");
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(records[i].rfind("COMPND    ", 0), 0u) << records[i];
+  EXPECT_NE(records[0].find("GOL"), std::string::npos) << records[0];
+  EXPECT_NE(records[2].find(" CL "), std::string::npos) << records[2];
+
+  r = RunOn({"-out", Path("y.fasta")}, input);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> fasta = Lines(ReadFile(Path("y.fasta")));
+  ASSERT_EQ(fasta.size(), 2u) << ReadFile(Path("y.fasta"));
+  EXPECT_EQ(fasta[0].rfind(">IdA ", 0), 0u);
+  EXPECT_EQ(fasta[1], "XX");  // side chains are not named yet
+
+  r = RunOn({"-out", Path("y.mopac")}, input);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  unsigned decks = 0;
+  for (const std::string& line : Lines(ReadFile(Path("y.mopac")))) decks += line == "AM1";
+  EXPECT_EQ(decks, 3u);
+
+  const std::vector<std::string> names = Names(Write("two.fasta", ">a\nGA\n>b\nG\n"));
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1], Names(Write("gly.smi", "NCC(=O)[O-]\n"))[0]);
 }
 
 }  // namespace

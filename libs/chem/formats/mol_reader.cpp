@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "chem/formats/fasta_format.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol2_format.h"
@@ -150,6 +151,8 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
       return ZQReadMOL2Mol(in, mol, true);
     case ZQFormatXYZ:
       return ReadXYZRecord(in, mol, flavor);
+    case ZQFormatFASTA:
+      return ZQReadFASTAMol(in, mol);
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));

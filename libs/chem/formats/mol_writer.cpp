@@ -3,12 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "chem/formats/fasta_format.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol_comment.h"
 #include "chem/formats/mol2_format.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol_stream.h"
+#include "chem/formats/mopac_writer.h"
+#include "chem/formats/pdb_atom_order.h"
+#include "chem/formats/pdb_format.h"
+#include "chem/formats/residue_perception.h"
 #include "chem/formats/smiles_format.h"
 #include "chem/formats/tripos_types.h"
 #include "chem/formats/xyz_format.h"
@@ -59,6 +64,32 @@ void WriteFormulaRecord(zqmolostream& out, const ZQMolBase& mol, int flavor) {
   }
 }
 
+// PDB output: a molecule without residue data gets residues by template
+// first (which leaves the atoms in PDB order); one with residue data is
+// sorted into PDB order. Flavors other than the default choose the steps
+// by their bits.
+void WritePDBRoute(zqmolostream& out, ZQMolBase& mol, int flavor) {
+  const unsigned f = static_cast<unsigned>(flavor);
+  if ((f & 0x1fff) == 0x1344) {
+    if (!ZQHasResidueData(mol)) {
+      ZQAssignResiduesByTemplate(mol, 255);
+    } else {
+      ZQSortAtomsPDBOrder(mol);
+    }
+    ZQWritePDBMol(out, mol, mol.GetDimension() >= 3 ? 0x1344u : 0x1347u);
+    return;
+  }
+  if (f & 0x200) {
+    if (!ZQHasResidueData(mol)) ZQAssignResiduesByTemplate(mol, 255);
+  } else if (f & 0x400) {
+    ZQClearResidueData(mol);
+  }
+  if (f & 0x1000) ZQSortAtomsPDBOrder(mol);
+  unsigned flags = f & 0x1ff;
+  if (flags == 0) flags = mol.GetDimension() >= 3 ? 0x144u : 3u;
+  ZQWritePDBMol(out, mol, flags);
+}
+
 }  // namespace
 
 unsigned ZQCheckAtomLimit(unsigned format, int flavor, const ZQMolBase& mol) {
@@ -99,7 +130,16 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
     case ZQFormatXYZ:
       ZQWriteXYZMol(out, mol, flavor & 0x1, flavor & 0x2);
       break;
-    case ZQFormatPDB: case ZQFormatFASTA: case ZQFormatMOPAC:
+    case ZQFormatPDB:
+      WritePDBRoute(out, mol, flavor);
+      break;
+    case ZQFormatFASTA:
+      if (!ZQHasResidueData(mol)) ZQAssignResiduesByTemplate(mol, 0);
+      ZQWriteFASTAMol(out, mol, "Id");
+      break;
+    case ZQFormatMOPAC:
+      ZQWriteMOPACMol(out, mol, static_cast<unsigned>(flavor) & 3u);
+      break;
     case ZQFormatBinaryV2: case ZQFormatMacroModel: case ZQFormatSLN: case ZQFormatCDX:
       WriterMissing(out, format);
       break;

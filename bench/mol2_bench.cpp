@@ -33,16 +33,22 @@ const std::vector<ROVeza::ZQDefaultMol>& Molecules() {
   return mols;
 }
 
-// The MOL2 text of kRecords molecules.
-std::string WriteRecords(const std::vector<ROVeza::ZQDefaultMol>& mols) {
-  ROVeza::zqmolostream out;
-  out.openstring();
+// Writes kRecords molecules as MOL2 to `out`, each from a copy of its
+// SMILES molecule (writing sets types and names on the molecule).
+void WriteRecords(ROVeza::zqmolostream& out, const std::vector<ROVeza::ZQDefaultMol>& mols) {
   out.SetFormat(ROVeza::ZQFormatMOL2);
   ROVeza::ZQDefaultMol mol;
   for (std::size_t i = 0; i < kRecords; ++i) {
     mol = mols[i % mols.size()];
     ROVeza::ZQStreamWriteMol(out, mol);
   }
+}
+
+// The MOL2 text of kRecords molecules.
+std::string WriteRecords(const std::vector<ROVeza::ZQDefaultMol>& mols) {
+  ROVeza::zqmolostream out;
+  out.openstring();
+  WriteRecords(out, mols);
   return out.GetString();
 }
 
@@ -53,12 +59,18 @@ void BM_WriteMOL2(benchmark::State& state) {
     state.SkipWithError("no SMILES file found");
     return;
   }
-  std::size_t records = 0, bytes = 0;
+  // Written to a file, as the program writes, so that the growth of one
+  // in-memory text of hundreds of megabytes is not what is timed.
+  std::size_t records = 0;
   for (auto _ : state) {
-    bytes += WriteRecords(mols).size();
+    ROVeza::zqmolostream out;
+    if (!out.open("/dev/null")) {
+      state.SkipWithError("cannot open /dev/null");
+      return;
+    }
+    WriteRecords(out, mols);
     records += kRecords;
   }
-  benchmark::DoNotOptimize(bytes);
   state.counters["molecules/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
+#include "chem/formats/mol2_format.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/residue_templates.h"
 #include "chem/formats/smiles_format.h"
@@ -55,14 +56,6 @@ int KindOfLetter(int c) {
   }
 }
 
-// The text without its leading blanks, its trailing blanks cut in place.
-char* TrimBlanks(char* text) {
-  while (*text == ' ' || *text == '\t') ++text;
-  std::size_t n = std::strlen(text);
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) text[--n] = '\0';
-  return text;
-}
-
 struct Letter {
   const char* residue;
   char letter;
@@ -107,7 +100,7 @@ bool ZQReadFASTAMol(zqmolistream& in, ZQMolBase& mol) {
   if (line[0] != '>') return false;
   char* rest = line + 1;
   rest += std::strcspn(rest, " \t");
-  char* title = TrimBlanks(rest);
+  char* title = ZQTrimBlanks(rest);
   if (*title) mol.SetTitle(title);
 
   ZQResidue record;

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "chem/formats/smiles_format.h"
+
 namespace ROVeza {
 
 void ZQAppendFormat(std::string& out, const char* format, ...) {
@@ -25,10 +27,9 @@ void ZQAppendFormat(std::string& out, const char* format, ...) {
 }
 
 std::string ZQSingleLineText(const char* text) {
-  std::string t = text ? text : "";
-  for (char& c : t)
-    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
-  return t;
+  std::string line;
+  if (text != nullptr) ZQAppendSingleLineTitle(line, text);
+  return line;
 }
 
 }  // namespace ROVeza

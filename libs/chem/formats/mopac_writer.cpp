@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/formats/format_text.h"
 #include "chem/formats/mol_comment.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/smiles_format.h"
@@ -27,13 +28,6 @@ void WriteLine(zqmolostream& out, const std::string& text) {
   out.EndLine();
 }
 
-// A comment or title as one line: CR, LF (and any NUL) become blanks.
-std::string SingleLine(const char* text) {
-  std::string line;
-  if (text != nullptr) ZQAppendSingleLineTitle(line, text);
-  return line;
-}
-
 }  // namespace
 
 void ZQWriteMOPACMol(zqmolostream& out, const ZQMolBase& mol, unsigned options) {
@@ -55,8 +49,8 @@ void ZQWriteMOPACMol(zqmolostream& out, const ZQMolBase& mol, unsigned options) 
   }
   keywords += "AM1";
   WriteLine(out, keywords);
-  WriteLine(out, SingleLine(ZQGetMolComment(mol)));
-  WriteLine(out, SingleLine(mol.GetTitle()));
+  WriteLine(out, ZQSingleLineText(ZQGetMolComment(mol)));
+  WriteLine(out, ZQSingleLineText(mol.GetTitle()));
 
   ZQInternalCoordState state;
   int position = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
+#include "chem/formats/format_text.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/pdb_data.h"
 #include "chem/formats/pdb_elements.h"
@@ -428,31 +428,6 @@ class PDBReader {
 // ---------------------------------------------------------------------------
 // Writing
 
-// Appends printf-style text, whatever its length.
-void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& out, const char* format, ...) {
-  char buffer[128];
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  if (n < 0) {
-    va_end(again);
-    return;
-  }
-  if (static_cast<size_t>(n) < sizeof buffer) {
-    out.append(buffer, static_cast<size_t>(n));
-  } else {
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(n) + 1);
-    std::vsnprintf(&out[at], static_cast<size_t>(n) + 1, format, again);
-    out.resize(at + static_cast<size_t>(n));
-  }
-  va_end(again);
-}
-
 // A text for one field of a single line: at most width characters (all
 // when width is 0), with CR, LF and NUL as blanks.
 std::string FieldText(const std::string& text, size_t width = 0) {
@@ -466,7 +441,7 @@ std::string FieldText(const std::string& text, size_t width = 0) {
 // does not fit is written as the largest that does, by its sign.
 void AppendCoordinate(std::string& out, double v) {
   const size_t at = out.size();
-  Append(out, "%8.3f", v);
+  ZQAppendFormat(out, "%8.3f", v);
   if (out.size() - at > 8) {
     out.resize(at);
     out += v > 0 ? "9999.999" : "-999.999";
@@ -510,7 +485,7 @@ class PDBWriter {
 
   void Ter(const ZQResidue& r) {
     std::string line;
-    Append(line, "TER   %5d      %-3s %c%4d%c", r.serialNumber + 1, FieldText(r.name, 3).c_str(),
+    ZQAppendFormat(line, "TER   %5d      %-3s %c%4d%c", r.serialNumber + 1, FieldText(r.name, 3).c_str(),
            r.chain, r.residueNumber, r.insertionCode);
     Put(line);
   }
@@ -558,26 +533,26 @@ class PDBWriter {
           if (!first && previous.modelNumber != 0) Put("ENDMDL");
           if (r.modelNumber != 0) {
             std::string model;
-            Append(model, "MODEL     %4d", r.modelNumber);
+            ZQAppendFormat(model, "MODEL     %4d", r.modelNumber);
             Put(model);
           }
         }
         previous = r;
         const std::string residueName = FieldText(r.name, 3);
-        Append(line, "%s%5d %-4s%c%-3s %c%4d%c   ", r.hetAtom ? "HETATM" : "ATOM  ", r.serialNumber,
+        ZQAppendFormat(line, "%s%5d %-4s%c%-3s %c%4d%c   ", r.hetAtom ? "HETATM" : "ATOM  ", r.serialNumber,
                atomName.c_str(), r.alternateLocation, residueName.c_str(), r.chain, r.residueNumber,
                r.insertionCode);
         for (double v : xyz) AppendCoordinate(line, v);
-        Append(line, "%6.2f",
+        ZQAppendFormat(line, "%6.2f",
                m_flags & ZQPDBWriteRadiusColumn ? atom.GetRadius() : double(r.occupancy));
         if (m_flags & ZQPDBWriteChargeColumn)
-          Append(line, "%7.3f", atom.GetPartialCharge());
+          ZQAppendFormat(line, "%7.3f", atom.GetPartialCharge());
         else
-          Append(line, "%6.2f ", double(r.temperatureFactor));
+          ZQAppendFormat(line, "%6.2f ", double(r.temperatureFactor));
         if (atom.GetIdx() < m_serial.size()) m_serial[atom.GetIdx()] = r.serialNumber;
         int values[6];
         if (ZQGetAtomAnisou(atom, values)) {
-          Append(anisou, "ANISOU%5d %-4s%c%-3s %c%4d%c %7d%7d%7d%7d%7d%7d        ", r.serialNumber,
+          ZQAppendFormat(anisou, "ANISOU%5d %-4s%c%-3s %c%4d%c %7d%7d%7d%7d%7d%7d        ", r.serialNumber,
                  atomName.c_str(), r.alternateLocation, residueName.c_str(), r.chain,
                  r.residueNumber, r.insertionCode, values[0], values[1], values[2], values[3],
                  values[4], values[5]);
@@ -589,14 +564,14 @@ class PDBWriter {
           if (previous.modelNumber != 0) Put("ENDMDL");
         }
         ++running;
-        Append(line, "ATOM  %5d %-4s UNL     1    %8.3f%8.3f%8.3f", running, atomName.c_str(),
+        ZQAppendFormat(line, "ATOM  %5d %-4s UNL     1    %8.3f%8.3f%8.3f", running, atomName.c_str(),
                xyz[0], xyz[1], xyz[2]);
         if (m_flags & ZQPDBWriteRadiusColumn)
-          Append(line, "%6.2f", atom.GetRadius());
+          ZQAppendFormat(line, "%6.2f", atom.GetRadius());
         else
           line += "  0.00";
         if (m_flags & ZQPDBWriteChargeColumn)
-          Append(line, "%7.3f", atom.GetPartialCharge());
+          ZQAppendFormat(line, "%7.3f", atom.GetPartialCharge());
         else
           line += "  0.00 ";
         if (atom.GetIdx() < m_serial.size()) m_serial[atom.GetIdx()] = running;
@@ -646,16 +621,16 @@ class PDBWriter {
       if (entries.empty()) continue;
       std::sort(entries.begin(), entries.end());
       line.clear();
-      Append(line, "CONECT%5d", s);
+      ZQAppendFormat(line, "CONECT%5d", s);
       unsigned numbers = 0;
       for (const auto& [v, order] : entries) {
         if (numbers + order > 4) {
           Put(line);
           line.clear();
-          Append(line, "CONECT%5d", s);
+          ZQAppendFormat(line, "CONECT%5d", s);
           numbers = 0;
         }
-        for (unsigned i = 0; i < order; ++i) Append(line, "%5d", v);
+        for (unsigned i = 0; i < order; ++i) ZQAppendFormat(line, "%5d", v);
         numbers += order;
       }
       Put(line);

@@ -161,19 +161,19 @@ TEST(TriposTypes, BondTypes) {
 
 TEST(TriposTypes, OrderAtomsByResidue) {
   ZQDefaultMol mol;
-  struct Spec {
+  struct AtomResidue {
     int model;
     char chain;
     int number;
     char insertion;
     bool residue;
   };
-  const Spec specs[] = {
+  const AtomResidue residues[] = {
       {0, ' ', 1, ' ', true},  {0, 'B', 2, ' ', true}, {0, 'A', 5, ' ', true}, {0, ' ', 0, ' ', false},
       {0, 'A', -3, ' ', true}, {0, 'A', 5, 'A', true}, {-1, 'A', 1, ' ', true}, {0, 'A', 5, ' ', true},
   };
   std::vector<ZQAtomBase*> atoms;
-  for (const Spec& s : specs) {
+  for (const AtomResidue& s : residues) {
     ZQAtomBase* atom = mol.NewAtom(6);
     atoms.push_back(atom);
     if (!s.residue) continue;

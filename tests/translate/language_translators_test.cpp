@@ -1,5 +1,5 @@
-// The translators into Danish, Dutch, French, Romanian, Greek and Slovak on
-// the worked examples of their tables, each compared also with the reference
+// The translators into Danish, Dutch, French, Romanian, Greek, Slovak,
+// Spanish, Hungarian, Polish and Russian on the worked examples of their tables, each compared also with the reference
 // scan over the same compiled rows.
 
 #include <gtest/gtest.h>
@@ -248,6 +248,131 @@ TEST(SlovakTranslator, WorkedExamples) {
                      {"iron", R"(\u017eelezo)"},
                      {"", ""},
                  });
+}
+
+TEST(SpanishTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToSpanish", ZQIUPAC::TranslateToSpanish,
+                 {
+                     // Acid and anion words at the end of a component go in front of it.
+                     {"benzoic acid", "ácido benzoico"},
+                     {"sodium chloride", "cloruro de sodio"},
+                     {"iron(3+) oxide", "óxido de hierro(3+)"},
+                     {"pyridine hydrochloride", "clorhidrato de piridina"},
+                     {"2-aminoacetic acid", "ácido 2-aminoacético"},
+                     {"hydrogen chloride", "cloruro de hidrógeno"},
+                     {"acetic acid; water", "ácido acético; agua"},
+                     {"calcium oxide; water", "óxido de calcio; agua"},
+                     // Elsewhere they are ordinary rows; other salt words keep the English order.
+                     {"benzoic acid anhydride", "benzoico ácido anhidruro"},
+                     {"potassium hydroxide", "potasio hidróxido"},
+                     {"acid", "ácido"},
+                     {"ethyl acetate", "etil acétato"},
+                     // End and not-end pairs.
+                     {"tert-butyl", "terc-butilo"},
+                     {"benzyl", "bencilo"},
+                     {"benzyl alcohol", "bencil alcohol"},
+                     {"chloroform x", "cloroformox"},
+                     {"carbon dioxide", "carbono dióxido"},
+                     {"tin", "estaño"},
+                     // Stored forms.
+                     {"bromoform", "bromoform"},
+                     {"iodoform", "yodoform"},
+                     {"chloroform", "cloroformo"},
+                     {"boronic", "borônico"},
+                     {"heneicos", "eneicos"},
+                     {"myrisit", "mirist"},
+                     {"methane", "metano"},
+                     {"2-methylpropane", "2-metilpropano"},
+                     {"ethene", "eteno"},
+                     {"1H-indole", "1H-indol"},
+                     {"propan-2-ol", "propan-2-ol"},
+                     {"", ""},
+                 });
+}
+
+TEST(HungarianTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToHungarian", ZQIUPAC::TranslateToHungarian,
+                 {
+                     {"benzoic acid", "benzoesav"},
+                     {"acetic acid", "ecetsav"},
+                     {"hexanoic acid", "hexánsav"},
+                     {"sodium chloride", "nátrium-klorid"},
+                     {"diethyl ether", "dietil-éter"},
+                     {"carbon", "szén"},
+                     {"carbon dioxide", "karbon dioxid"},
+                     {"anthracene", "antracén"},
+                     {"anthracen-9-yl", "antracén-9-il"},
+                     {"heneicos", "heneicos"},
+                     {"octium", "octium"},
+                     {"methane", "metán"},
+                     {"ethanol", "etanol"},
+                     {"cyclohexane", "ciklohexán"},
+                     {"2-methylbut-2-ene", "2-metilbut-2-én"},
+                     {"1-chloropropane", "1-klórpropán"},
+                     {"propan-2-one", "propán-2-on"},
+                     {"butan-2-one oxime", "bután-2-on-oxim"},
+                     {"pyridine", "piridin"},
+                     {"pyridine hydrochloride", "piridin hidroklorid"},
+                     {"ethyl acetate", "etil-acetát"},
+                     {"methyl benzoate", "metil benzoát"},
+                     {"curium", R"(k\u0171rium)"},
+                     {"succinic acid", R"(borostyánk\u0151sav)"},
+                     {"benzene", "benzol"},
+                     {"naphthalene", "naftalin"},
+                     {"", ""},
+                 });
+}
+
+TEST(PolishTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToPolish", ZQIUPAC::TranslateToPolish,
+                 {
+                     {"benzoic acid", "kwas benzoesowy"},
+                     {"acetic acid", "kwas octowy"},
+                     {"2-hydroxybenzoic acid; water", "kwas 2-hydroksybenzoesowy; woda"},
+                     {"ethanethioic O-acid", "O-kwas etanotiowy"},
+                     {"ethanethioic S-acid", "S-kwas etanotiowy"},
+                     {"benzoic acid anhydride", "benzoesowy kwas bezwodnik"},
+                     {"methyl", "metyl"},
+                     {"phenylmethanol", "fenylometanol"},
+                     {"2-phenylethanol", "2-fenyloetanol"},
+                     {"methane", "metan"},
+                     {"ethane-1,2-diol", "etano-1,2-diol"},
+                     {"but-2-ene", "but-2-en"},
+                     {"hydrogen cyanide", "cyjanowodor"},
+                     {"tin chloride", "cynachlorek"},
+                     {"lead", R"(o\u0142ów)"},
+                     {"BLAH", "BLAH"},
+                     {"", ""},
+                 });
+  // A Latin-1 byte right after an escape's last hexadecimal digit.
+  EXPECT_EQ(ZQIUPAC::TranslateToPolish("lead"), std::string("\x6F\x5C\x75\x30\x31\x34\x32\xF3\x77", 9));
+}
+
+TEST(RussianTranslator, WorkedExamples) {
+  ExpectExamples(
+      "TranslateToRussian", ZQIUPAC::TranslateToRussian,
+      {
+          {"pyridine", R"(\u043f\u0438\u0440\u0438\u0434\u0438\u043d)"},
+          {"quinoline", R"(q\u0443\u0438\u043d\u043e\u043b\u0438\u043d)"},
+          {"1H-indole", R"(1\u041d-\u0438\u043d\u0434\u043e\u043b)"},
+          {"4aH-carbazole", R"(4a\u041d-\u043a\u0430\u0440\u0431\u0430\u0437\u043e\u043b)"},
+          {"2H-pyran", R"(2\u041d-\u043f\u0438\u0440\u0430\u043d)"},
+          {"naphtho[2,3-b]furan", R"(\u043d\u0430\u0444\u0442\u043e[2,3-b]\u0444\u0443\u0440\u0430\u043d)"},
+          {"$l-alanine", R"($l-\u0430\u043b\u0430\u043d\u0438\u043d)"},
+          {"o-xylene", R"(\u043e-\u043a\u0441\u0438\u043b\u0435\u043d\u0435)"},
+          {"-o-", "-o-"},
+          {"BLAH", "BLAH"},
+          {"sulfur", R"(\u0441\u0435\u0440\u0430)"},
+          {"sulfur(2-)", R"(\u0441\u0435\u0440\u044b(2-))"},
+          {"acetic acid", R"(\u0443\u043a\u0441\u0443\u0441\u043d\u0430\u044f \u043a\u0438\u0441\u043b\u043e\u0442\u0430)"},
+          {"sodium chloride", R"(\u043d\u0430\u0442\u0440\u0438\u0439 \u0447\u043b\u043e\u0440\u0438\u0434\u0435)"},
+          {"carbon disulfide", R"(\u0441\u0435\u0440\u043e\u0443\u0433\u043b\u0435\u0440\u043e\u0434)"},
+          {"methane", R"(\u043c\u0435\u0442\u0430\u043d)"},
+          {"ethanol", R"(\u044d\u0442\u0430\u043d\u043e\u043b)"},
+          {"hexane", R"(\u0433\u0435\u043a\u0441\u0430\u043d)"},
+          {"water; ethanol", R"(\u0432\u043e\u0434\u0430; \u044d\u0442\u0430\u043d\u043e\u043b)"},
+          {"", ""},
+      });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The translators into Danish, Dutch, French, Romanian, Greek, Slovak,
-// Spanish, Hungarian, Polish and Russian on the worked examples of their tables, each compared also with the reference
+// Spanish, Hungarian, Polish, Russian, Chinese and Japanese on the worked
+// examples of their tables, each compared also with the reference
 // scan over the same compiled rows.
 
 #include <gtest/gtest.h>
@@ -371,6 +372,67 @@ TEST(RussianTranslator, WorkedExamples) {
           {"ethanol", R"(\u044d\u0442\u0430\u043d\u043e\u043b)"},
           {"hexane", R"(\u0433\u0435\u043a\u0441\u0430\u043d)"},
           {"water; ethanol", R"(\u0432\u043e\u0434\u0430; \u044d\u0442\u0430\u043d\u043e\u043b)"},
+          {"", ""},
+      });
+}
+
+TEST(ChineseTranslator, WorkedExamples) {
+  ExpectExamples(
+      "TranslateToChinese", ZQIUPAC::TranslateToChinese,
+      {
+          {"methane", R"(\u7532\u70f7)"},
+          {"ethanol", R"(\u4e59\u9187)"},
+          {"benzene", R"(\u82ef)"},
+          {"2-methylpropan-1-ol", R"(2-\u7532\u57fa\u4e19-1-\u9187)"},
+          {"propan-2-one", R"(\u4e19-2-\u916e)"},
+          {"naphthalen-2-ol", R"(\u8418-2-\u9187)"},
+          // E, Z, cis- and trans- wherever they stand.
+          {"(E)-but-2-ene", R"((\u53cd)-\u4e01-2-\u70ef)"},
+          {"cis-but-2-ene", R"(\u9806-\u4e01-2-\u70ef)"},
+          {"(2Z)", R"((2\u9806))"},
+          // Stems against multiplying prefixes, by longest match.
+          {"hexane", R"(\u5df1\u70f7)"},
+          {"hexachlorobenzene", R"(\u516d\u6c2f\u82ef)"},
+          {"buta-1,3-diene", R"(\u4e01-1,3-\u4e8c\u70ef)"},
+          {"undec", R"(\u5341\u4e00\u70f7)"},
+          {"octane", R"(\u8f9b\u70f7)"},
+          // Blanks: swallowed by rules that begin with one, copied otherwise.
+          {"acetic acid", R"(\u918b\u9178)"},
+          {"phenyl isocyanate", R"(\u82ef\u57fa\u5f02\u6c30\u9178\u916f)"},
+          {"ethyl acetate", R"(\u4e59\u57fa \u918b\u9178\u916f)"},
+          // Words without a rule, and end-only rules.
+          {"sodium chloride", R"(\u94a0 chloride)"},
+          {"carbon dioxide", R"(carbon \u4e8c\u6c27\u5316\u7269)"},
+          {"ununhexium", "ununhexium"},
+          {"", ""},
+      });
+}
+
+TEST(JapaneseTranslator, WorkedExamples) {
+  ExpectExamples(
+      "TranslateToJapanese", ZQIUPAC::TranslateToJapanese,
+      {
+          {"methane", R"(\u30e1\u30bf\u30f3)"},
+          {"benzene", R"(\u30d9\u30f3\u30bc\u30f3)"},
+          {"ethanol", R"(\u30a8\u30bf\u30ce\u30fc\u30eb)"},
+          {"acetic acid", R"(\u9162\u9178)"},
+          {"ethanoic acid", R"(\u30a8\u30bf\u30f3\u9178)"},
+          // The blank after ";" stays a blank; a lone blank becomes "=".
+          {"2-hydroxybenzoic acid; water", R"(2-\u30d2\u30c9\u30ed\u30ad\u30b7\u5b89\u606f\u9999\u9178; \u6c34)"},
+          {"ethyl acetate", R"(\u30a8\u30c1\u30eb=\u30a2\u30bb\u30c8\u30a2\u30c8)"},
+          {"carbon dioxide", R"(\u70ad\u7d20=\u30b8\u30aa\u30ad\u30b7\u30c9)"},
+          {"2-methylpropan-2-ol", R"(2-\u30e1\u30c1\u30eb\u30d7\u30ed\u30d1\u30f3-2-\u30aa\u30fc\u30eb)"},
+          {"1H-indole", R"(1H-\u30a4\u30f3\u30c9\u30fc\u30eb)"},
+          // Identity rows keep locants and fusion letters.
+          {"benzo[b]thiophene", R"(\u30d9\u30f3\u30be[b]\u30c1\u30aa\u30d5\u30a7\u30f3)"},
+          {"4a,8a-dihydronaphthalene", R"(4a,8a-\u30b8\u30d2\u30c9\u30ed\u30ca\u30d5\u30bf\u30ec\u30f3)"},
+          {"o-tolyl", R"(o-\u30c8\u30ea\u30eb)"},
+          {"o-xylene", R"(\u30aa-\u30ad\u30b7\u30ec\u30f3)"},
+          {"$l^{5}-phosphane", R"($l^{5}-\u30db\u30b9\u30d5\u30a1\u30f3)"},
+          {"beta-alanine", R"(\u03b2-\u30a2\u30eb\u30a2\u30cb\u30f3)"},
+          {"hydrogen", R"(\u6c34\u7d20)"},
+          {"jqwx", "jqwx"},
+          {"BLAH", "BLAH"},
           {"", ""},
       });
 }

@@ -11,11 +11,13 @@
 
 namespace ZQIUPAC {
 
+std::string TranslateToChinese(const char* name);
 std::string TranslateToDanish(const char* name);
 std::string TranslateToDutch(const char* name);
 std::string TranslateToFrench(const char* name);
 std::string TranslateToGreek(const char* name);
 std::string TranslateToHungarian(const char* name);
+std::string TranslateToJapanese(const char* name);
 std::string TranslateToPolish(const char* name);
 std::string TranslateToPortuguese(const char* name);
 std::string TranslateToRomanian(const char* name);

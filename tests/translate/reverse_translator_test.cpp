@@ -179,8 +179,8 @@ TEST(TranslateNameFrom, LanguagesNotAvailableYetWarnOnce) {
     int language;
     const char* word;
   } languages[] = {
-      {7, "german"},   {9, "hungarian"}, {10, "irish"},   {11, "italian"}, {13, "polish"},
-      {15, "romanian"}, {16, "russian"}, {17, "slovak"},  {18, "spanish"}, {19, "swedish"},
+      {10, "irish"},  {11, "italian"}, {15, "romanian"}, {16, "russian"},
+      {17, "slovak"}, {18, "spanish"}, {19, "swedish"},
   };
   MessageCapture capture;
   for (const auto& l : languages) {
@@ -482,6 +482,228 @@ TEST(GreekReverse, VocabularyCountsAndExamples) {
   EXPECT_EQ(InternalForm("μεθάνιο"), "\\u03bc\\u03b5\\u03b8\\u03ac\\u03bd\\u03b9\\u03bf");
 }
 
+// The figures of a vocabulary as its word list gives them.
+struct VocabularyFigures {
+  int end;        // entries that apply only at the end of a component
+  int tail;       // entries whose output goes to the deferred tail
+  int escapes;    // inputs holding a "\\u" escape
+  int groups;     // inputs holding a byte group
+  int markers;    // outputs holding an elision marker
+  int acid;       // outputs holding the word acid
+  int blank;      // outputs that begin with a blank
+  int identity;   // entries that write their own input again
+};
+
+VocabularyFigures FiguresOf(const ReverseVocabulary& vocabulary) {
+  VocabularyFigures f{};
+  for (std::uint16_t i = 0; i < vocabulary.entryCount; ++i) {
+    const auto& entry = vocabulary.entries[i];
+    const std::string key(entry.key, entry.keyLength), output(entry.output, entry.outputLength);
+    f.end += entry.follow == ZQIUPAC::FollowCondition::EndOfComponent;
+    f.tail += entry.deferred;
+    f.escapes += key.find("\\u") != std::string::npos;
+    f.groups += key.find('{') != std::string::npos;
+    f.markers += output.find('?') != std::string::npos;
+    f.acid += output.find("acid") != std::string::npos;
+    f.blank += !output.empty() && output[0] == ' ';
+    f.identity += key == output;
+  }
+  return f;
+}
+
+void ExpectFigures(const ReverseVocabulary& vocabulary, const VocabularyFigures& expected) {
+  const VocabularyFigures f = FiguresOf(vocabulary);
+  EXPECT_EQ(f.end, expected.end);
+  EXPECT_EQ(f.tail, expected.tail);
+  EXPECT_EQ(f.escapes, expected.escapes);
+  EXPECT_EQ(f.groups, expected.groups);
+  EXPECT_EQ(f.markers, expected.markers);
+  EXPECT_EQ(f.acid, expected.acid);
+  EXPECT_EQ(f.blank, expected.blank);
+  EXPECT_EQ(f.identity, expected.identity);
+}
+
+// Entries as the vocabularies list them: counts of entries and of distinct
+// inputs (brace groups unexpanded), and the worked examples of each language.
+TEST(GermanReverse, VocabularyCountsAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kGermanReverseVocabulary.entryCount, 727);
+  EXPECT_EQ(ZQIUPAC::kGermanReverseVocabulary.keyCount, 718);
+  ExpectFigures(ZQIUPAC::kGermanReverseVocabulary, {137, 0, 93, 97, 82, 180, 55, 165});
+  EXPECT_TRUE(HasKey(ZQIUPAC::kGermanReverseVocabulary, "s{a\xE4}ure"));
+  EXPECT_TRUE(HasKey(ZQIUPAC::kGermanReverseVocabulary, "s\\u00e4ure"));
+  const Case cases[] = {
+      {"natriumchlorid", "sodium chloride"},
+      {"natrium chlorid", "sodium chloride"},
+      {"natriumchlorid;wasser", "sodium chloride; water"},
+      {"natriumchloridx", "sodiumchloridex"},
+      {"natriumhydroxid", "sodium hydroxide"},
+      {"kaliumbromat", "potassium bromate"},
+      {"kupfer-sulfat", "copper sulfate"},
+      {"kupfer(II)-sulfat", "copper(II) sulfate"},
+      {"kupfersulfat", "coppersulfate"},
+      {"eisen(III)-chlorid", "iron(III)- chloride"},
+      {"mangan chlorid", "manganese chloride"},
+      {"essigs\xE4ure", "acetic acid"},
+      {"essigs\\u00e4ure", "acetic acid"},
+      {"essigsaure", "acetic acid"},
+      {"ameisens\xE4ure", "formic acid"},
+      {"2-methylbutans\xE4ure", "2-methylbutanoic acid"},
+      {"hexan-1,6-dis\xE4ure", "hexane-1,6-dioic acid"},
+      {"but-2-ins\xE4ure", "but-2-ynoic acid"},
+      {"thiophen-2-carbons\xE4ure", "thiophene-2-carboxylic acid"},
+      {"s\xE4ure", "acid"},
+      {" saure;x", "acid; x"},
+      {"essigs\xE4ureethylester", "acetic acidethylester"},
+      {"ethanol", "ethanol"},
+      {"ethan-1-ol", "ethan-1-ol"},
+      {"propan-2-on", "propan-2-one"},
+      {"cyclohexanon", "cyclohexanone"},
+      {"butan-2-onoxim", "butan-2-one oxime"},
+      {"pyridin-1-oxid", "pyridin-1-oxide"},
+      {"chlor", "chlorine"},
+      {"chlor;brom", "chlorine; bromine"},
+      {"chlorbenzol", "chlorobenzene"},
+      {"brommethan", "bromomethane"},
+      {"jodmethan", "iodomethane"},
+      {"iodmethan", "iodmethane"},
+      {"chlorwasserstoff", "hydrogen chloride"},
+      {"dichlorwasserstoff", "dichlorohydrogen"},
+      {"wasserstoffperoxid", "hydrogen peroxide"},
+      {"quecksilberchlorid", "mercury chloride"},
+      {"k\xF6nigwasser", "nitrosyl chloride"},
+      {"k\\u00f6nigwasser", "nitrosyl chloride"},
+      {"konigwasser", "nitrosyl chloride"},
+      {"\xF6nanths\xE4ure", "enanthic acid"},
+      {"\\u00f6nanths\\u00e4ure", "enanthic acid"},
+      {"onanthsaure", "enanthic acid"},
+      {"onanths\xE4ure", "onanth acid"},
+      {"\xE4", "\xE4"},
+      {"\\u00fc", "\\u00fc"},
+      {"\xDF", "\xDF"},
+      {"gandolinium", "gadolinium"},
+      {"gadolinium", "gadolinium"},
+      {"molybd\xE4n", "molybdenum"},
+      {"molybdan", "molybdenum"},
+      {"wolfram", "tungsten"},
+      {"wolframa", "wolframa"},
+      {"titanchlorid", "titanium chloride"},
+      {"BLAHol", "BLAHol"},
+      {"]ol", "]ol"},
+      {"]olx", "]olx"},
+      {"toluol", "toluene"},
+      {"phenole", "phenols"},
+      {"", ""},
+  };
+  ExpectLanguage(7, cases);
+}
+
+TEST(PolishReverse, VocabularyCountsAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kPolishReverseVocabulary.entryCount, 561);
+  EXPECT_EQ(ZQIUPAC::kPolishReverseVocabulary.keyCount, 539);
+  ExpectFigures(ZQIUPAC::kPolishReverseVocabulary, {87, 3, 15, 0, 59, 3, 3, 55});
+  const Case cases[] = {
+      {"kwas octowy", "acetic acid"},
+      {"kwas 2-hydroksypropanowy", "2-hydroxypropanoic acid"},
+      {"kwas heksanodiowy", "hexanedioic acid"},
+      {"kwas siarkowy(VI)", "sulfuric acid"},
+      {"kwas octowy; kwas mr\\u00f3wkowy", "acetic acid; formic acid"},
+      {"S-kwas etanotiowy; O-kwas etanotiowy", "ethanethioic S-acid; ethanethioic O-acid"},
+      {"kwas", "kwas"},
+      {"kwas kwas octowy", "acetic acid acid"},
+      {"bar", "barium"},
+      {"bar;bar", "barium; barium"},
+      {"bara", "bara"},
+      {"barx", "barx"},
+      {"bar x", "bar x"},
+      {"kadmu", "cadmu"},
+      {"mangan (II)", "manganese(II)"},
+      {"chrom (III)", "chromium (III)"},
+      {"propan-1-ol", "propan-1-ol"},
+      {"butan-2-ol;etanol", "butan-2-ol; ethanol"},
+      {"heksan-1,6-diol", "hexane-1,6-diol"},
+      {"imidazol", "imidazole"},
+      {"1H-pirol", "1H-pyrrole"},
+      {"metan", "methane"},
+      {"trojchlorometan", "trichloromethane"},
+      {"2-chloropirydyna", "2-chloropyridine"},
+      {"pirydyn-2-yl", "pyridin-2-yl"},
+      {"zelazo", "iron"},
+      {"\\u017celazo", "iron"},
+      {"wod\xF3r", "hydrogen"},
+      {"wod\\u00f3r", "hydrogen"},
+      {"wodor", "hydrogen"},
+      {"rtec", "mercury"},
+      {"rtecx", "rtecx"},
+      {"rt\\u0119\\u0107x", "mercuryx"},
+      {"sodu", "sodu"},
+      {"s\\u00f3du", "sodiumu"},
+      {"chlorek metylenu", "chloride methyleneu"},
+      {"\\u0105", "\\u0105"},
+      {"x;  y", "x; y"},
+      {"", ""},
+  };
+  ExpectLanguage(13, cases);
+}
+
+TEST(HungarianReverse, VocabularyCountsAndExamples) {
+  EXPECT_EQ(ZQIUPAC::kHungarianReverseVocabulary.entryCount, 656);
+  EXPECT_EQ(ZQIUPAC::kHungarianReverseVocabulary.keyCount, 649);
+  ExpectFigures(ZQIUPAC::kHungarianReverseVocabulary, {40, 0, 141, 99, 151, 75, 18, 31});
+  const Case cases[] = {
+      {"n\xE1trium-klorid", "sodium chloride"},
+      {"n\\u00e1trium-klorid", "sodium chloride"},
+      {"natrium-klorid", "sodium chloride"},
+      {"n\xE1trium-klorid;v\xEDz", "sodium chloride; water"},
+      {"n\xE1trium-kloridx", "sodium-chloridex"},
+      {"etil-acet\xE1t", "ethyl acetate"},
+      {"vas(III)-klorid", "iron(III) chloride"},
+      {"hidrog\xE9n-klorid", "hydrogen chloride"},
+      {"r\xE9z(II)-szulf\xE1t", "copper(II)-sulfate"},
+      {"br\xF3m", "bromine"},
+      {"br\xF3m;kl\xF3r", "bromine; chlorine"},
+      {"br\xF3mbenzol", "bromobenzene"},
+      {"br\xF3m-benzol", "bromo-benzene"},
+      {"met\xE1n", "methane"},
+      {"2-metilprop\xE1n", "2-methylpropane"},
+      {"prop\xE1n-2-on", "propan-2-one"},
+      {"et\xE1nsav", "ethanoic acid"},
+      {"et\\u00e1nsav", "ethanoic acid"},
+      {"hex\xE1n-1,6-disav", "hexane-1,6-dioic acid"},
+      {"but-2-in", "but-2-yne"},
+      {"but-2-\xE9n", "but-2-ene"},
+      {"piridin-1-oxid", "pyridin-1-oxide"},
+      {"piridin-N-oxid", "pyridine-N oxide"},
+      {"butan-2-on-oxim", "butan-2-one oxime"},
+      {"sav", "acid"},
+      {"k\xE9nsav", "sulfur acid"},
+      {"tiof\xE9n-2-karbonsav", "thiophene-2-carboxylic acid"},
+      {"szalicil", "salicyl"},
+      {"szulfonil", "sulfonyl"},
+      {"\xF3n", "tin"},
+      {"\xF3n;x", "tin; x"},
+      {"\xF3nx", "onx"},
+      {"\xF3lom", "lead"},
+      {"olom", "lead"},
+      {"arz\xE9n", "arsenic"},
+      {"arzen", "arsenic"},
+      {"arzenx", "arsenx"},
+      {"platina x", "platinum x"},
+      {"platinax", "platinax"},
+      {"xenon", "xenon"},
+      {"fenantro[4,5-b]fur\xE1n", "phenanthro[4,5-b]furan"},
+      {"1H-indol", "1H-indole"},
+      {"\\u0151", "\\u0151"},
+      {"bork\\u0151sav", "tartaric acid"},
+      {"borkosav", "tartaric acid"},
+      {"borosty\xE1nk\\u0151sav", "borostyanek\\u0151 acid"},
+      {"\xF6", "o"},
+      {"\\u00fc", "u"},
+      {"\xC9", "\xC9"},
+      {"", ""},
+  };
+  ExpectLanguage(9, cases);
+}
+
 // The generator refuses data files whose entries would translate wrongly or
 // ambiguously, so a transcription slip stops the build.
 class ReverseGeneratorTest : public testing::Test {
@@ -532,6 +754,9 @@ TEST_F(ReverseGeneratorTest, WritesBytesAndRefusesBadEntries) {
   EXPECT_EQ(Run("entries 1\nkeys 1\n" + head + "| ab | | \xE2\x88\x85 | |\n"),
             0);                                                          // the empty sign
   EXPECT_NE(Run("entries 2\nkeys 1\n" + head + "| ab | | x | |\n"), 0);  // counts differ
+  // Two inputs that clash once a byte group is expanded.
+  EXPECT_NE(Run("entries 2\nkeys 2\nbyte groups\n" + head + "| s{ab}u | | x | |\n| sau | | y | |\n"), 0);
+  EXPECT_EQ(Run("entries 2\nkeys 2\nbyte groups\n" + head + "| s{ab}u | end | x | |\n| sau | | y | |\n"), 0);
   EXPECT_NE(Run("entries 1\nkeys 1\nvocabulary kT\n## Entries\n| ab | | x | |\n"),
             0);  // no translator line
 }

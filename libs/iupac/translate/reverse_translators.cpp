@@ -29,13 +29,13 @@ const ReverseLanguage kLanguages[kLanguageCount] = {
     {"danish", TranslateFromDanish},          // 4
     {"dutch", TranslateFromDutch},            // 5
     {"french", TranslateFromFrench},          // 6
-    {"german", nullptr},                      // 7
+    {"german", TranslateFromGerman},          // 7
     {"greek", TranslateFromGreek},            // 8
-    {"hungarian", nullptr},                   // 9
+    {"hungarian", TranslateFromHungarian},    // 9
     {"irish", nullptr},                       // 10
     {"italian", nullptr},                     // 11
     {"japanese", TranslateFromJapanese},      // 12
-    {"polish", nullptr},                      // 13
+    {"polish", TranslateFromPolish},          // 13
     {"portuguese", TranslateFromPortuguese},  // 14
     {"romanian", nullptr},                    // 15
     {"russian", nullptr},                     // 16

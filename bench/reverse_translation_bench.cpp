@@ -100,10 +100,17 @@ BENCHMARK_CAPTURE(BM_TranslateNameFrom, french, 6, KeysOf<ZQIUPAC::kFrenchRevers
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, german, 7, KeysOf<ZQIUPAC::kGermanReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, greek, 8, KeysOf<ZQIUPAC::kGreekReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, hungarian, 9, KeysOf<ZQIUPAC::kHungarianReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, irish, 10, KeysOf<ZQIUPAC::kIrishReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, italian, 11, KeysOf<ZQIUPAC::kItalianReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, japanese, 12, JapaneseKeys);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, polish, 13, KeysOf<ZQIUPAC::kPolishReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, portuguese, 14,
                   KeysOf<ZQIUPAC::kPortugueseReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, romanian, 15, KeysOf<ZQIUPAC::kRomanianReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, russian, 16, KeysOf<ZQIUPAC::kRussianReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, slovak, 17, KeysOf<ZQIUPAC::kSlovakReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, spanish, 18, KeysOf<ZQIUPAC::kSpanishReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, swedish, 19, KeysOf<ZQIUPAC::kSwedishReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, welsh, 20, KeysOf<ZQIUPAC::kWelshReverseVocabulary>);
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "iupac/translate/reverse_translators.h"
 #include "iupac/translate/vowel_elision.h"
@@ -174,22 +176,38 @@ TEST(TranslateNameFrom, OtherNumbersReturnTheNameUnchanged) {
   EXPECT_EQ(capture.Take(), "");
 }
 
-TEST(TranslateNameFrom, LanguagesNotAvailableYetWarnOnce) {
+// Every number from 3 to 20 has its translator, which writes no message;
+// one name per language, so that two swapped languages show.
+TEST(TranslateNameFrom, EveryLanguageHasItsTranslator) {
   const struct {
     int language;
-    const char* word;
+    const char* input;  // UTF-8
+    const char* english;
   } languages[] = {
-      {10, "irish"},  {11, "italian"}, {15, "romanian"}, {16, "russian"},
-      {17, "slovak"}, {18, "spanish"}, {19, "swedish"},
+      {3, "乙酸; 水", "acetic acid; water"},
+      {4, "kaliumcyanid;vand", "potassium cyanide; water"},
+      {5, "azijnzuur", "acetic acid"},
+      {6, "acide acétique; eau", "acetic acid; water"},
+      {7, "natriumchlorid;wasser", "sodium chloride; water"},
+      {8, "θείο;νερό", "sulfur; water"},
+      {9, "nátrium-klorid;víz", "sodium chloride; water"},
+      {10, "aigéad aiceatach", "acetic acid"},
+      {11, "acido acetico", "acetic acid"},
+      {12, "メタン", "methane"},
+      {13, "kwas octowy", "acetic acid"},
+      {14, "etano; água", "etane; water"},
+      {15, "clorură de sodiu", "clorura de sodium"},
+      {16, "уксусная кислота", "acetic acid"},
+      {17, "kyselina octová", "acetic acid"},
+      {18, "cloruro de sodio; agua", "sodium chloride; water"},
+      {19, "ättiksyra", "acetic acid"},
+      {20, "asid asetig; dwr", "acetic acid; water"},
   };
   MessageCapture capture;
   for (const auto& l : languages) {
-    EXPECT_EQ(TranslateNameFrom("essigs\xE4ure; an?  x", l.language), "essigs\xE4ure; an?  x");
-    EXPECT_EQ(capture.Take(),
-              std::string("Warning: Translation from ") + l.word + " is not available yet\n");
-    EXPECT_EQ(TranslateNameFrom("acide", l.language), "acide");
-    EXPECT_EQ(capture.Take(), "") << l.word;
+    EXPECT_EQ(TranslateNameFrom(InternalForm(l.input).c_str(), l.language), l.english) << l.language;
   }
+  EXPECT_EQ(capture.Take(), "");
 }
 
 TEST(ReverseMachine, LookAheadEmptyOutputAndByteGroups) {
@@ -702,6 +720,343 @@ TEST(HungarianReverse, VocabularyCountsAndExamples) {
       {"", ""},
   };
   ExpectLanguage(9, cases);
+}
+
+// The number of entries whose input satisfies the test.
+template <typename Test>
+int CountKeys(const ReverseVocabulary& vocabulary, Test test) {
+  int count = 0;
+  for (std::uint16_t i = 0; i < vocabulary.entryCount; ++i)
+    count += test(std::string(vocabulary.entries[i].key, vocabulary.entries[i].keyLength));
+  return count;
+}
+
+// Examples written in UTF-8, both sides in the internal name form.
+void ExpectLanguageUtf8(int language, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(TranslateNameFrom(InternalForm(c.input).c_str(), language), InternalForm(c.expected))
+        << "language " << language << ": " << c.input;
+  }
+}
+
+TEST(SpanishReverse, VocabularyAndExamples) {
+  const ReverseVocabulary& vocabulary = ZQIUPAC::kSpanishReverseVocabulary;
+  EXPECT_EQ(vocabulary.entryCount, 585);
+  EXPECT_EQ(vocabulary.keyCount, 581);
+  EXPECT_EQ(FiguresOf(vocabulary).tail, 21);
+  ExpectLanguageUtf8(18, {
+      {"ácido acético", "acetic acid"},
+      {"acido acetico", "acetic acid"},
+      {"\\u00e1cido ac\\u00e9tico", "acetic acid"},
+      {"ácido sulfúrico", "sulfuric acid"},
+      {"ácido", "acid"},
+      {"cloruro de sodio", "sodium chloride"},
+      {"cloruro de sodio; agua", "sodium chloride; water"},
+      {"fluoruro de sodio", "sodium fluoride"},
+      {"cloruro de hidrógeno", "hydrogen chloride"},
+      {"óxido de carbono", "carbon oxide"},
+      {"cloruro de mercurio", "mercury chloride"},
+      {"ácido  acético", "acetic acid"},
+      {"fluoruro", "fluoruro"},
+      {"hipoclorito de sodio", "sodium hypochlorite"},
+      {"hidróxido de sodio", "hydrsodium oxide"},
+      {"metano", "methane"},
+      {"etanol", "ethanol"},
+      {"propano", "propane"},
+      {"propan-2-ol", "propan-2-ol"},
+      {"ciclohexano", "cyclohexane"},
+      {"butanona", "butanone"},
+      {"benceno", "benzene"},
+      {"but-2-eno", "but-2-ene"},
+      {"but-2-ino", "but-2-yne"},
+      {"2-butino", "2-butino"},
+      {"etil metil éter", "ethyl methyl eter"},
+      {"etanoato de etilo", "ethanoate de ethyl"},
+      {"mercurio", "mercury"},
+      {"mercurio x", "mercurio x"},
+      {"sal de ácido acético", "sal de acid acetic"},
+      {"", ""},
+  });
+}
+
+TEST(SwedishReverse, VocabularyAndExamples) {
+  const ReverseVocabulary& vocabulary = ZQIUPAC::kSwedishReverseVocabulary;
+  EXPECT_EQ(vocabulary.entryCount, 400);
+  EXPECT_EQ(vocabulary.keyCount, 392);
+  ExpectLanguageUtf8(19, {
+      {"natriumklorid", "sodium chloride"},
+      {"kaliumjodid", "potassium iodide"},
+      {"koltetraklorid", "carbon tetrachloride"},
+      {"kol dioxid", "carbon dioxide"},
+      {"ättiksyra", "acetic acid"},
+      {"\\u00e4ttiksyra", "acetic acid"},
+      {"attiksyra", "acetic acid"},
+      {"svavelsyra", "sulfuric acid"},
+      {"klorid", "chloride"},
+      {"natrium", "sodium"},
+      {"natrium; kalium", "sodium; potassium"},
+      {"metan", "methane"},
+      {"etanol", "ethanol"},
+      {"propan-2-ol", "propan-2-ol"},
+      {"propanal", "propanal"},
+      {"cyklohexan", "cyclohexane"},
+      {"but-2-en", "but-2-ene"},
+      {"hex-1-en-3-yn", "hex-1-en-3-yne"},
+      {"an", "ane"},
+      {"sek-butyl", "sec-butyl"},
+      {"metyl anion", "methyl anion"},
+      {"natriumhydroxid", "sodium hydroxyd"},
+      {"", ""},
+  });
+}
+
+TEST(IrishReverse, VocabularyAndExamples) {
+  const ReverseVocabulary& vocabulary = ZQIUPAC::kIrishReverseVocabulary;
+  EXPECT_EQ(vocabulary.entryCount, 366);
+  EXPECT_EQ(vocabulary.keyCount, 366);
+  EXPECT_EQ(FiguresOf(vocabulary).end, 22);
+  EXPECT_EQ(FiguresOf(vocabulary).tail, 4);
+  ExpectLanguageUtf8(10, {
+      {"aig\\u00e9ad aiceatach", "acetic acid"},
+      {"aigéad aiceatach", "acetic acid"},
+      {"aigead sulfarach", "sulfuric acid"},
+      {"searbh fosfarach", "phosphoric acid"},
+      {"aigéad aiceatach; aigéad ciotrach", "acetic acid; citric acid"},
+      {"aigéad", "aigead"},
+      {"searbh  ruibheach", "sulfuric acid"},
+      {"airgead beo", "mercury"},
+      {"airgead", "silver"},
+      {"iarann", "iron"},
+      {"uisce", "water"},
+      {"chopair", "copper"},
+      {"clóirín", "chlorine"},
+      {"cl\\u00f3ir\\u00edn", "chlorine"},
+      {"cloirin", "chlorine"},
+      {"clóirin", "cloirine"},
+      {"meiteán", "methane"},
+      {"meite\\u00e1n", "methane"},
+      {"meitean", "methane"},
+      {"prop\\u00e1n", "propane"},
+      {"\\u00f3z\\u00f3n", "ozone"},
+      {"ózón", "ozone"},
+      {"ozon", "ozone"},
+      {"x\\u00e9y", "xey"},
+      {"xéy", "xey"},
+      {"abciam", "abcium"},
+      {"abcáit", "abcate"},
+      {"abcait;x", "abcate; x"},
+      {"abcáitx", "abcaitx"},
+      {"ian", "ian"},
+      {"stán", "tin"},
+      {"stán x", "stan x"},
+      {"propil", "propyl"},
+      {"ocsaid sinc", "oxide zinc"},
+      {"AIGÉAD", "AIGÉAD"},
+      {"", ""},
+  });
+}
+
+TEST(SlovakReverse, VocabularyAndExamples) {
+  const ReverseVocabulary& vocabulary = ZQIUPAC::kSlovakReverseVocabulary;
+  EXPECT_EQ(vocabulary.entryCount, 329);
+  EXPECT_EQ(vocabulary.keyCount, 328);
+  EXPECT_EQ(FiguresOf(vocabulary).tail, 1);
+  ExpectLanguageUtf8(17, {
+      {"kyselina octová", "acetic acid"},
+      {"kyselina octov\\u00e1", "acetic acid"},
+      {"kyselina 2-metylpropánová", "2-methylpropanoic acid"},
+      {"kyselina fosfore\\u010dn\\u00e1", "phosphoric acid"},
+      {"kyselina acetylsalicylová", "acetylsalicyloic acid"},
+      {"kyselina benzoova;kyselina mravcia", "benzoic acid; formic acid"},
+      {"kyselina", "kyselina"},
+      {"kyselina ", "acid"},
+      {"metán", "methane"},
+      {"cyklohexán", "cyclohexane"},
+      {"pentén", "pentene"},
+      {"naftalén", "naphthalene"},
+      {"benzén", "benzene"},
+      {"benzen", "benzen"},
+      {"etanol", "ethanole"},
+      {"propán-2-ol", "propan-2-ol"},
+      {"pyrol", "pyrole"},
+      {"pyrol-2-yl", "pyrol-2-yl"},
+      {"indol", "indole"},
+      {"benzo[b]tiofén", "benzo[b]thiophene"},
+      {"pyridín", "pyridine"},
+      {"pyridín-2-amín", "pyridin-2-amine"},
+      {"amín", "amine"},
+      {"chinolín", "quinoline"},
+      {"hexán-2-ón", "hexan-2-one"},
+      {"hexán-2-ónx", "hexan-2-onx"},
+      {"acetón", "acetone"},
+      {"aceton", "acetone"},
+      {"acetamid", "acetamid"},
+      {"jód", "iodine"},
+      {"jódid", "jodid"},
+      {"j\\u00f3did", "iodineid"},
+      {"brom", "bromine"},
+      {"bromid", "bromid"},
+      {"brómbenzén", "brominebenzene"},
+      {"fosfor", "phosphorus"},
+      {"fosforyl", "phosphoryl"},
+      {"síran", "sulfurn"},
+      {"med'", "copper"},
+      {"med", "med"},
+      {"\\u017eelezo", "iron"},
+      {"zelezo", "zelezo"},
+      {"kyanovodík;voda", "hydrogen cyanide; water"},
+      {"í", "i"},
+      {"\\u00ed", "i"},
+      {"\\u010d", "c"},
+      {"\\u0161", "\\u0161"},
+      {"\\u010f", "\\u010f"},
+      {"ä", "ä"},
+      {"", ""},
+  });
+}
+
+TEST(RussianReverse, VocabularyAndExamples) {
+  const ReverseVocabulary& vocabulary = ZQIUPAC::kRussianReverseVocabulary;
+  EXPECT_EQ(vocabulary.entryCount, 225);
+  EXPECT_EQ(vocabulary.keyCount, 224);
+  // 32 single small letters, the pair for x, the fusion letter, the capital
+  // for hydrogen and 190 words.
+  EXPECT_EQ(CountKeys(vocabulary, [](const std::string& key) {
+              return key.size() == 6 && key.compare(0, 4, "\\u04") == 0 && key != "\\u041d";
+            }),
+            32);
+  EXPECT_EQ(CountKeys(vocabulary, [](const std::string& key) { return key == "\\u043a\\u0441"; }), 1);
+  EXPECT_EQ(CountKeys(vocabulary, [](const std::string& key) { return key == "-\\u0441]"; }), 1);
+  EXPECT_EQ(CountKeys(vocabulary, [](const std::string& key) { return key == "\\u041d"; }), 1);
+  EXPECT_EQ(FiguresOf(vocabulary).end, 13);
+  ExpectLanguageUtf8(16, {
+      {"метан", "methane"},
+      {"этанол", "ethanol"},
+      {"2-метилпропан", "2-methylpropane"},
+      {"циклогексан", "cyclohexane"},
+      {"гексан", "hexane"},
+      {"пропан-2-он", "propan-2-one"},
+      {"ацетон", "acetone"},
+      {"пиридин", "pyridine"},
+      {"пиридин-2-ил", "pyridin-2-yl"},
+      {"тиофен-2-ил", "thiophen-2-yl"},
+      {"уксусная кислота", "acetic acid"},
+      {"серная кислота", "sulfuric acid"},
+      {"кислота", "acid"},
+      {"фосфорная кислота", "fosfornaya acid"},
+      {"хлор", "chlorine"},
+      {"хлор;бром", "chlorine; bromine"},
+      {"хлорбензол", "chlorbenzene"},
+      {"бромбензол", "brombenzene"},
+      {"бром-2-ил", "bromo-2-yl"},
+      {"титан", "titanium"},
+      {"титанат", "titaniumat"},
+      {"иод", "iodine"},
+      {"иодид", "iodid"},
+      {"этилен", "ethylen"},
+      {"этин", "etine"},
+      {"ксилол", "xylol"},
+      {"1Н-индол", "1H-indol"},
+      {"[2,3-с]пиридин", "[2,3-c]pyridine"},
+      {"-а]", "-a]"},
+      {"щ", "shh"},
+      {"ё", "ё"},
+      {"А", "А"},
+      {"сероводород", "hydrogen sulfide"},
+      {"вода;вода", "water; water"},
+      {"", ""},
+  });
+}
+
+TEST(ItalianReverse, VocabularyAndExamples) {
+  const ReverseVocabulary& vocabulary = ZQIUPAC::kItalianReverseVocabulary;
+  EXPECT_EQ(vocabulary.entryCount, 184);
+  EXPECT_EQ(vocabulary.keyCount, 183);
+  EXPECT_EQ(FiguresOf(vocabulary).end, 14);
+  EXPECT_EQ(FiguresOf(vocabulary).tail, 1);
+  ExpectLanguageUtf8(11, {
+      {"acido acetico", "acetic acid"},
+      {"acido 2-metilpropanoico", "2-methylpropanoic acid"},
+      {"acido", "acid"},
+      {"acido;acido formico", "acid; formic acid"},
+      {"acido acido x", "x acid acid"},
+      {"x acido", "x acid"},
+      {"x acido acetico", "x acid acetic"},
+      {"acidoacetico", "acidacetic"},
+      {"metano", "methane"},
+      {"esano", "hexane"},
+      {"cicloesano", "cyclohexane"},
+      {"2-cloropropano", "2-chloropropane"},
+      {"clorometano", "chloromethane"},
+      {"cloro", "chlorine"},
+      {"etile", "ethyl"},
+      {"etilene", "ethylene"},
+      {"butirrile", "butyryl"},
+      {"propan-2-olo", "propan-2-ol"},
+      {"propan-2-olo;x", "propan-2-ol; x"},
+      {"fenolo", "phenol"},
+      {"etanolo", "ethanelo"},
+      {"ferro;rame", "iron; copper"},
+      {"ferrocene", "ferrocene"},
+      {"oro", "gold"},
+      {"orologio", "orologio"},
+      {"cloruro di sodio", "cloruro di sodium"},
+      {"etere etilico", "etere ethylico"},
+      {"benzene", "benzene"},
+      {"è", "è"},
+      {"\\u00e8", "\\u00e8"},
+      {"", ""},
+  });
+}
+
+TEST(RomanianReverse, VocabularyAndExamples) {
+  const ReverseVocabulary& vocabulary = ZQIUPAC::kRomanianReverseVocabulary;
+  EXPECT_EQ(vocabulary.entryCount, 132);
+  EXPECT_EQ(vocabulary.keyCount, 132);
+  // Besides 120 element names: boron and titanium before "(", four names of
+  // benzene and toluene, two of water, two endings and two single letters.
+  const auto is = [](std::initializer_list<const char*> keys) {
+    return [keys](const std::string& key) {
+      for (const char* k : keys)
+        if (key == k) return true;
+      return false;
+    };
+  };
+  EXPECT_EQ(CountKeys(vocabulary, is({"bor(", "titan("})), 2);
+  EXPECT_EQ(CountKeys(vocabulary, is({"benzen", "benzol", "toluen", "toluol"})), 4);
+  EXPECT_EQ(CountKeys(vocabulary, is({"ap\\u0103", "apa"})), 2);
+  EXPECT_EQ(CountKeys(vocabulary, is({"iu", "ane"})), 2);
+  EXPECT_EQ(CountKeys(vocabulary, is({"\\u0103", "\\u0163"})), 2);
+  ExpectLanguageUtf8(15, {
+      {"titan", "titanium"},
+      {"titan(IV)", "titanium(IV)"},
+      {"titanat", "titanat"},
+      {"bor(III)", "boron(III)"},
+      {"borat", "borat"},
+      {"bor-", "bor-"},
+      {"sulf;azot", "sulfur; nitrogen"},
+      {"brom;clor", "bromine; clor"},
+      {"bromobenzen", "bromobenzene"},
+      {"benzenol", "benzenol"},
+      {"toluol", "toluene"},
+      {"xyziu", "xyzium"},
+      {"iu", "ium"},
+      {"iuiu", "iuium"},
+      {"metane", "metan"},
+      {"metan", "metan"},
+      {"apa", "water"},
+      {"apa oxigenat\\u0103", "apa oxygenata"},
+      {"clorur\\u0103 de sodiu", "clorura de sodium"},
+      {"stron\\u0163iu", "strontium"},
+      {"strontiu", "strontium"},
+      {"\\u0163\\u0103", "ta"},
+      {"\\u0219", "\\u0219"},
+      {"\\u021b", "\\u021b"},
+      {"\\u015f", "\\u015f"},
+      {"hassiu", "hassium"},
+      {"hassiu(", "hassium("},
+      {"", ""},
+  });
 }
 
 // The generator refuses data files whose entries would translate wrongly or

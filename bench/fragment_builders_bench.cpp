@@ -1,0 +1,65 @@
+// The named ring-system builders of the name parser: every builder, with
+// position 0, into one molecule that is replaced every 10,000 atoms.
+// Reported as fragments per second and atoms per second.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "bench_main.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/mol_factory.h"
+#include "iupac/parse/builders/ring_system_builders.h"
+
+namespace {
+
+using ROVeza::ZQMolBase;
+using ZQIUPAC::ParseFragment;
+
+// The builders written by hand, with the arguments of their usual parents.
+std::unique_ptr<ParseFragment> BuildHandMade(std::size_t which, ZQMolBase& mol) {
+  switch (which) {
+    case 0: return ZQIUPAC::BuildUracilSkeleton(mol, 8, 8);
+    case 1: return ZQIUPAC::BuildPorphine(mol, 0);
+    case 2: return ZQIUPAC::BuildCorrin(mol, 0);
+    case 3: return ZQIUPAC::BuildPorphyrazine(mol, 0);
+    case 4: return ZQIUPAC::BuildPenam(mol, false);
+    case 5: return ZQIUPAC::BuildCepham(mol, false);
+    case 6: return ZQIUPAC::BuildMetallocene(mol, 26);
+    case 7: return ZQIUPAC::BuildPhenylChromane(mol, 0, 1);
+    case 8: return ZQIUPAC::BuildCymene(mol, 3);
+    case 9: return ZQIUPAC::BuildMenthane(mol, 3);
+    case 10: return ZQIUPAC::BuildCarvone(mol);
+    case 11: return ZQIUPAC::BuildFullerene60(mol, 0, false, false);
+    case 12: return ZQIUPAC::BuildFullerene70(mol, 0, false, false);
+    case 13: return ZQIUPAC::BuildOxazoleAnalogue(mol, 0, 16);
+    default: return ZQIUPAC::BuildIsoxazoleAnalogue(mol, 0, 8);
+  }
+}
+constexpr std::size_t kHandMade = 15;
+
+void BM_RingSystemBuilders(benchmark::State& state) {
+  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+  const std::size_t table = ZQIUPAC::RingSkeletonCount();
+  std::int64_t fragments = 0, atoms = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < table + kHandMade; ++i) {
+      const unsigned before = mol->AtomCount();
+      std::unique_ptr<ParseFragment> fragment =
+          i < table ? ZQIUPAC::BuildRingSkeletonAt(i, *mol, 0) : BuildHandMade(i - table, *mol);
+      benchmark::DoNotOptimize(fragment.get());
+      atoms += mol->AtomCount() - before;
+      ++fragments;
+      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
+    }
+  }
+  state.counters["fragments_per_second"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+  state.counters["atoms_per_second"] = benchmark::Counter(static_cast<double>(atoms), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RingSystemBuilders);
+
+}  // namespace
+
+int main(int argc, char** argv) { return vk_bench::RunInProgramPoolMode(argc, argv); }

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "system/base.h"
 #include "system/iterator.h"
+#include "system/object_value_traits.h"
 
 namespace ZQSystem {
 
@@ -96,13 +97,6 @@ inline constexpr unsigned ZQHeaderTagCount = 15;
 // Containers and headers are held as generic data of other objects (a
 // header's history, object items of the binary format).
 template <>
-struct ZQSystem::ZQGenericValueTraits<ZQSystem::ZQContainer> {
-  static constexpr bool kSetByTag = true;
-  static constexpr bool kSetByName = true;
-  static constexpr bool kGetByTag = true;
-  static constexpr bool kGetByName = true;
-  static constexpr bool kAdd = true;
-  static constexpr bool kArrayElement = false;
-};
+struct ZQSystem::ZQGenericValueTraits<ZQSystem::ZQContainer> : ZQSystem::ZQObjectValueTraits {};
 template <>
-struct ZQSystem::ZQGenericValueTraits<ZQSystem::ZQHeader> : ZQSystem::ZQGenericValueTraits<ZQSystem::ZQContainer> {};
+struct ZQSystem::ZQGenericValueTraits<ZQSystem::ZQHeader> : ZQSystem::ZQObjectValueTraits {};

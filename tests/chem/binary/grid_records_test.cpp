@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "binary_test_support.h"
-#include "chem/binary/mol_record.h"
 #include "chem/binary/record_dispatch.h"
 #include "platform/memory_stream.h"
+#include "standard_records_support.h"
 
 using namespace ZQSystem;
 using binary_test::Bytes;
@@ -18,15 +18,7 @@ using ROVeza::ZQBinaryIOHandler;
 
 namespace {
 
-ZQBinaryIOHandler& Handler() {
-  static ZQBinaryIOHandler* handler = [] {
-    auto* h = new ZQBinaryIOHandler;
-    ROVeza::ZQRegisterMolRecordIO(*h);
-    ROVeza::ZQRegisterGridRecordIO(*h);
-    return h;
-  }();
-  return *handler;
-}
+ZQBinaryIOHandler& Handler() { return binary_test::StandardHandler(); }
 
 template <class G>
 std::string Write(const G& grid) {

@@ -49,6 +49,40 @@ ZQHeader Named(const std::string& program) {
   return h;
 }
 
+// What the container, header, grid and annotation registrations add after
+// the molecule records, in the order of the standard set.
+TEST(ObjectRecordsTest, RegistrationOrder) {
+  ZQBinaryIOHandler molecules;
+  ROVeza::ZQRegisterMolRecordIO(molecules);
+  const ZQBinaryIOHandler& all = StandardHandler();
+  auto entries = [](const auto& list, size_t from) {
+    std::vector<std::pair<std::string, int>> out;
+    for (size_t i = from; i < list.size(); ++i) out.emplace_back(list[i]->Tag(), list[i]->TypeId());
+    return out;
+  };
+  using Entries = std::vector<std::pair<std::string, int>>;
+  const int base = ZQTypeIdOf<ZQBase>(), header = ZQTypeIdOf<ZQHeader>(), annotation = ZQTypeIdOf<ZQAnnotation>();
+  const int ig = ZQTypeIdOf<ZQGrid<int>>(), img = ZQTypeIdOf<ZQMultiGrid<int>>();
+  const int fg = ZQTypeIdOf<ZQGrid<float>>(), fmg = ZQTypeIdOf<ZQMultiGrid<float>>();
+  EXPECT_EQ(entries(all.Readers(), molecules.Readers().size()),
+            (Entries{{"ZQBase", ZQTypeIdOf<ZQContainer>()}, {"ZQBase", base}, {"ZQBaseZQGraphMol", base},
+                     {"ZQBaseZQContainer", base}, {"ZQHeader", header}, {"ZQBasePOD", header},
+                     {"ZQBaseZQHeader", base}, {"ZQIntGrid", ig}, {"ZQIntGridData", ig}, {"ZQGridBase", ig},
+                     {"ZQBase", ig}, {"ZQIntMultiGrid", img}, {"ZQIntMultiGridData", img}, {"ZQGridBase", img},
+                     {"ZQBase", img}, {"ZQFloatGrid", fg}, {"ZQFloatGridData", fg}, {"ZQGridBase", fg},
+                     {"ZQBase", fg}, {"ZQFloatMultiGrid", fmg}, {"ZQFloatMultiGridData", fmg},
+                     {"ZQGridBase", fmg}, {"ZQBase", fmg}, {"ZQAnnotation", annotation},
+                     {"ZQBasePOD", annotation}, {"ZQBaseZQAnnotation", base}}));
+  EXPECT_EQ(entries(all.Writers(), molecules.Writers().size()),
+            (Entries{{"ZQHeader", header}, {"ZQIntGrid", ig}, {"ZQIntMultiGrid", img}, {"ZQFloatGrid", fg},
+                     {"ZQFloatMultiGrid", fmg}, {"ZQFloatMultiGrid", ZQTypeIdOf<ZQFixedMultiGrid<float>>()},
+                     {"ZQAnnotation", annotation}}));
+  EXPECT_EQ(entries(all.ObjectWriters(), 0),
+            (Entries{{"ZQBaseZQGraphMol", ZQTypeIdOf<ROVeza::ZQGraphMol>()},
+                     {"ZQBaseZQContainer", ZQTypeIdOf<ZQContainer>()}, {"ZQBaseZQHeader", header},
+                     {"ZQBaseZQAnnotation", annotation}}));
+}
+
 TEST(ObjectRecordsTest, HeaderGroup) {
   const ZQHeader h = Named("prog");
   const std::string bytes = WriteRecord(h);

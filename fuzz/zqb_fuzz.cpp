@@ -8,6 +8,11 @@
 // after a read that succeeds, rings and aromaticity are perceived (as the
 // naming does), the molecule is written, read into a fresh molecule and
 // written again: both outputs must be the same.
+//
+// The same bytes are read as a run header, an annotation, an int grid and a
+// float multi-grid; after a read that succeeds the history and the children
+// are walked, and the value is written, read back and written again to the
+// same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +21,11 @@
 
 #include <memory>
 
+#include "chem/binary/annotation_records.h"
 #include "chem/binary/generic_data.h"
+#include "chem/binary/grid_records.h"
 #include "chem/binary/mol_record.h"
+#include "chem/binary/object_records.h"
 #include "chem/model/mol_factory.h"
 #include "chem/model/mol_base.h"
 #include "chem/perceive/aromaticity.h"
@@ -95,6 +103,53 @@ void MolRoundTrip(const void* data, size_t size) {
   if (WriteMol(*back) != first) std::abort();
 }
 
+// The records of whole objects held as data, headers, grids and
+// annotations, after the molecule records.
+ROVeza::ZQBinaryIOHandler& ValueHandler() {
+  static ROVeza::ZQBinaryIOHandler* const handler = [] {
+    auto* h = new ROVeza::ZQBinaryIOHandler;
+    ROVeza::ZQRegisterMolRecordIO(*h);
+    ROVeza::ZQRegisterContainerRecordIO(*h);
+    ROVeza::ZQRegisterGridRecordIO(*h);
+    ZQSystem::ZQRegisterAnnotationIO(*h);
+    return h;
+  }();
+  return *handler;
+}
+
+template <class T>
+std::string WriteValue(const T& value) {
+  ZQPlatform::zqosstream out;
+  ROVeza::ZQBWriteObjectRecord<T>(out, value, ValueHandler());
+  return out.GetString();
+}
+
+// Reads one T; on success writes it, reads the output into a
+// fresh T and writes that again: the read must succeed and both outputs
+// must be the same.
+template <class T>
+void ValueRoundTrip(const void* data, size_t size, void (*walk)(const T&)) {
+  T value;
+  ZQPlatform::zqisstream in(data, static_cast<uint32_t>(size), false);
+  if (ROVeza::ZQBReadObjectRecord<T>(in, value, ValueHandler()) != ROVeza::ZQBSuccess) return;
+  walk(value);
+  const std::string first = WriteValue<T>(value);
+  T back;
+  ZQPlatform::zqisstream again(first.data(), static_cast<uint32_t>(first.size()), false);
+  if (!first.empty() && ROVeza::ZQBReadObjectRecord<T>(again, back, ValueHandler()) != ROVeza::ZQBSuccess) std::abort();
+  if (WriteValue<T>(back) != first) std::abort();
+}
+
+template <class T>
+void WalkAll(ZQSystem::ZQIterBase<T>* iter) {
+  for (ZQSystem::ZQIterHolder<T> it(iter); it.IsValid(); ++it) (void)it->HasAnyData();
+}
+
+void WalkHistory(const ZQSystem::ZQHeader& h) { WalkAll(h.GetHistory()); }
+void WalkChildren(const ZQSystem::ZQAnnotation& a) { WalkAll(a.GetChildren()); }
+template <class G>
+void NoWalk(const G&) {}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -120,5 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Write(second) != written) std::abort();
 
   MolRoundTrip(data, size);
+  ValueRoundTrip<ZQSystem::ZQHeader>(data, size, WalkHistory);
+  ValueRoundTrip<ZQSystem::ZQAnnotation>(data, size, WalkChildren);
+  ValueRoundTrip<ZQSystem::ZQGrid<int>>(data, size, NoWalk);
+  ValueRoundTrip<ZQSystem::ZQMultiGrid<float>>(data, size, NoWalk);
   return 0;
 }

@@ -32,4 +32,17 @@ std::string ZQGetDateString() {
   return std::string(buffer);
 }
 
+bool ZQGetLocalCalendarTime(ZQCalendarTime& out) {
+  const time_t now = time(nullptr);
+  tm local{};
+  if (!localtime_r(&now, &local)) return false;
+  out.day = local.tm_mday;
+  out.month = local.tm_mon;
+  out.year = local.tm_year;
+  out.hour = local.tm_hour;
+  out.minutes = local.tm_min;
+  out.seconds = local.tm_sec;
+  return true;
+}
+
 }  // namespace ZQPlatform

@@ -26,4 +26,20 @@ int ZQGetTimeOfDay(ZQTimeVal* tv);
 // feed: 25 characters in all.
 std::string ZQGetDateString();
 
+// Calendar fields of a moment in local time, as the C library gives them:
+// day of month 1-31, month 0-11, years since 1900, hour 0-23, minutes
+// 0-59, seconds 0-60.
+struct ZQCalendarTime {
+  int day = 1;
+  int month = 0;
+  int year = 70;
+  int hour = 0;
+  int minutes = 0;
+  int seconds = 0;
+};
+
+// The current local time; false (fields left as they were) when the
+// system cannot convert it.
+bool ZQGetLocalCalendarTime(ZQCalendarTime& out);
+
 }  // namespace ZQPlatform

@@ -678,3 +678,171 @@ TEST(ResiduePrograms, FastaPeptidesGetTheirTemplateNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Protein files read with the default flavor (bonds from coordinates), their
+// residue data cleared and perceived again. Every amino-acid residue whose
+// heavy atoms are all present gets the file's residue name (HID, HIE and HIP
+// are HIS) and every heavy atom the file's atom name, unless one of these
+// rules explains it:
+// - alternate conformers: the residue has atoms with an alternate location,
+//   so the file holds two copies of some atoms;
+// - chain end: the residue's N or C has no peptide bond to another residue
+//   (first and last residues, gaps in the crystal structure);
+// - joined: bonds from coordinates join one of its side-chain atoms (or its
+//   CA) to an atom of another residue, a ligand or water, so its walk meets
+//   an extra heavy neighbour;
+// - lost backbone: the chain goes on, over peptide bonds and no serine, to an
+//   incomplete residue or to the N-methyl cap "NME". The carbonyl C before
+//   such an end keeps no class, and the refinement takes the classes of the
+//   backbone before it away, residue by residue, until a serine, whose CB
+//   (a carbon of heavy degree 2 next to an oxygen) keeps the class of a
+//   C-terminal carbonyl: there the backbone walk turns into the side chain.
+struct FileAtom {
+  std::string name, residue;
+  int number;
+  char chain, insertion, altloc;
+};
+
+using ResidueKey = std::tuple<char, int, char>;
+
+struct ProteinResult {
+  unsigned complete = 0, named = 0, incomplete = 0;
+  std::map<std::string, std::vector<std::string>> explained;
+  std::vector<std::string> unexplained;
+};
+
+std::string CanonicalResidue(const std::string& name) {
+  if (name == "HID" || name == "HIE" || name == "HIP") return "HIS";
+  return name;
+}
+
+ProteinResult CheckProteinFile(const char* file) {
+  ProteinResult result;
+  zqmolistream in(vk_test_support::TestDataPath(file));
+  EXPECT_TRUE(in.IsValid()) << file;
+  ZQDefaultMol mol;
+  EXPECT_TRUE(ZQStreamReadMol(in, mol)) << file;
+  std::map<const ZQAtomBase*, FileAtom> was;
+  std::map<ResidueKey, std::vector<const ZQAtomBase*>> residues;
+  for (const ZQAtomBase* a : Atoms(mol)) {
+    const ZQResidue& r = ZQResidueOfAtom(*a);
+    was[a] = {a->GetName(), r.name, r.residueNumber, r.chain, r.insertionCode, r.alternateLocation};
+    if (a->GetAtomicNumber() != 1) residues[{r.chain, r.residueNumber, r.insertionCode}].push_back(a);
+  }
+  auto keyOf = [&](const ZQAtomBase* a) {
+    const FileAtom& f = was.at(a);
+    return ResidueKey{f.chain, f.number, f.insertion};
+  };
+  auto heavyNbrs = [](const ZQAtomBase* a) {
+    std::vector<const ZQAtomBase*> out;
+    for (AtomIter n(a->IterNbrs()); !n.AtEnd(); ++n)
+      if (n->GetAtomicNumber() != 1) out.push_back(&*n);
+    return out;
+  };
+  // Completeness against the peptide templates.
+  auto templateOf = [](const std::string& name) -> const ZQPeptideTemplate* {
+    for (unsigned k = 0; k < ZQPeptideTemplateCount; ++k)
+      if (ZQPeptideTemplateOf(k)->residue == name) return ZQPeptideTemplateOf(k);
+    return nullptr;
+  };
+  std::map<ResidueKey, bool> complete;
+  for (const auto& [key, atoms] : residues) {
+    const std::string name = CanonicalResidue(was.at(atoms.front()).residue);
+    const ZQPeptideTemplate* t = templateOf(name);
+    if (!t || name == "UNK") continue;
+    std::set<std::string> names;
+    for (const ZQAtomBase* a : atoms) names.insert(was.at(a).name);
+    bool all = true;
+    for (unsigned i = 0; i < t->atomCount; ++i) all = all && names.count(t->atoms[i].name);
+    complete[key] = all;
+  }
+  // The residue bonded to this one's C by its N, if any.
+  auto nextResidue = [&](const ResidueKey& key, ResidueKey& next) {
+    for (const ZQAtomBase* a : residues.at(key)) {
+      if (was.at(a).name != " C  ") continue;
+      for (const ZQAtomBase* b : heavyNbrs(a))
+        if (keyOf(b) != key && was.at(b).name == " N  ") {
+          next = keyOf(b);
+          return true;
+        }
+    }
+    return false;
+  };
+  auto lostBackbone = [&](const ResidueKey& key) {
+    ResidueKey at = key;
+    for (std::size_t steps = 0; steps < residues.size(); ++steps) {
+      const std::string name = was.at(residues.at(at).front()).residue;
+      if (name == "NME" || (complete.count(at) && !complete.at(at))) return true;
+      if (at != key && name == "SER") return false;
+      if (!nextResidue(at, at)) return false;
+    }
+    return false;
+  };
+
+  ZQClearResidueData(mol);
+  ZQAssignResiduesByTemplate(mol, 0);
+
+  for (const auto& [key, atoms] : residues) {
+    if (!complete.count(key)) continue;
+    if (!complete.at(key)) {
+      ++result.incomplete;
+      continue;
+    }
+    ++result.complete;
+    const std::string expected = CanonicalResidue(was.at(atoms.front()).residue);
+    std::string fault;
+    for (const ZQAtomBase* a : atoms) {
+      if (ZQResidueOfAtom(*a).name != expected)
+        fault = "residue " + ZQResidueOfAtom(*a).name;
+      else if (std::string(a->GetName()) != was.at(a).name)
+        fault = "atom " + was.at(a).name + " named " + a->GetName();
+      if (!fault.empty()) break;
+    }
+    if (fault.empty()) {
+      ++result.named;
+      continue;
+    }
+    const std::string id = expected + std::to_string(std::get<1>(key)) + std::get<0>(key) + " (" + fault + ")";
+    // The rules, first match.
+    bool alt = false, joined = false, startBond = false, endBond = false;
+    for (const ZQAtomBase* a : atoms) {
+      const std::string n = was.at(a).name;
+      alt = alt || was.at(a).altloc != ' ';
+      for (const ZQAtomBase* b : heavyNbrs(a)) {
+        if (keyOf(b) == key) continue;
+        if (n == " N  " && was.at(b).name == " C  ") startBond = true;
+        if (n == " C  " && was.at(b).name == " N  ") endBond = true;
+        if (n != " N  " && n != " C  " && n != " O  " && n != " OXT") joined = true;
+      }
+    }
+    const char* rule = alt                      ? "alternate conformers"
+                       : !startBond || !endBond ? "chain end"
+                       : joined                 ? "joined to another residue"
+                       : lostBackbone(key)      ? "lost backbone"
+                                                : nullptr;
+    if (rule)
+      result.explained[rule].push_back(id);
+    else
+      result.unexplained.push_back(id);
+  }
+  return result;
+}
+
+TEST(ResiduePrograms, ProteinFilesGetTheirResidueAndAtomNames) {
+  for (const char* file : {"other-formats/5dpv.pdb", "other-formats/5dt0.pdb", "other-formats/6c83.pdb",
+                           "other-formats/aurka_protein_2c6e.pdb"}) {
+    const ProteinResult r = CheckProteinFile(file);
+    std::string summary = std::string(file) + ": " + std::to_string(r.named) + " of " +
+                          std::to_string(r.complete) + " complete residues named (" +
+                          std::to_string(r.incomplete) + " incomplete)";
+    for (const auto& [rule, ids] : r.explained)
+      summary += "; " + rule + ": " + std::to_string(ids.size()) + " " + ::testing::PrintToString(ids);
+    std::printf("%s\n", summary.c_str());
+    EXPECT_TRUE(r.unexplained.empty()) << file << ": " << ::testing::PrintToString(r.unexplained);
+    EXPECT_GE(r.named * 100, r.complete * 95) << summary;
+  }
+}
+
+}  // namespace

@@ -944,7 +944,9 @@ namespace {
 // file as input.
 TEST_F(Program, WritesPDBFastaAndMopac) {
   const std::string input =
-      Write("in.smi", "OCC(O)CO glycerol\nN[C@@H](C)C(=O)N[C@@H](C)C(=O)O dipeptide\n[Na+].[Cl-] salt\n");
+      Write("in.smi",
+            "OCC(O)CO glycerol\nN[C@@H](Cc1ccccc1)C(=O)N[C@@H](CO)C(=O)NCC(=O)O tripeptide\n"
+            "[Na+].[Cl-] salt\n");
   ToolResult r = RunOn({"-out", Path("y.pdb")}, input);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> records(1);
@@ -957,13 +959,16 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(records[i].rfind("COMPND    ", 0), 0u) << records[i];
   EXPECT_NE(records[0].find("GOL"), std::string::npos) << records[0];
   EXPECT_NE(records[2].find(" CL "), std::string::npos) << records[2];
+  // Residues and side-chain atoms of the peptide take their PDB names.
+  for (const char* atom : {" CZ  PHE A   1", " OG  SER A   2", " CA  GLY A   3"})
+    EXPECT_NE(records[1].find(atom), std::string::npos) << atom << "\n" << records[1];
 
   r = RunOn({"-out", Path("y.fasta")}, input);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> fasta = Lines(ReadFile(Path("y.fasta")));
   ASSERT_EQ(fasta.size(), 2u) << ReadFile(Path("y.fasta"));
   EXPECT_EQ(fasta[0].rfind(">IdA ", 0), 0u);
-  EXPECT_EQ(fasta[1], "XX");  // side chains are not named yet
+  EXPECT_EQ(fasta[1], "FSG");
 
   r = RunOn({"-out", Path("y.mopac")}, input);
   EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -1006,14 +1006,7 @@ void Perceiver::Run(unsigned keepFlags) {
   NumberSerially();
 }
 
-constexpr ZQResidueProgram kEmptyProgram{};
-
 }  // namespace
-
-// The side-chain and base programs are empty until their instruction tables
-// are written: every run fails at its first instruction and names nothing.
-const ZQResidueProgram& ZQSideChainProgram() { return kEmptyProgram; }
-const ZQResidueProgram& ZQBaseProgram() { return kEmptyProgram; }
 
 void ZQAssignResiduesWithPrograms(ZQMolBase& mol, unsigned keepFlags,
                                   const ZQResidueProgram& sideChains,

@@ -175,7 +175,8 @@ TEST(ResiduePerception, FixtureOutcomes) {
 
 TEST(ResiduePerception, EmptyProgramsLeaveUnknownResidues) {
   ZQDefaultMol mol;
-  Perceive(mol, kTriAlanine);
+  ASSERT_TRUE(ZQReadSmilesString(mol, kTriAlanine));
+  ZQAssignResiduesWithPrograms(mol, 255, ZQResidueProgram{}, ZQResidueProgram{});
   std::vector<std::string> rows = HeavyRows(mol);
   for (int i = 1; i <= 3; ++i) {
     const std::string p = "UNK " + std::to_string(i) + " A ";
@@ -201,18 +202,21 @@ TEST(ResiduePerception, Caps) {
     for (const std::string& r : c.cap)
       EXPECT_NE(std::find(rows.begin(), rows.end(), r), rows.end())
           << c.smiles << ": " << r << " in " << ::testing::PrintToString(rows);
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "UNK 1 A  N  "), rows.end()) << c.smiles;
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "ALA 1 A  N  "), rows.end()) << c.smiles;
   }
 }
 
 TEST(ResiduePerception, SecondPassChainStarts) {
   // An N-terminal proline and an N-methylated N terminus, each followed by
   // alanine: the chain starts at the N in the second pass.
-  for (const char* smiles : {"N1CCC[C@H]1C(=O)N[C@@H](C)C(=O)O", "CN[C@@H](C)C(=O)N[C@@H](C)C(=O)O"}) {
+  for (const auto& [smiles, first] : {std::pair<const char*, std::string>{
+                                           "N1CCC[C@H]1C(=O)N[C@@H](C)C(=O)O", "PRO"},
+                                       {"CN[C@@H](C)C(=O)N[C@@H](C)C(=O)O", "ALA"}}) {
     ZQDefaultMol mol;
     Perceive(mol, smiles);
     std::vector<std::string> rows = HeavyRows(mol);
-    for (const char* r : {"UNK 1 A  N  ", "UNK 1 A  CA ", "UNK 2 A  N  ", "UNK 2 A  OXT"})
+    for (const std::string& r : {first + " 1 A  N  ", first + " 1 A  CA ", std::string("ALA 2 A  N  "),
+                                 std::string("ALA 2 A  OXT")})
       EXPECT_NE(std::find(rows.begin(), rows.end(), r), rows.end())
           << smiles << ": " << r << " in " << ::testing::PrintToString(rows);
   }
@@ -246,7 +250,9 @@ TEST(ResiduePerception, DnaBackbone) {
     if ((code >= 50 && code <= 59) || code == 62) {
       namesByResidue[r.name].insert(r.number);
       chains.insert(r.chain);
-      EXPECT_TRUE(r.het);
+      // Named bases: " DA" is a HETATM residue, "  T" (a standard
+      // nucleotide name) is not where its atoms were named by the walk.
+      EXPECT_EQ(r.het, r.residue != "  T") << r.residue << r.name;
     }
   }
   EXPECT_EQ(chains, std::set<char>{'A'});

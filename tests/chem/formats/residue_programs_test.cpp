@@ -175,16 +175,16 @@ TEST(ResiduePrograms, StaticCheck) {
   const StaticReport s = CheckProgram(side);
   EXPECT_TRUE(s.faults.empty()) << ::testing::PrintToString(s.faults);
   EXPECT_EQ(s.accepts, 35u);
-  // The two saved alternatives, and no others: "GLY" at the anchor's
-  // expansion, "ALA" at CB's.
-  ASSERT_EQ(s.savePoints.size(), 2u);
+  // The three saved alternatives of the program's first instructions, and
+  // no others: "GLY" at the anchor's expansion, "ALA" at CB's, "CYS" at SG's.
+  ASSERT_EQ(s.savePoints.size(), 3u);
   std::set<std::string> saved;
   for (std::int32_t at : s.savePoints) {
     const ZQResidueInstruction& target = side.instructions[side.instructions[at].onTrue];
     ASSERT_EQ(target.op, 6);
     saved.insert(NameOfProgramArg(target.arg));
   }
-  EXPECT_EQ(saved, (std::set<std::string>{"ALA", "GLY"}));
+  EXPECT_EQ(saved, (std::set<std::string>{"ALA", "CYS", "GLY"}));
   // The side-chain code text starts with the codes shared by ALA and ASN.
   ASSERT_GE(side.codeLength, 5u);
   EXPECT_EQ(std::string(side.codes, 5), std::string({2, 5, 6, 19, 17}));
@@ -546,7 +546,7 @@ std::map<unsigned, std::string> MappedRows(const ZQMolBase& mol) {
   return rows;
 }
 
-// Unlisted side chains end only in the two saved alternatives; unlisted
+// Unlisted side chains end only in the saved alternatives; unlisted
 // bases get no base name.
 TEST(ResiduePrograms, UnlistedResidues) {
   {

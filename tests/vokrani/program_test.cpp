@@ -843,11 +843,11 @@ TEST_F(Program, FailedWritesAreFatal) {
     EXPECT_NE(r.err.find(std::string("Fatal: Error writing output to ") + out + "\n"), std::string::npos) << r.err;
   }
   // A format whose writer is not available writes nothing: not a success.
-  const ToolResult cdx = Run({"-nobanner", "-out", "y.cdx", smi});
-  EXPECT_EQ(cdx.exitCode, 1);
-  EXPECT_EQ(cdx.err,
-            "Warning: No writer for ChemDraw CDX format is available.\n"
-            "Fatal: Error writing output to y.cdx\n");
+  const ToolResult zqb = Run({"-nobanner", "-out", "y.zqb", smi});
+  EXPECT_EQ(zqb.exitCode, 1);
+  EXPECT_EQ(zqb.err,
+            "Warning: No writer for ZQBinary v2 format is available.\n"
+            "Fatal: Error writing output to y.zqb\n");
   // Names on a full standard output, and molecules written to it with "-".
   for (const char* options : {"", "-out - ", "-out .sdf "}) {
     const ToolResult r = Shell(std::string("\"$VOKRANI\" -nobanner ") + options + "in.smi > /dev/full");
@@ -990,4 +990,17 @@ TEST_F(Program, TriposXYZAndFormulaFiles) {
   EXPECT_EQ(lines[0], "C2H6O " + names[0]);
   EXPECT_EQ(lines[1], "C6H6 " + names[1]);
   EXPECT_EQ(lines[5], "C5H5N " + names[5]);
+}
+
+// A one-molecule SMILES input written as CDX names the same when read back.
+// The file holds all-zero positions, so the molecule has no stereo elements.
+TEST_F(Program, CDXOutputReadsBackToTheSameName) {
+  const std::string smi = Write("in.smi", "OC(=O)c1ccccc1OC(C)=O aspirin\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 1u);
+  const ToolResult r = Run({"-nobanner", "-out", "y.cdx", smi});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile(Path("y.cdx")).substr(0, 8), "VjCD0100");
+  EXPECT_EQ(Names(Path("y.cdx")), names);
 }

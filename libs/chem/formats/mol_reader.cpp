@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "chem/formats/cdx_format.h"
 #include "chem/formats/fasta_format.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
@@ -96,6 +97,13 @@ bool ReadXYZRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   return true;
 }
 
+// A CDX document, then ring perception when the flavor asks for it.
+bool ReadCDXRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
+  const bool ok = ZQReadCDXMol(in, mol);
+  if (ok && (flavor & 0x4000)) ZQPerceiveRingMembership(mol);
+  return ok;
+}
+
 bool Gather(zqmolistream& in, ZQMCMolBase& mc) {
   const ZQConfTestBase& test = in.GetConfTest();
   const bool fromQueue = ZQCheckConfCache(in, mc);
@@ -153,6 +161,8 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
       return ReadXYZRecord(in, mol, flavor);
     case ZQFormatFASTA:
       return ZQReadFASTAMol(in, mol);
+    case ZQFormatCDX:
+      return ReadCDXRecord(in, mol, flavor);
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));

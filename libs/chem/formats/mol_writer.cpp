@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "chem/formats/cdx_format.h"
 #include "chem/formats/fasta_format.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
@@ -140,7 +141,11 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
     case ZQFormatMOPAC:
       ZQWriteMOPACMol(out, mol, static_cast<unsigned>(flavor) & 3u);
       break;
-    case ZQFormatBinaryV2: case ZQFormatMacroModel: case ZQFormatSLN: case ZQFormatCDX:
+    case ZQFormatCDX:
+      ZQPerceiveByFlavor(flavor, mol, ZQAromaticModelForFlavor(0x40000), true, 0, false);
+      ZQWriteCDXFile(out, mol);
+      break;
+    case ZQFormatBinaryV2: case ZQFormatMacroModel: case ZQFormatSLN:
       WriterMissing(out, format);
       break;
     default:  // 0, 5, 6, 18, 20 and above

@@ -1004,3 +1004,22 @@ TEST_F(Program, CDXOutputReadsBackToTheSameName) {
   EXPECT_EQ(ReadFile(Path("y.cdx")).substr(0, 8), "VjCD0100");
   EXPECT_EQ(Names(Path("y.cdx")), names);
 }
+
+// Molecules without stereo elements whose types carry their hydrogens and
+// charges name the same when written as MacroModel and read back.
+TEST_F(Program, MacroModelOutputReadsBackToTheSameNames) {
+  const std::string smi = Write("in.smi",
+                                "CCO ethanol\n"
+                                "c1ccccc1 benzene\n"
+                                "CC(=O)O\n"
+                                "OC(=O)CCl chloroacetic acid\n"
+                                "C1CCCCC1\n"
+                                "Oc1ccccc1\n"
+                                "CC[NH3+] ethylammonium\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 7u);
+  const ToolResult r = Run({"-nobanner", "-out", "y.mmd", smi});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Names(Path("y.mmd")), names);
+}

@@ -5,6 +5,7 @@
 
 #include "chem/formats/cdx_format.h"
 #include "chem/formats/fasta_format.h"
+#include "chem/formats/macromodel_format.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol2_format.h"
@@ -161,6 +162,10 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
       return ReadXYZRecord(in, mol, flavor);
     case ZQFormatFASTA:
       return ZQReadFASTAMol(in, mol);
+    case ZQFormatMacroModel:
+      if (!ZQReadMacroModelMol(in, mol)) return false;
+      if (flavor & 0x80) ZQFormalChargesFromValence(mol);
+      return true;
     case ZQFormatCDX:
       return ReadCDXRecord(in, mol, flavor);
     default:

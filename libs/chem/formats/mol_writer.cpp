@@ -5,6 +5,7 @@
 
 #include "chem/formats/cdx_format.h"
 #include "chem/formats/fasta_format.h"
+#include "chem/formats/macromodel_format.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol_comment.h"
@@ -145,7 +146,12 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
       ZQPerceiveByFlavor(flavor, mol, ZQAromaticModelForFlavor(0x40000), true, 0, false);
       ZQWriteCDXFile(out, mol);
       break;
-    case ZQFormatBinaryV2: case ZQFormatMacroModel: case ZQFormatSLN:
+    case ZQFormatMacroModel:
+      if (!ZQHasResidueData(mol)) ZQAssignResiduesByTemplate(mol, 0);
+      if (flavor & 0x1) ZQSetMacroModelIntTypes(mol);
+      ZQWriteMacroModelMol(out, mol);
+      break;
+    case ZQFormatBinaryV2: case ZQFormatSLN:
       WriterMissing(out, format);
       break;
     default:  // 0, 5, 6, 18, 20 and above

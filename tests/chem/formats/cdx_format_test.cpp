@@ -27,11 +27,15 @@
 #include "chem/perceive/aromaticity.h"
 #include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/ring_perception.h"
+#include "format_files_support.h"
 #include "support/test_data.h"
 #include "system/interface/message_capture.h"
 #include "system/iterator.h"
 
 using namespace ROVeza;
+using vk_test_support::AtomsOf;
+using vk_test_support::BondsOf;
+using vk_test_support::MolFromSmiles;
 
 namespace {
 
@@ -83,29 +87,10 @@ struct Cdx {
 };
 
 std::vector<ZQDefaultMol> ReadCdx(const std::string& bytes, unsigned* bad = nullptr) {
-  zqmolistream in;
-  EXPECT_TRUE(in.openstring(bytes.data(), static_cast<uint32_t>(bytes.size())));
-  EXPECT_TRUE(in.SetFormat(ZQFormatCDX));
-  std::vector<ZQDefaultMol> mols;
-  ZQDefaultMol mol;
-  while (ZQStreamReadMol(in, mol)) mols.push_back(mol);
-  if (bad) *bad = in.GetBadRecordCount();
-  return mols;
+  return vk_test_support::ReadFormat(bytes, ZQFormatCDX, bad);
 }
 
-std::string WriteCdx(const ZQMolBase& mol) {
-  zqmolostream out;
-  EXPECT_TRUE(out.openstring());
-  EXPECT_TRUE(out.SetFormat(ZQFormatCDX));
-  ZQStreamWriteMol(out, mol);
-  return out.GetString();
-}
-
-ZQDefaultMol FromSmiles(const char* smiles) {
-  ZQDefaultMol mol;
-  EXPECT_TRUE(ZQReadSmilesString(mol, smiles)) << smiles;
-  return mol;
-}
+std::string WriteCdx(const ZQMolBase& mol) { return vk_test_support::WriteFormat(mol, ZQFormatCDX); }
 
 std::string Canonical(ZQMolBase& mol) {
   ZQPerceiveRingMembership(mol);
@@ -115,23 +100,11 @@ std::string Canonical(ZQMolBase& mol) {
   return text;
 }
 
-std::vector<ZQAtomBase*> Atoms(const ZQMolBase& mol) {
-  std::vector<ZQAtomBase*> atoms;
-  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) atoms.push_back(a.Target());
-  return atoms;
-}
-
-std::vector<ZQBondBase*> Bonds(const ZQMolBase& mol) {
-  std::vector<ZQBondBase*> bonds;
-  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) bonds.push_back(b.Target());
-  return bonds;
-}
-
 // ---------------------------------------------------------------------------
 // Writer layout
 
 TEST(CDXWriter, HeaderDocumentAndIdsInOrder) {
-  ZQDefaultMol mol = FromSmiles("CO");
+  ZQDefaultMol mol = MolFromSmiles("CO");
   mol.SetTitle("methanol");
   const std::string bytes = WriteCdx(mol);
   Cdx expected;
@@ -198,15 +171,15 @@ TEST(CDXWriter, MoleculeWithoutAtomsIsRefused) {
 }
 
 TEST(CDXWriter, AtomPropertiesAndCDXDataRoundTrip) {
-  ZQDefaultMol mol = FromSmiles("[13CH3][N+](C)(C)[O-]");
-  ZQAtomBase* first = Atoms(mol)[0];
+  ZQDefaultMol mol = MolFromSmiles("[13CH3][N+](C)(C)[O-]");
+  ZQAtomBase* first = AtomsOf(mol)[0];
   first->SetData<std::string>("CDX Atom Number", "17");
   first->SetData<bool>("CDX Show Query", true);
   first->SetData<bool>("CDX Show Atom Number", false);
-  Bonds(mol)[0]->SetData<bool>("CDX Show Stereo", true);
+  BondsOf(mol)[0]->SetData<bool>("CDX Show Stereo", true);
   const std::vector<ZQDefaultMol> back = ReadCdx(WriteCdx(mol));
   ASSERT_EQ(back.size(), 1u);
-  const std::vector<ZQAtomBase*> atoms = Atoms(back[0]);
+  const std::vector<ZQAtomBase*> atoms = AtomsOf(back[0]);
   ASSERT_EQ(atoms.size(), 5u);
   EXPECT_EQ(atoms[0]->GetMass(), 13u);
   EXPECT_EQ(atoms[0]->GetImplicitHCount(), 3u);
@@ -217,7 +190,7 @@ TEST(CDXWriter, AtomPropertiesAndCDXDataRoundTrip) {
   EXPECT_TRUE(*atoms[0]->GetData<bool>("CDX Show Query"));
   // A false flag is not written.
   EXPECT_FALSE(atoms[0]->HasData("CDX Show Atom Number"));
-  EXPECT_TRUE(*Bonds(back[0])[0]->GetData<bool>("CDX Show Stereo"));
+  EXPECT_TRUE(*BondsOf(back[0])[0]->GetData<bool>("CDX Show Stereo"));
 }
 
 // ---------------------------------------------------------------------------
@@ -255,7 +228,7 @@ TEST(CDXReader, DocumentWithoutEndTagStillYieldsItsMolecule) {
   EXPECT_EQ(bad, 0u);
   EXPECT_EQ(capture.Take(),
             "Warning: Error: ReadData failed at position: " + std::to_string(cdx.bytes.size()) + "\n");
-  EXPECT_EQ(Atoms(mols[0])[0]->GetImplicitHCount(), 2u);
+  EXPECT_EQ(AtomsOf(mols[0])[0]->GetImplicitHCount(), 2u);
 }
 
 TEST(CDXReader, DocumentEndingInsideAnObjectFails) {
@@ -284,7 +257,7 @@ TEST(CDXReader, NodeTypesElementsAndHydrogenCounts) {
   cdx.Close();
   const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
   ASSERT_EQ(mols.size(), 1u);
-  const std::vector<ZQAtomBase*> atoms = Atoms(mols[0]);
+  const std::vector<ZQAtomBase*> atoms = AtomsOf(mols[0]);
   ASSERT_EQ(atoms.size(), 7u);
   EXPECT_EQ(atoms[0]->GetAtomicNumber(), 6u);
   EXPECT_EQ(atoms[0]->GetImplicitHCount(), 4u);
@@ -297,7 +270,7 @@ TEST(CDXReader, NodeTypesElementsAndHydrogenCounts) {
   // H dot and H dash: hydrogens joined to the node, wedged and hashed.
   EXPECT_EQ(atoms[5]->GetAtomicNumber(), 1u);
   EXPECT_EQ(atoms[6]->GetAtomicNumber(), 1u);
-  const std::vector<ZQBondBase*> bonds = Bonds(mols[0]);
+  const std::vector<ZQBondBase*> bonds = BondsOf(mols[0]);
   ASSERT_EQ(bonds.size(), 2u);
   EXPECT_EQ(bonds[0]->GetBeginAtom(), atoms[4]);
   EXPECT_EQ(*bonds[0]->GetData<unsigned int>(ZQTagWedgeStereo), 2u);
@@ -306,11 +279,11 @@ TEST(CDXReader, NodeTypesElementsAndHydrogenCounts) {
 
 TEST(CDXReader, AtomWithoutHydrogensGetsItsMDLValenceCountBack) {
   // A count of 0 is not written, so the reader cannot tell it from none.
-  ZQDefaultMol mol = FromSmiles("C[N]C");
-  EXPECT_EQ(Atoms(mol)[1]->GetImplicitHCount(), 0u);
+  ZQDefaultMol mol = MolFromSmiles("C[N]C");
+  EXPECT_EQ(AtomsOf(mol)[1]->GetImplicitHCount(), 0u);
   const std::vector<ZQDefaultMol> back = ReadCdx(WriteCdx(mol));
   ASSERT_EQ(back.size(), 1u);
-  EXPECT_EQ(Atoms(back[0])[1]->GetImplicitHCount(), 1u);
+  EXPECT_EQ(AtomsOf(back[0])[1]->GetImplicitHCount(), 1u);
 }
 
 TEST(CDXReader, OnlyTheFirstPositionCounts) {
@@ -321,7 +294,7 @@ TEST(CDXReader, OnlyTheFirstPositionCounts) {
   cdx.Close();
   const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
   ASSERT_EQ(mols.size(), 1u);
-  const std::vector<ZQAtomBase*> atoms = Atoms(mols[0]);
+  const std::vector<ZQAtomBase*> atoms = AtomsOf(mols[0]);
   double xyz[3];
   mols[0].GetCoords(atoms[0], xyz);
   EXPECT_EQ(xyz[0], 1.0);
@@ -362,7 +335,7 @@ TEST(CDXReader, BondOrdersAndDisplays) {
     cdx.Bond(9, 3, 4, c.order, c.display).Close();
     const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
     ASSERT_EQ(mols.size(), 1u);
-    const std::vector<ZQAtomBase*> atoms = Atoms(mols[0]);
+    const std::vector<ZQAtomBase*> atoms = AtomsOf(mols[0]);
     ZQBondBase* bond = atoms[0]->FindBond(atoms[1]);
     ASSERT_NE(bond, nullptr);
     if (c.order & 0x180) {
@@ -377,10 +350,10 @@ TEST(CDXReader, BondOrdersAndDisplays) {
 }
 
 TEST(CDXReader, AromaticBondOfOrderTwoWrittenAs0x100ReadsBackAromatic) {
-  ZQDefaultMol mol = FromSmiles("c1ccccc1");
+  ZQDefaultMol mol = MolFromSmiles("c1ccccc1");
   const std::vector<ZQDefaultMol> back = ReadCdx(WriteCdx(mol));
   ASSERT_EQ(back.size(), 1u);
-  for (ZQBondBase* b : Bonds(back[0])) EXPECT_TRUE(b->IsAromatic());
+  for (ZQBondBase* b : BondsOf(back[0])) EXPECT_TRUE(b->IsAromatic());
   const std::string bytes = WriteCdx(mol);
   EXPECT_NE(bytes.find(std::string("\x00\x06\x02\x00\x00\x01", 6)), std::string::npos);
 }
@@ -398,7 +371,7 @@ TEST(CDXReader, FragmentsAnywhereButDirectlyInTheDocument) {
   const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
   ASSERT_EQ(mols.size(), 1u);
   std::vector<unsigned> elements;
-  for (ZQAtomBase* a : Atoms(mols[0])) elements.push_back(a->GetAtomicNumber());
+  for (ZQAtomBase* a : AtomsOf(mols[0])) elements.push_back(a->GetAtomicNumber());
   EXPECT_EQ(elements, (std::vector<unsigned>{8, 6, 7}));
 }
 
@@ -416,7 +389,7 @@ TEST(CDXReader, SelfBondsAndRepeatedBondsArePassedOver) {
   cdx.Open().Node(3).Node(4).Bond(5, 3, 3).Bond(6, 3, 4, 2).Bond(7, 4, 3, 1).Close();
   const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
   ASSERT_EQ(mols.size(), 1u);
-  const std::vector<ZQBondBase*> bonds = Bonds(mols[0]);
+  const std::vector<ZQBondBase*> bonds = BondsOf(mols[0]);
   ASSERT_EQ(bonds.size(), 1u);
   EXPECT_EQ(bonds[0]->GetOrder(), 2u);
   std::string smiles;
@@ -425,7 +398,7 @@ TEST(CDXReader, SelfBondsAndRepeatedBondsArePassedOver) {
 }
 
 TEST(CDXReader, BondsBeforeTheirNodesGiveTheSameMolecule) {
-  ZQDefaultMol mol = FromSmiles("OC(=O)c1ccncc1N");
+  ZQDefaultMol mol = MolFromSmiles("OC(=O)c1ccncc1N");
   const std::string written = WriteCdx(mol);
   // Move the bond objects in front of the node objects: the fragment holds
   // nodes then bonds, each a complete object.
@@ -442,8 +415,8 @@ TEST(CDXReader, BondsBeforeTheirNodesGiveTheSameMolecule) {
   ASSERT_EQ(a.size(), 1u);
   ASSERT_EQ(b.size(), 1u);
   unsigned ha = 0, hb = 0;
-  for (ZQAtomBase* x : Atoms(a[0])) ha += x->GetImplicitHCount();
-  for (ZQAtomBase* x : Atoms(b[0])) hb += x->GetImplicitHCount();
+  for (ZQAtomBase* x : AtomsOf(a[0])) ha += x->GetImplicitHCount();
+  for (ZQAtomBase* x : AtomsOf(b[0])) hb += x->GetImplicitHCount();
   EXPECT_EQ(ha, 6u);
   EXPECT_EQ(hb, ha);
   EXPECT_EQ(Canonical(b[0]), Canonical(a[0]));
@@ -502,7 +475,7 @@ TEST(CDXReader, StylesAreSkippedAndTheTitleKept) {
 }
 
 TEST(CDXReader, ASecondReadOfTheStreamFindsNothing) {
-  const std::string bytes = WriteCdx(FromSmiles("CCO"));
+  const std::string bytes = WriteCdx(MolFromSmiles("CCO"));
   zqmolistream in;
   ASSERT_TRUE(in.openstring(bytes.data(), static_cast<uint32_t>(bytes.size())));
   ASSERT_TRUE(in.SetFormat(ZQFormatCDX));
@@ -563,7 +536,7 @@ TEST(CDXRoundTrip, RealMoleculesComeBackWithTheirStructureAndCoordinates) {
       std::vector<ZQDefaultMol> back = ReadCdx(bytes);
       ASSERT_EQ(back.size(), 1u) << label;
       ++molecules;
-      const std::vector<ZQAtomBase*> a = Atoms(mol), b = Atoms(back[0]);
+      const std::vector<ZQAtomBase*> a = AtomsOf(mol), b = AtomsOf(back[0]);
       ASSERT_EQ(a.size(), b.size()) << label;
       EXPECT_STREQ(back[0].GetTitle(), mol.GetTitle()) << label;
       const double scale = mol.GetDimension() == 2 ? 30.0 / 1.54 : 1.0;
@@ -571,7 +544,7 @@ TEST(CDXRoundTrip, RealMoleculesComeBackWithTheirStructureAndCoordinates) {
       // scale factor.
       const bool twoD = mol.GetDimension() == 2;
       ZQDefaultMol expected(mol);
-      const std::vector<ZQAtomBase*> e = Atoms(expected);
+      const std::vector<ZQAtomBase*> e = AtomsOf(expected);
       bool changed = false;
       for (size_t i = 0; i < a.size(); ++i) {
         double p[3], q[3];

@@ -1023,3 +1023,20 @@ TEST_F(Program, MacroModelOutputReadsBackToTheSameNames) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Names(Path("y.mmd")), names);
 }
+
+// SLN output: one line per molecule, the name as its name attribute (quoted
+// when it holds a blank).
+TEST_F(Program, SLNOutputCarriesTheNames) {
+  const std::string smi = Write("in.smi", "CCO\nc1ccccc1\nOC(=O)CCl\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 3u);
+  const ToolResult r = Run({"-nobanner", "-out", "y.sln", smi});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto quoted = [](const std::string& name) {
+    return name.find_first_of(" ;>") == std::string::npos ? name : "\"" + name + "\"";
+  };
+  EXPECT_EQ(ReadFile(Path("y.sln")), "CH3CH2OH<name=" + quoted(names[0]) + ">\n" +
+                                         "C[1]H:CH:CH:CH:CH:CH:@1<name=" + quoted(names[1]) + ">\n" +
+                                         "OHC(=O)CH2Cl<name=" + quoted(names[2]) + ">\n");
+}

@@ -16,6 +16,7 @@
 #include "chem/formats/pdb_atom_order.h"
 #include "chem/formats/pdb_format.h"
 #include "chem/formats/residue_perception.h"
+#include "chem/formats/sln_writer.h"
 #include "chem/formats/smiles_format.h"
 #include "chem/formats/tripos_types.h"
 #include "chem/formats/xyz_format.h"
@@ -64,6 +65,15 @@ void WriteFormulaRecord(zqmolostream& out, const ZQMolBase& mol, int flavor) {
     *stream << line;
     out.Flush();
   }
+}
+
+// One SLN line with the title as name attribute.
+void WriteSLNRecord(zqmolostream& out, ZQMolBase& mol, int flavor) {
+  ZQPerceiveByFlavor(flavor, mol, ZQAromaticModelForFlavor(0x20000), true, 0, false);
+  std::string line;
+  ZQWriteSLNMol(line, mol, ZQSLNTitle);
+  if (ZQPlatform::zqostream* stream = out.GetActiveStream()) *stream << line;
+  out.EndLine();
 }
 
 // PDB output: a molecule without residue data gets residues by template
@@ -151,7 +161,10 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
       if (flavor & 0x1) ZQSetMacroModelIntTypes(mol);
       ZQWriteMacroModelMol(out, mol);
       break;
-    case ZQFormatBinaryV2: case ZQFormatSLN:
+    case ZQFormatSLN:
+      WriteSLNRecord(out, mol, flavor);
+      break;
+    case ZQFormatBinaryV2:
       WriterMissing(out, format);
       break;
     default:  // 0, 5, 6, 18, 20 and above

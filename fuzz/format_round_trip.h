@@ -1,9 +1,9 @@
 #pragma once
-// The body shared by the fuzz targets of the binary and fixed-column
-// formats that can be written back: the input is read through a molecule
-// stream in the format with its default input flavor; every molecule read
-// is written in the same format and must read back with as many atoms. The
-// reading loop must end and nothing may crash.
+// What the fuzz targets of the CDX, MacroModel and ISIS Sketch readers
+// share. For the formats that can be written back, the input is read
+// through a molecule stream in the format with its default input flavor;
+// every molecule read is written in the same format and must read back with
+// as many atoms. The reading loop must end and nothing may crash.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,18 +15,23 @@
 #include "chem/model/mol_impl.h"
 #include "system/error_handler.h"
 
-// At most maxMolecules molecules may be read from one input.
-inline int FuzzFormatRoundTrip(const uint8_t* data, size_t size, unsigned format, size_t maxMolecules) {
+// Silences the error handler once, then opens the input (at most 64 KiB)
+// in the format; false when there is nothing to read.
+inline bool FuzzOpenInput(ROVeza::zqmolistream& in, const uint8_t* data, size_t size, unsigned format) {
   static const bool quiet = [] {
     ZQSystem::ZQGlobalErrorHandler.SetLevel(9);
     ZQSystem::ZQGlobalErrorHandler.SetErrorsFatal(false);
     return true;
   }();
   (void)quiet;
-  if (size > (1u << 16)) return 0;
+  if (size > (1u << 16) || !in.openstring(data, static_cast<uint32_t>(size))) return false;
+  return in.SetFormat(format);
+}
+
+// At most maxMolecules molecules may be read from one input.
+inline int FuzzFormatRoundTrip(const uint8_t* data, size_t size, unsigned format, size_t maxMolecules) {
   ROVeza::zqmolistream in;
-  if (!in.openstring(data, static_cast<uint32_t>(size))) return 0;
-  in.SetFormat(format);
+  if (!FuzzOpenInput(in, data, size, format)) return 0;
   ROVeza::ZQDefaultMol mol;
   size_t read = 0;
   while (ROVeza::ZQStreamReadMol(in, mol)) {

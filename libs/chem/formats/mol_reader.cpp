@@ -12,6 +12,7 @@
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/pdb_data.h"
 #include "chem/formats/pdb_format.h"
+#include "chem/formats/skc_format.h"
 #include "chem/formats/smiles_format.h"
 #include "chem/formats/xyz_format.h"
 #include "chem/model/conf_test.h"
@@ -168,6 +169,8 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
       return true;
     case ZQFormatCDX:
       return ReadCDXRecord(in, mol, flavor);
+    case ZQFormatSketch:
+      return ZQReadSKCMol(in, mol);
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));

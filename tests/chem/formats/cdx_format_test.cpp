@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -512,17 +513,20 @@ std::string Comparable(ZQMolBase& mol) {
   return Canonical(mol);
 }
 
-TEST(CDXRoundTrip, RealMoleculesComeBackWithTheirStructureAndCoordinates) {
-  const char* files[] = {
-      "sdf/chemtool/sample.sdf",        "sdf/chemtool/amine.mol",           "sdf/chemtool/14263232.mol",
-      "sdf/chemtool/v3000.mol",         "sdf/r-cran-rcdk/dhfr00008.sdf",     "sdf/r-cran-rcdk/alanine.sdf",
-      "sdf/r-cran-rcdk/formulatest.mol", "sdf/r-cran-rcdk/kegg.sdf",         "sdf/rdkit-data/first_200.props.sdf",
-      "sdf/rdkit-data/egfr.sdf",        "sdf/rdkit-data/bzr.sdf",            "sdf/rdkit-data/CHEMBL2321810_scaffold.mol",
-      "sdf/rdkit-data/bzr_q1.mol",      "sdf/rdkit-data/cdk2.sdf",           "other-formats/1C9_renamed.pdb",
-      "other-formats/3m11_AKI.pdb",     "other-formats/4i23_1C9.pdb",        "other-formats/4uzh_JVE.pdb",
-      "other-formats/1d4i_BEG.pdb",     "other-formats/3w2c_N15.pdb",        "other-formats/ACP_renamed.pdb",
-      "other-formats/bcarotin.pdb",     "other-formats/G-host.pdb",          "other-formats/docked_2c6e_AKI_pH74_netcharge1.pdb",
-  };
+// The files of one round-trip test, and what the test expects of them.
+struct RoundTripFiles {
+  const char* name;
+  std::vector<const char*> files;
+  unsigned molecules;
+  unsigned mapNumbersLost;
+};
+
+void PrintTo(const RoundTripFiles& files, std::ostream* os) { *os << files.name; }
+
+class CDXRoundTrip : public ::testing::TestWithParam<RoundTripFiles> {};
+
+TEST_P(CDXRoundTrip, RealMoleculesComeBackWithTheirStructureAndCoordinates) {
+  const std::vector<const char*>& files = GetParam().files;
   unsigned molecules = 0, hydrogensAdded = 0, mapNumbersLost = 0;
   std::vector<std::string> hydrogenCases;
   for (const char* file : files) {
@@ -575,10 +579,32 @@ TEST(CDXRoundTrip, RealMoleculesComeBackWithTheirStructureAndCoordinates) {
       EXPECT_EQ(Comparable(back[0]), Comparable(expected)) << label;
     }
   }
-  EXPECT_GT(molecules, 800u);
-  EXPECT_EQ(mapNumbersLost, 3u);
+  EXPECT_EQ(molecules, GetParam().molecules);
+  EXPECT_EQ(mapNumbersLost, GetParam().mapNumbersLost);
   // The molecules that come back with hydrogens they did not carry.
   EXPECT_EQ(hydrogenCases, std::vector<std::string>{}) << hydrogensAdded;
 }
+
+// The SD and mol files in three parts (2D with wedges and 3D), and the PDB
+// ligand files.
+INSTANTIATE_TEST_SUITE_P(
+    Files, CDXRoundTrip,
+    ::testing::Values(
+        RoundTripFiles{"Small",
+                       {"sdf/chemtool/sample.sdf", "sdf/chemtool/amine.mol", "sdf/chemtool/14263232.mol",
+                        "sdf/chemtool/v3000.mol", "sdf/r-cran-rcdk/dhfr00008.sdf", "sdf/r-cran-rcdk/alanine.sdf",
+                        "sdf/r-cran-rcdk/formulatest.mol", "sdf/r-cran-rcdk/kegg.sdf",
+                        "sdf/rdkit-data/CHEMBL2321810_scaffold.mol", "sdf/rdkit-data/bzr_q1.mol",
+                        "sdf/rdkit-data/cdk2.sdf", "sdf/rdkit-data/first_200.props.sdf"},
+                       272, 3},
+        RoundTripFiles{"EGFR", {"sdf/rdkit-data/egfr.sdf"}, 365, 0},
+        RoundTripFiles{"BZR", {"sdf/rdkit-data/bzr.sdf"}, 163, 0},
+        RoundTripFiles{"PDB",
+                       {"other-formats/1C9_renamed.pdb", "other-formats/3m11_AKI.pdb", "other-formats/4i23_1C9.pdb",
+                        "other-formats/4uzh_JVE.pdb", "other-formats/1d4i_BEG.pdb", "other-formats/3w2c_N15.pdb",
+                        "other-formats/ACP_renamed.pdb", "other-formats/bcarotin.pdb", "other-formats/G-host.pdb",
+                        "other-formats/docked_2c6e_AKI_pH74_netcharge1.pdb"},
+                       10, 0}),
+    [](const ::testing::TestParamInfo<RoundTripFiles>& info) { return std::string(info.param.name); });
 
 }  // namespace

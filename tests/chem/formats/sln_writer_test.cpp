@@ -213,12 +213,12 @@ std::string HeavyAtomSmiles(ZQMolBase& mol) {
   return text;
 }
 
-// The screening set in five parts, each a test of its own, so that every
+// The screening set in ten parts, each a test of its own, so that every
 // test stays short under the sanitizers.
 class SLNScreeningSet : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(SLNScreeningSet, ReadsBackToTheSameGraphs) {
-  constexpr unsigned kParts = 5;
+  constexpr unsigned kParts = 10;
   std::ifstream in(vk_test_support::TestDataPath("wehi10k.smi"));
   ASSERT_TRUE(in) << "wehi10k.smi";
   unsigned molecules = 0, lineNumber = 0;
@@ -235,9 +235,9 @@ TEST_P(SLNScreeningSet, ReadsBackToTheSameGraphs) {
     EXPECT_EQ(HeavyAtomSmiles(back), HeavyAtomSmiles(mol)) << smiles << " " << sln;
     ++molecules;
   }
-  EXPECT_EQ(molecules, 2000u);
+  EXPECT_EQ(molecules, 1000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, SLNScreeningSet, ::testing::Range(0u, 5u));
+INSTANTIATE_TEST_SUITE_P(Parts, SLNScreeningSet, ::testing::Range(0u, 10u));
 
 }  // namespace

@@ -282,7 +282,10 @@ std::string TypeLoss(const ZQMolBase& mol) {
 
 // Writes every molecule of the files with the default flavor and reads it
 // back; returns the molecules whose types lose something, with the reason.
-std::vector<std::string> RoundTrip(const std::vector<const char*>& files, unsigned& molecules) {
+// With parts above 1, only the records whose number leaves the remainder
+// part are taken.
+std::vector<std::string> RoundTrip(const std::vector<const char*>& files, unsigned& molecules, unsigned part = 0,
+                                   unsigned parts = 1) {
   std::vector<std::string> losses;
   for (const char* file : files) {
     MessageCapture capture;
@@ -290,6 +293,7 @@ std::vector<std::string> RoundTrip(const std::vector<const char*>& files, unsign
     EXPECT_TRUE(in.IsValid()) << file;
     ZQDefaultMol mol;
     for (unsigned record = 1; ZQStreamReadMol(in, mol); ++record) {
+      if (record % parts != part) continue;
       const std::string label = std::string(file) + ":" + std::to_string(record);
       EXPECT_EQ(mol.GetDimension(), 3) << label;
       const std::vector<ZQDefaultMol> back = ReadMmd(WriteMmd(mol));
@@ -311,13 +315,17 @@ std::vector<std::string> RoundTrip(const std::vector<const char*>& files, unsign
 }
 
 // The residue perception of the writer makes these the slowest round trips:
-// the 3D SD files are taken in two tests.
-TEST(MacroModelRoundTrip, EGFRMoleculesKeepGraphHydrogensAndCharges) {
+// the 3D SD files are taken in three tests.
+class MacroModelEGFR : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(MacroModelEGFR, MoleculesKeepGraphHydrogensAndCharges) {
   unsigned molecules = 0;
-  const std::vector<std::string> losses = RoundTrip({"sdf/rdkit-data/egfr.sdf"}, molecules);
-  EXPECT_EQ(molecules, 365u);
+  const std::vector<std::string> losses = RoundTrip({"sdf/rdkit-data/egfr.sdf"}, molecules, GetParam(), 2);
+  EXPECT_EQ(molecules, GetParam() == 0 ? 182u : 183u);
   EXPECT_EQ(losses, std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, MacroModelEGFR, ::testing::Values(0u, 1u));
 
 TEST(MacroModelRoundTrip, SDMoleculesKeepGraphHydrogensAndCharges) {
   unsigned molecules = 0;

@@ -3,13 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "chem/formats/cdx_format.h"
 #include "chem/formats/fasta_format.h"
+#include "chem/formats/macromodel_format.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol2_format.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/pdb_data.h"
 #include "chem/formats/pdb_format.h"
+#include "chem/formats/skc_format.h"
 #include "chem/formats/smiles_format.h"
 #include "chem/formats/xyz_format.h"
 #include "chem/model/conf_test.h"
@@ -96,6 +99,13 @@ bool ReadXYZRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   return true;
 }
 
+// A CDX document, then ring perception when the flavor asks for it.
+bool ReadCDXRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
+  const bool ok = ZQReadCDXMol(in, mol);
+  if (ok && (flavor & 0x4000)) ZQPerceiveRingMembership(mol);
+  return ok;
+}
+
 bool Gather(zqmolistream& in, ZQMCMolBase& mc) {
   const ZQConfTestBase& test = in.GetConfTest();
   const bool fromQueue = ZQCheckConfCache(in, mc);
@@ -153,6 +163,14 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
       return ReadXYZRecord(in, mol, flavor);
     case ZQFormatFASTA:
       return ZQReadFASTAMol(in, mol);
+    case ZQFormatMacroModel:
+      if (!ZQReadMacroModelMol(in, mol)) return false;
+      if (flavor & 0x80) ZQFormalChargesFromValence(mol);
+      return true;
+    case ZQFormatCDX:
+      return ReadCDXRecord(in, mol, flavor);
+    case ZQFormatSketch:
+      return ZQReadSKCMol(in, mol);
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));

@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "chem/binary/expression_records.h"
 #include "chem/formats/fasta_format.h"
 #include "chem/formats/format_table.h"
+#include "chem/formats/mdl_match_expressions.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol2_format.h"
 #include "chem/formats/mol_stream.h"
@@ -29,6 +31,14 @@ namespace ROVeza {
 using ZQSystem::ZQGlobalErrorHandler;
 
 namespace {
+
+// The binary expression records make and write the MDL minimum hydrogen
+// count, whose class lives here.
+[[maybe_unused]] const bool kMinHCountRecords = ZQBInstallExprKind(
+    ZQKindMinHCount, ZQBExprKindHooks{[](int value) -> ZQExprBase* { return new ZQMinHCountExpr(value); },
+                                      [](const ZQExprBase& expr) {
+                                        return static_cast<const ZQMinHCountExpr&>(expr).Value();
+                                      }});
 
 // A format whose reader has not been built: reported, and no input is
 // consumed, so the read loop stops.

@@ -42,6 +42,43 @@ void Swap4(unsigned char* p) {
 
 enum class Inflated { Ok, Corrupt, TooLarge };
 
+// zlib states kept per thread and reset for every record: setting one up
+// takes a few hundred kilobytes, far more than a conformer group.
+class ZStream {
+ public:
+  explicit ZStream(bool deflating) : m_deflating(deflating) {
+    m_ok = deflating ? deflateInit2(&m_z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8,
+                                    Z_DEFAULT_STRATEGY) == Z_OK
+                     : inflateInit2(&m_z, 16 + MAX_WBITS) == Z_OK;
+  }
+  ~ZStream() {
+    if (m_ok) m_deflating ? deflateEnd(&m_z) : inflateEnd(&m_z);
+  }
+  ZStream(const ZStream&) = delete;
+  ZStream& operator=(const ZStream&) = delete;
+  // The state, reset; null when zlib could not set it up.
+  z_stream* Reset() {
+    if (!m_ok) return nullptr;
+    m_ok = (m_deflating ? deflateReset(&m_z) : inflateReset(&m_z)) == Z_OK;
+    return m_ok ? &m_z : nullptr;
+  }
+
+ private:
+  z_stream m_z{};
+  bool m_deflating;
+  bool m_ok;
+};
+
+z_stream* Inflater() {
+  thread_local ZStream state(false);
+  return state.Reset();
+}
+
+z_stream* Deflater() {
+  thread_local ZStream state(true);
+  return state.Reset();
+}
+
 // Inflates the gzip members of a compressed group with zlib, straight into
 // the output, stopping as soon as it passes ZQBMaxInflatedRecord bytes.
 // As with ZQUncompressBuffer, data that is not gzip (from the start, or
@@ -55,26 +92,33 @@ Inflated InflateBounded(const unsigned char* data, uint32_t size, std::string& o
     return Inflated::Ok;
   };
   if (!isMember(data, size)) return passThrough(data, size);
-  z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return Inflated::Corrupt;
+  z_stream* zs = Inflater();
+  if (!zs) return Inflated::Corrupt;
+  z_stream& z = *zs;
   z.next_in = const_cast<Bytef*>(data);
   z.avail_in = size;
   // The member's trailer tells its length (modulo 2^32): room for it is
-  // made at once, within the limit, so the output is rarely copied.
+  // made at once, within the limit, so that one inflate call usually does,
+  // and the output is neither copied nor cleared beyond what it needs.
+  std::size_t piece = std::size_t{1} << 18;
   if (size >= 18) {
     const unsigned char* t = data + size - 4;
     const uint64_t told = t[0] | uint64_t{t[1]} << 8 | uint64_t{t[2]} << 16 | uint64_t{t[3]} << 24;
-    out.reserve(static_cast<std::size_t>(std::min<uint64_t>(told, ZQBMaxInflatedRecord) + (1 << 18)));
+    // Deflate shrinks data at most about 1032 times: a trailer that claims
+    // more is not believed.
+    const uint64_t possible = uint64_t{size} * 1032;
+    piece = static_cast<std::size_t>(std::min({told, possible, ZQBMaxInflatedRecord}) + 1);
+    out.reserve(out.size() + piece);
   }
   Inflated result = Inflated::Ok;
-  constexpr std::size_t kPiece = 1 << 18;
   for (;;) {
     const std::size_t before = out.size();
-    out.resize(before + kPiece);
+    out.resize(before + piece);
     z.next_out = reinterpret_cast<Bytef*>(&out[before]);
-    z.avail_out = kPiece;
+    z.avail_out = static_cast<uInt>(piece);
     const int r = inflate(&z, Z_NO_FLUSH);
-    out.resize(before + (kPiece - z.avail_out));
+    out.resize(before + (piece - z.avail_out));
+    piece = std::size_t{1} << 18;
     if (out.size() > ZQBMaxInflatedRecord) {
       result = Inflated::TooLarge;
       break;
@@ -93,7 +137,6 @@ Inflated InflateBounded(const unsigned char* data, uint32_t size, std::string& o
     result = Inflated::Corrupt;  // a data error, or the member ends early
     break;
   }
-  inflateEnd(&z);
   return result;
 }
 
@@ -187,9 +230,22 @@ bool ZQBWriteCartConfRecord(zqostream& out, const ZQMCMolBase& mol, const char* 
   return true;
 }
 
-ZQSystem::ZQCollectWriteFxn<ZQMCMolBase> ZQMCMolBaseGroupWriter(bool compress) {
+bool ZQBCompressGroupPayload(const std::string& payload, std::string& member) {
+  z_stream* z = Deflater();
+  if (!z || payload.size() > 0xFFFFFFFFu) return false;
+  member.resize(deflateBound(z, static_cast<uLong>(payload.size())) + 32);
+  z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.data()));
+  z->avail_in = static_cast<uInt>(payload.size());
+  z->next_out = reinterpret_cast<Bytef*>(member.data());
+  z->avail_out = static_cast<uInt>(member.size());
+  if (deflate(z, Z_FINISH) != Z_STREAM_END) return false;
+  member.resize(member.size() - z->avail_out);
+  return true;
+}
+
+ZQSystem::ZQMCMolGroupWriteFxn ZQMCMolBaseGroupWriter(bool compress) {
   using namespace ZQSystem;
-  ZQCollectWriteFxn<ZQMCMolBase> group(compress ? "zZQMCMolBase" : "ZQMCMolBase", compress);
+  ZQMCMolGroupWriteFxn group(compress ? "zZQMCMolBase" : "ZQMCMolBase", compress);
   group.Append(new ZQTransmogWriteFxn<ZQMCMolBase, ZQMolBase>);
   group.Append(new ZQMCMolRotCompressWriteFxn);
   group.Append(new ZQMCMolConfSDDataWriteFxn);
@@ -217,6 +273,24 @@ namespace {
 const char kPlainTag[] = "ZQMCMolBase";
 const char kCompressedTag[] = "zZQMCMolBase";
 }  // namespace
+
+bool ZQMCMolGroupWriteFxn::Write(zqostream& out, const ZQMCMolBase& mol, ROVeza::ZQBinaryIOHandler& handler) const {
+  if (!Compress()) return ZQCollectWriteFxn::Write(out, mol, handler);
+  ROVeza::ZQBScratchOut collected;
+  for (const ZQWriteFxnBase* w : SubWriters()) {
+    bool written = false;
+    if (auto* typed = dynamic_cast<const ZQWriteFxn<ZQMCMolBase>*>(w))
+      written = typed->Write(collected.Stream(), mol, handler);
+    else if (auto* base = dynamic_cast<const ZQWriteFxn<ZQBase>*>(w))
+      written = base->Write(collected.Stream(), mol, handler);
+    if (!written) return false;
+  }
+  const std::string payload = collected.Stream().GetString();
+  if (payload.empty()) return true;
+  std::string member;
+  if (!ROVeza::ZQBCompressGroupPayload(payload, member)) return false;
+  return ROVeza::ZQBWriteCollectedRecord(out, Tag(), member);
+}
 
 ZQMCMolBaseReadFxn::ZQMCMolBaseReadFxn(bool compressed) : m_tag(compressed ? kCompressedTag : kPlainTag) {}
 

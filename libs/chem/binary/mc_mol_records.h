@@ -12,6 +12,7 @@
 // it was written at find it by index; they must follow it.
 
 #include <cstdint>
+#include <string>
 
 #include "chem/binary/binary_io_handler.h"
 #include "chem/binary/record_groups.h"
@@ -32,13 +33,23 @@ inline constexpr uint64_t ZQBMaxConformerPositions = uint64_t{1} << 24;
 // nothing for a molecule without conformers. True.
 bool ZQBWriteCartConfRecord(ZQPlatform::zqostream& out, const ZQMCMolBase& mol, const char* tag);
 
-// The "ZQMCMolBase" group writer with its sub-writers in emission order;
-// "zZQMCMolBase" and a compressed payload with compress.
-ZQSystem::ZQCollectWriteFxn<ZQMCMolBase> ZQMCMolBaseGroupWriter(bool compress);
+// Deflates a group payload into one gzip member; false when zlib fails.
+bool ZQBCompressGroupPayload(const std::string& payload, std::string& member);
 
 }  // namespace ROVeza
 
 namespace ZQSystem {
+
+// The multi-conformer group writer. Compressed groups are deflated with a
+// zlib state kept per thread, so that a record does not pay for setting one
+// up.
+class ZQMCMolGroupWriteFxn final : public ZQCollectWriteFxn<ROVeza::ZQMCMolBase> {
+ public:
+  using ZQCollectWriteFxn::ZQCollectWriteFxn;
+  ZQMCMolGroupWriteFxn* CreateCopy() const override { return new ZQMCMolGroupWriteFxn(*this); }
+  bool Write(ZQPlatform::zqostream& out, const ROVeza::ZQMCMolBase& mol,
+             ROVeza::ZQBinaryIOHandler& handler) const override;
+};
 
 template <class Self>
 class ZQMCMolRecordReadFxn : public ZQReadFxn<ROVeza::ZQMCMolBase> {
@@ -145,3 +156,11 @@ class ZQMCMolZQMolBaseWriteFxn final : public ZQWriteFxn<ROVeza::ZQMCMolBase> {
 };
 
 }  // namespace ZQSystem
+
+namespace ROVeza {
+
+// The "ZQMCMolBase" group writer with its sub-writers in emission order;
+// "zZQMCMolBase" and a compressed payload with compress.
+ZQSystem::ZQMCMolGroupWriteFxn ZQMCMolBaseGroupWriter(bool compress);
+
+}  // namespace ROVeza

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/binary/binary_v1_encoder.h"
 #include "support/run_tool.h"
 #include "support/test_data.h"
 #include "vokrani/name_encoders.h"
@@ -377,6 +379,39 @@ TEST_F(Program, ThreeLinesOnStandardInput) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines, (std::vector<std::string>{Names(Write("a.smi", "C\n"))[0], Names(Write("b.smi", "CC\n"))[0],
                                              Names(Write("c.smi", "CCC\n"))[0]}));
+}
+
+// A version-1 binary record of a chain of atoms (elements, bonds of the
+// given orders between neighbours) with `sets` coordinate sets along x.
+std::string V1Chain(const std::string& title, const std::vector<unsigned char>& elements,
+                    const std::vector<unsigned char>& orders, unsigned sets) {
+  binary_v1::Record r;
+  r.title = title;
+  r.elements = elements;
+  for (std::size_t i = 0; i < orders.size(); ++i)
+    r.bonds.push_back({static_cast<unsigned char>(i + 1), static_cast<unsigned char>((i + 1) % elements.size() + 1),
+                       orders[i]});
+  r.scale[0] = r.scale[1] = r.scale[2] = 8000000;
+  for (unsigned s = 0; s < sets; ++s) {
+    std::vector<uint32_t> words;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const float xyz[3] = {1.4f * static_cast<float>(std::cos(i * 1.047)), 1.4f * static_cast<float>(std::sin(i * 1.047)) + 2,
+                            0.1f * static_cast<float>(s + i % 2)};
+      words.push_back(binary_v1::Pack(xyz, r));
+    }
+    r.sets.push_back(words);
+  }
+  return binary_v1::Encode(r);
+}
+
+TEST_F(Program, BinaryVersionOneNamesEveryConformer) {
+  const std::string bin = V1Chain("ethanol", {6, 6, 8}, {1, 1}, 2) +
+                          V1Chain("benzene", {6, 6, 6, 6, 6, 6}, {2, 1, 2, 1, 2, 1}, 1) +
+                          V1Chain("propane", {6, 6, 6}, {1, 1}, 3);
+  const ToolResult r = Run({"-nobanner", Write("fixtures.bin", bin)});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Lines(r.out), Names(Write("same.smi", "CCO\nCCO\nc1ccccc1\nCCC\nCCC\nCCC\n")));
 }
 
 TEST_F(Program, EmptyInputAndUnreadableRecords) {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "chem/model/bond_lists.h"
 #include "chem/model/mini_mol.h"
 #include "chem/model/mol_builder.h"
 #include "chem/model/mol_impl.h"
@@ -37,21 +37,6 @@ std::string Graph(const ZQMolBase& mol) {
     out += std::to_string(b->GetIdx()) + ":" + std::to_string(b->GetBeginIdx()) + "-" +
            std::to_string(b->GetEndIdx()) + " ";
   return out;
-}
-
-// Each live atom's list holds exactly the bonds that name it as an end.
-void ExpectListsMatchBonds(const ZQMolBase& mol) {
-  const auto bonds = Collect(mol.IterBonds());
-  for (ZQAtomBase* a : Collect(mol.IterAtoms())) {
-    std::vector<ZQBondBase*> expected;
-    for (ZQBondBase* b : bonds)
-      if (b->GetBeginAtom() == a || b->GetEndAtom() == a) expected.push_back(b);
-    auto listed = Collect(a->IterBonds());
-    std::sort(listed.begin(), listed.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(listed, expected) << "atom " << a->GetIdx();
-    EXPECT_EQ(a->GetDegree(), expected.size()) << "atom " << a->GetIdx();
-  }
 }
 
 TEST(MiniMol, NewMoleculeIsEmpty) {
@@ -192,10 +177,10 @@ TEST(MiniMol, CompressListsRunFromHighestBondAndUnCompressKeepsEverything) {
   EXPECT_TRUE(*mol.GetData<bool>(ZQTagReaction));
   EXPECT_TRUE(mol.TestFlags(ZQMolFlagRings));
   EXPECT_TRUE(mol.TestFlags(ZQMolFlagChirality));
-  ExpectListsMatchBonds(mol);
+  EXPECT_EQ(test::BondListFaults(mol), "");
   // Editing works again after UnCompress.
   ASSERT_NE(mol.NewBond(back[1], back[3], 1), nullptr);
-  ExpectListsMatchBonds(mol);
+  EXPECT_EQ(test::BondListFaults(mol), "");
 }
 
 TEST(MiniMol, DeleteAtomAndPurge) {
@@ -215,14 +200,14 @@ TEST(MiniMol, DeleteAtomAndPurge) {
   EXPECT_EQ(mol.BondCount(), 2u);
   EXPECT_EQ(mol.AtomIdxLimit(), 5u);
   EXPECT_EQ(mol.BondIdxLimit(), 6u);
-  ExpectListsMatchBonds(mol);
+  EXPECT_EQ(test::BondListFaults(mol), "");
   EXPECT_FALSE(mol.DeleteAtom(atoms[1]));  // no longer owned
 
   ASSERT_TRUE(mol.PurgeDeleted());
   EXPECT_EQ(mol.AtomIdxLimit(), 4u);
   EXPECT_EQ(mol.BondIdxLimit(), 2u);
   EXPECT_EQ(Graph(mol), "0:; 1: 1 0; 2: 0; 3: 1; 0:1-2 1:1-3 ");
-  ExpectListsMatchBonds(mol);
+  EXPECT_EQ(test::BondListFaults(mol), "");
 }
 
 TEST(MiniMol, ForeignAndMissingObjects) {
@@ -315,7 +300,7 @@ TEST(MiniMol, CopiesAndAssignments) {
   auto& c = static_cast<ZQMiniMol&>(*compressed);
   EXPECT_TRUE(c.IsCompressed());
   EXPECT_EQ(Graph(c), Graph(mol));
-  ExpectListsMatchBonds(c);
+  EXPECT_EQ(test::BondListFaults(c), "");
   // The copy's atoms belong to the copy.
   for (ZQAtomBase* a : Collect(c.IterAtoms())) EXPECT_EQ(a->OwnerMol(), &c);
 

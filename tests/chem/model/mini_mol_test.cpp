@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,82 @@ TEST(MiniMol, CopyFromTakesFlagsAndLeavesThemForAnEmptySource) {
   EXPECT_EQ(mol.AtomCount(), 0u);
   EXPECT_STREQ(mol.GetTitle(), "nothing");
   EXPECT_TRUE(mol.TestFlags(ZQMolFlagRings));
+}
+
+// The graph as atomic numbers in walking order and bonds as (begin
+// position, end position, order) in walking order.
+std::vector<unsigned> ImageOf(const ZQMolBase& mol) {
+  std::vector<unsigned> image;
+  const auto atoms = Collect(mol.IterAtoms());
+  for (const ZQAtomBase* a : atoms) image.push_back(a->GetAtomicNumber());
+  const auto position = [&](const ZQAtomBase* a) {
+    return static_cast<unsigned>(std::find(atoms.begin(), atoms.end(), a) - atoms.begin());
+  };
+  for (const ZQBondBase* b : Collect(mol.IterBonds()))
+    image.insert(image.end(), {1000 + position(b->GetBeginAtom()), position(b->GetEndAtom()), b->GetOrder()});
+  return image;
+}
+
+// Random edits applied alike to a default and a compact molecule: both must
+// keep the same graph, and the compact one whole bond lists, through
+// deletions, purges, end swaps and compress/uncompress cycles.
+TEST(MiniMolEdits, RandomEditsMatchTheDefaultMolecule) {
+  std::mt19937 random(45);
+  ZQDefaultMol plain;
+  ZQMiniMol mini;
+  for (unsigned step = 0; step < 3000; ++step) {
+    const auto pa = Collect(plain.IterAtoms());
+    const auto ma = Collect(mini.IterAtoms());
+    const auto pb = Collect(plain.IterBonds());
+    const auto mb = Collect(mini.IterBonds());
+    ASSERT_EQ(pa.size(), ma.size());
+    ASSERT_EQ(pb.size(), mb.size());
+    const unsigned op = random() % 100;
+    if (op < 25 || pa.size() < 2) {
+      if (pa.size() < 40) {
+        const unsigned element = 1 + random() % 20;
+        plain.NewAtom(element);
+        mini.NewAtom(element);
+      }
+    } else if (op < 60) {
+      const unsigned i = random() % pa.size();
+      const unsigned j = random() % pa.size();
+      const unsigned order = 1 + random() % 3;
+      if (i != j) {
+        plain.NewBond(pa[i], pa[j], order);
+        ASSERT_NE(mini.NewBond(ma[i], ma[j], order), nullptr);
+      }
+    } else if (op < 70) {
+      const unsigned i = random() % pa.size();
+      ASSERT_TRUE(plain.DeleteAtom(pa[i]));
+      ASSERT_TRUE(mini.DeleteAtom(ma[i]));
+    } else if (op < 82) {
+      if (!pb.empty()) {
+        const unsigned k = random() % pb.size();
+        ASSERT_TRUE(plain.DeleteBond(pb[k]));
+        ASSERT_TRUE(mini.DeleteBond(mb[k]));
+      }
+    } else if (op < 88) {
+      if (!pb.empty()) {
+        const unsigned k = random() % pb.size();
+        pb[k]->SwapEnds();
+        mb[k]->SwapEnds();
+      }
+    } else if (op < 94) {
+      plain.PurgeDeleted();
+      mini.PurgeDeleted();
+      ASSERT_EQ(mini.AtomIdxLimit(), mini.AtomCount());
+      ASSERT_EQ(mini.BondIdxLimit(), mini.BondCount());
+    } else {
+      plain.PurgeDeleted();
+      ASSERT_TRUE(mini.Compress());
+      ASSERT_EQ(ImageOf(mini), ImageOf(plain)) << "step " << step;
+      ASSERT_EQ(test::BondListFaults(mini), "") << "step " << step;
+      ASSERT_TRUE(mini.UnCompress());
+    }
+    ASSERT_EQ(ImageOf(mini), ImageOf(plain)) << "step " << step;
+    ASSERT_EQ(test::BondListFaults(mini), "") << "step " << step;
+  }
 }
 
 // The 16-bit indices and links address 65536 atoms and 65535 bonds.

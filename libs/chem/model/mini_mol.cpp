@@ -1,6 +1,7 @@
 #include "chem/model/mini_mol.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "chem/model/rotor.h"
 #include "chem/model/work_array.h"
@@ -29,6 +30,18 @@ template <class Map>
 ZQMiniAtom* Mapped(const Map& map, const ZQAtomBase* atom) {
   if (atom == nullptr || atom->GetIdx() >= map.size()) return nullptr;
   return map[atom->GetIdx()];
+}
+
+// The entry of the atom storage at the atom's index; null for no atom (a
+// bond record whose end was cleared through its own Clear) or an index
+// outside the storage.
+template <class Storage>
+ZQMiniAtom* RecordAt(Storage& atoms, const ZQMiniAtom* atom) {
+  if (atom == nullptr || atom->GetIdx() >= atoms.size()) return nullptr;
+  if constexpr (std::is_pointer_v<typename Storage::value_type>)
+    return atoms[atom->GetIdx()];
+  else
+    return &atoms[atom->GetIdx()];
 }
 
 void WarnAtomLimit() {
@@ -163,8 +176,8 @@ void ZQMiniMol::CompressedCopyFrom(const ZQMiniMol& source) {
     AtomRecords& atoms = *AtomArray();
     for (const ZQMiniBond& b : *from) {
       ZQMiniBond& copy = bonds->emplace_back(b);
-      copy.SetBeginAtom(&atoms[b.GetBeginIdx()]);
-      copy.SetEndAtom(&atoms[b.GetEndIdx()]);
+      copy.SetBeginAtom(RecordAt(atoms, b.m_begin));
+      copy.SetEndAtom(RecordAt(atoms, b.m_end));
     }
     m_bonds = bonds;
   }
@@ -320,8 +333,8 @@ bool ZQMiniMol::UnCompress() {
   if (const BondRecords* records = BondArray()) {
     for (const ZQMiniBond& r : *records) {
       auto* bond = new ZQMiniBond(r);
-      bond->SetBeginAtom((*atoms)[r.GetBeginIdx()]);
-      bond->SetEndAtom((*atoms)[r.GetEndIdx()]);
+      bond->SetBeginAtom(RecordAt(*atoms, r.m_begin));
+      bond->SetEndAtom(RecordAt(*atoms, r.m_end));
       bonds->push_back(bond);
     }
   }
@@ -478,6 +491,7 @@ ZQAtomBase* ZQMiniMol::FindAtom(const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pr
 }
 
 ZQBondBase* ZQMiniMol::FindBond(const ZQAtomBase* first, const ZQAtomBase* second) const {
+  if (first == nullptr || second == nullptr) return nullptr;
   for (BondIter b(IterBonds()); !b.AtEnd(); ++b)
     if (b->OtherEnd(first) == second) return b.Target();
   return nullptr;

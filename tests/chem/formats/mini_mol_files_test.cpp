@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "chem/notation/smiles_reader.h"
 #include "chem/notation/smiles_writer.h"
 #include "support/test_data.h"
+#include "system/interface/message_capture.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -93,13 +95,22 @@ bool FitsPackedFields(const ZQMolBase& mol) {
   return true;
 }
 
+const char kCopyWarnings[] =
+    "Warning: ZQMiniMol::GetDimension() method is not available in ZQMiniMol!\n"
+    "Warning: ZQMiniMol::GetEnergy() method is not available in ZQMiniMol!\n"
+    "Warning: ZQMiniMol::GetCoords(float*) method is not available in ZQMiniMol!\n";
+
 void CheckThroughCompact(const ZQMolBase& source, const std::string& where) {
   const std::string expected = Describe(source);
   const bool exactSmiles = FitsPackedFields(source);
   ZQMiniMol mini(source);
   auto check = [&](const ZQMolBase& state, const char* name) {
     EXPECT_EQ(test::BondListFaults(state), "") << where << " (" << name << ")";
+    // The default copy asks for what a compact molecule does not hold, and
+    // each question is answered with its warning.
+    MessageCapture capture;
     ZQDefaultMol back(state);
+    EXPECT_EQ(capture.Take(), kCopyWarnings) << where << " (" << name << ")";
     const std::string got = Describe(back);
     if (exactSmiles) {
       EXPECT_EQ(got, expected) << where << " (" << name << ")";
@@ -157,7 +168,15 @@ TEST_P(CompactRealSmiles, EveryStateDescribesTheSource) {
   EXPECT_GT(accepted, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CompactRealSmiles, testing::ValuesIn(Shards()));
+// Names such as "wehi10k_625".
+std::string ShardName(const testing::TestParamInfo<SmilesShard>& info) {
+  std::string name = info.param.file;
+  name.resize(name.find('.'));
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name + "_" + std::to_string(info.param.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CompactRealSmiles, testing::ValuesIn(Shards()), ShardName);
 
 class CompactRealStructureFiles : public testing::TestWithParam<const char*> {};
 

@@ -327,6 +327,24 @@ TEST(MiniMol, CopiesAndAssignments) {
   EXPECT_EQ(Graph(assigned), "0: 0; 1: 0; 0:0-1 ");
 }
 
+// Clear on a bond record of a compressed molecule drops its ends; copies
+// and UnCompress then leave that bond unlinked instead of following a
+// missing end.
+TEST(MiniMol, ClearedBondRecordIsLeftUnlinked) {
+  ZQMiniMol mol;
+  auto atoms = AddAtoms(mol, {6, 7, 8});
+  mol.NewBond(atoms[0], atoms[1], 1);
+  mol.NewBond(atoms[1], atoms[2], 1);
+  ASSERT_TRUE(mol.Compress());
+  Collect(mol.IterBonds())[0]->Clear();
+  ZQMiniMol copy(mol);
+  EXPECT_EQ(Indices(Collect(Collect(copy.IterAtoms())[2]->IterBonds())), std::vector<unsigned>{1});
+  ASSERT_TRUE(mol.UnCompress());
+  EXPECT_EQ(mol.BondCount(), 1u);
+  EXPECT_EQ(Indices(Collect(Collect(mol.IterAtoms())[2]->IterBonds())), std::vector<unsigned>{1});
+  EXPECT_EQ(Collect(mol.IterAtoms())[0]->GetDegree(), 0u);
+}
+
 TEST(MiniMol, CopyFromCarriesStereoOrWarns) {
   // F/C=C\F written by hand: cis, each end has one other neighbour.
   ZQDefaultMol plain;

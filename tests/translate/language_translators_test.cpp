@@ -1,6 +1,5 @@
-// The translators into Danish, Dutch, French, Romanian, Greek and Slovak on
-// the worked examples of their tables, each compared also with the reference
-// scan over the same compiled rows.
+// Each language's translator on the worked examples of its table, each
+// compared also with the reference scan over the same compiled rows.
 
 #include <gtest/gtest.h>
 
@@ -248,6 +247,82 @@ TEST(SlovakTranslator, WorkedExamples) {
                      {"iron", R"(\u017eelezo)"},
                      {"", ""},
                  });
+}
+
+TEST(WelshTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToWelsh", ZQIUPAC::TranslateToWelsh,
+                 {
+                     {"benzoic acid", "asid bensoic"},
+                     {"butanedioic acid", "asid biwtandeuoig"},
+                     {"acetic anhydride", "anhydrid asetig"},
+                     {"benzoic acid anhydride", "anhydrid asid bensoic"},
+                     {"acid", "acid"},
+                     {"acid water", "acid d\\u0175r"},
+                     {"ethyl acetate", "ethyl asetad"},
+                     {"ethyl acetate hydrate", "ethyl asetate hydrad"},
+                     {"diethyl ether", "deuethyl ether"},
+                     {"pyridine", "pyrideune"},
+                     {"sodium chloride", "sodiwm clorid"},
+                     {"iron(3+) oxide", "haearn(3+) ocsid"},
+                     {"tin", "tun"},
+                     {"tin chloride", "tin clorid"},
+                     {"methane", "methan"},
+                     {"hexane", "hecsan"},
+                     {"2-methylpropane", "2-methylpropan"},
+                     {"ethanol", "ethanol"},
+                     {"1H-indole", "1H-indole"},
+                     {"acetic acid; water", "asid asetig; d\\u0175r"},
+                     {"acetic acid;water", "asid asetig; d\\u0175r"},
+                     {"water; acetic acid", "d\\u0175r; asid asetig"},
+                     {"2-methylpropanoic acid", "asid 2-methylpropanoig"},
+                     {"benzene-1,2-dicarboxylic acid", "asid bensen-1,2-deugarbocsylig"},
+                     {"epoxy", "epocsi"},
+                     {"manganese", "manganîs"},
+                     {"iodine", "ïodin"},
+                     {"", ""},
+                 });
+  // î and ï are the single bytes EE and EF; the escape stays six bytes.
+  EXPECT_EQ(ZQIUPAC::TranslateToWelsh("manganese iodine"), "mangan\xEEs \xEFodin");
+  EXPECT_EQ(ZQIUPAC::TranslateToWelsh("water"), "d\\u0175r");
+}
+
+TEST(IrishTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToIrish", ZQIUPAC::TranslateToIrish,
+                 {
+                     {"benzoic acid", "searbh beinseonach"},
+                     {"sulfuric acid", "searbh ruibheach"},
+                     {"acid", "acid"},
+                     {"formic acid", "aigéad seangánach"},
+                     {"propan-2-one", "propan-2-ón"},
+                     {"ammonium", "ammoniam"},
+                     {"ammonium chloride", "ammonium clóríd"},
+                     {"tin", "stán"},
+                     {"methyl", "meitil"},
+                     {"ethyl", "eitil"},
+                     {"aluminum", "alúmanam"},
+                     {"aluminium", "alúmanam"},
+                     {"cesium", "caeisiam"},
+                     {"caesium", "caeisiam"},
+                     {"praseodymium", "praiséidimiam"},
+                     {"praeseodymium", "praiséidimiam"},
+                     {"methane", "meiteán"},
+                     {"hexane", "heicseán"},
+                     {"2-methylpropane", "2-meitilpropán"},
+                     {"ethene", "eitéin"},
+                     {"ethanol", "ethanol"},
+                     {"ethyne", "ethyne"},
+                     {"acetic acid; water", "searbh aiceatach; uisce"},
+                     {"water;acetic acid", "uisce; searbh aiceatach"},
+                     {"sodium chloride", "sóidiam clóríd"},
+                     {"calcium carbonate", "cailciam carbónáit"},
+                     {"potassium nitrate", "potaisiam níotráit"},
+                     {"pyridine", "pyridín"},
+                     {"uranium(6+)", "uráiniam(6+)"},
+                     {"", ""},
+                 });
+  // A Latin-1 byte before a hexadecimal digit stays two bytes.
+  EXPECT_EQ(ZQIUPAC::TranslateToIrish("chloride"), std::string("cl\xF3r\xED" "d"));
+  EXPECT_EQ(ZQIUPAC::TranslateToIrish("formic acid"), std::string("aig\xE9" "ad seang\xE1nach"));
 }
 
 }  // namespace

@@ -49,9 +49,11 @@ const Figures kFigures[] = {
     {"TranslateToDutch", 77, 0, 2, 0, "\xEB", 0, 0, 0, 15},
     {"TranslateToFrench", 90, 1, 3, 0, "\xE8\xE9\xEF", 0, 0, 0, 12},
     {"TranslateToGreek", 58, 0, 0, 0, "", 28, 0x03AC, 0x03CE, 9},
+    {"TranslateToIrish", 173, 1, 9, 0, "\xE1\xE9\xED\xF3\xFA", 0, 0, 0, 15},
     {"TranslateToPortuguese", 8, 0, 0, 0, "\xE1", 0, 0, 0, 7},
     {"TranslateToRomanian", 114, 0, 1, 0, "", 2, 0x0103, 0x0163, 13},
     {"TranslateToSlovak", 132, 1, 3, 0, "\xE1\xE9\xED\xF3\xFA\xFD", 2, 0x010D, 0x017E, 16},
+    {"TranslateToWelsh", 170, 3, 6, 0, "\xEE\xEF", 1, 0x0175, 0x0175, 15},
 };
 
 const std::string kEnd("\0;", 2);

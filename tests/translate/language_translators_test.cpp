@@ -325,4 +325,76 @@ TEST(IrishTranslator, WorkedExamples) {
   EXPECT_EQ(ZQIUPAC::TranslateToIrish("formic acid"), std::string("aig\xE9" "ad seang\xE1nach"));
 }
 
+TEST(SwedishTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToSwedish", ZQIUPAC::TranslateToSwedish,
+                 {
+                     {"ethyl bromide", "etylbromid"},
+                     {"diethyl ether", "dietyleter"},
+                     {"sodium chloride", "natriumklorid"},
+                     {"carbon dioxide", "koldioxid"},
+                     {"propanoic acid", "propansyra"},
+                     {"benzoic acid", "bensoesyra"},
+                     {"acetic acid", "ättiksyra"},
+                     {"iodide ion", "iodid ion"},
+                     {"tin(2+) chloride", "tin(2+)klorid"},
+                     {"carbon", "kol"},
+                     {"tin", "tenn"},
+                     {"atetra", "atetra"},
+                     {"borono", "borono"},
+                     {"coronen", "coronen"},
+                     {"octium", "octium"},
+                     {"oxyl", "oxyl"},
+                     {"quadium", "quadium"},
+                     {"silec", "silec"},
+                     {"silep", "silep"},
+                     {"acephenanthrylen", "acefenatrylen"},
+                     {"acephenanthrylene", "acefenatrylen"},
+                     {"glycol", "glkol"},
+                     {"androgen", "androgener"},
+                     {"methane", "metan"},
+                     {"cyclohexane", "cyklohexan"},
+                     {"octane", "oktan"},
+                     {"1H-indole", "1H-indol"},
+                     {"2-aminobenzoic acid", "2-aminobensoesyra"},
+                     {"ammonium chloride", "ammoniumklorid"},
+                     {"sec-butyl alcohol", "sek-butylalkohol"},
+                     {"sodium hydride; water", "natriumhydrid; vatten"},
+                     {"", ""},
+                 });
+  // These names have rows with and without their final e that write the
+  // same word.
+  for (const char* stem : {"acephenanthrylen", "acridin", "coronen", "cuban", "cumen", "phenanthridin",
+                           "phenanthrolin", "phenanthrylen", "quinuclidin"}) {
+    const std::string with_e = std::string(stem) + "e";
+    EXPECT_EQ(ZQIUPAC::TranslateToSwedish(with_e.c_str()), ZQIUPAC::TranslateToSwedish(stem)) << stem;
+    EXPECT_EQ(ZQIUPAC::TranslateToSwedish(with_e.c_str()).back(), 'n') << stem;
+  }
+}
+
+TEST(ItalianTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToItalian", ZQIUPAC::TranslateToItalian,
+                 {
+                     {"acetic acid", "acido acetico"},
+                     {"2-hydroxybenzoic acid; water", "acido 2-idrossibenzoico; acqua"},
+                     {"water; 2-hydroxybenzoic acid", "acqua; acido 2-idrossibenzoico"},
+                     {"acetic acid anhydride", "acetico acido anidride"},
+                     {"arsenic acid", "acido arsenic"},
+                     {"arsenic", "arsenico"},
+                     {"methane", "metano"},
+                     {"hexane", "esano"},
+                     {"heptane", "eptano"},
+                     {"methyl", "metile"},
+                     {"ethyl acetate", "etil acetato"},
+                     {"ethanol", "etanolo"},
+                     {"2-methylpropan-2-ol", "2-metilpropan-2-olo"},
+                     {"1H-indole", "1H-indolo"},
+                     {"carbon", "carbonio"},
+                     {"carbon monoxide", "carboniomonoxide"},
+                     {"manganese", "manganese"},
+                     {"fluorobenzene", "fluobenzeno"},
+                     {"BLAH", "BLAH"},
+                     {"", ""},
+                 });
+}
+
 }  // namespace

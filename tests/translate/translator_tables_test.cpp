@@ -50,9 +50,11 @@ const Figures kFigures[] = {
     {"TranslateToFrench", 90, 1, 3, 0, "\xE8\xE9\xEF", 0, 0, 0, 12},
     {"TranslateToGreek", 58, 0, 0, 0, "", 28, 0x03AC, 0x03CE, 9},
     {"TranslateToIrish", 173, 1, 9, 0, "\xE1\xE9\xED\xF3\xFA", 0, 0, 0, 15},
+    {"TranslateToItalian", 235, 1, 11, 1, "", 0, 0, 0, 13},
     {"TranslateToPortuguese", 8, 0, 0, 0, "\xE1", 0, 0, 0, 7},
     {"TranslateToRomanian", 114, 0, 1, 0, "", 2, 0x0103, 0x0163, 13},
     {"TranslateToSlovak", 132, 1, 3, 0, "\xE1\xE9\xED\xF3\xFA\xFD", 2, 0x010D, 0x017E, 16},
+    {"TranslateToSwedish", 189, 0, 3, 0, "\xE4\xF6", 0, 0, 0, 17},
     {"TranslateToWelsh", 170, 3, 6, 0, "\xEE\xEF", 1, 0x0175, 0x0175, 15},
 };
 

@@ -16,9 +16,11 @@ std::string TranslateToDutch(const char* name);
 std::string TranslateToFrench(const char* name);
 std::string TranslateToGreek(const char* name);
 std::string TranslateToIrish(const char* name);
+std::string TranslateToItalian(const char* name);
 std::string TranslateToPortuguese(const char* name);
 std::string TranslateToRomanian(const char* name);
 std::string TranslateToSlovak(const char* name);
+std::string TranslateToSwedish(const char* name);
 std::string TranslateToWelsh(const char* name);
 
 // Every translator built into the library with its compiled rule table, in

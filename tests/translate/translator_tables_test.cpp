@@ -48,6 +48,7 @@ const Figures kFigures[] = {
     {"TranslateToDanish", 57, 0, 6, 0, "\xE5\xE6\xF8", 0, 0, 0, 16},
     {"TranslateToDutch", 77, 0, 2, 0, "\xEB", 0, 0, 0, 15},
     {"TranslateToFrench", 90, 1, 3, 0, "\xE8\xE9\xEF", 0, 0, 0, 12},
+    {"TranslateToGerman", 289, 0, 23, 1, "\xE4\xF6", 0, 0, 0, 18},
     {"TranslateToGreek", 58, 0, 0, 0, "", 28, 0x03AC, 0x03CE, 9},
     {"TranslateToIrish", 173, 1, 9, 0, "\xE1\xE9\xED\xF3\xFA", 0, 0, 0, 15},
     {"TranslateToItalian", 235, 1, 11, 1, "", 0, 0, 0, 13},

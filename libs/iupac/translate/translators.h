@@ -14,6 +14,7 @@ namespace ZQIUPAC {
 std::string TranslateToDanish(const char* name);
 std::string TranslateToDutch(const char* name);
 std::string TranslateToFrench(const char* name);
+std::string TranslateToGerman(const char* name);
 std::string TranslateToGreek(const char* name);
 std::string TranslateToIrish(const char* name);
 std::string TranslateToItalian(const char* name);

@@ -36,10 +36,22 @@ std::vector<std::string> AssembleNames(const std::vector<std::string>& keys) {
   return names;
 }
 
+// The inputs of a vocabulary, a byte group ("{ab}") written as its first byte.
 std::vector<std::string> VocabularyKeys(const ZQIUPAC::ReverseVocabulary& vocabulary) {
   std::vector<std::string> keys;
-  for (std::uint16_t i = 0; i < vocabulary.entryCount; ++i)
-    keys.emplace_back(vocabulary.entries[i].key, vocabulary.entries[i].keyLength);
+  for (std::uint16_t i = 0; i < vocabulary.entryCount; ++i) {
+    const std::string key(vocabulary.entries[i].key, vocabulary.entries[i].keyLength);
+    std::string bytes;
+    for (std::size_t at = 0; at < key.size(); ++at) {
+      bytes.push_back(key[at]);
+      if (key[at] != '{' || vocabulary.entries[i].consumed == key.size()) continue;
+      const std::size_t close = key.find('}', at);
+      if (close == std::string::npos || close == at + 1) continue;
+      bytes.back() = key[at + 1];
+      at = close;
+    }
+    keys.push_back(bytes);
+  }
   return keys;
 }
 
@@ -85,10 +97,20 @@ BENCHMARK_CAPTURE(BM_TranslateNameFrom, chinese, 3, KeysOf<ZQIUPAC::kChineseReve
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, danish, 4, KeysOf<ZQIUPAC::kDanishReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, dutch, 5, KeysOf<ZQIUPAC::kDutchReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, french, 6, KeysOf<ZQIUPAC::kFrenchReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, german, 7, KeysOf<ZQIUPAC::kGermanReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, greek, 8, KeysOf<ZQIUPAC::kGreekReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, hungarian, 9, KeysOf<ZQIUPAC::kHungarianReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, irish, 10, KeysOf<ZQIUPAC::kIrishReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, italian, 11, KeysOf<ZQIUPAC::kItalianReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, japanese, 12, JapaneseKeys);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, polish, 13, KeysOf<ZQIUPAC::kPolishReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, portuguese, 14,
                   KeysOf<ZQIUPAC::kPortugueseReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, romanian, 15, KeysOf<ZQIUPAC::kRomanianReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, russian, 16, KeysOf<ZQIUPAC::kRussianReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, slovak, 17, KeysOf<ZQIUPAC::kSlovakReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, spanish, 18, KeysOf<ZQIUPAC::kSpanishReverseVocabulary>);
+BENCHMARK_CAPTURE(BM_TranslateNameFrom, swedish, 19, KeysOf<ZQIUPAC::kSwedishReverseVocabulary>);
 BENCHMARK_CAPTURE(BM_TranslateNameFrom, welsh, 20, KeysOf<ZQIUPAC::kWelshReverseVocabulary>);
 
 }  // namespace

@@ -51,13 +51,20 @@ void TranslateAll(benchmark::State& state, const Translate& translate) {
     state.SkipWithError("no names: cannot read the real sets");
     return;
   }
-  std::size_t bytes = 0;
-  for (const std::string& name : names) bytes += name.size();
+  std::size_t bytes = 0, written = 0;
+  for (const std::string& name : names) {
+    bytes += name.size();
+    written += translate(name.c_str()).size();
+  }
   for (auto _ : state) {
     for (const std::string& name : names) benchmark::DoNotOptimize(translate(name.c_str()));
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * names.size()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  // Output bytes per second: a Russian name is several times longer than its English one.
+  state.counters["out_bytes_per_second"] =
+      benchmark::Counter(static_cast<double>(written), benchmark::Counter::kIsIterationInvariantRate,
+                         benchmark::Counter::kIs1024);
 }
 
 void BM_Translate(benchmark::State& state, const ZQIUPAC::TranslatorTableEntry* table) {

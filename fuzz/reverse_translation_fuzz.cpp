@@ -10,11 +10,8 @@
 #include <string>
 
 #include "iupac/translate/reverse_translators.h"
-#include "system/error_handler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The warnings for languages not available yet are counted, not printed.
-  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
   if (size < 1) return 0;
   const int language = static_cast<std::int8_t>(data[0]);
   const auto* text = reinterpret_cast<const char*>(data + 1);

@@ -86,9 +86,12 @@ void MolRoundTrip(const void* data, size_t size) {
   ROVeza::ZQPerceiveRingMembership(*mol);
   ROVeza::ZQMarkAromaticAtomsAndBonds(*mol, ROVeza::ZQAromaticModelDefault, true, 6, false);
   const std::string first = WriteMol(*mol);
+  // An empty molecule of dimension 3 without data writes no record at all:
+  // there is nothing to read back.
+  if (first.empty()) return;
   std::unique_ptr<ROVeza::ZQMolBase> back(ROVeza::ZQNewMol());
   ZQPlatform::zqisstream again(first.data(), static_cast<uint32_t>(first.size()), false);
-  if (!first.empty() && ROVeza::ZQBReadMolRecord(again, *back, MolHandler()) != ROVeza::ZQBSuccess) std::abort();
+  if (ROVeza::ZQBReadMolRecord(again, *back, MolHandler()) != ROVeza::ZQBSuccess) std::abort();
   if (WriteMol(*back) != first) std::abort();
 }
 

@@ -76,6 +76,14 @@ EscapeEdit CapitalEscapeEdit(Bytes p) {
     if (d3 == '4' && d4 == '2') return {5, '1'};
     if (d3 == '6' && d4 == '3') return {5, '2'};
     if (d3 == '7' && d4 == '5') return {5, '4'};
+    // The other small letters of Latin Extended-A that the translators write
+    // (Polish and Slovak z with dot or caron, Hungarian double acute ...):
+    // each capital is one code point below.
+    if ((d3 == '0' && d4 == '7') || (d3 == '1' && d4 == '9') || (d3 == '4' && d4 == '4') ||
+        (d3 == '5' && d4 == '1') || (d3 == '7' && d4 == '1'))
+      return {5, static_cast<char>(d4 - 1)};
+    if (d3 == '7' && d4 == 'a') return {5, '9'};
+    if (d3 == '7' && (d4 == 'c' || d4 == 'e')) return {5, static_cast<char>(d4 - 1)};
     return {};
   }
   if (d2 == '3') {
@@ -192,6 +200,11 @@ std::string UppercaseFirstLetter(const char* name) {
       continue;
     }
     if (c == '$') {
+      // A translated "$"-code carries its letter as an escape: skip it whole.
+      if (p[1] == '\\' && p[2] == 'u' && ParseHex4(reinterpret_cast<const char*>(p) + 3) >= 0) {
+        i += 7;
+        continue;
+      }
       i += p[1] ? 2 : 1;
       continue;
     }

@@ -447,4 +447,190 @@ TEST(GermanTranslator, WorkedExamples) {
                  });
 }
 
+TEST(SpanishTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToSpanish", ZQIUPAC::TranslateToSpanish,
+                 {
+                     // Acid and anion words at the end of a component go in front of it.
+                     {"benzoic acid", "ácido benzoico"},
+                     {"sodium chloride", "cloruro de sodio"},
+                     {"iron(3+) oxide", "óxido de hierro(3+)"},
+                     {"pyridine hydrochloride", "clorhidrato de piridina"},
+                     {"2-aminoacetic acid", "ácido 2-aminoacético"},
+                     {"hydrogen chloride", "cloruro de hidrógeno"},
+                     {"acetic acid; water", "ácido acético; agua"},
+                     {"calcium oxide; water", "óxido de calcio; agua"},
+                     // Elsewhere they are ordinary rows; other salt words keep the English order.
+                     {"benzoic acid anhydride", "benzoico ácido anhidruro"},
+                     {"potassium hydroxide", "potasio hidróxido"},
+                     {"acid", "ácido"},
+                     {"ethyl acetate", "etil acétato"},
+                     // End and not-end pairs.
+                     {"tert-butyl", "terc-butilo"},
+                     {"benzyl", "bencilo"},
+                     {"benzyl alcohol", "bencil alcohol"},
+                     {"chloroform x", "cloroformox"},
+                     {"carbon dioxide", "carbono dióxido"},
+                     {"tin", "estaño"},
+                     // Stored forms.
+                     {"bromoform", "bromoform"},
+                     {"iodoform", "yodoform"},
+                     {"chloroform", "cloroformo"},
+                     {"boronic", "borônico"},
+                     {"heneicos", "eneicos"},
+                     {"myrisit", "mirist"},
+                     {"methane", "metano"},
+                     {"2-methylpropane", "2-metilpropano"},
+                     {"ethene", "eteno"},
+                     {"1H-indole", "1H-indol"},
+                     {"propan-2-ol", "propan-2-ol"},
+                     {"", ""},
+                 });
+}
+
+TEST(HungarianTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToHungarian", ZQIUPAC::TranslateToHungarian,
+                 {
+                     {"benzoic acid", "benzoesav"},
+                     {"acetic acid", "ecetsav"},
+                     {"hexanoic acid", "hexánsav"},
+                     {"sodium chloride", "nátrium-klorid"},
+                     {"diethyl ether", "dietil-éter"},
+                     {"carbon", "szén"},
+                     {"carbon dioxide", "karbon dioxid"},
+                     {"anthracene", "antracén"},
+                     {"anthracen-9-yl", "antracén-9-il"},
+                     {"heneicos", "heneicos"},
+                     {"octium", "octium"},
+                     {"methane", "metán"},
+                     {"ethanol", "etanol"},
+                     {"cyclohexane", "ciklohexán"},
+                     {"2-methylbut-2-ene", "2-metilbut-2-én"},
+                     {"1-chloropropane", "1-klórpropán"},
+                     {"propan-2-one", "propán-2-on"},
+                     {"butan-2-one oxime", "bután-2-on-oxim"},
+                     {"pyridine", "piridin"},
+                     {"pyridine hydrochloride", "piridin hidroklorid"},
+                     {"ethyl acetate", "etil-acetát"},
+                     {"methyl benzoate", "metil benzoát"},
+                     {"curium", R"(k\u0171rium)"},
+                     {"succinic acid", R"(borostyánk\u0151sav)"},
+                     {"benzene", "benzol"},
+                     {"naphthalene", "naftalin"},
+                     {"", ""},
+                 });
+}
+
+TEST(PolishTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToPolish", ZQIUPAC::TranslateToPolish,
+                 {
+                     {"benzoic acid", "kwas benzoesowy"},
+                     {"acetic acid", "kwas octowy"},
+                     {"2-hydroxybenzoic acid; water", "kwas 2-hydroksybenzoesowy; woda"},
+                     {"ethanethioic O-acid", "O-kwas etanotiowy"},
+                     {"ethanethioic S-acid", "S-kwas etanotiowy"},
+                     {"benzoic acid anhydride", "benzoesowy kwas bezwodnik"},
+                     {"methyl", "metyl"},
+                     {"phenylmethanol", "fenylometanol"},
+                     {"2-phenylethanol", "2-fenyloetanol"},
+                     {"methane", "metan"},
+                     {"ethane-1,2-diol", "etano-1,2-diol"},
+                     {"but-2-ene", "but-2-en"},
+                     {"hydrogen cyanide", "cyjanowodor"},
+                     {"tin chloride", "cynachlorek"},
+                     {"lead", R"(o\u0142ów)"},
+                     {"BLAH", "BLAH"},
+                     {"", ""},
+                 });
+  // A Latin-1 byte right after an escape's last hexadecimal digit.
+  EXPECT_EQ(ZQIUPAC::TranslateToPolish("lead"), std::string("\x6F\x5C\x75\x30\x31\x34\x32\xF3\x77", 9));
+}
+
+TEST(RussianTranslator, WorkedExamples) {
+  ExpectExamples(
+      "TranslateToRussian", ZQIUPAC::TranslateToRussian,
+      {
+          {"pyridine", R"(\u043f\u0438\u0440\u0438\u0434\u0438\u043d)"},
+          {"quinoline", R"(q\u0443\u0438\u043d\u043e\u043b\u0438\u043d)"},
+          {"1H-indole", R"(1\u041d-\u0438\u043d\u0434\u043e\u043b)"},
+          {"4aH-carbazole", R"(4a\u041d-\u043a\u0430\u0440\u0431\u0430\u0437\u043e\u043b)"},
+          {"2H-pyran", R"(2\u041d-\u043f\u0438\u0440\u0430\u043d)"},
+          {"naphtho[2,3-b]furan", R"(\u043d\u0430\u0444\u0442\u043e[2,3-b]\u0444\u0443\u0440\u0430\u043d)"},
+          {"$l-alanine", R"($l-\u0430\u043b\u0430\u043d\u0438\u043d)"},
+          {"o-xylene", R"(\u043e-\u043a\u0441\u0438\u043b\u0435\u043d\u0435)"},
+          {"-o-", "-o-"},
+          {"BLAH", "BLAH"},
+          {"sulfur", R"(\u0441\u0435\u0440\u0430)"},
+          {"sulfur(2-)", R"(\u0441\u0435\u0440\u044b(2-))"},
+          {"acetic acid", R"(\u0443\u043a\u0441\u0443\u0441\u043d\u0430\u044f \u043a\u0438\u0441\u043b\u043e\u0442\u0430)"},
+          {"sodium chloride", R"(\u043d\u0430\u0442\u0440\u0438\u0439 \u0447\u043b\u043e\u0440\u0438\u0434\u0435)"},
+          {"carbon disulfide", R"(\u0441\u0435\u0440\u043e\u0443\u0433\u043b\u0435\u0440\u043e\u0434)"},
+          {"methane", R"(\u043c\u0435\u0442\u0430\u043d)"},
+          {"ethanol", R"(\u044d\u0442\u0430\u043d\u043e\u043b)"},
+          {"hexane", R"(\u0433\u0435\u043a\u0441\u0430\u043d)"},
+          {"water; ethanol", R"(\u0432\u043e\u0434\u0430; \u044d\u0442\u0430\u043d\u043e\u043b)"},
+          {"", ""},
+      });
+}
+
+TEST(ChineseTranslator, WorkedExamples) {
+  ExpectExamples(
+      "TranslateToChinese", ZQIUPAC::TranslateToChinese,
+      {
+          {"methane", R"(\u7532\u70f7)"},
+          {"ethanol", R"(\u4e59\u9187)"},
+          {"benzene", R"(\u82ef)"},
+          {"2-methylpropan-1-ol", R"(2-\u7532\u57fa\u4e19-1-\u9187)"},
+          {"propan-2-one", R"(\u4e19-2-\u916e)"},
+          {"naphthalen-2-ol", R"(\u8418-2-\u9187)"},
+          // E, Z, cis- and trans- wherever they stand.
+          {"(E)-but-2-ene", R"((\u53cd)-\u4e01-2-\u70ef)"},
+          {"cis-but-2-ene", R"(\u9806-\u4e01-2-\u70ef)"},
+          {"(2Z)", R"((2\u9806))"},
+          // Stems against multiplying prefixes, by longest match.
+          {"hexane", R"(\u5df1\u70f7)"},
+          {"hexachlorobenzene", R"(\u516d\u6c2f\u82ef)"},
+          {"buta-1,3-diene", R"(\u4e01-1,3-\u4e8c\u70ef)"},
+          {"undec", R"(\u5341\u4e00\u70f7)"},
+          {"octane", R"(\u8f9b\u70f7)"},
+          // Blanks: swallowed by rules that begin with one, copied otherwise.
+          {"acetic acid", R"(\u918b\u9178)"},
+          {"phenyl isocyanate", R"(\u82ef\u57fa\u5f02\u6c30\u9178\u916f)"},
+          {"ethyl acetate", R"(\u4e59\u57fa \u918b\u9178\u916f)"},
+          // Words without a rule, and end-only rules.
+          {"sodium chloride", R"(\u94a0 chloride)"},
+          {"carbon dioxide", R"(carbon \u4e8c\u6c27\u5316\u7269)"},
+          {"ununhexium", "ununhexium"},
+          {"", ""},
+      });
+}
+
+TEST(JapaneseTranslator, WorkedExamples) {
+  ExpectExamples(
+      "TranslateToJapanese", ZQIUPAC::TranslateToJapanese,
+      {
+          {"methane", R"(\u30e1\u30bf\u30f3)"},
+          {"benzene", R"(\u30d9\u30f3\u30bc\u30f3)"},
+          {"ethanol", R"(\u30a8\u30bf\u30ce\u30fc\u30eb)"},
+          {"acetic acid", R"(\u9162\u9178)"},
+          {"ethanoic acid", R"(\u30a8\u30bf\u30f3\u9178)"},
+          // The blank after ";" stays a blank; a lone blank becomes "=".
+          {"2-hydroxybenzoic acid; water", R"(2-\u30d2\u30c9\u30ed\u30ad\u30b7\u5b89\u606f\u9999\u9178; \u6c34)"},
+          {"ethyl acetate", R"(\u30a8\u30c1\u30eb=\u30a2\u30bb\u30c8\u30a2\u30c8)"},
+          {"carbon dioxide", R"(\u70ad\u7d20=\u30b8\u30aa\u30ad\u30b7\u30c9)"},
+          {"2-methylpropan-2-ol", R"(2-\u30e1\u30c1\u30eb\u30d7\u30ed\u30d1\u30f3-2-\u30aa\u30fc\u30eb)"},
+          {"1H-indole", R"(1H-\u30a4\u30f3\u30c9\u30fc\u30eb)"},
+          // Identity rows keep locants and fusion letters.
+          {"benzo[b]thiophene", R"(\u30d9\u30f3\u30be[b]\u30c1\u30aa\u30d5\u30a7\u30f3)"},
+          {"4a,8a-dihydronaphthalene", R"(4a,8a-\u30b8\u30d2\u30c9\u30ed\u30ca\u30d5\u30bf\u30ec\u30f3)"},
+          {"o-tolyl", R"(o-\u30c8\u30ea\u30eb)"},
+          {"o-xylene", R"(\u30aa-\u30ad\u30b7\u30ec\u30f3)"},
+          {"$l^{5}-phosphane", R"($l^{5}-\u30db\u30b9\u30d5\u30a1\u30f3)"},
+          {"beta-alanine", R"(\u03b2-\u30a2\u30eb\u30a2\u30cb\u30f3)"},
+          {"hydrogen", R"(\u6c34\u7d20)"},
+          {"jqwx", "jqwx"},
+          {"BLAH", "BLAH"},
+          {"", ""},
+      });
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+
+#include "iupac/translate/translators.h"
 
 namespace {
 
@@ -109,6 +112,32 @@ TEST(NameEncoders, ShiftJisAndEucJp) {
   };
   for (const Case& c : euc_jp) EXPECT_EQ(EncodeNameEucJp(c.input), c.expected) << c.input;
   for (const char* text : kCopiedEverywhere) EXPECT_EQ(EncodeNameEucJp(text), text);
+}
+
+// Japanese butanedioic acid ends in the kanji "two" before "acid".
+TEST(NameEncoders, JapaneseAcidKanji) {
+  const std::string name = ZQIUPAC::TranslateToJapanese("butanedioic acid");
+  EXPECT_EQ(EncodeNameShiftJis(name.c_str()), "\x83\x75\x83\x5E\x83\x93\x93\xF1\x8E\x5F");
+  EXPECT_EQ(EncodeNameEucJp(name.c_str()), "\xA5\xD6\xA5\xBF\xA5\xF3\xC6\xF3\xBB\xC0");
+}
+
+// Every character the Japanese translator writes has a code in both Japanese
+// charsets: no escape is left in their output.
+TEST(NameEncoders, EveryJapaneseEscapeIsEncoded) {
+  std::set<std::string> escapes;
+  for (const ZQIUPAC::TranslatorTableEntry& table : ZQIUPAC::CompiledTranslators()) {
+    if (std::string(table.function) != "TranslateToJapanese") continue;
+    for (std::size_t r = 0; r < table.rule_count; ++r) {
+      const std::string output(table.rules[r].output, table.rules[r].output_length);
+      for (std::size_t at = output.find("\\u"); at != std::string::npos; at = output.find("\\u", at + 6))
+        escapes.insert(output.substr(at, 6));
+    }
+  }
+  EXPECT_EQ(escapes.size(), 111u);
+  for (const std::string& escape : escapes) {
+    EXPECT_EQ(EncodeNameShiftJis(escape.c_str()).size(), 2u) << escape;
+    EXPECT_EQ(EncodeNameEucJp(escape.c_str()).size(), 2u) << escape;
+  }
 }
 
 }  // namespace

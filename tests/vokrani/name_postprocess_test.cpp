@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "iupac/translate/translators.h"
+
 namespace {
 
 using namespace ZQIUPAC;
@@ -45,7 +47,19 @@ TEST(NamePostprocess, UppercaseFirstLetter) {
       {"\\u0142", "\\u0141"},
       {"\\u0163", "\\u0162"},
       {"\\u0175", "\\u0174"},
+      {"\\u0107", "\\u0106"},
+      {"\\u0119", "\\u0118"},
+      {"\\u0144", "\\u0143"},
+      {"\\u0151", "\\u0150"},
+      {"\\u0171", "\\u0170"},
+      {"\\u017a", "\\u0179"},
+      {"\\u017c", "\\u017b"},
+      {"\\u017e", "\\u017d"},
       {"\\u0105x", "\\u0105X"},  // no capital edit known: the escape is skipped
+      // A "$"-code whose letter is an escape is skipped whole.
+      {"$\\u03bb^{5}-phosphane", "$\\u03bb^{5}-Phosphane"},
+      {"$\\u03bbx", "$\\u03bbX"},
+      {"$\\u03b", "$\\U03b"},  // not an escape: "$" and one byte are skipped
       {"\\u03b1-methyl", "\\u03b1-Methyl"},  // a Greek locant stays small
       {"\\u03b1methyl", "\\u0391methyl"},
       {"\\u03c9", "\\u03a9"},
@@ -54,6 +68,14 @@ TEST(NamePostprocess, UppercaseFirstLetter) {
       {"\\u0441", "\\u0421"},
   };
   for (const Case& c : cases) EXPECT_EQ(UppercaseFirstLetter(c.input), c.expected) << c.input;
+}
+
+// Translated names whose first letter is written as an escape.
+TEST(NamePostprocess, UppercaseFirstLetterOfTranslatedNames) {
+  EXPECT_EQ(UppercaseFirstLetter(TranslateToPolish("iron").c_str()), "\\u017belazo");
+  EXPECT_EQ(UppercaseFirstLetter(TranslateToSlovak("iron").c_str()), "\\u017delezo");
+  EXPECT_EQ(UppercaseFirstLetter(TranslateToGreek("$l^{5}-phosphane").c_str()),
+            "$\\u03bb^{5}-\\u03a6\\u03bf\\u03c3\\u03c6\\u03ac\\u03bd\\u03b9\\u03bf");
 }
 
 TEST(NamePostprocess, BritishSpelling) {

@@ -63,6 +63,29 @@ std::string Gunzip(const std::string& path) {
   return text;
 }
 
+// An SD text with the second line of every record, which holds the time it
+// was written, left out: two runs a minute apart write the same records.
+std::string WithoutWriteTimes(const std::string& sd) {
+  std::string out;
+  bool at_record_start = true;
+  for (size_t start = 0; start < sd.size();) {
+    size_t end = sd.find('\n', start);
+    end = end == std::string::npos ? sd.size() : end + 1;
+    const std::string line = sd.substr(start, end - start);
+    if (at_record_start) {
+      out += line;  // the title
+      const size_t next = sd.find('\n', end);
+      start = next == std::string::npos ? sd.size() : next + 1;  // skip the program line
+      at_record_start = false;
+      continue;
+    }
+    out += line;
+    at_record_start = line == "$$$$\n";
+    start = end;
+  }
+  return out;
+}
+
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -743,7 +766,7 @@ TEST_F(Program, OutToSdWithTagFromSmilesSdAndGzipSdInput) {
   WriteGzip("y2.sdf.gz", sd);
   EXPECT_EQ(Names(Path("y2.sdf.gz")), names);
   EXPECT_EQ(Run({"-nobanner", "-out", "z.sdf.gz", "-tag", "NAME", smi}).exitCode, 0);
-  EXPECT_EQ(Gunzip(Path("z.sdf.gz")), sd);
+  EXPECT_EQ(WithoutWriteTimes(Gunzip(Path("z.sdf.gz"))), WithoutWriteTimes(sd));
   // SD on standard input by its extension.
   const ToolResult in = Run({"-nobanner", "-in", ".sdf"}, Path("y.sdf"));
   EXPECT_EQ(in.exitCode, 0);

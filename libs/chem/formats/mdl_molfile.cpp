@@ -697,6 +697,55 @@ void AppendSingleLine(std::string& text, const char* line, size_t limit) {
   text += '\n';
 }
 
+// True when text is well-formed UTF-8: no stray continuation byte, no
+// overlong or surrogate form, nothing above U+10FFFF, no cut sequence.
+bool IsValidUtf8(const unsigned char* p) {
+  while (*p) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int more;
+    unsigned v;
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+      v = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      v = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      v = c & 0x07;
+    } else {
+      return false;
+    }
+    for (int k = 1; k <= more; ++k) {
+      if ((p[k] & 0xC0) != 0x80) return false;  // also stops at the NUL
+      v = (v << 6) | (p[k] & 0x3F);
+    }
+    if ((more == 2 && (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF))) || (more == 3 && (v < 0x10000 || v > 0x10FFFF)))
+      return false;
+    p += more + 1;
+  }
+  return true;
+}
+
+// The title line holds at most 80 bytes. A title in UTF-8 (a name encoded
+// for output) is cut before a character that would not fit whole, so that
+// the line stays valid UTF-8; any other title is cut at 80 bytes.
+void AppendTitleLine(std::string& text, const char* title) {
+  constexpr size_t kLimit = 80;
+  size_t limit = kLimit;
+  if (title != nullptr && std::strlen(title) > kLimit) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(title);
+    if (IsValidUtf8(bytes)) {
+      while (limit > 0 && (bytes[limit] & 0xC0) == 0x80) --limit;
+    }
+  }
+  AppendSingleLine(text, title, limit);
+}
+
 void AppendCoordinate(std::string& text, double value) {
   char buffer[64];
   const int n = std::snprintf(buffer, sizeof buffer, "%10.4f", value);
@@ -932,7 +981,7 @@ void AppendV3000(std::string& text, ZQMolBase& mol) {
 }  // namespace
 
 void ZQAppendMDLMol(std::string& text, ZQMolBase& mol, unsigned flags) {
-  AppendSingleLine(text, mol.GetTitle(), 80);
+  AppendTitleLine(text, mol.GetTitle());
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -1,9 +1,6 @@
 #include "iupac/translate/reverse_translators.h"
 
-#include <atomic>
 #include <cstdint>
-
-#include "system/error_handler.h"
 
 // The reverse translators with their vocabularies, generated from
 // reverse_data/.
@@ -19,46 +16,33 @@ constexpr int kLanguageCount = kLastLanguage - kFirstLanguage + 1;
 
 using ReverseTranslator = std::string (*)(const char*);
 
-struct ReverseLanguage {
-  const char* word;              // the language's option word
-  ReverseTranslator translator;  // null while not available yet
+// The translators by language number, from 3.
+const ReverseTranslator kTranslators[kLanguageCount] = {
+    TranslateFromChinese,     // 3
+    TranslateFromDanish,      // 4
+    TranslateFromDutch,       // 5
+    TranslateFromFrench,      // 6
+    TranslateFromGerman,      // 7
+    TranslateFromGreek,       // 8
+    TranslateFromHungarian,   // 9
+    TranslateFromIrish,       // 10
+    TranslateFromItalian,     // 11
+    TranslateFromJapanese,    // 12
+    TranslateFromPolish,      // 13
+    TranslateFromPortuguese,  // 14
+    TranslateFromRomanian,    // 15
+    TranslateFromRussian,     // 16
+    TranslateFromSlovak,      // 17
+    TranslateFromSpanish,     // 18
+    TranslateFromSwedish,     // 19
+    TranslateFromWelsh,       // 20
 };
-
-const ReverseLanguage kLanguages[kLanguageCount] = {
-    {"chinese", TranslateFromChinese},        // 3
-    {"danish", TranslateFromDanish},          // 4
-    {"dutch", TranslateFromDutch},            // 5
-    {"french", TranslateFromFrench},          // 6
-    {"german", nullptr},                      // 7
-    {"greek", TranslateFromGreek},            // 8
-    {"hungarian", nullptr},                   // 9
-    {"irish", nullptr},                       // 10
-    {"italian", nullptr},                     // 11
-    {"japanese", TranslateFromJapanese},      // 12
-    {"polish", nullptr},                      // 13
-    {"portuguese", TranslateFromPortuguese},  // 14
-    {"romanian", nullptr},                    // 15
-    {"russian", nullptr},                     // 16
-    {"slovak", nullptr},                      // 17
-    {"spanish", nullptr},                     // 18
-    {"swedish", nullptr},                     // 19
-    {"welsh", TranslateFromWelsh},            // 20
-};
-
-// Whether the warning for a language without translator has been written.
-std::atomic<bool> g_warned[kLanguageCount];
 
 }  // namespace
 
 std::string TranslateNameFrom(const char* name, int language) {
   if (language < kFirstLanguage || language > kLastLanguage) return name;
-  const int slot = language - kFirstLanguage;
-  if (kLanguages[slot].translator != nullptr) return kLanguages[slot].translator(name);
-  if (!g_warned[slot].exchange(true)) {
-    ZQSystem::ZQGlobalErrorHandler.Warning("Translation from %s is not available yet",
-                                           kLanguages[slot].word);
-  }
-  return name;
+  return kTranslators[language - kFirstLanguage](name);
 }
 
 }  // namespace ZQIUPAC

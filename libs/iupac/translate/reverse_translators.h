@@ -12,24 +12,29 @@
 
 namespace ZQIUPAC {
 
-// The name in the language of the "-language" number turned into English:
-// 3 Chinese, 4 Danish, 5 Dutch, 6 French, 8 Greek, 12 Japanese,
-// 14 Portuguese and 20 Welsh. For the ten other languages of 3 to 20, whose
-// translators are not built yet, the name comes back unchanged and the first
-// such call for a language
-// writes the warning "Translation from <language> is not available yet"
-// through the error handler. Any number outside 3 to 20 returns the name
-// unchanged, byte for byte.
+// The name in the language of the "-language" number (3 to 20) turned into
+// English. Any number outside 3 to 20 returns the name unchanged, byte for
+// byte.
 std::string TranslateNameFrom(const char* name, int language);
 
 std::string TranslateFromChinese(const char* name);
 std::string TranslateFromDanish(const char* name);
 std::string TranslateFromDutch(const char* name);
 std::string TranslateFromFrench(const char* name);
+std::string TranslateFromGerman(const char* name);
 std::string TranslateFromGreek(const char* name);
+std::string TranslateFromHungarian(const char* name);
+std::string TranslateFromIrish(const char* name);
+std::string TranslateFromItalian(const char* name);
 // Japanese: the phrase trie of phrase_trie.h, then ResolveVowelElision.
 std::string TranslateFromJapanese(const char* name);
+std::string TranslateFromPolish(const char* name);
 std::string TranslateFromPortuguese(const char* name);
+std::string TranslateFromRomanian(const char* name);
+std::string TranslateFromRussian(const char* name);
+std::string TranslateFromSlovak(const char* name);
+std::string TranslateFromSpanish(const char* name);
+std::string TranslateFromSwedish(const char* name);
 std::string TranslateFromWelsh(const char* name);
 
 // The compiled vocabularies of those translators.
@@ -37,8 +42,18 @@ extern const ReverseVocabulary kChineseReverseVocabulary;
 extern const ReverseVocabulary kDanishReverseVocabulary;
 extern const ReverseVocabulary kDutchReverseVocabulary;
 extern const ReverseVocabulary kFrenchReverseVocabulary;
+extern const ReverseVocabulary kGermanReverseVocabulary;
 extern const ReverseVocabulary kGreekReverseVocabulary;
+extern const ReverseVocabulary kHungarianReverseVocabulary;
+extern const ReverseVocabulary kIrishReverseVocabulary;
+extern const ReverseVocabulary kItalianReverseVocabulary;
+extern const ReverseVocabulary kPolishReverseVocabulary;
 extern const ReverseVocabulary kPortugueseReverseVocabulary;
+extern const ReverseVocabulary kRomanianReverseVocabulary;
+extern const ReverseVocabulary kRussianReverseVocabulary;
+extern const ReverseVocabulary kSlovakReverseVocabulary;
+extern const ReverseVocabulary kSpanishReverseVocabulary;
+extern const ReverseVocabulary kSwedishReverseVocabulary;
 extern const ReverseVocabulary kWelshReverseVocabulary;
 
 }  // namespace ZQIUPAC

@@ -11,16 +11,22 @@
 
 namespace ZQIUPAC {
 
+std::string TranslateToChinese(const char* name);
 std::string TranslateToDanish(const char* name);
 std::string TranslateToDutch(const char* name);
 std::string TranslateToFrench(const char* name);
 std::string TranslateToGerman(const char* name);
 std::string TranslateToGreek(const char* name);
+std::string TranslateToHungarian(const char* name);
 std::string TranslateToIrish(const char* name);
 std::string TranslateToItalian(const char* name);
+std::string TranslateToJapanese(const char* name);
+std::string TranslateToPolish(const char* name);
 std::string TranslateToPortuguese(const char* name);
 std::string TranslateToRomanian(const char* name);
+std::string TranslateToRussian(const char* name);
 std::string TranslateToSlovak(const char* name);
+std::string TranslateToSpanish(const char* name);
 std::string TranslateToSwedish(const char* name);
 std::string TranslateToWelsh(const char* name);
 

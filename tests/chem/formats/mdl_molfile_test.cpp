@@ -549,6 +549,30 @@ TEST(MDLWriter, EmptyMoleculeAndHeader) {
   EXPECT_EQ(v3[3], "  0  0  0     0  0            999 V3000");
 }
 
+// The title line holds at most 80 bytes; a UTF-8 title is never cut inside
+// a character, any other title is cut at byte 80.
+TEST(MDLWriter, TitleCutAt80BytesAndBeforeAUtf8Character) {
+  const std::string ascii79(79, 'a');
+  const struct {
+    std::string title;
+    std::string line;
+  } cases[] = {
+      {ascii79 + "\xC3\xA9", ascii79},                          // "é" would end at byte 81
+      {ascii79 + "b\xC3\xA9", ascii79 + "b"},                   // the character after byte 80
+      {ascii79 + "bc", ascii79 + "b"},                            // 81 ASCII bytes
+      {ascii79 + "\xC3\xA9x", ascii79},
+      {std::string(78, 'a') + "\xE3\x83\xA1", std::string(78, 'a')},  // three bytes from 79
+      {ascii79 + "\xC3", ascii79 + "\xC3"},                       // not UTF-8: byte 80 kept
+      {ascii79 + "\xA9\xA9", ascii79 + "\xA9"},                   // not UTF-8 either
+      {std::string(80, 'a'), std::string(80, 'a')},
+  };
+  for (const auto& c : cases) {
+    ZQDefaultMol mol;
+    mol.SetTitle(c.title.c_str());
+    EXPECT_EQ(Lines(Written(mol, 0x7))[0], c.line) << c.title.size() << " bytes";
+  }
+}
+
 TEST(MDLWriter, EthanolLines) {
   ZQDefaultMol mol;
   ASSERT_TRUE(ZQReadSmilesString(mol, "CCO"));

@@ -186,8 +186,8 @@ TEST(TranslatorTables, EdgeInputsAgreeWithTheReferenceAndSplitAtComponents) {
 }
 
 // The names of the first 2,000 molecules of two real sets, in slices of
-// 500 that are named and checked as tests of their own, so that each stays
-// short under the sanitizers.
+// 250 that are named and checked as tests of their own, so that each stays
+// short under the sanitizers with every language's table.
 struct RealNameSlice {
   const char* file;
   int first;  // line index of the slice's first molecule
@@ -238,7 +238,7 @@ TEST_P(TranslatorRealNames, AgreeWithTheReferenceAndSplitAtComponents) {
 std::vector<RealNameSlice> FirstTwoThousandOfEach() {
   std::vector<RealNameSlice> slices;
   for (const char* file : {"wehi10k.smi", "nci5k.smi"}) {
-    for (int first = 0; first < 2000; first += 500) slices.push_back({file, first, 500});
+    for (int first = 0; first < 2000; first += 250) slices.push_back({file, first, 250});
   }
   return slices;
 }

@@ -878,6 +878,10 @@ void ZQSmilesWriteContext::FindProfileGroups() {
   m_groupsFound = true;
   const std::uint32_t limit = static_cast<std::uint32_t>(atoms.size());
   const std::uint32_t n = static_cast<std::uint32_t>(order.size());
+  // The profiles of a few ring atoms cost less than the search.
+  std::uint32_t ringAtoms = 0;
+  for (std::uint32_t a : order) ringAtoms += AtomInRing(a) ? 1 : 0;
+  if (ringAtoms < kFewRingAtoms) return;
   m_profileGroup.resize(limit);
   for (std::uint32_t x = 0; x < limit; ++x) m_profileGroup[x] = x;
   auto find = [&](std::uint32_t x) {
@@ -981,7 +985,7 @@ int ZQSmilesWriteContext::PlainRingProfile(std::uint32_t atom, std::vector<int>&
 
 int ZQSmilesWriteContext::CompareRingProfiles(std::uint32_t a, std::uint32_t b) {
   if (!AtomInRing(a)) return 0;
-  if (m_groupsFound && m_profileGroup[a] == m_profileGroup[b]) return 0;
+  if (!m_profileGroup.empty() && m_profileGroup[a] == m_profileGroup[b]) return 0;
   // A profile computed here by a search is compared from its plain form at
   // once; that of an atom of a simple cycle is written down directly.
   int smallestA = 0, smallestB = 0;

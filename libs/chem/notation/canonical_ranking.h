@@ -224,6 +224,7 @@ class ZQSmilesWriteContext {
   std::vector<std::uint32_t> m_profileGroup;
   std::vector<std::int32_t> m_symmetryCount;
   bool m_groupsFound = false;
+  static constexpr std::uint32_t kFewRingAtoms = 16;
   // Entries of ring profiles kept at most (ints): 32 MB.
   static constexpr std::size_t kProfilePoolBudget = std::size_t{8} << 20;
   int CompareAtomStereoKey(std::uint32_t a, std::uint32_t b);

@@ -18,6 +18,72 @@ namespace {
 constexpr std::size_t kSmallMap = 1022;
 constexpr std::size_t kSmallCoords = 1020;
 
+// A map by atom or bond index, all null when handed out. A map of the
+// caller's is cleared whole; otherwise the thread's own map is lent, whose
+// entries are all null between uses, so that a small subset of a large
+// molecule costs in proportion to the subset: it clears only the entries it
+// set. A copy inside a copy, finding the thread's map in use, gets a map of
+// its own.
+template <class T>
+class SubsetMap {
+ public:
+  SubsetMap() = default;
+  SubsetMap(const SubsetMap&) = delete;
+  SubsetMap& operator=(const SubsetMap&) = delete;
+  ~SubsetMap() {
+    // Left early: the entries set are not known, so all are cleared.
+    if (m_slot != nullptr) {
+      std::fill(m_data, m_data + m_size, nullptr);
+      m_slot->inUse = false;
+    }
+  }
+
+  T** Use(T** callerMap, std::size_t n) {
+    if (callerMap != nullptr) {
+      std::fill(callerMap, callerMap + n, nullptr);
+      return callerMap;
+    }
+    Slot& slot = ThreadSlot();
+    if (slot.inUse || n == 0) {
+      m_own.assign(n, nullptr);
+      return m_own.data();
+    }
+    slot.inUse = true;
+    if (slot.map.size() < n) slot.map.resize(n, nullptr);
+    m_slot = &slot;
+    m_data = slot.map.data();
+    m_size = n;
+    return m_data;
+  }
+
+  // Hands the thread's map back clear: the entries of the items the walk
+  // lists, or all of them when others may have been set.
+  template <class Walk>
+  void Restore(Walk& walk, bool whole) {
+    if (m_slot == nullptr) return;
+    if (whole)
+      std::fill(m_data, m_data + m_size, nullptr);
+    else
+      for (walk.ToFirst(); !walk.AtEnd(); ++walk) m_data[walk->GetIdx()] = nullptr;
+    m_slot->inUse = false;
+    m_slot = nullptr;
+  }
+
+ private:
+  struct Slot {
+    std::vector<T*> map;
+    bool inUse = false;
+  };
+  static Slot& ThreadSlot() {
+    thread_local Slot slot;
+    return slot;
+  }
+  Slot* m_slot = nullptr;
+  std::vector<T*> m_own;
+  T** m_data = nullptr;
+  std::size_t m_size = 0;
+};
+
 using AtomIter = ZQSystem::ZQIterBase<ZQAtomBase>;
 using BondIter = ZQSystem::ZQIterBase<ZQBondBase>;
 using Conf = ZQMCMolBase::Conf;
@@ -275,16 +341,14 @@ bool ZQSubsetMolCore(ZQMolBase& dest, const ZQMolBase& source, AtomIter* atoms, 
   ZQCopyMolData(dest, source);
 
   // 2. Atoms, in iterator order.
-  ZQWorkArray<ZQAtomBase*, kSmallMap> ownAtomMap(atomMap != nullptr ? 0u : atomLimit);
-  if (atomMap == nullptr) atomMap = ownAtomMap.data();
-  std::fill(atomMap, atomMap + atomLimit, nullptr);
+  SubsetMap<ZQAtomBase> ownAtomMap;
+  atomMap = ownAtomMap.Use(atomMap, atomLimit);
   for (atomWalk.ToFirst(); !atomWalk.AtEnd(); ++atomWalk)
     atomMap[atomWalk->GetIdx()] = dest.NewAtom(*atomWalk);
 
   // 3. Bonds with both ends copied, still without ends.
-  ZQWorkArray<ZQBondBase*, kSmallMap> ownBondMap(bondMap != nullptr ? 0u : bondLimit);
-  if (bondMap == nullptr) bondMap = ownBondMap.data();
-  std::fill(bondMap, bondMap + bondLimit, nullptr);
+  SubsetMap<ZQBondBase> ownBondMap;
+  bondMap = ownBondMap.Use(bondMap, bondLimit);
   for (bondWalk.ToFirst(); !bondWalk.AtEnd(); ++bondWalk) {
     const ZQAtomBase* begin = bondWalk->GetBeginAtom();
     const ZQAtomBase* end = bondWalk->GetEndAtom();
@@ -303,13 +367,10 @@ bool ZQSubsetMolCore(ZQMolBase& dest, const ZQMolBase& source, AtomIter* atoms, 
   // 5. Coordinates.
   {
     const unsigned destLimit = dest.AtomIdxLimit();
-    ZQWorkArray<float, kSmallCoords> from(std::size_t{atomLimit} * 3u);
     ZQWorkArray<float, kSmallCoords> to(std::size_t{destLimit} * 3u);
-    source.GetCoords(from.data());
     for (atomWalk.ToFirst(); !atomWalk.AtEnd(); ++atomWalk) {
-      const std::size_t s = std::size_t{atomWalk->GetIdx()} * 3u;
       const std::size_t d = std::size_t{atomMap[atomWalk->GetIdx()]->GetIdx()} * 3u;
-      std::copy(&from[s], &from[s] + 3, &to[d]);
+      source.GetCoords(atomWalk.Target(), &to[d]);
     }
     if (destLimit != 0) dest.SetCoords(to.data());
   }
@@ -383,6 +444,9 @@ bool ZQSubsetMolCore(ZQMolBase& dest, const ZQMolBase& source, AtomIter* atoms, 
 
   // 11.
   dest.ClearFlags();
+  // Cut bonds may have added entries outside the subset.
+  ownAtomMap.Restore(atomWalk, adjustHCount || attachAtoms);
+  ownBondMap.Restore(bondWalk, adjustHCount || attachAtoms);
   return true;
 }
 

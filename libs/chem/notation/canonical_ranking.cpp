@@ -540,6 +540,7 @@ void ZQSmilesWriteContext::Refine(bool propagate, Key key) {
     m_refineKey = key;
     m_refineKeySet = true;
   }
+  if ((key == Key::RingProfiles || key == Key::TopologyRingProfiles) && !m_groupsFound) FindProfileGroups();
   for (;;) {
     bool marked = false;
     // The marked classes in order of position: those marked behind the
@@ -819,6 +820,106 @@ void ZQSmilesWriteContext::FindSimpleCycles() {
   }
 }
 
+// The ring profile of an atom depends only on the bonds at ring atoms: the
+// search from it walks ring atoms only and looks at every bond of each. A
+// permutation of the atoms that keeps ring atoms ring atoms and maps the
+// bonds at each ring atom onto the bonds at its image carries the search from
+// one atom onto the search from its image, layer by layer, so the two
+// profiles are equal. True when sigma is such a permutation (an involution).
+bool ZQSmilesWriteContext::IsRingSymmetry(const std::vector<std::uint32_t>& sigma) {
+  const std::uint32_t limit = static_cast<std::uint32_t>(atoms.size());
+  for (std::uint32_t x : m_atomOrder)
+    if (AtomInRing(sigma[x]) != AtomInRing(x)) return false;
+  // Bond multiplicities around each ring atom and its image must agree:
+  // counts up for the images of the atom's neighbours, down for the
+  // neighbours of its image. A neighbour outside the rings with no other
+  // bond (a hydrogen, folded or not) is met once by any search and closes
+  // no ring, so it is left out on both sides.
+  auto counted = [&](std::uint32_t x) { return AtomInRing(x) || Degree(x) >= 2; };
+  std::vector<std::int32_t>& count = m_symmetryCount;
+  count.assign(limit, 0);
+  for (std::uint32_t u : m_atomOrder) {
+    const std::uint32_t v = sigma[u];
+    if (!AtomInRing(u)) continue;
+    std::uint32_t degreeU = 0, degreeV = 0;
+    for (const ZQSmilesEdge* e = EdgesBegin(u); e != EdgesEnd(u); ++e)
+      if (counted(e->nbr)) {
+        ++degreeU;
+        ++count[sigma[e->nbr]];
+      }
+    for (const ZQSmilesEdge* e = EdgesBegin(v); e != EdgesEnd(v); ++e)
+      if (counted(e->nbr)) {
+        ++degreeV;
+        --count[e->nbr];
+      }
+    bool same = degreeU == degreeV;
+    for (const ZQSmilesEdge* e = EdgesBegin(v); e != EdgesEnd(v); ++e) {
+      if (count[e->nbr] != 0) same = false;
+      count[e->nbr] = 0;
+    }
+    for (const ZQSmilesEdge* e = EdgesBegin(u); e != EdgesEnd(u); ++e) count[sigma[e->nbr]] = 0;
+    if (!same) return false;
+  }
+  return true;
+}
+
+// Groups of ring atoms whose profiles are equal because a symmetry of the
+// molecule maps one onto another. The candidates are read off the classes
+// the neighbour refinement left, each class listed in its order: the class
+// reversed (first with last, and so on), which is the mirror of a molecule
+// alike at both ends, and neighbours in the class swapped two by two in the
+// classes of four or more, which turns over each of several rings alike
+// at once (the two CH2 of a cyclopropane at each end of a string of them).
+// Each candidate that checks out joins the atoms it swaps. A long string of
+// rings, whose profiles span the whole string, then compares few profiles.
+// A fixed atom (a class of one) matches an atom fixed by the symmetry
+// checked for, so atoms swapped are always atoms of one class.
+void ZQSmilesWriteContext::FindProfileGroups() {
+  m_groupsFound = true;
+  const std::uint32_t limit = static_cast<std::uint32_t>(atoms.size());
+  const std::uint32_t n = static_cast<std::uint32_t>(order.size());
+  // The profiles of a few ring atoms cost less than the search.
+  std::uint32_t ringAtoms = 0;
+  for (std::uint32_t a : order) ringAtoms += AtomInRing(a) ? 1 : 0;
+  if (ringAtoms < kFewRingAtoms) return;
+  m_profileGroup.resize(limit);
+  for (std::uint32_t x = 0; x < limit; ++x) m_profileGroup[x] = x;
+  auto find = [&](std::uint32_t x) {
+    while (m_profileGroup[x] != x) {
+      m_profileGroup[x] = m_profileGroup[m_profileGroup[x]];
+      x = m_profileGroup[x];
+    }
+    return x;
+  };
+  std::vector<std::uint32_t> sigma(limit);
+  for (int candidate = 0; candidate < 2; ++candidate) {
+    for (std::uint32_t x = 0; x < limit; ++x) sigma[x] = x;
+    bool moves = false;
+    for (std::uint32_t p = 0; p < n;) {
+      const std::uint32_t size = std::max<std::uint32_t>(atoms[order[p]].classSize, 1);
+      if (size > n - p) break;
+      const std::uint32_t* cls = order.data() + p;
+      if (candidate == 0) {
+        for (std::uint32_t i = 0; i < size; ++i) sigma[cls[i]] = cls[size - 1 - i];
+        moves = moves || size >= 2;
+      } else if (size >= 4 && size % 2 == 0) {
+        for (std::uint32_t i = 0; i < size; i += 2) {
+          sigma[cls[i]] = cls[i + 1];
+          sigma[cls[i + 1]] = cls[i];
+        }
+        moves = true;
+      }
+      p += size;
+    }
+    if (!moves || !IsRingSymmetry(sigma)) continue;
+    for (std::uint32_t x : m_atomOrder) {
+      const std::uint32_t rx = find(x), ry = find(sigma[x]);
+      if (rx != ry) m_profileGroup[std::max(rx, ry)] = std::min(rx, ry);
+    }
+  }
+  for (std::uint32_t x = 0; x < limit; ++x) m_profileGroup[x] = find(x);
+}
+
 // Records the profile's length, and its entries when they fit the pool:
 // run-length encoded, the smallest ring size then (count, times) pairs. The
 // pool has a budget, so that a molecule whose every ring atom sees thousands
@@ -884,6 +985,7 @@ int ZQSmilesWriteContext::PlainRingProfile(std::uint32_t atom, std::vector<int>&
 
 int ZQSmilesWriteContext::CompareRingProfiles(std::uint32_t a, std::uint32_t b) {
   if (!AtomInRing(a)) return 0;
+  if (!m_profileGroup.empty() && m_profileGroup[a] == m_profileGroup[b]) return 0;
   // A profile computed here by a search is compared from its plain form at
   // once; that of an atom of a simple cycle is written down directly.
   int smallestA = 0, smallestB = 0;

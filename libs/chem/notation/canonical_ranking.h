@@ -216,6 +216,15 @@ class ZQSmilesWriteContext {
   void KeepCycleProfile(std::uint32_t atom, std::uint32_t m);
   std::vector<std::uint32_t> m_cycleSize;
   bool m_cyclesFound = false;
+  // Per atom: the least atom whose ring profile a symmetry of the molecule
+  // shows to be equal (see FindProfileGroups); such profiles are never
+  // computed to be compared.
+  void FindProfileGroups();
+  bool IsRingSymmetry(const std::vector<std::uint32_t>& sigma);
+  std::vector<std::uint32_t> m_profileGroup;
+  std::vector<std::int32_t> m_symmetryCount;
+  bool m_groupsFound = false;
+  static constexpr std::uint32_t kFewRingAtoms = 16;
   // Entries of ring profiles kept at most (ints): 32 MB.
   static constexpr std::size_t kProfilePoolBudget = std::size_t{8} << 20;
   int CompareAtomStereoKey(std::uint32_t a, std::uint32_t b);

@@ -15,6 +15,7 @@
 #include "chem/model/mol_builder.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/tag_data.h"
+#include "system/iterator.h"
 
 namespace ROVeza {
 namespace {
@@ -194,6 +195,29 @@ TEST(Subset, ImagesListBondsInTheSourceOrderWhateverTheSelectionOrder) {
   noTarget.atoms.push_back({a[0], nullptr});
   EXPECT_FALSE(ZQSubsetMol(untouched, noTarget));
   EXPECT_EQ(untouched.AtomCount(), 1u);
+}
+
+// Without maps of the caller's, the copy lends the thread's maps and
+// clears what it set: a bond offered later, whose other end was copied only
+// the time before, is not copied.
+TEST(Subset, CoreWithoutMapsLeavesNothingForTheNextCopy) {
+  ZQDefaultMol mol;
+  std::vector<ZQAtomBase*> a = AddAtoms(mol, {6, 6, 6, 7});
+  std::vector<ZQBondBase*> b = {mol.NewBond(a[0], a[1], 1), mol.NewBond(a[1], a[2], 1),
+                                mol.NewBond(a[2], a[3], 1)};
+  auto copy = [&](ZQMolBase& out, std::vector<ZQAtomBase*> atoms, std::vector<ZQBondBase*> bonds) {
+    return ZQSubsetMolCore(out, mol,
+                           new ZQSystem::ZQPtrArrayIter<ZQAtomBase>(atoms.data(), static_cast<unsigned>(atoms.size())),
+                           new ZQSystem::ZQPtrArrayIter<ZQBondBase>(bonds.data(), static_cast<unsigned>(bonds.size())),
+                           false, false, nullptr, nullptr, nullptr);
+  };
+  ZQDefaultMol first, second;
+  ASSERT_TRUE(copy(first, {a[0], a[1], a[2]}, {b[0], b[1]}));
+  EXPECT_EQ(first.AtomCount(), 3u);
+  EXPECT_EQ(first.BondCount(), 2u);
+  ASSERT_TRUE(copy(second, {a[3]}, {b[1], b[2]}));
+  EXPECT_EQ(second.AtomCount(), 1u);
+  EXPECT_EQ(second.BondCount(), 0u);
 }
 
 TEST(Subset, NothingSelectedKeepsTheMoleculeData) {

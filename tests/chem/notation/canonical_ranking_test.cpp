@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,61 @@ TEST(CanonicalRanking, SymmetryClasses) {
   EXPECT_NE(Atoms(iso)[0]->GetSymmetryClass(), Atoms(iso)[2]->GetSymmetryClass());
   ZQAssignSymmetryClasses(iso, false, true);
   EXPECT_EQ(Atoms(iso)[0]->GetSymmetryClass(), Atoms(iso)[2]->GetSymmetryClass());
+}
+
+// Rings the neighbour refinement cannot tell apart: symmetric strings and
+// chains of rings, whose ring profiles are equal by symmetry, and molecules
+// whose atoms look alike bond by bond but sit in rings of other sizes. The
+// canonical SMILES must not depend on the order the atoms were read in, and
+// atoms of rings of different sizes must end in different classes.
+TEST(CanonicalRanking, RingProfilesUnderSymmetry) {
+  const char* inputs[] = {
+      "C1CC1C1CC1C1CC1C1CC1C1CC1",        "C1OC1C1OC1C1OC1C1OC1",
+      "c1ccc(cc1)c1ccc(cc1)c1ccccc1",     "C1CC12CC2C1CC12CC2",
+      "C1CC1C(C1CC1C1CC1)C1CC1C1CC1",     "C1CCCCC1.C1CC1.C1CC1",
+      "C1CC2CC1C2.C1CCC1C1CC1",           "C1CC1C1CCC1C1CC1",
+      "C1CC1CC1CC1CC1CC1",                "C12C3C1C23.C1CC1C1CC1",
+  };
+  for (const char* smiles : inputs) {
+    ZQDefaultMol mol;
+    ReadPerceived(mol, smiles);
+    std::string expected;
+    ASSERT_TRUE(ZQWriteSmilesString(expected, mol, 0x40)) << smiles;
+    std::vector<ZQAtomBase*> atoms = Atoms(mol);
+    // Reversed, then rotated by a third: each a new atom order.
+    for (int turn = 0; turn < 2; ++turn) {
+      if (turn == 0)
+        std::reverse(atoms.begin(), atoms.end());
+      else
+        std::rotate(atoms.begin(), atoms.begin() + static_cast<std::ptrdiff_t>(atoms.size() / 3), atoms.end());
+      mol.OrderAtoms(atoms);
+      std::string text;
+      ASSERT_TRUE(ZQWriteSmilesString(text, mol, 0x40)) << smiles;
+      EXPECT_EQ(text, expected) << smiles << " turn " << turn;
+    }
+  }
+  // Six-ring and three-ring atoms: alike to every neighbour key.
+  const std::vector<int> ids = Classes("C1CCCCC1.C1CC1.C1CC1", 0x40);
+  EXPECT_EQ(ids[0], ids[5]);
+  EXPECT_EQ(ids[6], ids[11]);
+  EXPECT_NE(ids[0], ids[6]);
+  // Rings of five, seven, seven and six atoms: the class of all their atoms
+  // reversed pairs atoms of rings of different sizes, no symmetry, so the
+  // profiles must still be compared: the two seven-rings share one class,
+  // the six-ring has another, and the rings are written smallest first.
+  const char* rings = "C1CCCC1.C1CCCCCC1.C1CCCCCC1.C1CCCCC1";
+  const std::vector<int> sizes = Classes(rings, 0x40);
+  EXPECT_EQ(sizes[5], sizes[12]);
+  EXPECT_NE(sizes[5], sizes[19]);
+  ZQDefaultMol mol;
+  ReadPerceived(mol, rings);
+  std::string text;
+  ASSERT_TRUE(ZQWriteSmilesString(text, mol, 0x40));
+  EXPECT_EQ(text, "C1CCCC1.C1CCCCC1.C1CCCCCC1.C1CCCCCC1");
+  // The two ends of a string of cyclopropanes share their classes.
+  const std::vector<int> string = Classes("C1CC1C1CC1C1CC1C1CC1", 0x40);
+  EXPECT_EQ(string[0], string[11]);
+  EXPECT_EQ(string[2], string[9]);
 }
 
 TEST(CanonicalRanking, SortingKeepsStereoAndIsCanonical) {

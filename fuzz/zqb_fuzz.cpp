@@ -13,6 +13,13 @@
 // float multi-grid; after a read that succeeds the history and the children
 // are walked, and the value is written, read back and written again to the
 // same bytes.
+// They are read once more as a multi-conformer record (conformers, rotor
+// records, compressed groups, query expressions nested in data items) into a
+// default multi-conformer molecule, with the same write-read-write check.
+// A molecule read with conformers but no atoms is not checked: its
+// coordinate record is written, and its own reader refuses it. Expression
+// records of the recursive kind, whose reading ends the process by design,
+// are passed over.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +30,15 @@
 
 #include "chem/binary/annotation_records.h"
 #include "chem/binary/generic_data.h"
+#include "chem/binary/expression_records.h"
 #include "chem/binary/grid_records.h"
+#include "chem/binary/mc_mol_records.h"
 #include "chem/binary/mol_record.h"
+#include "chem/binary/mol_record_support.h"
+#include "chem/binary/molecule_record_set.h"
 #include "chem/binary/object_records.h"
 #include "chem/model/mol_factory.h"
+#include "chem/model/mc_mol.h"
 #include "chem/model/mol_base.h"
 #include "chem/perceive/aromaticity.h"
 #include "chem/perceive/ring_perception.h"
@@ -72,10 +84,26 @@ std::string Write(const FuzzObject& object) {
   return out.GetString();
 }
 
+// The expression reader, except for a payload of the recursive kind.
+class FuzzExprReadFxn final : public ZQSystem::ZQExprReadFxn {
+ public:
+  ZQSystem::ZQReadFxnBase* CreateCopy() const override { return new FuzzExprReadFxn; }
+  ROVeza::ZQBReturn Read(ZQPlatform::zqistream& in, ROVeza::ZQExprBase*& result, uint32_t sizeLow, uint32_t sizeHigh,
+                         ROVeza::ZQBinaryIOHandler& handler) const override {
+    result = nullptr;
+    ROVeza::ZQBPayloadBytes payload;
+    if (!payload.Load(in, sizeLow, sizeHigh)) return ROVeza::ZQBIncorrectSize;
+    if (payload.Size() != 0 && payload.Data()[0] == 21) return ROVeza::ZQBSuccess;
+    ZQPlatform::zqisstream body(payload.Data(), payload.Size(), false);
+    return ZQSystem::ZQExprReadFxn::Read(body, result, payload.Size(), 0, handler);
+  }
+};
+
 ROVeza::ZQBinaryIOHandler& MolHandler() {
   static ROVeza::ZQBinaryIOHandler* const handler = [] {
     auto* h = new ROVeza::ZQBinaryIOHandler;
-    ROVeza::ZQRegisterMolRecordIO(*h);
+    ROVeza::ZQRegisterMoleculeRecordSet(*h, false);
+    if (!h->ReplaceReader(FuzzExprReadFxn())) std::abort();
     return h;
   }();
   return *handler;
@@ -136,7 +164,8 @@ void ValueRoundTrip(const void* data, size_t size, void (*walk)(const T&)) {
   const std::string first = WriteValue<T>(value);
   T back;
   ZQPlatform::zqisstream again(first.data(), static_cast<uint32_t>(first.size()), false);
-  if (!first.empty() && ROVeza::ZQBReadObjectRecord<T>(again, back, ValueHandler()) != ROVeza::ZQBSuccess) std::abort();
+  if (first.empty()) return;  // a value without data writes no record
+  if (ROVeza::ZQBReadObjectRecord<T>(again, back, ValueHandler()) != ROVeza::ZQBSuccess) std::abort();
   if (WriteValue<T>(back) != first) std::abort();
 }
 
@@ -149,6 +178,25 @@ void WalkHistory(const ZQSystem::ZQHeader& h) { WalkAll(h.GetHistory()); }
 void WalkChildren(const ZQSystem::ZQAnnotation& a) { WalkAll(a.GetChildren()); }
 template <class G>
 void NoWalk(const G&) {}
+
+std::string WriteMC(const ROVeza::ZQMCMolBase& mol) {
+  ZQPlatform::zqosstream out;
+  ROVeza::ZQBWriteMCMolRecord(out, mol, MolHandler());
+  return out.GetString();
+}
+
+void MCMolRoundTrip(const void* data, size_t size) {
+  ROVeza::ZQDefaultMCMol mol;
+  ZQPlatform::zqisstream in(data, static_cast<uint32_t>(size), false);
+  if (ROVeza::ZQBReadMCMolRecord(in, mol, MolHandler()) != ROVeza::ZQBSuccess) return;
+  if (mol.NumConfs() != 0 && mol.AtomCount() == 0) return;
+  const std::string first = WriteMC(mol);
+  ROVeza::ZQDefaultMCMol back;
+  ZQPlatform::zqisstream again(first.data(), static_cast<uint32_t>(first.size()), false);
+  if (first.empty()) return;  // a molecule without data writes no record
+  if (ROVeza::ZQBReadMCMolRecord(again, back, MolHandler()) != ROVeza::ZQBSuccess) std::abort();
+  if (WriteMC(back) != first) std::abort();
+}
 
 }  // namespace
 
@@ -179,5 +227,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ValueRoundTrip<ZQSystem::ZQAnnotation>(data, size, WalkChildren);
   ValueRoundTrip<ZQSystem::ZQGrid<int>>(data, size, NoWalk);
   ValueRoundTrip<ZQSystem::ZQMultiGrid<float>>(data, size, NoWalk);
+  MCMolRoundTrip(data, size);
   return 0;
 }

@@ -1,7 +1,5 @@
-// The translators into Danish, Dutch, French, Romanian, Greek, Slovak,
-// Spanish, Hungarian, Polish, Russian, Chinese and Japanese on the worked
-// examples of their tables, each compared also with the reference
-// scan over the same compiled rows.
+// Each language's translator on the worked examples of its table, each
+// compared also with the reference scan over the same compiled rows.
 
 #include <gtest/gtest.h>
 
@@ -247,6 +245,204 @@ TEST(SlovakTranslator, WorkedExamples) {
                      {"tin", "cín"},
                      {"formic acid", R"(kyselina mrav\u010dia)"},
                      {"iron", R"(\u017eelezo)"},
+                     {"", ""},
+                 });
+}
+
+TEST(WelshTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToWelsh", ZQIUPAC::TranslateToWelsh,
+                 {
+                     {"benzoic acid", "asid bensoic"},
+                     {"butanedioic acid", "asid biwtandeuoig"},
+                     {"acetic anhydride", "anhydrid asetig"},
+                     {"benzoic acid anhydride", "anhydrid asid bensoic"},
+                     {"acid", "acid"},
+                     {"acid water", "acid d\\u0175r"},
+                     {"ethyl acetate", "ethyl asetad"},
+                     {"ethyl acetate hydrate", "ethyl asetate hydrad"},
+                     {"diethyl ether", "deuethyl ether"},
+                     {"pyridine", "pyrideune"},
+                     {"sodium chloride", "sodiwm clorid"},
+                     {"iron(3+) oxide", "haearn(3+) ocsid"},
+                     {"tin", "tun"},
+                     {"tin chloride", "tin clorid"},
+                     {"methane", "methan"},
+                     {"hexane", "hecsan"},
+                     {"2-methylpropane", "2-methylpropan"},
+                     {"ethanol", "ethanol"},
+                     {"1H-indole", "1H-indole"},
+                     {"acetic acid; water", "asid asetig; d\\u0175r"},
+                     {"acetic acid;water", "asid asetig; d\\u0175r"},
+                     {"water; acetic acid", "d\\u0175r; asid asetig"},
+                     {"2-methylpropanoic acid", "asid 2-methylpropanoig"},
+                     {"benzene-1,2-dicarboxylic acid", "asid bensen-1,2-deugarbocsylig"},
+                     {"epoxy", "epocsi"},
+                     {"manganese", "manganîs"},
+                     {"iodine", "ïodin"},
+                     {"", ""},
+                 });
+  // î and ï are the single bytes EE and EF; the escape stays six bytes.
+  EXPECT_EQ(ZQIUPAC::TranslateToWelsh("manganese iodine"), "mangan\xEEs \xEFodin");
+  EXPECT_EQ(ZQIUPAC::TranslateToWelsh("water"), "d\\u0175r");
+}
+
+TEST(IrishTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToIrish", ZQIUPAC::TranslateToIrish,
+                 {
+                     {"benzoic acid", "searbh beinseonach"},
+                     {"sulfuric acid", "searbh ruibheach"},
+                     {"acid", "acid"},
+                     {"formic acid", "aigéad seangánach"},
+                     {"propan-2-one", "propan-2-ón"},
+                     {"ammonium", "ammoniam"},
+                     {"ammonium chloride", "ammonium clóríd"},
+                     {"tin", "stán"},
+                     {"methyl", "meitil"},
+                     {"ethyl", "eitil"},
+                     {"aluminum", "alúmanam"},
+                     {"aluminium", "alúmanam"},
+                     {"cesium", "caeisiam"},
+                     {"caesium", "caeisiam"},
+                     {"praseodymium", "praiséidimiam"},
+                     {"praeseodymium", "praiséidimiam"},
+                     {"methane", "meiteán"},
+                     {"hexane", "heicseán"},
+                     {"2-methylpropane", "2-meitilpropán"},
+                     {"ethene", "eitéin"},
+                     {"ethanol", "ethanol"},
+                     {"ethyne", "ethyne"},
+                     {"acetic acid; water", "searbh aiceatach; uisce"},
+                     {"water;acetic acid", "uisce; searbh aiceatach"},
+                     {"sodium chloride", "sóidiam clóríd"},
+                     {"calcium carbonate", "cailciam carbónáit"},
+                     {"potassium nitrate", "potaisiam níotráit"},
+                     {"pyridine", "pyridín"},
+                     {"uranium(6+)", "uráiniam(6+)"},
+                     {"", ""},
+                 });
+  // A Latin-1 byte before a hexadecimal digit stays two bytes.
+  EXPECT_EQ(ZQIUPAC::TranslateToIrish("chloride"), std::string("cl\xF3r\xED" "d"));
+  EXPECT_EQ(ZQIUPAC::TranslateToIrish("formic acid"), std::string("aig\xE9" "ad seang\xE1nach"));
+}
+
+TEST(SwedishTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToSwedish", ZQIUPAC::TranslateToSwedish,
+                 {
+                     {"ethyl bromide", "etylbromid"},
+                     {"diethyl ether", "dietyleter"},
+                     {"sodium chloride", "natriumklorid"},
+                     {"carbon dioxide", "koldioxid"},
+                     {"propanoic acid", "propansyra"},
+                     {"benzoic acid", "bensoesyra"},
+                     {"acetic acid", "ättiksyra"},
+                     {"iodide ion", "iodid ion"},
+                     {"tin(2+) chloride", "tin(2+)klorid"},
+                     {"carbon", "kol"},
+                     {"tin", "tenn"},
+                     {"atetra", "atetra"},
+                     {"borono", "borono"},
+                     {"coronen", "coronen"},
+                     {"octium", "octium"},
+                     {"oxyl", "oxyl"},
+                     {"quadium", "quadium"},
+                     {"silec", "silec"},
+                     {"silep", "silep"},
+                     {"acephenanthrylen", "acefenatrylen"},
+                     {"acephenanthrylene", "acefenatrylen"},
+                     {"glycol", "glkol"},
+                     {"androgen", "androgener"},
+                     {"methane", "metan"},
+                     {"cyclohexane", "cyklohexan"},
+                     {"octane", "oktan"},
+                     {"1H-indole", "1H-indol"},
+                     {"2-aminobenzoic acid", "2-aminobensoesyra"},
+                     {"ammonium chloride", "ammoniumklorid"},
+                     {"sec-butyl alcohol", "sek-butylalkohol"},
+                     {"sodium hydride; water", "natriumhydrid; vatten"},
+                     {"", ""},
+                 });
+  // These names have rows with and without their final e that write the
+  // same word.
+  for (const char* stem : {"acephenanthrylen", "acridin", "coronen", "cuban", "cumen", "phenanthridin",
+                           "phenanthrolin", "phenanthrylen", "quinuclidin"}) {
+    const std::string with_e = std::string(stem) + "e";
+    EXPECT_EQ(ZQIUPAC::TranslateToSwedish(with_e.c_str()), ZQIUPAC::TranslateToSwedish(stem)) << stem;
+    EXPECT_EQ(ZQIUPAC::TranslateToSwedish(with_e.c_str()).back(), 'n') << stem;
+  }
+}
+
+TEST(ItalianTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToItalian", ZQIUPAC::TranslateToItalian,
+                 {
+                     {"acetic acid", "acido acetico"},
+                     {"2-hydroxybenzoic acid; water", "acido 2-idrossibenzoico; acqua"},
+                     {"water; 2-hydroxybenzoic acid", "acqua; acido 2-idrossibenzoico"},
+                     {"acetic acid anhydride", "acetico acido anidride"},
+                     {"arsenic acid", "acido arsenic"},
+                     {"arsenic", "arsenico"},
+                     {"methane", "metano"},
+                     {"hexane", "esano"},
+                     {"heptane", "eptano"},
+                     {"methyl", "metile"},
+                     {"ethyl acetate", "etil acetato"},
+                     {"ethanol", "etanolo"},
+                     {"2-methylpropan-2-ol", "2-metilpropan-2-olo"},
+                     {"1H-indole", "1H-indolo"},
+                     {"carbon", "carbonio"},
+                     {"carbon monoxide", "carboniomonoxide"},
+                     {"manganese", "manganese"},
+                     {"fluorobenzene", "fluobenzeno"},
+                     {"BLAH", "BLAH"},
+                     {"", ""},
+                 });
+}
+
+TEST(GermanTranslator, WorkedExamples) {
+  ExpectExamples("TranslateToGerman", ZQIUPAC::TranslateToGerman,
+                 {
+                     {"acetic acid", "essigsäure"},
+                     {"ethyl formate", "ethylformiat"},
+                     {"sodium chloride", "natriumchlorid"},
+                     {"sodium chloride hydrate", "natrium chlorid hydrat"},
+                     {"butanoic acid", "butansäure"},
+                     {"hydrogen chloride", "chlorwasserstoff"},
+                     {"carbonic acid", "kohlensäure"},
+                     {"carbon", "kohlenstoff"},
+                     {"carbon dioxide", "kohlenstoff dioxid"},
+                     {"boron", "bor"},
+                     {"borono", "borono"},
+                     {"zinc", "zink"},
+                     {"zinca", "zinca"},
+                     {"aneopentyl", "aneopentyl"},
+                     {"carbonyl", "carbonyl"},
+                     {"cobalta", "cobalta"},
+                     {"hepta", "hepta"},
+                     {"hexa", "hexa"},
+                     {"heneicos", "heneicos"},
+                     {"octa", "octa"},
+                     {"oxa", "oxa"},
+                     {"oxy", "oxy"},
+                     {"penta", "penta"},
+                     {"tetra", "tetra"},
+                     {"thia", "thia"},
+                     {"acetic anhydride", "essigsaureanhydrid"},
+                     {"acetic acid anhydride", "essigsäureanhydrid"},
+                     {"gadolinium", "gandolinium"},
+                     {"nitrosyl chloride", "königwasser"},
+                     {"methane", "methan"},
+                     {"ethyne", "ethin"},
+                     {"but-2-yne", "but-2-in"},
+                     {"propan-2-one", "propan-2-on"},
+                     {"2-methylpropan-2-ol", "2-methylpropan-2-ol"},
+                     {"benzene", "benzol"},
+                     {"1,2-dimethylbenzene", "1,2-dimethylbenzol"},
+                     {"quinoline", "chinolin"},
+                     {"quinolin-2-ol", "chinolin-2-ol"},
+                     {"iron(3+) chloride", "eisen(3+)chlorid"},
+                     {"tin", "zinn"},
+                     {"tin dichloride", "tin dichlorid"},
+                     {"ethyl acetate", "ethyl acetat"},
+                     {"sodium chloride; water", "natriumchlorid; wasser"},
                      {"", ""},
                  });
 }

@@ -48,10 +48,15 @@ const Figures kFigures[] = {
     {"TranslateToDanish", 57, 0, 6, 0, "\xE5\xE6\xF8", 0, 0, 0, 16},
     {"TranslateToDutch", 77, 0, 2, 0, "\xEB", 0, 0, 0, 15},
     {"TranslateToFrench", 90, 1, 3, 0, "\xE8\xE9\xEF", 0, 0, 0, 12},
+    {"TranslateToGerman", 289, 0, 23, 1, "\xE4\xF6", 0, 0, 0, 18},
     {"TranslateToGreek", 58, 0, 0, 0, "", 28, 0x03AC, 0x03CE, 9},
+    {"TranslateToIrish", 173, 1, 9, 0, "\xE1\xE9\xED\xF3\xFA", 0, 0, 0, 15},
+    {"TranslateToItalian", 235, 1, 11, 1, "", 0, 0, 0, 13},
     {"TranslateToPortuguese", 8, 0, 0, 0, "\xE1", 0, 0, 0, 7},
     {"TranslateToRomanian", 114, 0, 1, 0, "", 2, 0x0103, 0x0163, 13},
     {"TranslateToSlovak", 132, 1, 3, 0, "\xE1\xE9\xED\xF3\xFA\xFD", 2, 0x010D, 0x017E, 16},
+    {"TranslateToSwedish", 189, 0, 3, 0, "\xE4\xF6", 0, 0, 0, 17},
+    {"TranslateToWelsh", 170, 3, 6, 0, "\xEE\xEF", 1, 0x0175, 0x0175, 15},
     {"TranslateToSpanish", 330, 17, 29, 5, "\xE1\xE9\xED\xF1\xF3\xF4\xFA", 0, 0, 0, 14},
     {"TranslateToHungarian", 388, 0, 11, 0, "\xE1\xE9\xED\xF3\xF6\xFA\xFC", 2, 0x0151, 0x0171, 17},
     {"TranslateToPolish", 485, 3, 15, 9, "\xF3", 6, 0x0107, 0x017C, 16},
@@ -181,8 +186,8 @@ TEST(TranslatorTables, EdgeInputsAgreeWithTheReferenceAndSplitAtComponents) {
 }
 
 // The names of the first 2,000 molecules of two real sets, in slices of
-// 500 that are named and checked as tests of their own, so that each stays
-// short under the sanitizers.
+// 250 that are named and checked as tests of their own, so that each stays
+// short under the sanitizers with every language's table.
 struct RealNameSlice {
   const char* file;
   int first;  // line index of the slice's first molecule
@@ -233,7 +238,7 @@ TEST_P(TranslatorRealNames, AgreeWithTheReferenceAndSplitAtComponents) {
 std::vector<RealNameSlice> FirstTwoThousandOfEach() {
   std::vector<RealNameSlice> slices;
   for (const char* file : {"wehi10k.smi", "nci5k.smi"}) {
-    for (int first = 0; first < 2000; first += 500) slices.push_back({file, first, 500});
+    for (int first = 0; first < 2000; first += 250) slices.push_back({file, first, 250});
   }
   return slices;
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/binary/binary_v1_encoder.h"
 #include "support/run_tool.h"
 #include "support/test_data.h"
 #include "vokrani/name_encoders.h"
@@ -377,6 +379,39 @@ TEST_F(Program, ThreeLinesOnStandardInput) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines, (std::vector<std::string>{Names(Write("a.smi", "C\n"))[0], Names(Write("b.smi", "CC\n"))[0],
                                              Names(Write("c.smi", "CCC\n"))[0]}));
+}
+
+// A version-1 binary record of a chain of atoms (elements, bonds of the
+// given orders between neighbours) with `sets` coordinate sets along x.
+std::string V1Chain(const std::string& title, const std::vector<unsigned char>& elements,
+                    const std::vector<unsigned char>& orders, unsigned sets) {
+  binary_v1::Record r;
+  r.title = title;
+  r.elements = elements;
+  for (std::size_t i = 0; i < orders.size(); ++i)
+    r.bonds.push_back({static_cast<unsigned char>(i + 1), static_cast<unsigned char>((i + 1) % elements.size() + 1),
+                       orders[i]});
+  r.scale[0] = r.scale[1] = r.scale[2] = 8000000;
+  for (unsigned s = 0; s < sets; ++s) {
+    std::vector<uint32_t> words;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const float xyz[3] = {1.4f * static_cast<float>(std::cos(i * 1.047)), 1.4f * static_cast<float>(std::sin(i * 1.047)) + 2,
+                            0.1f * static_cast<float>(s + i % 2)};
+      words.push_back(binary_v1::Pack(xyz, r));
+    }
+    r.sets.push_back(words);
+  }
+  return binary_v1::Encode(r);
+}
+
+TEST_F(Program, BinaryVersionOneNamesEveryConformer) {
+  const std::string bin = V1Chain("ethanol", {6, 6, 8}, {1, 1}, 2) +
+                          V1Chain("benzene", {6, 6, 6, 6, 6, 6}, {2, 1, 2, 1, 2, 1}, 1) +
+                          V1Chain("propane", {6, 6, 6}, {1, 1}, 3);
+  const ToolResult r = Run({"-nobanner", Write("fixtures.bin", bin)});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Lines(r.out), Names(Write("same.smi", "CCO\nCCO\nc1ccccc1\nCCC\nCCC\nCCC\n")));
 }
 
 TEST_F(Program, EmptyInputAndUnreadableRecords) {
@@ -1043,11 +1078,11 @@ TEST_F(Program, FailedWritesAreFatal) {
     EXPECT_NE(r.err.find(std::string("Fatal: Error writing output to ") + out + "\n"), std::string::npos) << r.err;
   }
   // A format whose writer is not available writes nothing: not a success.
-  const ToolResult cdx = Run({"-nobanner", "-out", "y.cdx", smi});
-  EXPECT_EQ(cdx.exitCode, 1);
-  EXPECT_EQ(cdx.err,
-            "Warning: No writer for ChemDraw CDX format is available.\n"
-            "Fatal: Error writing output to y.cdx\n");
+  const ToolResult zqb = Run({"-nobanner", "-out", "y.zqb", smi});
+  EXPECT_EQ(zqb.exitCode, 1);
+  EXPECT_EQ(zqb.err,
+            "Warning: No writer for ZQBinary v2 format is available.\n"
+            "Fatal: Error writing output to y.zqb\n");
   // Names on a full standard output, and molecules written to it with "-".
   for (const char* options : {"", "-out - ", "-out .sdf "}) {
     const ToolResult r = Shell(std::string("\"$VOKRANI\" -nobanner ") + options + "in.smi > /dev/full");
@@ -1195,4 +1230,53 @@ TEST_F(Program, TriposXYZAndFormulaFiles) {
   EXPECT_EQ(lines[0], "C2H6O " + names[0]);
   EXPECT_EQ(lines[1], "C6H6 " + names[1]);
   EXPECT_EQ(lines[5], "C5H5N " + names[5]);
+}
+
+// A one-molecule SMILES input written as CDX names the same when read back.
+// The file holds all-zero positions, so the molecule has no stereo elements.
+TEST_F(Program, CDXOutputReadsBackToTheSameName) {
+  const std::string smi = Write("in.smi", "OC(=O)c1ccccc1OC(C)=O aspirin\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 1u);
+  const ToolResult r = Run({"-nobanner", "-out", "y.cdx", smi});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile(Path("y.cdx")).substr(0, 8), "VjCD0100");
+  EXPECT_EQ(Names(Path("y.cdx")), names);
+}
+
+// Molecules without stereo elements whose types carry their hydrogens and
+// charges name the same when written as MacroModel and read back.
+TEST_F(Program, MacroModelOutputReadsBackToTheSameNames) {
+  const std::string smi = Write("in.smi",
+                                "CCO ethanol\n"
+                                "c1ccccc1 benzene\n"
+                                "CC(=O)O\n"
+                                "OC(=O)CCl chloroacetic acid\n"
+                                "C1CCCCC1\n"
+                                "Oc1ccccc1\n"
+                                "CC[NH3+] ethylammonium\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 7u);
+  const ToolResult r = Run({"-nobanner", "-out", "y.mmd", smi});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Names(Path("y.mmd")), names);
+}
+
+// SLN output: one line per molecule, the name as its name attribute (quoted
+// when it holds a blank).
+TEST_F(Program, SLNOutputCarriesTheNames) {
+  const std::string smi = Write("in.smi", "CCO\nc1ccccc1\nOC(=O)CCl\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 3u);
+  const ToolResult r = Run({"-nobanner", "-out", "y.sln", smi});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto quoted = [](const std::string& name) {
+    return name.find_first_of(" ;>") == std::string::npos ? name : "\"" + name + "\"";
+  };
+  EXPECT_EQ(ReadFile(Path("y.sln")), "CH3CH2OH<name=" + quoted(names[0]) + ">\n" +
+                                         "C[1]H:CH:CH:CH:CH:CH:@1<name=" + quoted(names[1]) + ">\n" +
+                                         "OHC(=O)CH2Cl<name=" + quoted(names[2]) + ">\n");
 }

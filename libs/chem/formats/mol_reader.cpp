@@ -2,14 +2,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "chem/formats/cdx_format.h"
+#include "chem/binary/binary_v1_reader.h"
+#include "chem/binary/expression_records.h"
 #include "chem/formats/fasta_format.h"
+#include "chem/formats/macromodel_format.h"
 #include "chem/formats/format_table.h"
+#include "chem/formats/mdl_match_expressions.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol2_format.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/pdb_data.h"
 #include "chem/formats/pdb_format.h"
+#include "chem/formats/skc_format.h"
 #include "chem/formats/smiles_format.h"
 #include "chem/formats/xyz_format.h"
 #include "chem/model/conf_test.h"
@@ -29,6 +36,14 @@ namespace ROVeza {
 using ZQSystem::ZQGlobalErrorHandler;
 
 namespace {
+
+// The binary expression records make and write the MDL minimum hydrogen
+// count, whose class lives here.
+[[maybe_unused]] const bool kMinHCountRecords = ZQBInstallExprKind(
+    ZQKindMinHCount, ZQBExprKindHooks{[](int value) -> ZQExprBase* { return new ZQMinHCountExpr(value); },
+                                      [](const ZQExprBase& expr) {
+                                        return static_cast<const ZQMinHCountExpr&>(expr).Value();
+                                      }});
 
 // A format whose reader has not been built: reported, and no input is
 // consumed, so the read loop stops.
@@ -96,6 +111,36 @@ bool ReadXYZRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   return true;
 }
 
+// A CDX document, then ring perception when the flavor asks for it.
+bool ReadCDXRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
+  const bool ok = ZQReadCDXMol(in, mol);
+  if (ok && (flavor & 0x4000)) ZQPerceiveRingMembership(mol);
+  return ok;
+}
+
+// A version-1 record: its first conformer fills the molecule, the others
+// wait on the stream's queue as molecules of their own, in conformer order.
+bool ReadBinaryV1Record(zqmolistream& in, ZQMolBase& mol, int flavor) {
+  ZQDefaultMCMol mc;
+  const int64_t position = in.tell();
+  ZQPlatform::zqistream* bytes = in.GetActiveStream();
+  if (!bytes || !ZQReadZQBinaryV1(*bytes, mc)) {
+    mol.CopyFrom(mc);
+    return false;
+  }
+  ZQPerceiveByFlavor(flavor, mc, ZQAromaticModelDefault, true, 0, false);
+  std::vector<ZQMCMolBase::Conf*> confs;
+  for (ZQSystem::ZQIterHolder<ZQMCMolBase::Conf> c(mc.GetConfs()); !c.AtEnd(); ++c) confs.push_back(c.Target());
+  for (std::size_t k = 0; k < confs.size(); ++k) {
+    mc.SetActiveConf(confs[k]);
+    if (k == 0)
+      mol.CopyFrom(mc);
+    else
+      in.PushMol(ZQNewMolCopy(mc), position);
+  }
+  return !confs.empty();
+}
+
 bool Gather(zqmolistream& in, ZQMCMolBase& mc) {
   const ZQConfTestBase& test = in.GetConfTest();
   const bool fromQueue = ZQCheckConfCache(in, mc);
@@ -153,6 +198,16 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
       return ReadXYZRecord(in, mol, flavor);
     case ZQFormatFASTA:
       return ZQReadFASTAMol(in, mol);
+    case ZQFormatMacroModel:
+      if (!ZQReadMacroModelMol(in, mol)) return false;
+      if (flavor & 0x80) ZQFormalChargesFromValence(mol);
+      return true;
+    case ZQFormatCDX:
+      return ReadCDXRecord(in, mol, flavor);
+    case ZQFormatSketch:
+      return ZQReadSKCMol(in, mol);
+    case ZQFormatBinaryV1:
+      return ReadBinaryV1Record(in, mol, flavor);
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));
@@ -255,7 +310,26 @@ bool ZQStreamReadMCMol(zqmolistream& in, ZQMCMolBase& mc) {
       mc.CopyFrom(*read);
       return ok;
     }
-    case ZQFormatBinaryV1:
+    case ZQFormatBinaryV1: {
+      if (ZQCheckConfCache(in, mc)) return true;
+      ZQPlatform::zqistream* bytes = in.GetActiveStream();
+      bool ok = false;
+      while (bytes) {
+        ok = ZQReadZQBinaryV1(*bytes, mc);
+        if (ok) {
+          ZQFillImplicitHCounts(mc);
+          ZQFormalChargesFromValence(mc);
+          ZQPerceiveByFlavor(in.GetFlavor(format), mc, ZQAromaticModelDefault, true, 0, false);
+        } else if (in.IsValid() || mc.HasAtoms()) {
+          ZQGlobalErrorHandler.Warning("Error reading multi-conformer mol \"%s\" with %s format.", mc.GetTitle(),
+                                       "ZQBinary v1");
+          in.CountBadRecord();
+        }
+        if (!in.IsValid() || (ok && mc.HasAtoms())) break;
+      }
+      if (!ok) mc.Clear();
+      return ok;
+    }
     case ZQFormatBinaryV2:
       if (ZQCheckConfCache(in, mc)) return true;
       return ReaderMissing(format);

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "chem/formats/cdx_format.h"
 #include "chem/formats/fasta_format.h"
+#include "chem/formats/macromodel_format.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/mol_comment.h"
@@ -14,6 +16,7 @@
 #include "chem/formats/pdb_atom_order.h"
 #include "chem/formats/pdb_format.h"
 #include "chem/formats/residue_perception.h"
+#include "chem/formats/sln_writer.h"
 #include "chem/formats/smiles_format.h"
 #include "chem/formats/tripos_types.h"
 #include "chem/formats/xyz_format.h"
@@ -62,6 +65,15 @@ void WriteFormulaRecord(zqmolostream& out, const ZQMolBase& mol, int flavor) {
     *stream << line;
     out.Flush();
   }
+}
+
+// One SLN line with the title as name attribute.
+void WriteSLNRecord(zqmolostream& out, ZQMolBase& mol, int flavor) {
+  ZQPerceiveByFlavor(flavor, mol, ZQAromaticModelForFlavor(0x20000), true, 0, false);
+  std::string line;
+  ZQWriteSLNMol(line, mol, ZQSLNTitle);
+  if (ZQPlatform::zqostream* stream = out.GetActiveStream()) *stream << line;
+  out.EndLine();
 }
 
 // PDB output: a molecule without residue data gets residues by template
@@ -140,7 +152,19 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
     case ZQFormatMOPAC:
       ZQWriteMOPACMol(out, mol, static_cast<unsigned>(flavor) & 3u);
       break;
-    case ZQFormatBinaryV2: case ZQFormatMacroModel: case ZQFormatSLN: case ZQFormatCDX:
+    case ZQFormatCDX:
+      ZQPerceiveByFlavor(flavor, mol, ZQAromaticModelForFlavor(0x40000), true, 0, false);
+      ZQWriteCDXFile(out, mol);
+      break;
+    case ZQFormatMacroModel:
+      if (!ZQHasResidueData(mol)) ZQAssignResiduesByTemplate(mol, 0);
+      if (flavor & 0x1) ZQSetMacroModelIntTypes(mol);
+      ZQWriteMacroModelMol(out, mol);
+      break;
+    case ZQFormatSLN:
+      WriteSLNRecord(out, mol, flavor);
+      break;
+    case ZQFormatBinaryV2:
       WriterMissing(out, format);
       break;
     default:  // 0, 5, 6, 18, 20 and above

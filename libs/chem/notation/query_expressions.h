@@ -260,6 +260,7 @@ class ZQStringTypeExpr final : public ZQQueryExpr {
   ZQTriValue IsEquivalent(const ZQAtomBase* atom) const override;
   ZQExprBase* CreateCopy() const override { return new ZQStringTypeExpr(m_text); }
   unsigned Kind() const override { return ZQKindStringType; }
+  const std::string& Text() const { return m_text; }
 
  private:
   std::string m_text;

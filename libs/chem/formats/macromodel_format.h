@@ -1,0 +1,42 @@
+#pragma once
+// MacroModel structure records (format 16) and the MacroModel atom-type
+// vocabulary. A record is a header line (atom count and title) and one
+// fixed-column line per atom: type, six connection fields, coordinates,
+// residue columns, partial charge and atom name. The reader turns each
+// type into element, implicit hydrogens and charge; the writer prints each
+// atom's integer type as its type, which ZQSetMacroModelIntTypes chooses
+// from the atom's element, connectivity, hydrogens, charge and bonds.
+
+#include <vector>
+
+namespace ROVeza {
+
+class ZQAtomBase;
+class ZQMolBase;
+class zqmolistream;
+class zqmolostream;
+
+// One record; false at the end of the data, for a header of 5 characters
+// or fewer, or when an announced atom line is short or missing.
+bool ZQReadMacroModelMol(zqmolistream& in, ZQMolBase& mol);
+// The atom lines of a record: count lines when count is above 0, lines up
+// to the end of the data or a short line when it is 0, none when it is
+// negative. The atoms made are appended to atoms.
+bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomBase*>& atoms, int count);
+void ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol);
+
+// The type of an atom, 0 when its element has none.
+unsigned ZQMacroModelType(const ZQAtomBase* atom);
+// Every atom's integer type becomes its type; true when no atom got 0.
+bool ZQSetMacroModelIntTypes(ZQMolBase& mol);
+// Every atom's type text becomes the name of its type; true when no atom
+// got type 0.
+bool ZQSetMacroModelTypeNames(ZQMolBase& mol);
+// Type text from the integer type: 1 to 102 give their name, others "00".
+bool ZQSetMacroModelTypeNamesFromIntTypes(ZQMolBase& mol);
+// The two-character name of a type ("00" for codes without one).
+const char* ZQMacroModelTypeName(int code);
+// The element of a type (0 for codes without one).
+unsigned ZQMacroModelTypeElement(int code);
+
+}  // namespace ROVeza

@@ -1,0 +1,610 @@
+// CDX documents: the item layer, the reader's handling of nodes, bonds and
+// nesting, the writer's layout, and round trips of real molecules through
+// the format 19 rows of the dispatch.
+
+#include "chem/formats/cdx_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mdl_stereo.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/mol_writer.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/model/property_tags.h"
+#include "chem/notation/chirality.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/implicit_hydrogens.h"
+#include "chem/perceive/ring_perception.h"
+#include "format_files_support.h"
+#include "support/test_data.h"
+#include "system/interface/message_capture.h"
+#include "system/iterator.h"
+
+using namespace ROVeza;
+using vk_test_support::AtomsOf;
+using vk_test_support::BondsOf;
+using vk_test_support::MolFromSmiles;
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+// A CDX byte builder: little-endian numbers, objects and properties.
+struct Cdx {
+  std::string bytes;
+
+  Cdx& Raw(const std::string& s) {
+    bytes += s;
+    return *this;
+  }
+  Cdx& U8(uint8_t v) {
+    bytes += static_cast<char>(v);
+    return *this;
+  }
+  Cdx& U16(uint16_t v) { return U8(v & 0xff).U8(v >> 8); }
+  Cdx& U32(uint32_t v) { return U16(v & 0xffff).U16(v >> 16); }
+  Cdx& Header() { return Raw(std::string("VjCD0100\x04\x03\x02\x01", 12) + std::string(16, '\0')); }
+  Cdx& Object(uint16_t tag, uint32_t id) { return U16(tag).U32(id); }
+  Cdx& End() { return U16(0); }
+  Cdx& Prop(uint16_t tag, const std::string& data) {
+    U16(tag).U16(static_cast<uint16_t>(data.size()));
+    return Raw(data);
+  }
+  Cdx& Prop16(uint16_t tag, int16_t v) { return U16(tag).U16(2).U16(static_cast<uint16_t>(v)); }
+  Cdx& Prop32(uint16_t tag, uint32_t v) { return U16(tag).U16(4).U32(v); }
+  Cdx& Point2D(int32_t x, int32_t y) { return U16(0x0200).U16(8).U32(static_cast<uint32_t>(y)).U32(static_cast<uint32_t>(x)); }
+  Cdx& Point3D(int32_t x, int32_t y, int32_t z) {
+    return U16(0x0201).U16(12).U32(static_cast<uint32_t>(x)).U32(static_cast<uint32_t>(y)).U32(static_cast<uint32_t>(z));
+  }
+  // A node with optional element (-1 for none).
+  Cdx& Node(uint32_t id, int element = -1) {
+    Object(0x8004, id);
+    if (element >= 0) Prop16(0x0402, static_cast<int16_t>(element));
+    return End();
+  }
+  Cdx& Bond(uint32_t id, uint32_t begin, uint32_t end, uint16_t order = 1, int display = -1) {
+    Object(0x8005, id).Prop32(0x0604, begin).Prop32(0x0605, end).U16(0x0600).U16(2).U16(order);
+    if (display >= 0) Prop16(0x0601, static_cast<int16_t>(display));
+    return End();
+  }
+  // Document, page and fragment starts.
+  Cdx& Open() { return Header().Object(0x8000, 0).Object(0x8001, 1).Object(0x8003, 2); }
+  // Fragment, page and document ends.
+  Cdx& Close() { return End().End().End(); }
+};
+
+std::vector<ZQDefaultMol> ReadCdx(const std::string& bytes, unsigned* bad = nullptr) {
+  return vk_test_support::ReadFormat(bytes, ZQFormatCDX, bad);
+}
+
+std::string WriteCdx(const ZQMolBase& mol) { return vk_test_support::WriteFormat(mol, ZQFormatCDX); }
+
+std::string Canonical(ZQMolBase& mol) {
+  ZQPerceiveRingMembership(mol);
+  ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelDefault, true, 0, false);
+  std::string text;
+  ZQWriteCanonicalIsomericSmiles(text, mol);
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Writer layout
+
+TEST(CDXWriter, HeaderDocumentAndIdsInOrder) {
+  ZQDefaultMol mol = MolFromSmiles("CO");
+  mol.SetTitle("methanol");
+  const std::string bytes = WriteCdx(mol);
+  Cdx expected;
+  expected.Header()
+      .Object(0x8000, 0)
+      .Prop(0x0003, std::string("\0\0ROVeza", 8))
+      .Prop(0x0008, std::string("\0\0methanol", 10))
+      .Prop(0x0805, std::string("\x00\x00\x1e\x00", 4))
+      .Object(0x8001, 1)
+      .Object(0x8003, 2)
+      .Object(0x8004, 3)
+      .Point3D(0, 0, 0)
+      .Prop16(0x042B, 3)
+      .End()
+      .Object(0x8004, 4)
+      .Point3D(0, 0, 0)
+      .Prop16(0x0402, 8)
+      .Prop16(0x042B, 1)
+      .End()
+      .Bond(5, 3, 4, 1)
+      .Close();
+  EXPECT_EQ(bytes, expected.bytes);
+}
+
+TEST(CDXWriter, BondOrderAndDisplayValues) {
+  struct Case {
+    unsigned order;
+    bool aromatic;
+    int stereo;  // -1: no stereo data
+    uint16_t written;
+    int display;  // -1: no display property
+  } cases[] = {{1, false, -1, 1, -1}, {1, true, -1, 0x80, -1}, {2, false, -1, 2, -1}, {2, true, -1, 0x100, -1},
+               {3, false, -1, 4, -1}, {4, false, -1, 8, -1},  {5, false, -1, 16, -1}, {6, false, -1, 32, -1},
+               {7, false, -1, 1, -1}, {1, false, 1, 1, 3},     {1, false, 2, 1, 6},    {1, false, 5, 1, 0}};
+  for (const Case& c : cases) {
+    ZQDefaultMol mol;
+    ZQAtomBase* a = mol.NewAtom(6u);
+    ZQAtomBase* b = mol.NewAtom(6u);
+    ZQBondBase* bond = mol.NewBond(a, b, c.order);
+    bond->SetAromatic(c.aromatic);
+    if (c.stereo >= 0) bond->SetData<unsigned int>(ZQTagWedgeStereo, static_cast<unsigned>(c.stereo));
+    zqmolostream out;
+    ASSERT_TRUE(out.openstring());
+    ASSERT_TRUE(ZQWriteCDXFile(out, mol));
+    Cdx bond_bytes;
+    bond_bytes.Object(0x8005, 5).Prop32(0x0604, 3).Prop32(0x0605, 4).U16(0x0600).U16(2).U16(c.written);
+    if (c.display >= 0) bond_bytes.Prop16(0x0601, static_cast<int16_t>(c.display));
+    bond_bytes.End().Close();
+    const std::string bytes = out.GetString();
+    ASSERT_GE(bytes.size(), bond_bytes.bytes.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - bond_bytes.bytes.size()), bond_bytes.bytes)
+        << "order " << c.order << " aromatic " << c.aromatic << " stereo " << c.stereo;
+  }
+}
+
+TEST(CDXWriter, MoleculeWithoutAtomsIsRefused) {
+  MessageCapture capture;
+  ZQDefaultMol mol;
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  EXPECT_FALSE(ZQWriteCDXFile(out, mol));
+  EXPECT_EQ(out.GetString(), "");
+  EXPECT_EQ(capture.Take(), "Warning: ZQWriteCDXFile: molecule not written because noatoms were found\n");
+}
+
+TEST(CDXWriter, AtomPropertiesAndCDXDataRoundTrip) {
+  ZQDefaultMol mol = MolFromSmiles("[13CH3][N+](C)(C)[O-]");
+  ZQAtomBase* first = AtomsOf(mol)[0];
+  first->SetData<std::string>("CDX Atom Number", "17");
+  first->SetData<bool>("CDX Show Query", true);
+  first->SetData<bool>("CDX Show Atom Number", false);
+  BondsOf(mol)[0]->SetData<bool>("CDX Show Stereo", true);
+  const std::vector<ZQDefaultMol> back = ReadCdx(WriteCdx(mol));
+  ASSERT_EQ(back.size(), 1u);
+  const std::vector<ZQAtomBase*> atoms = AtomsOf(back[0]);
+  ASSERT_EQ(atoms.size(), 5u);
+  EXPECT_EQ(atoms[0]->GetMass(), 13u);
+  EXPECT_EQ(atoms[0]->GetImplicitHCount(), 3u);
+  EXPECT_EQ(atoms[1]->GetFormalCharge(), 1);
+  EXPECT_EQ(atoms[4]->GetFormalCharge(), -1);
+  EXPECT_EQ(atoms[4]->GetAtomicNumber(), 8u);
+  EXPECT_EQ(*atoms[0]->GetData<std::string>("CDX Atom Number"), "17");
+  EXPECT_TRUE(*atoms[0]->GetData<bool>("CDX Show Query"));
+  // A false flag is not written.
+  EXPECT_FALSE(atoms[0]->HasData("CDX Show Atom Number"));
+  EXPECT_TRUE(*BondsOf(back[0])[0]->GetData<bool>("CDX Show Stereo"));
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+TEST(CDXReader, HeaderMessages) {
+  struct Case {
+    std::string bytes;
+    const char* message;
+    bool read;
+  } cases[] = {
+      {"VjCD01", "Warning: CDX file header truncated!\n\n", false},
+      {std::string("XjCD0100") + std::string(20, '\0'), "Warning: Incorrect CDX file magic number\n\n", false},
+      {std::string("VjCD0200") + std::string(20, '\0') + Cdx().Object(0x8000, 0).Node(1).End().bytes,
+       "Warning: Unrecognized CDX file version number\n\n", true},
+  };
+  for (const Case& c : cases) {
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(c.bytes.data(), static_cast<uint32_t>(c.bytes.size())));
+    ASSERT_TRUE(in.SetFormat(ZQFormatCDX));
+    ZQDefaultMol mol;
+    EXPECT_EQ(ZQReadCDXMol(in, mol), c.read) << c.message;
+    EXPECT_EQ(capture.Take(), c.message);
+  }
+}
+
+TEST(CDXReader, DocumentWithoutEndTagStillYieldsItsMolecule) {
+  MessageCapture capture;
+  Cdx cdx;
+  cdx.Open().Node(3, 8).End().End();  // fragment and page closed, document not
+  unsigned bad = 0;
+  const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes, &bad);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_EQ(bad, 0u);
+  EXPECT_EQ(capture.Take(),
+            "Warning: Error: ReadData failed at position: " + std::to_string(cdx.bytes.size()) + "\n");
+  EXPECT_EQ(AtomsOf(mols[0])[0]->GetImplicitHCount(), 2u);
+}
+
+TEST(CDXReader, DocumentEndingInsideAnObjectFails) {
+  for (int cut : {0, 1}) {  // inside the fragment, inside the page
+    MessageCapture capture;
+    Cdx cdx;
+    cdx.Open().Node(3, 8);
+    if (cut == 1) cdx.End();
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(cdx.bytes.data(), static_cast<uint32_t>(cdx.bytes.size())));
+    ASSERT_TRUE(in.SetFormat(ZQFormatCDX));
+    ZQDefaultMol mol;
+    EXPECT_FALSE(ZQReadCDXMol(in, mol)) << cut;
+    EXPECT_NE(capture.Take().find("Error: ReadData failed at position: "), std::string::npos);
+  }
+}
+
+TEST(CDXReader, NodeTypesElementsAndHydrogenCounts) {
+  Cdx cdx;
+  cdx.Open();
+  cdx.Node(3);                                                  // no element: carbon, 4 H
+  cdx.Object(0x8004, 4).Prop16(0x0402, 7).Prop16(0x0400, 4).End();  // not an element node: 0
+  cdx.Object(0x8004, 5).Prop16(0x0402, 7).Prop16(0x042B, 0).End();  // given 0 H: stays 0
+  cdx.Object(0x8004, 6).Prop16(0x0402, 8).Prop16(0x042B, 3).End();  // given 3 H
+  cdx.Object(0x8004, 7).Prop16(0x0402, 17).U16(0x042E).U16(1).U8(0).U16(0x042F).U16(1).U8(0).End();
+  cdx.Close();
+  const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
+  ASSERT_EQ(mols.size(), 1u);
+  const std::vector<ZQAtomBase*> atoms = AtomsOf(mols[0]);
+  ASSERT_EQ(atoms.size(), 7u);
+  EXPECT_EQ(atoms[0]->GetAtomicNumber(), 6u);
+  EXPECT_EQ(atoms[0]->GetImplicitHCount(), 4u);
+  EXPECT_EQ(atoms[1]->GetAtomicNumber(), 0u);
+  EXPECT_EQ(atoms[2]->GetAtomicNumber(), 7u);
+  EXPECT_EQ(atoms[2]->GetImplicitHCount(), 0u);
+  EXPECT_EQ(atoms[2]->GetIntType(), 0);
+  EXPECT_EQ(atoms[3]->GetImplicitHCount(), 3u);
+  EXPECT_EQ(atoms[3]->GetIntType(), 3);
+  // H dot and H dash: hydrogens joined to the node, wedged and hashed.
+  EXPECT_EQ(atoms[5]->GetAtomicNumber(), 1u);
+  EXPECT_EQ(atoms[6]->GetAtomicNumber(), 1u);
+  const std::vector<ZQBondBase*> bonds = BondsOf(mols[0]);
+  ASSERT_EQ(bonds.size(), 2u);
+  EXPECT_EQ(bonds[0]->GetBeginAtom(), atoms[4]);
+  EXPECT_EQ(*bonds[0]->GetData<unsigned int>(ZQTagWedgeStereo), 2u);
+  EXPECT_EQ(*bonds[1]->GetData<unsigned int>(ZQTagWedgeStereo), 1u);
+}
+
+TEST(CDXReader, AtomWithoutHydrogensGetsItsMDLValenceCountBack) {
+  // A count of 0 is not written, so the reader cannot tell it from none.
+  ZQDefaultMol mol = MolFromSmiles("C[N]C");
+  EXPECT_EQ(AtomsOf(mol)[1]->GetImplicitHCount(), 0u);
+  const std::vector<ZQDefaultMol> back = ReadCdx(WriteCdx(mol));
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(AtomsOf(back[0])[1]->GetImplicitHCount(), 1u);
+}
+
+TEST(CDXReader, OnlyTheFirstPositionCounts) {
+  Cdx cdx;
+  cdx.Open();
+  cdx.Object(0x8004, 3).Point3D(65536, 2 * 65536, -3 * 65536).Point2D(7 * 65536, 8 * 65536).Prop16(0x0402, 8).End();
+  cdx.Object(0x8004, 4).Point2D(65536 / 2, 65536).Point3D(1, 1, 1).End();
+  cdx.Close();
+  const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
+  ASSERT_EQ(mols.size(), 1u);
+  const std::vector<ZQAtomBase*> atoms = AtomsOf(mols[0]);
+  double xyz[3];
+  mols[0].GetCoords(atoms[0], xyz);
+  EXPECT_EQ(xyz[0], 1.0);
+  EXPECT_EQ(xyz[1], 2.0);
+  EXPECT_EQ(xyz[2], -3.0);
+  EXPECT_EQ(atoms[0]->GetAtomicNumber(), 8u);  // the item after the skipped position
+  mols[0].GetCoords(atoms[1], xyz);
+  EXPECT_EQ(xyz[0], 0.5);
+  EXPECT_EQ(xyz[1], 1.0);
+  EXPECT_EQ(mols[0].GetDimension(), 3);
+}
+
+TEST(CDXReader, BondOrdersAndDisplays) {
+  struct Case {
+    uint16_t order;
+    int display;
+    unsigned readOrder;
+    bool aromatic;
+    bool swapped;
+    unsigned stereo;
+  } cases[] = {
+      {1, 0, 1, false, false, 0},  {2, 0, 2, false, false, 0},  {4, 0, 3, false, false, 0},
+      {8, 0, 4, false, false, 0},  {0x80, 0, 1, true, false, 0}, {0x100, 0, 2, true, false, 0},
+      {1, 2, 1, false, false, 1},  {1, 3, 1, false, false, 1},  {1, 4, 1, false, true, 1},
+      {1, 6, 1, false, false, 2},  {1, 9, 1, false, false, 2},  {1, 11, 1, false, false, 2},
+      {1, 7, 1, false, true, 2},   {1, 10, 1, false, true, 2},  {1, 12, 1, false, true, 2},
+      {1, 5, 1, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    Cdx cdx;
+    cdx.Open().Node(3).Node(4);
+    // A benzene ring around the tested bond makes aromatic bonds readable.
+    if (c.order & 0x180) {
+      for (uint32_t i = 5; i <= 8; ++i) cdx.Node(i);
+      const uint32_t ring[6] = {3, 4, 5, 6, 7, 8};
+      for (int i = 1; i < 6; ++i) cdx.Bond(20 + i, ring[i], ring[(i + 1) % 6], 0x80);
+    }
+    cdx.Bond(9, 3, 4, c.order, c.display).Close();
+    const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
+    ASSERT_EQ(mols.size(), 1u);
+    const std::vector<ZQAtomBase*> atoms = AtomsOf(mols[0]);
+    ZQBondBase* bond = atoms[0]->FindBond(atoms[1]);
+    ASSERT_NE(bond, nullptr);
+    if (c.order & 0x180) {
+      EXPECT_TRUE(bond->IsAromatic()) << c.order;
+    } else {
+      EXPECT_EQ(bond->GetOrder(), c.readOrder) << c.order;
+    }
+    EXPECT_EQ(bond->GetBeginAtom(), c.swapped ? atoms[1] : atoms[0]) << c.display;
+    EXPECT_EQ(bond->HasData(ZQTagWedgeStereo) ? *bond->GetData<unsigned int>(ZQTagWedgeStereo) : 0u, c.stereo)
+        << c.display;
+  }
+}
+
+TEST(CDXReader, AromaticBondOfOrderTwoWrittenAs0x100ReadsBackAromatic) {
+  ZQDefaultMol mol = MolFromSmiles("c1ccccc1");
+  const std::vector<ZQDefaultMol> back = ReadCdx(WriteCdx(mol));
+  ASSERT_EQ(back.size(), 1u);
+  for (ZQBondBase* b : BondsOf(back[0])) EXPECT_TRUE(b->IsAromatic());
+  const std::string bytes = WriteCdx(mol);
+  EXPECT_NE(bytes.find(std::string("\x00\x06\x02\x00\x00\x01", 6)), std::string::npos);
+}
+
+TEST(CDXReader, FragmentsAnywhereButDirectlyInTheDocument) {
+  Cdx cdx;
+  cdx.Header().Object(0x8000, 0);
+  // Directly in the document: walked like a page, its nodes skipped.
+  cdx.Object(0x8003, 1).Node(2, 9).End();
+  // In a group in a page, and in a node: read.
+  cdx.Object(0x8001, 3).Object(0x8002, 4).Object(0x8003, 5).Node(6, 8);
+  cdx.Object(0x8004, 7).Object(0x8003, 8).Node(9, 7).End().End();
+  cdx.Object(0x8010, 10).Object(0x8004, 11).End().Prop16(0x0402, 5).End();  // unknown object skipped whole
+  cdx.End().End().End().End();
+  const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
+  ASSERT_EQ(mols.size(), 1u);
+  std::vector<unsigned> elements;
+  for (ZQAtomBase* a : AtomsOf(mols[0])) elements.push_back(a->GetAtomicNumber());
+  EXPECT_EQ(elements, (std::vector<unsigned>{8, 6, 7}));
+}
+
+TEST(CDXReader, BondWithoutAnEndFailsTheRead) {
+  Cdx cdx;
+  cdx.Open().Node(3).Object(0x8005, 4).Prop32(0x0604, 3).End().Close();
+  unsigned bad = 0;
+  MessageCapture capture;
+  EXPECT_TRUE(ReadCdx(cdx.bytes, &bad).empty());
+  EXPECT_EQ(bad, 1u);
+}
+
+TEST(CDXReader, SelfBondsAndRepeatedBondsArePassedOver) {
+  Cdx cdx;
+  cdx.Open().Node(3).Node(4).Bond(5, 3, 3).Bond(6, 3, 4, 2).Bond(7, 4, 3, 1).Close();
+  const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
+  ASSERT_EQ(mols.size(), 1u);
+  const std::vector<ZQBondBase*> bonds = BondsOf(mols[0]);
+  ASSERT_EQ(bonds.size(), 1u);
+  EXPECT_EQ(bonds[0]->GetOrder(), 2u);
+  std::string smiles;
+  ZQWriteCanonicalSmiles(smiles, mols[0]);
+  EXPECT_EQ(smiles, "C=C");
+}
+
+TEST(CDXReader, BondsBeforeTheirNodesGiveTheSameMolecule) {
+  ZQDefaultMol mol = MolFromSmiles("OC(=O)c1ccncc1N");
+  const std::string written = WriteCdx(mol);
+  // Move the bond objects in front of the node objects: the fragment holds
+  // nodes then bonds, each a complete object.
+  const std::string firstNode("\x04\x80", 2), firstBond("\x05\x80", 2);
+  const size_t nodes = written.find(firstNode);
+  const size_t bonds = written.find(firstBond);
+  ASSERT_NE(nodes, std::string::npos);
+  ASSERT_NE(bonds, std::string::npos);
+  const size_t closing = written.size() - 6;  // fragment, page, document ends
+  const std::string moved = written.substr(0, nodes) + written.substr(bonds, closing - bonds) +
+                            written.substr(nodes, bonds - nodes) + written.substr(closing);
+  ASSERT_EQ(moved.size(), written.size());
+  std::vector<ZQDefaultMol> a = ReadCdx(written), b = ReadCdx(moved);
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  unsigned ha = 0, hb = 0;
+  for (ZQAtomBase* x : AtomsOf(a[0])) ha += x->GetImplicitHCount();
+  for (ZQAtomBase* x : AtomsOf(b[0])) hb += x->GetImplicitHCount();
+  EXPECT_EQ(ha, 6u);
+  EXPECT_EQ(hb, ha);
+  EXPECT_EQ(Canonical(b[0]), Canonical(a[0]));
+  EXPECT_EQ(Canonical(a[0]), Canonical(mol));
+}
+
+TEST(CDXReader, NestingBeyondTheLimitFails) {
+  // The groups, the fragment and the node count: 256 levels are read, the
+  // 257th fails.
+  for (int depth : {ZQCDXNestingLimit - 2, ZQCDXNestingLimit + 1}) {
+    Cdx cdx;
+    cdx.Header().Object(0x8000, 0);
+    size_t offending = 0;
+    for (int i = 0; i < depth; ++i) {
+      if (i == ZQCDXNestingLimit) offending = cdx.bytes.size();
+      cdx.Object(0x8002, static_cast<uint32_t>(i + 1));
+    }
+    cdx.Object(0x8003, 9999).Node(10000).End();
+    for (int i = 0; i < depth; ++i) cdx.End();
+    cdx.End();
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(cdx.bytes.data(), static_cast<uint32_t>(cdx.bytes.size())));
+    ASSERT_TRUE(in.SetFormat(ZQFormatCDX));
+    ZQDefaultMol mol;
+    if (depth < ZQCDXNestingLimit) {
+      EXPECT_TRUE(ZQReadCDXMol(in, mol));
+      EXPECT_EQ(mol.AtomCount(), 1u);
+      EXPECT_EQ(capture.Take(), "");
+    } else {
+      EXPECT_FALSE(ZQReadCDXMol(in, mol));
+      EXPECT_EQ(capture.Take(), "Warning: Error: ReadCDX failed at position: " + std::to_string(offending) + "\n");
+    }
+  }
+}
+
+TEST(CDXReader, HugeAnnouncedStringFailsAsAShortRead) {
+  MessageCapture capture;
+  Cdx cdx;
+  cdx.Header().Object(0x8000, 0).U16(0x0008).U16(0xFFFF).U32(0xFFFFFFF0u).U16(0).Raw("short title");
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(cdx.bytes.data(), static_cast<uint32_t>(cdx.bytes.size())));
+  ASSERT_TRUE(in.SetFormat(ZQFormatCDX));
+  ZQDefaultMol mol;
+  EXPECT_FALSE(ZQReadCDXMol(in, mol));
+  EXPECT_NE(capture.Take().find("Warning: Error: ReadData failed at position: "), std::string::npos);
+}
+
+TEST(CDXReader, StylesAreSkippedAndTheTitleKept) {
+  Cdx cdx;
+  cdx.Header().Object(0x8000, 0).Prop(0x0008, std::string("\x01\x00", 2) + std::string(10, '\x07') + "aspirin");
+  cdx.Object(0x8001, 1).Object(0x8003, 2).Node(3).Close();
+  const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_STREQ(mols[0].GetTitle(), "aspirin");
+}
+
+TEST(CDXReader, ASecondReadOfTheStreamFindsNothing) {
+  const std::string bytes = WriteCdx(MolFromSmiles("CCO"));
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(bytes.data(), static_cast<uint32_t>(bytes.size())));
+  ASSERT_TRUE(in.SetFormat(ZQFormatCDX));
+  ZQDefaultMol mol;
+  EXPECT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), 3u);
+  EXPECT_FALSE(ZQStreamReadMol(in, mol));
+  EXPECT_FALSE(ZQReadCDXMol(in, mol));
+}
+
+// ---------------------------------------------------------------------------
+// Round trips of real molecules
+
+// The same stereo perception on both sides: the program's steps for 3D
+// molecules, bond stereo from coordinates for every double bond of a 2D
+// drawing (an "either" double bond of a molfile has no CDX form), then the
+// canonical isomeric SMILES. Chirality perception leaves the mark of a secondary amine
+// nitrogen as the reader left it, and CDX carries no such mark: nitrogen
+// stereo is dropped on both sides.
+std::string Comparable(ZQMolBase& mol) {
+  if (mol.GetDimension() == 3) {
+    // Atom stereo of a 3D molecule comes from its coordinates alone: what
+    // the readers left is dropped and made again from the same state.
+    mol.ClearFlags();
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) a->SetStereo({}, ZQTagAtomStereo, 0);
+    ZQMarkChiralAtomsAndBonds(mol);
+    ZQSetBondStereoFromCoordinates(mol, nullptr);
+    ZQSetAtomStereoFromCoordinates(mol);
+  } else {
+    ZQSetBondStereoFromCoordinates(mol, nullptr);
+  }
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (a->GetAtomicNumber() == 7 && a->GetFormalCharge() == 0) a->SetStereo({}, ZQTagAtomStereo, 0);
+  return Canonical(mol);
+}
+
+// The files of one round-trip test, and what the test expects of them.
+struct RoundTripFiles {
+  const char* name;
+  std::vector<const char*> files;
+  unsigned molecules;
+  unsigned mapNumbersLost;
+};
+
+void PrintTo(const RoundTripFiles& files, std::ostream* os) { *os << files.name; }
+
+class CDXRoundTrip : public ::testing::TestWithParam<RoundTripFiles> {};
+
+TEST_P(CDXRoundTrip, RealMoleculesComeBackWithTheirStructureAndCoordinates) {
+  const std::vector<const char*>& files = GetParam().files;
+  unsigned molecules = 0, hydrogensAdded = 0, mapNumbersLost = 0;
+  std::vector<std::string> hydrogenCases;
+  for (const char* file : files) {
+    MessageCapture capture;
+    zqmolistream in(vk_test_support::TestDataPath(file));
+    ASSERT_TRUE(in.IsValid()) << file;
+    ZQDefaultMol mol;
+    for (unsigned record = 1; ZQStreamReadMol(in, mol); ++record) {
+      const std::string label = std::string(file) + ":" + std::to_string(record);
+      const std::string bytes = WriteCdx(mol);
+      std::vector<ZQDefaultMol> back = ReadCdx(bytes);
+      ASSERT_EQ(back.size(), 1u) << label;
+      ++molecules;
+      const std::vector<ZQAtomBase*> a = AtomsOf(mol), b = AtomsOf(back[0]);
+      ASSERT_EQ(a.size(), b.size()) << label;
+      EXPECT_STREQ(back[0].GetTitle(), mol.GetTitle()) << label;
+      const double scale = mol.GetDimension() == 2 ? 30.0 / 1.54 : 1.0;
+      // 3D: truncation to 16.16 fixed point; 2D: also the single-precision
+      // scale factor.
+      const bool twoD = mol.GetDimension() == 2;
+      ZQDefaultMol expected(mol);
+      const std::vector<ZQAtomBase*> e = AtomsOf(expected);
+      bool changed = false;
+      for (size_t i = 0; i < a.size(); ++i) {
+        double p[3], q[3];
+        mol.GetCoords(a[i], p);
+        back[0].GetCoords(b[i], q);
+        for (int k = 0; k < 3; ++k)
+          ASSERT_NEAR(q[k], (k < 2 || !twoD) ? p[k] * scale : 0.0,
+                      twoD ? 1e-4 * std::max(1.0, std::fabs(p[k] * scale)) : 1.0 / 65536 + 1e-9)
+              << label << " atom " << i;
+        // A hydrogen count of 0 is not written, so the reader gives such an
+        // atom its MDL valence count.
+        // CDX nodes carry no map number.
+        if (e[i]->GetMapNumber() != 0) {
+          e[i]->SetMapNumber(0);
+          ++mapNumbersLost;
+        }
+        if (e[i]->GetImplicitHCount() == 0) {
+          const unsigned h = ZQMDLValenceHydrogenCount(e[i]);
+          if (h != 0) {
+            e[i]->SetImplicitHCount(h);
+            ++hydrogensAdded;
+            changed = true;
+          }
+        }
+      }
+      if (changed) hydrogenCases.push_back(label);
+
+      EXPECT_EQ(Comparable(back[0]), Comparable(expected)) << label;
+    }
+  }
+  EXPECT_EQ(molecules, GetParam().molecules);
+  EXPECT_EQ(mapNumbersLost, GetParam().mapNumbersLost);
+  // The molecules that come back with hydrogens they did not carry.
+  EXPECT_EQ(hydrogenCases, std::vector<std::string>{}) << hydrogensAdded;
+}
+
+// The SD and mol files in three parts (2D with wedges and 3D), and the PDB
+// ligand files.
+INSTANTIATE_TEST_SUITE_P(
+    Files, CDXRoundTrip,
+    ::testing::Values(
+        RoundTripFiles{"Small",
+                       {"sdf/chemtool/sample.sdf", "sdf/chemtool/amine.mol", "sdf/chemtool/14263232.mol",
+                        "sdf/chemtool/v3000.mol", "sdf/r-cran-rcdk/dhfr00008.sdf", "sdf/r-cran-rcdk/alanine.sdf",
+                        "sdf/r-cran-rcdk/formulatest.mol", "sdf/r-cran-rcdk/kegg.sdf",
+                        "sdf/rdkit-data/CHEMBL2321810_scaffold.mol", "sdf/rdkit-data/bzr_q1.mol",
+                        "sdf/rdkit-data/cdk2.sdf", "sdf/rdkit-data/first_200.props.sdf"},
+                       272, 3},
+        RoundTripFiles{"EGFR", {"sdf/rdkit-data/egfr.sdf"}, 365, 0},
+        RoundTripFiles{"BZR", {"sdf/rdkit-data/bzr.sdf"}, 163, 0},
+        RoundTripFiles{"PDB",
+                       {"other-formats/1C9_renamed.pdb", "other-formats/3m11_AKI.pdb", "other-formats/4i23_1C9.pdb",
+                        "other-formats/4uzh_JVE.pdb", "other-formats/1d4i_BEG.pdb", "other-formats/3w2c_N15.pdb",
+                        "other-formats/ACP_renamed.pdb", "other-formats/bcarotin.pdb", "other-formats/G-host.pdb",
+                        "other-formats/docked_2c6e_AKI_pH74_netcharge1.pdb"},
+                       10, 0}),
+    [](const ::testing::TestParamInfo<RoundTripFiles>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,351 @@
+// MacroModel records: fixed-column reading and writing, the atom types, and
+// round trips of real molecules through the format 16 rows of the dispatch.
+
+#include "chem/formats/macromodel_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/mol_writer.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/model/residue.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
+#include "format_files_support.h"
+#include "support/test_data.h"
+#include "system/interface/message_capture.h"
+#include "system/iterator.h"
+
+using namespace ROVeza;
+using vk_test_support::AtomsOf;
+using vk_test_support::BondsOf;
+using vk_test_support::MolFromSmiles;
+
+namespace {
+
+using AtomIter = ZQSystem::ZQIterHolder<ZQAtomBase>;
+using BondIter = ZQSystem::ZQIterHolder<ZQBondBase>;
+
+std::vector<ZQDefaultMol> ReadMmd(const std::string& bytes, unsigned* bad = nullptr) {
+  return vk_test_support::ReadFormat(bytes, ZQFormatMacroModel, bad);
+}
+
+std::string WriteMmd(const ZQMolBase& mol) { return vk_test_support::WriteFormat(mol, ZQFormatMacroModel); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
+  return lines;
+}
+
+// An atom line: type, connections (neighbour, order character), then the
+// coordinate columns.
+std::string AtomLine(int type, const std::vector<std::pair<int, char>>& connections, bool coordinates = true) {
+  char field[16];
+  std::string line;
+  std::snprintf(field, sizeof field, " %3d", type);
+  line += field;
+  for (const auto& c : connections) {
+    std::snprintf(field, sizeof field, " %5d %c", c.first, c.second);
+    line += field;
+  }
+  if (coordinates) {
+    for (size_t i = connections.size(); i < 6; ++i) line += "     0 0";
+    line += "    1.000000    2.000000   -3.500000";
+  }
+  return line + "\n";
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+TEST(MacroModelReader, AtomsBondsCoordinatesAndTitle) {
+  const std::string text = "     3  ethanol record  \n" + AtomLine(6, {{2, '1'}}) + AtomLine(5, {{1, '1'}, {3, '1'}}) +
+                           AtomLine(17, {{2, '1'}});
+  const std::vector<ZQDefaultMol> mols = ReadMmd(text);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_STREQ(mols[0].GetTitle(), "ethanol record");
+  std::string smiles;
+  ZQWriteCanonicalSmiles(smiles, mols[0]);
+  EXPECT_EQ(smiles, "CCO");
+  const std::vector<ZQAtomBase*> atoms = AtomsOf(mols[0]);
+  EXPECT_EQ(atoms[0]->GetIntType(), 6);
+  double xyz[3];
+  mols[0].GetCoords(atoms[2], xyz);
+  EXPECT_DOUBLE_EQ(xyz[0], 1.0);
+  EXPECT_DOUBLE_EQ(xyz[1], 2.0);
+  EXPECT_DOUBLE_EQ(xyz[2], -3.5);
+  EXPECT_EQ(mols[0].GetDimension(), 3);
+}
+
+TEST(MacroModelReader, TypesGiveElementHydrogensAndCharge) {
+  struct Case {
+    int type;
+    unsigned z, h;
+    int charge;
+  } cases[] = {{6, 6, 3, 0},   {10, 6, 0, -1}, {19, 8, 2, 0},  {35, 7, 3, 1},  {39, 7, 0, -1}, {48, 1, 0, 0},
+               {50, 16, 1, 0}, {100, 16, 0, 1}, {102, 17, 0, -1}, {73, 25, 0, 2}, {78, 25, 0, 7}, {86, 29, 0, 2},
+               {91, 42, 0, 6}};
+  for (const Case& c : cases) {
+    const std::vector<ZQDefaultMol> mols = ReadMmd("     1  t\n" + AtomLine(c.type, {}));
+    ASSERT_EQ(mols.size(), 1u) << c.type;
+    const ZQAtomBase* atom = AtomsOf(mols[0])[0];
+    EXPECT_EQ(atom->GetAtomicNumber(), c.z) << c.type;
+    EXPECT_EQ(atom->GetImplicitHCount(), c.h) << c.type;
+    EXPECT_EQ(atom->GetFormalCharge(), c.charge) << c.type;
+    EXPECT_EQ(atom->GetIntType(), c.type);
+  }
+}
+
+TEST(MacroModelReader, UnknownTypeWarnsAndGivesAtomicNumberZero) {
+  MessageCapture capture;
+  const std::vector<ZQDefaultMol> mols = ReadMmd("     2  t\n" + AtomLine(13, {}) + AtomLine(0, {}));
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_EQ(AtomsOf(mols[0])[0]->GetAtomicNumber(), 0u);
+  EXPECT_EQ(capture.Take(),
+            "Warning: unknown macromodel atomtype #13\n\nWarning: unknown macromodel atomtype #0\n\n");
+}
+
+TEST(MacroModelReader, ConnectionFieldsAndOrderCharacters) {
+  // Short lines hold only some connection fields; a blank or a letter is a
+  // single bond, "0" none; bonds to lower numbers and beyond the atoms read
+  // are not made, and a pair named twice keeps its first order.
+  const std::string text = "     5  t\n" + AtomLine(3, {{2, ' '}, {3, '0'}, {4, 'x'}}, false) +
+                           AtomLine(2, {{1, '2'}, {3, '2'}, {3, '1'}}, false) + AtomLine(3, {{9, '1'}}, false) +
+                           AtomLine(3, {{0, '0'}, {5, '3'}}, false) + AtomLine(1, {}, false);
+  const std::vector<ZQDefaultMol> mols = ReadMmd(text);
+  ASSERT_EQ(mols.size(), 1u);
+  const std::vector<ZQAtomBase*> a = AtomsOf(mols[0]);
+  ASSERT_EQ(mols[0].BondCount(), 4u);
+  ASSERT_NE(a[0]->FindBond(a[1]), nullptr);
+  EXPECT_EQ(a[0]->FindBond(a[1])->GetOrder(), 1u);
+  EXPECT_EQ(a[0]->FindBond(a[2]), nullptr);
+  EXPECT_EQ(a[0]->FindBond(a[3])->GetOrder(), 1u);
+  EXPECT_EQ(a[1]->FindBond(a[2])->GetOrder(), 2u);
+  EXPECT_EQ(a[3]->FindBond(a[4])->GetOrder(), 3u);
+  double xyz[3];
+  mols[0].GetCoords(a[0], xyz);
+  EXPECT_EQ(xyz[0], 0.0);
+}
+
+TEST(MacroModelReader, CountsAndShortLines) {
+  const std::string two = AtomLine(3, {{2, '1'}}) + AtomLine(3, {{1, '1'}});
+  struct Case {
+    std::string text;
+    size_t molecules;
+    unsigned atoms;
+    unsigned bad;
+  } cases[] = {
+      {"     0  to the end\n" + two, 1, 2, 0},
+      {"     0  to a short line\n" + two + "  \n" + "     1  next\n" + AtomLine(16, {}), 2, 2, 0},
+      {"    -1  none\n" + two, 0, 0, 0},
+      {"     3  short\n" + two, 0, 0, 1},
+      {"     2  cut\n" + AtomLine(3, {}) + " 3\n", 0, 0, 1},
+      {"    2\n" + two, 0, 0, 1},  // a header of 5 characters
+      {"\xEF\xBB\xBF     2  marked\n" + two, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    MessageCapture capture;
+    unsigned bad = 0;
+    const std::vector<ZQDefaultMol> mols = ReadMmd(c.text, &bad);
+    EXPECT_EQ(mols.size(), c.molecules) << c.text;
+    if (!mols.empty()) EXPECT_EQ(mols[0].AtomCount(), c.atoms) << c.text;
+    EXPECT_GE(bad, c.bad) << c.text;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+TEST(MacroModelWriter, ColumnsOfAMoleculeWithoutResidueData) {
+  ZQDefaultMol mol = MolFromSmiles("C[Cl]");
+  mol.SetTitle("chloro\nmethane");
+  const std::vector<ZQAtomBase*> a = AtomsOf(mol);
+  const double c[3] = {12345.678, -1234.5678, 1.5};
+  mol.SetCoords(a[0], c);
+  a[1]->SetPartialCharge(-0.25);
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  ZQSetMacroModelIntTypes(mol);
+  ZQWriteMacroModelMol(out, mol);
+  const std::vector<std::string> lines = Lines(out.GetString());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "     2  chloro methane");
+  EXPECT_EQ(lines[1],
+            "   6     2 1     0 0     0 0     0 0     0 0     0 0 9999.999999 -999.999999    1.500000"
+            "     1XA   0  0.00000  0.00000 MOL   C  ");
+  EXPECT_EQ(lines[2],
+            "  57     1 1     0 0     0 0     0 0     0 0     0 0    0.000000    0.000000    0.000000"
+            "     1XA   0 -0.25000 -0.25000 MOL  CL  ");
+}
+
+TEST(MacroModelWriter, ResidueColumnsAndTheSixthBond) {
+  ZQDefaultMol mol = MolFromSmiles("[S](C)(C)(C)(C)(C)(C)C");
+  ZQResidue residue;
+  residue.name = "GLY";
+  residue.residueNumber = 42;
+  residue.chain = 'B';
+  ZQAtomBase* sulfur = AtomsOf(mol)[0];
+  ZQStoreAtomResidue(*sulfur, residue);
+  sulfur->SetName("SG1234");
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  ZQWriteMacroModelMol(out, mol);
+  const std::vector<std::string> lines = Lines(out.GetString());
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[1].substr(4, 48), "     2 1     3 1     4 1     5 1     6 1     7 1");
+  EXPECT_EQ(lines[1].substr(88), "    42GB   0  0.00000  0.00000 GLY  SG12");
+  EXPECT_EQ(lines[8].substr(4, 8), "     1 1");  // the seventh bond stands on its other atom's line only
+}
+
+TEST(MacroModelTypes, ChosenFromElementBondsHydrogensAndCharge) {
+  struct Case {
+    const char* smiles;
+    unsigned type;  // of the first atom
+  } cases[] = {
+      {"C", 14},      {"CC", 6},       {"C(C)C", 5},    {"C(C)(C)C", 4},   {"C(C)(C)(C)C", 3}, {"C(=C)C", 7},
+      {"C=C", 8},     {"C(=C)(C)C", 2}, {"C#C", 9},      {"C(#C)C", 1},     {"[CH3+]", 11},     {"[CH3-]", 10},
+      {"O=C", 15},    {"OC", 17},      {"O(C)C", 16},   {"O", 19},         {"[O-]C", 18},      {"[OH+](C)C", 21},
+      {"[OH+]=C", 20}, {"[O+](C)(C)C", 21}, {"N#C", 24},  {"N(=C)=C", 26},   {"N=C", 29},        {"NC=C", 30},
+      {"NC", 28},     {"N(C)C", 27},   {"N(C)(C)C", 26}, {"[NH3+]C", 35},   {"[NH+](C)(C)C", 33}, {"[N-]=C", 39},
+      {"[NH+]=C", 36}, {"n1ccccc1", 25}, {"S", 52},     {"SC", 50},        {"S(C)C", 49},      {"S=C", 101},
+      {"[S-]C", 51},  {"[SH+](C)C", 100}, {"[Cl-]", 102}, {"ClC", 57},     {"[Cl+]", 0},       {"B(C)(C)C", 54},
+      {"[B-](C)(C)(C)C", 55}, {"F", 56}, {"[SiH4]", 60}, {"P", 53},         {"Br", 58},         {"I", 59},
+      {"[Na+]", 0},   {"[H][H]", 41},  {"[H]N", 43},    {"[H]O", 42},      {"[H][NH3+]", 44},  {"[H][O-]", 45},
+      {"[H]", 48},
+  };
+  for (const Case& c : cases) {
+    ZQDefaultMol mol = MolFromSmiles(c.smiles);
+    EXPECT_EQ(ZQMacroModelType(AtomsOf(mol)[0]), c.type) << c.smiles;
+  }
+  ZQDefaultMol methane = MolFromSmiles("C");
+  EXPECT_TRUE(ZQSetMacroModelIntTypes(methane));
+  ZQDefaultMol salt = MolFromSmiles("[Na+].[Cl-]");
+  EXPECT_FALSE(ZQSetMacroModelIntTypes(salt));
+  EXPECT_TRUE(ZQSetMacroModelTypeNames(methane));
+  EXPECT_STREQ(AtomsOf(methane)[0]->GetStringType(), "C0");
+  AtomsOf(methane)[0]->SetIntType(103);
+  ZQSetMacroModelTypeNamesFromIntTypes(methane);
+  EXPECT_STREQ(AtomsOf(methane)[0]->GetStringType(), "00");
+  EXPECT_STREQ(ZQMacroModelTypeName(102), "Cm");
+  EXPECT_STREQ(ZQMacroModelTypeName(13), "00");
+  EXPECT_STREQ(ZQMacroModelTypeName(63), "Lp");
+  EXPECT_EQ(ZQMacroModelTypeElement(52), 16u);
+  EXPECT_EQ(ZQMacroModelTypeElement(78), 25u);
+  EXPECT_EQ(ZQMacroModelTypeElement(61), 0u);
+  EXPECT_EQ(ZQMacroModelTypeElement(88), 42u);
+}
+
+// ---------------------------------------------------------------------------
+// Round trips
+
+// Canonical SMILES without stereo: atom order and names change on the way,
+// since residue perception renames and reorders molecules without residue
+// data.
+std::string Canonical(const ZQMolBase& mol) {
+  std::string text;
+  ZQWriteCanonicalSmiles(text, mol);
+  return text;
+}
+
+// Why a molecule cannot come back as it went: an atom whose element has no
+// type, whose hydrogens or charge no type carries, or with more than six
+// bonds.
+std::string TypeLoss(const ZQMolBase& mol) {
+  // What the reader gives each type, from one record of all types.
+  static const std::vector<ZQDefaultMol> meanings = [] {
+    std::string text = "   102  all types\n";
+    for (int type = 1; type <= 102; ++type) text += AtomLine(type, {});
+    MessageCapture capture;
+    return ReadMmd(text);
+  }();
+  const std::vector<ZQAtomBase*> typed = AtomsOf(meanings.at(0));
+  for (ZQAtomBase* atom : AtomsOf(mol)) {
+    const unsigned type = ZQMacroModelType(atom);
+    if (type == 0) return "untyped";
+    const ZQAtomBase* back = typed.at(type - 1);
+    if (back->GetImplicitHCount() != atom->GetImplicitHCount()) return "hydrogens";
+    if (back->GetFormalCharge() != atom->GetFormalCharge()) return "charge";
+    if (atom->GetDegree() > 6) return "bonds";
+  }
+  return "";
+}
+
+// Writes every molecule of the files with the default flavor and reads it
+// back; returns the molecules whose types lose something, with the reason.
+// With parts above 1, only the records whose number leaves the remainder
+// part are taken.
+std::vector<std::string> RoundTrip(const std::vector<const char*>& files, unsigned& molecules, unsigned part = 0,
+                                   unsigned parts = 1) {
+  std::vector<std::string> losses;
+  for (const char* file : files) {
+    MessageCapture capture;
+    zqmolistream in(vk_test_support::TestDataPath(file));
+    EXPECT_TRUE(in.IsValid()) << file;
+    ZQDefaultMol mol;
+    for (unsigned record = 1; ZQStreamReadMol(in, mol); ++record) {
+      if (record % parts != part) continue;
+      const std::string label = std::string(file) + ":" + std::to_string(record);
+      EXPECT_EQ(mol.GetDimension(), 3) << label;
+      const std::vector<ZQDefaultMol> back = ReadMmd(WriteMmd(mol));
+      if (back.size() != 1) {
+        ADD_FAILURE() << label;
+        continue;
+      }
+      ++molecules;
+      EXPECT_EQ(back[0].AtomCount(), mol.AtomCount()) << label;
+      const std::string loss = TypeLoss(mol);
+      if (!loss.empty()) {
+        losses.push_back(label + " " + loss);
+        continue;
+      }
+      EXPECT_EQ(Canonical(back[0]), Canonical(mol)) << label;
+    }
+  }
+  return losses;
+}
+
+// The residue perception of the writer makes these the slowest round trips:
+// the 3D SD files are taken in three tests.
+class MacroModelEGFR : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(MacroModelEGFR, MoleculesKeepGraphHydrogensAndCharges) {
+  unsigned molecules = 0;
+  const std::vector<std::string> losses = RoundTrip({"sdf/rdkit-data/egfr.sdf"}, molecules, GetParam(), 2);
+  EXPECT_EQ(molecules, GetParam() == 0 ? 182u : 183u);
+  EXPECT_EQ(losses, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, MacroModelEGFR, ::testing::Values(0u, 1u));
+
+TEST(MacroModelRoundTrip, SDMoleculesKeepGraphHydrogensAndCharges) {
+  unsigned molecules = 0;
+  const std::vector<std::string> losses = RoundTrip(
+      {"sdf/r-cran-rcdk/dhfr00008.sdf", "sdf/rdkit-data/bzr.sdf", "sdf/rdkit-data/cdk2.sdf"}, molecules);
+  EXPECT_EQ(molecules, 211u);
+  // The one molecule whose charges no type carries.
+  EXPECT_EQ(losses, std::vector<std::string>{"sdf/rdkit-data/bzr.sdf:84 charge"});
+}
+
+TEST(MacroModelRoundTrip, PDBMoleculesKeepGraphHydrogensAndCharges) {
+  unsigned molecules = 0;
+  const std::vector<std::string> losses = RoundTrip(
+      {"other-formats/1C9_renamed.pdb", "other-formats/3m11_AKI.pdb", "other-formats/4i23_1C9.pdb",
+       "other-formats/4uzh_JVE.pdb", "other-formats/1d4i_BEG.pdb", "other-formats/3w2c_N15.pdb",
+       "other-formats/ACP_renamed.pdb", "other-formats/bcarotin.pdb", "other-formats/G-host.pdb",
+       "other-formats/docked_2c6e_AKI_pH74_netcharge1.pdb", "other-formats/5dpv.pdb"},
+      molecules);
+  EXPECT_EQ(molecules, 11u);
+  EXPECT_EQ(losses, std::vector<std::string>{});
+}
+
+}  // namespace

@@ -710,103 +710,127 @@ TEST_F(Program, LanguagesCapitalisationAndCharsetsApplyThePostProcessing) {
   }
 }
 
-// Every language word but the English ones prints the four names of the
-// methane, ethanol, acetic acid, water file in that language.
-TEST_F(Program, EveryLanguageWordPrintsItsTranslation) {
+// Every language word but the English ones (american, english, us,
+// british, uk) prints the four names of the methane, ethanol, acetic acid,
+// water file in that language: 41 words in 18 languages.
+struct LanguageWords {
+std::vector<const char*> words;
+std::vector<std::string> names;
+};
+
+const LanguageWords kLanguageWords[] = {
+    {{"chinese", "zh", "cn"}, {R"(\u7532\u70f7)", R"(\u4e59\u9187)", R"(\u918b\u9178)", R"(\u6c34)"}},
+    {{"danish", "dk", "da"}, {"methan", "ethanol", "eddikesyre", "vand"}},
+    {{"dutch", "nl"}, {"methaan", "ethanol", "azijnzuur", "water"}},
+    {{"french", "fr"}, {"m\xE9thane", "\xE9thanol", "acide ac\xE9tique", "eau"}},
+    {{"german", "de"}, {"methan", "ethanol", "essigs\xE4ure", "wasser"}},
+    {{"greek", "el"},
+     {R"(\u03bc\u03b5\u03b8\u03ac\u03bd\u03b9\u03bf)", R"(\u03b1\u03b9\u03b8\u03b1\u03bd\u03cc\u03bb\u03b7)",
+      R"(\u03b1\u03ba\u03b5\u03c4\u03b9\u03ba \u03b1\u03ba\u03b9\u03b4)", R"(\u03bd\u03b5\u03c1\u03cc)"}},
+    {{"hungarian", "hu"}, {"met\xE1n", "etanol", "ecetsav", "v\xEDz"}},
+    {{"irish", "ie", "ga"}, {"meite\xE1n", "ethanol", "searbh aiceatach", "uisce"}},
+    {{"italian", "it"}, {"metano", "etanolo", "acido acetico", "acqua"}},
+    {{"japanese", "jp", "ja"},
+     {R"(\u30e1\u30bf\u30f3)", R"(\u30a8\u30bf\u30ce\u30fc\u30eb)", R"(\u9162\u9178)", R"(\u6c34)"}},
+    {{"polish", "pl"}, {"metan", "etanol", "kwas octowy", "woda"}},
+    {{"portuguese", "pt"}, {"metano", "etanol", "acetic acid", "\xE1gua"}},
+    {{"romanian", "ro"}, {"methane", "ethanol", "acetic acid", R"(ap\u0103)"}},
+    {{"russian", "ru"},
+     {R"(\u043c\u0435\u0442\u0430\u043d)", R"(\u044d\u0442\u0430\u043d\u043e\u043b)",
+      R"(\u0443\u043a\u0441\u0443\u0441\u043d\u0430\u044f \u043a\u0438\u0441\u043b\u043e\u0442\u0430)",
+      R"(\u0432\u043e\u0434\u0430)"}},
+    {{"slovak", "sk"}, {"met\xE1n", "etanol", "kyselina octov\xE1", "voda"}},
+    {{"spanish", "es"}, {"metano", "etanol", "\xE1" "cido ac\xE9tico", "agua"}},
+    {{"swedish", "se", "sv"}, {"metan", "etanol", "\xE4ttiksyra", "vatten"}},
+    {{"welsh", "cy"}, {"methan", "ethanol", "asid asetig", R"(d\u0175r)"}},
+};
+
+class ProgramLanguageWords : public Program, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ProgramLanguageWords, PrintTheTranslation) {
   const std::string smi = Write("lang.smi", "C\nCCO\nCC(=O)O\nO\n");
-  const struct {
-    std::vector<const char*> words;
-    std::vector<std::string> names;
-  } languages[] = {
-      {{"chinese", "zh", "cn"}, {R"(\u7532\u70f7)", R"(\u4e59\u9187)", R"(\u918b\u9178)", R"(\u6c34)"}},
-      {{"danish", "dk", "da"}, {"methan", "ethanol", "eddikesyre", "vand"}},
-      {{"dutch", "nl"}, {"methaan", "ethanol", "azijnzuur", "water"}},
-      {{"french", "fr"}, {"m\xE9thane", "\xE9thanol", "acide ac\xE9tique", "eau"}},
-      {{"german", "de"}, {"methan", "ethanol", "essigs\xE4ure", "wasser"}},
-      {{"greek", "el"},
-       {R"(\u03bc\u03b5\u03b8\u03ac\u03bd\u03b9\u03bf)", R"(\u03b1\u03b9\u03b8\u03b1\u03bd\u03cc\u03bb\u03b7)",
-        R"(\u03b1\u03ba\u03b5\u03c4\u03b9\u03ba \u03b1\u03ba\u03b9\u03b4)", R"(\u03bd\u03b5\u03c1\u03cc)"}},
-      {{"hungarian", "hu"}, {"met\xE1n", "etanol", "ecetsav", "v\xEDz"}},
-      {{"irish", "ie", "ga"}, {"meite\xE1n", "ethanol", "searbh aiceatach", "uisce"}},
-      {{"italian", "it"}, {"metano", "etanolo", "acido acetico", "acqua"}},
-      {{"japanese", "jp", "ja"},
-       {R"(\u30e1\u30bf\u30f3)", R"(\u30a8\u30bf\u30ce\u30fc\u30eb)", R"(\u9162\u9178)", R"(\u6c34)"}},
-      {{"polish", "pl"}, {"metan", "etanol", "kwas octowy", "woda"}},
-      {{"portuguese", "pt"}, {"metano", "etanol", "acetic acid", "\xE1gua"}},
-      {{"romanian", "ro"}, {"methane", "ethanol", "acetic acid", R"(ap\u0103)"}},
-      {{"russian", "ru"},
-       {R"(\u043c\u0435\u0442\u0430\u043d)", R"(\u044d\u0442\u0430\u043d\u043e\u043b)",
-        R"(\u0443\u043a\u0441\u0443\u0441\u043d\u0430\u044f \u043a\u0438\u0441\u043b\u043e\u0442\u0430)",
-        R"(\u0432\u043e\u0434\u0430)"}},
-      {{"slovak", "sk"}, {"met\xE1n", "etanol", "kyselina octov\xE1", "voda"}},
-      {{"spanish", "es"}, {"metano", "etanol", "\xE1" "cido ac\xE9tico", "agua"}},
-      {{"swedish", "se", "sv"}, {"metan", "etanol", "\xE4ttiksyra", "vatten"}},
-      {{"welsh", "cy"}, {"methan", "ethanol", "asid asetig", R"(d\u0175r)"}},
-  };
-  std::size_t words = 0;
-  for (const auto& language : languages) {
-    for (const char* word : language.words) {
-      const ToolResult r = RunOn({"-language", word}, smi);
-      EXPECT_EQ(r.exitCode, 0) << word;
-      EXPECT_EQ(r.err, "") << word;
-      EXPECT_EQ(Lines(r.out), language.names) << word;
-      ++words;
-    }
+  for (const char* word : kLanguageWords[GetParam()].words) {
+    const ToolResult r = RunOn({"-language", word}, smi);
+    EXPECT_EQ(r.exitCode, 0) << word;
+    EXPECT_EQ(r.err, "") << word;
+    EXPECT_EQ(Lines(r.out), kLanguageWords[GetParam()].names) << word;
   }
-  EXPECT_EQ(words, 36u);  // the 41 words less american, english, us, british and uk
+}
+
+INSTANTIATE_TEST_SUITE_P(EighteenLanguages, ProgramLanguageWords,
+                         ::testing::Range<std::size_t>(0, std::size(kLanguageWords)));
+
+TEST_F(Program, EnglishIsNoLanguageWord) {
+  std::size_t words = 0;
+  for (const LanguageWords& language : kLanguageWords) words += language.words.size();
+  EXPECT_EQ(words, 41u);
   // "english" is no language word: a warning, and American names.
+  const std::string smi = Write("lang.smi", "C\nCCO\nCC(=O)O\nO\n");
   const ToolResult english = RunOn({"-language", "english"}, smi);
   EXPECT_EQ(english.err, "Warning: Unknown language string passed to ZQGetIUPACLanguage: english\n");
   EXPECT_EQ(Lines(english.out), (std::vector<std::string>{"methane", "ethanol", "acetic acid", "water"}));
 }
 
 // The bytes of each charset, after translation and capitalisation.
-TEST_F(Program, TranslatedNamesInEveryCharset) {
+struct CharsetCase {
+  std::vector<std::string> options;
+  const char* file;
+  std::string bytes;  // the output, its line feed included
+};
+
+const CharsetCase kCharsetCases[] = {
+    {{"-language", "ja", "-charset", "sjis"}, "C.smi", "\x83\x81\x83\x5E\x83\x93\n"},
+    {{"-language", "ja", "-charset", "sjis"}, "O.smi", "\x90\x85\n"},
+    {{"-language", "ja", "-charset", "sjis"}, "acid.smi", "\x90\x7C\x8E\x5F\n"},
+    {{"-language", "ja", "-charset", "eucjp"}, "C.smi", "\xA5\xE1\xA5\xBF\xA5\xF3\n"},
+    {{"-language", "ja", "-charset", "eucjp"}, "O.smi", "\xBF\xE5\n"},
+    {{"-language", "ja", "-charset", "utf8"}, "C.smi", "\xE3\x83\xA1\xE3\x82\xBF\xE3\x83\xB3\n"},
+    {{"-language", "ja", "-charset", "html"}, "C.smi", "&#x30e1;&#x30bf;&#x30f3;\n"},
+    {{"-language", "ja", "-charset", "ascii"}, "C.smi", "\\u30e1\\u30bf\\u30f3\n"},
+    {{"-language", "zh", "-charset", "sjis"}, "O.smi", "\x90\x85\n"},
+    {{"-language", "zh", "-charset", "sjis"}, "acid.smi", "\\u918b\x8E\x5F\n"},
+    {{"-language", "fr", "-charset", "ascii"}, "CCO.smi", "ethanol\n"},
+    {{"-language", "fr", "-charset", "utf8"}, "CCO.smi", "\xC3\xA9thanol\n"},
+    {{"-language", "fr", "-charset", "html"}, "CCO.smi", "&#xe9;thanol\n"},
+    {{"-language", "fr", "-charset", "sjis"}, "CCO.smi", "\\u00e9thanol\n"},
+    {{"-language", "hu", "-charset", "ascii"}, "O.smi", "viz\n"},
+    {{"-language", "ro", "-charset", "ascii"}, "O.smi", "apa\n"},
+    {{"-language", "cy", "-charset", "ascii"}, "O.smi", "dwr\n"},
+    {{"-language", "da", "-charset", "ascii"}, "O.smi", "vand\n"},
+    {{"-language", "el", "-charset", "utf8"}, "O.smi", "\xCE\xBD\xCE\xB5\xCF\x81\xCF\x8C\n"},
+    {{"-language", "ru", "-charset", "utf8"}, "O.smi", "\xD0\xB2\xD0\xBE\xD0\xB4\xD0\xB0\n"},
+    {{"-language", "ru", "-charset", "html"}, "O.smi", "&#x0432;&#x043e;&#x0434;&#x0430;\n"},
+    {{"-language", "fr", "-capitalize"}, "CCO.smi", "\xC9thanol\n"},
+    {{"-language", "fr", "-capitalize", "-charset", "utf8"}, "CCO.smi", "\xC3\x89thanol\n"},
+    {{"-language", "ru", "-capitalize"}, "O.smi", "\\u0412\\u043e\\u0434\\u0430\n"},
+    {{"-language", "el", "-capitalize"}, "O.smi", "\\u039d\\u03b5\\u03c1\\u03cc\n"},
+    {{"-language", "sk", "-capitalize"}, "acid.smi", "Kyselina octov\xE1\n"},
+    {{"-language", "ja", "-capitalize"}, "C.smi", "\\u30e1\\u30bf\\u30f3\n"},
+    {{"-language", "pl", "-capitalize", "-charset", "utf8"}, "iron.smi", "\xC5\xBB" "elazo\n"},
+};
+
+class ProgramCharsets : public Program, public ::testing::WithParamInterface<std::size_t> {};
+
+// The cases in three slices, each short under the sanitizers.
+TEST_P(ProgramCharsets, TranslatedNamesInEveryCharset) {
   Write("C.smi", "C\n");
   Write("O.smi", "O\n");
   Write("CCO.smi", "CCO\n");
   Write("acid.smi", "CC(=O)O\n");
   Write("iron.smi", "[Fe]\n");
-  const struct {
-    std::vector<std::string> options;
-    const char* file;
-    std::string bytes;  // the output, its line feed included
-  } cases[] = {
-      {{"-language", "ja", "-charset", "sjis"}, "C.smi", "\x83\x81\x83\x5E\x83\x93\n"},
-      {{"-language", "ja", "-charset", "sjis"}, "O.smi", "\x90\x85\n"},
-      {{"-language", "ja", "-charset", "sjis"}, "acid.smi", "\x90\x7C\x8E\x5F\n"},
-      {{"-language", "ja", "-charset", "eucjp"}, "C.smi", "\xA5\xE1\xA5\xBF\xA5\xF3\n"},
-      {{"-language", "ja", "-charset", "eucjp"}, "O.smi", "\xBF\xE5\n"},
-      {{"-language", "ja", "-charset", "utf8"}, "C.smi", "\xE3\x83\xA1\xE3\x82\xBF\xE3\x83\xB3\n"},
-      {{"-language", "ja", "-charset", "html"}, "C.smi", "&#x30e1;&#x30bf;&#x30f3;\n"},
-      {{"-language", "ja", "-charset", "ascii"}, "C.smi", "\\u30e1\\u30bf\\u30f3\n"},
-      {{"-language", "zh", "-charset", "sjis"}, "O.smi", "\x90\x85\n"},
-      {{"-language", "zh", "-charset", "sjis"}, "acid.smi", "\\u918b\x8E\x5F\n"},
-      {{"-language", "fr", "-charset", "ascii"}, "CCO.smi", "ethanol\n"},
-      {{"-language", "fr", "-charset", "utf8"}, "CCO.smi", "\xC3\xA9thanol\n"},
-      {{"-language", "fr", "-charset", "html"}, "CCO.smi", "&#xe9;thanol\n"},
-      {{"-language", "fr", "-charset", "sjis"}, "CCO.smi", "\\u00e9thanol\n"},
-      {{"-language", "hu", "-charset", "ascii"}, "O.smi", "viz\n"},
-      {{"-language", "ro", "-charset", "ascii"}, "O.smi", "apa\n"},
-      {{"-language", "cy", "-charset", "ascii"}, "O.smi", "dwr\n"},
-      {{"-language", "da", "-charset", "ascii"}, "O.smi", "vand\n"},
-      {{"-language", "el", "-charset", "utf8"}, "O.smi", "\xCE\xBD\xCE\xB5\xCF\x81\xCF\x8C\n"},
-      {{"-language", "ru", "-charset", "utf8"}, "O.smi", "\xD0\xB2\xD0\xBE\xD0\xB4\xD0\xB0\n"},
-      {{"-language", "ru", "-charset", "html"}, "O.smi", "&#x0432;&#x043e;&#x0434;&#x0430;\n"},
-      {{"-language", "fr", "-capitalize"}, "CCO.smi", "\xC9thanol\n"},
-      {{"-language", "fr", "-capitalize", "-charset", "utf8"}, "CCO.smi", "\xC3\x89thanol\n"},
-      {{"-language", "ru", "-capitalize"}, "O.smi", "\\u0412\\u043e\\u0434\\u0430\n"},
-      {{"-language", "el", "-capitalize"}, "O.smi", "\\u039d\\u03b5\\u03c1\\u03cc\n"},
-      {{"-language", "sk", "-capitalize"}, "acid.smi", "Kyselina octov\xE1\n"},
-      {{"-language", "ja", "-capitalize"}, "C.smi", "\\u30e1\\u30bf\\u30f3\n"},
-      {{"-language", "pl", "-capitalize", "-charset", "utf8"}, "iron.smi", "\xC5\xBB" "elazo\n"},
-  };
-  for (const auto& c : cases) {
+  const std::size_t count = std::size(kCharsetCases);
+  for (std::size_t i = GetParam() * count / 3; i < (GetParam() + 1) * count / 3; ++i) {
+    const CharsetCase& c = kCharsetCases[i];
     const ToolResult r = RunOn(c.options, Path(c.file));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, c.bytes) << c.options[1] << " " << c.options.back() << " " << c.file;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slices, ProgramCharsets, ::testing::Range<std::size_t>(0, 3));
+
+TEST_F(Program, KonsoleAndDelimiterWithTranslatedNames) {
   // The terminal switched to UTF-8 around Japanese names.
   const std::string four = Write("lang.smi", "C\nCCO\nCC(=O)O\nO\n");
   const ToolResult konsole = RunOn({"-konsole", "-language", "ja"}, four);
@@ -846,7 +870,7 @@ bool IsUtf8(const std::string& text) {
 // An SD file out with the French names as titles and data items, in UTF-8.
 TEST_F(Program, TranslatedNamesInSdTitlesAndDataItems) {
   const std::string sdf = std::string(VK_TEST_DATA_DIR) + "/sdf/r-cran-rcdk/alanine.sdf";
-  const ToolResult r = Run({"-nobanner", sdf, "-out", "y.sdf", "-tag", "NAME", "-language", "fr", "-charset", "utf8"});
+  const ToolResult r = Run({"-nobanner", "-out", "y.sdf", "-tag", "NAME", "-language", "fr", "-charset", "utf8", sdf});
   EXPECT_EQ(r.exitCode, 0);
   const std::vector<std::string> english = Names(sdf);
   const std::string out = ReadFile(Path("y.sdf"));

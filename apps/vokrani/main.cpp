@@ -110,12 +110,7 @@ int main(int argc, char** argv) {
   if (debug) ZQIUPAC::NamingDebugLevel = 1;
   const bool capitalize = itf.Get<bool>("-capitalize");
   const bool dots = itf.Get<bool>("-dots");
-  // A language whose translator is not built yet is printed in English, and
-  // said so once, never passed off as a translation.
-  const bool translate = language != ZQIUPAC::kLanguageAmerican && ZQIUPAC::IsLanguageTranslated(language);
-  if (!ZQIUPAC::IsLanguageTranslated(language))
-    ZQGlobalErrorHandler.Warning("Names in %s are not available yet; names are printed in English",
-                                 languageWord.c_str());
+  const bool translate = language != ZQIUPAC::kLanguageAmerican;
 
   const std::string inPath = itf.Get<std::string>("-in");
   ROVeza::zqmolistream in(inPath);

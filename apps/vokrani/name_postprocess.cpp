@@ -139,12 +139,27 @@ std::string TranslateNameInto(const char* name, unsigned language) {
   switch (language) {
     case 1: return ApplyBritishSpelling(name, true);
     case 2: return ApplyBritishSpelling(name, false);
+    case 3: return TranslateToChinese(name);
+    case 4: return TranslateToDanish(name);
+    case 5: return TranslateToDutch(name);
+    case 6: return TranslateToFrench(name);
+    case 7: return TranslateToGerman(name);
+    case 8: return TranslateToGreek(name);
+    case 9: return TranslateToHungarian(name);
+    case 10: return TranslateToIrish(name);
+    case 11: return TranslateToItalian(name);
+    case 12: return TranslateToJapanese(name);
+    case 13: return TranslateToPolish(name);
     case 14: return TranslateToPortuguese(name);
+    case 15: return TranslateToRomanian(name);
+    case 16: return TranslateToRussian(name);
+    case 17: return TranslateToSlovak(name);
+    case 18: return TranslateToSpanish(name);
+    case 19: return TranslateToSwedish(name);
+    case 20: return TranslateToWelsh(name);
     default: return name;
   }
 }
-
-bool IsLanguageTranslated(unsigned language) { return language <= 2 || language == 14 || language > 20; }
 
 std::string ApplyBritishSpelling(const char* name, bool sulph) {
   std::string out;

@@ -12,17 +12,11 @@ namespace ZQIUPAC {
 
 // Language numbers of the "-language" lookup: 0 American English, 1 British
 // English, 2 English with the British metal spellings only, 3..20 the other
-// languages (14 Portuguese). Languages 1 and 2 go through
-// ApplyBritishSpelling, a language with a built translator through that
-// translator; 0, a language whose translator is not built yet and any value
-// above 20 give a copy of the name.
+// languages in the English order of their names (3 Chinese ... 20 Welsh).
+// Languages 1 and 2 go through ApplyBritishSpelling, 3 to 20 through their
+// translators, whose result is returned as it is; 0 and any value above 20
+// give a copy of the name.
 std::string TranslateNameInto(const char* name, unsigned language);
-
-// True when TranslateNameInto really gives the name in that language
-// (0, 1, 2 and every language whose translator is built). The program uses it
-// to warn once per run, with the language word the user gave, that names are
-// printed in English; TranslateNameInto itself prints nothing.
-bool IsLanguageTranslated(unsigned language);
 
 // aluminum -> aluminium, cesium -> caesium, and with sulph set
 // sulf -> sulph unless "an" follows (sulfanyl stays). Lower case only.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "iupac/translate/translators.h"
@@ -96,17 +97,49 @@ TEST(NamePostprocess, TranslateNameIntoRoutes) {
   EXPECT_EQ(TranslateNameInto("aluminum sulfate", 0), "aluminum sulfate");
   EXPECT_EQ(TranslateNameInto("aluminum sulfate", 1), "aluminium sulphate");
   EXPECT_EQ(TranslateNameInto("aluminum sulfate", 2), "aluminium sulfate");
-  EXPECT_EQ(TranslateNameInto("methane", 14), "metano");
-  // A language without a translator yet, and values outside 0..20: a copy.
-  for (unsigned language : {3u, 6u, 13u, 15u, 20u, 21u, 1000u}) {
-    EXPECT_EQ(TranslateNameInto("methane", language), "methane") << language;
+  EXPECT_EQ(TranslateNameInto("methane", 4), "methan");
+  for (unsigned language : {21u, 1000u, 4294967295u}) {
+    EXPECT_EQ(TranslateNameInto("acetic acid; water", language), "acetic acid; water") << language;
   }
-  for (unsigned language : {0u, 1u, 2u, 14u}) EXPECT_TRUE(IsLanguageTranslated(language)) << language;
-  for (unsigned language = 3; language <= 20; ++language) {
-    if (language != 14) {
-      EXPECT_FALSE(IsLanguageTranslated(language)) << language;
-    }
+}
+
+// Every language from 3 to 20 reaches its own translator: the eighteen
+// translations of one name are all different, so a swapped row shows.
+TEST(NamePostprocess, TranslateNameIntoSelectsEveryTranslator) {
+  const struct {
+    unsigned language;
+    std::string (*translator)(const char*);
+    std::string expected;  // acetic acid, then "; ", then water
+  } rows[] = {
+      {3, TranslateToChinese, R"(\u918b\u9178; \u6c34)"},
+      {4, TranslateToDanish, "eddikesyre; vand"},
+      {5, TranslateToDutch, "azijnzuur; water"},
+      {6, TranslateToFrench, "acide ac\xE9tique; eau"},
+      {7, TranslateToGerman, "essigs\xE4ure; wasser"},
+      {8, TranslateToGreek,
+       R"(\u03b1\u03ba\u03b5\u03c4\u03b9\u03ba \u03b1\u03ba\u03b9\u03b4; \u03bd\u03b5\u03c1\u03cc)"},
+      {9, TranslateToHungarian, "ecetsav; v\xEDz"},
+      {10, TranslateToIrish, "searbh aiceatach; uisce"},
+      {11, TranslateToItalian, "acido acetico; acqua"},
+      {12, TranslateToJapanese, R"(\u9162\u9178; \u6c34)"},
+      {13, TranslateToPolish, "kwas octowy; woda"},
+      {14, TranslateToPortuguese, "acetic acid; \xE1gua"},
+      {15, TranslateToRomanian, R"(acetic acid; ap\u0103)"},
+      {16, TranslateToRussian,
+       R"(\u0443\u043a\u0441\u0443\u0441\u043d\u0430\u044f \u043a\u0438\u0441\u043b\u043e\u0442\u0430; \u0432\u043e\u0434\u0430)"},
+      {17, TranslateToSlovak, "kyselina octov\xE1; voda"},
+      {18, TranslateToSpanish, "\xE1" "cido ac\xE9tico; agua"},
+      {19, TranslateToSwedish, "\xE4ttiksyra; vatten"},
+      {20, TranslateToWelsh, R"(asid asetig; d\u0175r)"},
+  };
+  std::set<std::string> seen;
+  for (const auto& row : rows) {
+    const std::string got = TranslateNameInto("acetic acid; water", row.language);
+    EXPECT_EQ(got, row.expected) << row.language;
+    EXPECT_EQ(got, row.translator("acetic acid; water")) << row.language;
+    seen.insert(got);
   }
+  EXPECT_EQ(seen.size(), 18u);
 }
 
 TEST(NamePostprocess, Decoders) {

@@ -710,17 +710,218 @@ TEST_F(Program, LanguagesCapitalisationAndCharsetsApplyThePostProcessing) {
   }
 }
 
-TEST_F(Program, LanguagesWithoutTranslatorWarnOnceAndPrintEnglish) {
-  const std::string smi = Write("in.smi", kSmiles);
-  const std::vector<std::string> names = Names(smi);
-  for (const char* word : {"german", "de", "japanese", "welsh"}) {
-    const ToolResult r = Run({"-nobanner", "-language", word, smi});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, std::string("Warning: Names in ") + word +
-                         " are not available yet; names are printed in English\n");
-    EXPECT_EQ(Lines(r.out), names) << word;
+// Every language word but the English ones (american, english, us,
+// british, uk) prints the four names of the methane, ethanol, acetic acid,
+// water file in that language: 41 words in 18 languages.
+struct LanguageWords {
+std::vector<const char*> words;
+std::vector<std::string> names;
+};
+
+const LanguageWords kLanguageWords[] = {
+    {{"chinese", "zh", "cn"}, {R"(\u7532\u70f7)", R"(\u4e59\u9187)", R"(\u918b\u9178)", R"(\u6c34)"}},
+    {{"danish", "dk", "da"}, {"methan", "ethanol", "eddikesyre", "vand"}},
+    {{"dutch", "nl"}, {"methaan", "ethanol", "azijnzuur", "water"}},
+    {{"french", "fr"}, {"m\xE9thane", "\xE9thanol", "acide ac\xE9tique", "eau"}},
+    {{"german", "de"}, {"methan", "ethanol", "essigs\xE4ure", "wasser"}},
+    {{"greek", "el"},
+     {R"(\u03bc\u03b5\u03b8\u03ac\u03bd\u03b9\u03bf)", R"(\u03b1\u03b9\u03b8\u03b1\u03bd\u03cc\u03bb\u03b7)",
+      R"(\u03b1\u03ba\u03b5\u03c4\u03b9\u03ba \u03b1\u03ba\u03b9\u03b4)", R"(\u03bd\u03b5\u03c1\u03cc)"}},
+    {{"hungarian", "hu"}, {"met\xE1n", "etanol", "ecetsav", "v\xEDz"}},
+    {{"irish", "ie", "ga"}, {"meite\xE1n", "ethanol", "searbh aiceatach", "uisce"}},
+    {{"italian", "it"}, {"metano", "etanolo", "acido acetico", "acqua"}},
+    {{"japanese", "jp", "ja"},
+     {R"(\u30e1\u30bf\u30f3)", R"(\u30a8\u30bf\u30ce\u30fc\u30eb)", R"(\u9162\u9178)", R"(\u6c34)"}},
+    {{"polish", "pl"}, {"metan", "etanol", "kwas octowy", "woda"}},
+    {{"portuguese", "pt"}, {"metano", "etanol", "acetic acid", "\xE1gua"}},
+    {{"romanian", "ro"}, {"methane", "ethanol", "acetic acid", R"(ap\u0103)"}},
+    {{"russian", "ru"},
+     {R"(\u043c\u0435\u0442\u0430\u043d)", R"(\u044d\u0442\u0430\u043d\u043e\u043b)",
+      R"(\u0443\u043a\u0441\u0443\u0441\u043d\u0430\u044f \u043a\u0438\u0441\u043b\u043e\u0442\u0430)",
+      R"(\u0432\u043e\u0434\u0430)"}},
+    {{"slovak", "sk"}, {"met\xE1n", "etanol", "kyselina octov\xE1", "voda"}},
+    {{"spanish", "es"}, {"metano", "etanol", "\xE1" "cido ac\xE9tico", "agua"}},
+    {{"swedish", "se", "sv"}, {"metan", "etanol", "\xE4ttiksyra", "vatten"}},
+    {{"welsh", "cy"}, {"methan", "ethanol", "asid asetig", R"(d\u0175r)"}},
+};
+
+class ProgramLanguageWords : public Program, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ProgramLanguageWords, PrintTheTranslation) {
+  const std::string smi = Write("lang.smi", "C\nCCO\nCC(=O)O\nO\n");
+  for (const char* word : kLanguageWords[GetParam()].words) {
+    const ToolResult r = RunOn({"-language", word}, smi);
+    EXPECT_EQ(r.exitCode, 0) << word;
+    EXPECT_EQ(r.err, "") << word;
+    EXPECT_EQ(Lines(r.out), kLanguageWords[GetParam()].names) << word;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EighteenLanguages, ProgramLanguageWords,
+                         ::testing::Range<std::size_t>(0, std::size(kLanguageWords)));
+
+TEST_F(Program, EnglishIsNoLanguageWord) {
+  std::size_t words = 0;
+  for (const LanguageWords& language : kLanguageWords) words += language.words.size();
+  EXPECT_EQ(words, 41u);
+  // "english" is no language word: a warning, and American names.
+  const std::string smi = Write("lang.smi", "C\nCCO\nCC(=O)O\nO\n");
+  const ToolResult english = RunOn({"-language", "english"}, smi);
+  EXPECT_EQ(english.err, "Warning: Unknown language string passed to ZQGetIUPACLanguage: english\n");
+  EXPECT_EQ(Lines(english.out), (std::vector<std::string>{"methane", "ethanol", "acetic acid", "water"}));
+}
+
+// The bytes of each charset, after translation and capitalisation.
+struct CharsetCase {
+  std::vector<std::string> options;
+  const char* file;
+  std::string bytes;  // the output, its line feed included
+};
+
+const CharsetCase kCharsetCases[] = {
+    {{"-language", "ja", "-charset", "sjis"}, "C.smi", "\x83\x81\x83\x5E\x83\x93\n"},
+    {{"-language", "ja", "-charset", "sjis"}, "O.smi", "\x90\x85\n"},
+    {{"-language", "ja", "-charset", "sjis"}, "acid.smi", "\x90\x7C\x8E\x5F\n"},
+    {{"-language", "ja", "-charset", "eucjp"}, "C.smi", "\xA5\xE1\xA5\xBF\xA5\xF3\n"},
+    {{"-language", "ja", "-charset", "eucjp"}, "O.smi", "\xBF\xE5\n"},
+    {{"-language", "ja", "-charset", "utf8"}, "C.smi", "\xE3\x83\xA1\xE3\x82\xBF\xE3\x83\xB3\n"},
+    {{"-language", "ja", "-charset", "html"}, "C.smi", "&#x30e1;&#x30bf;&#x30f3;\n"},
+    {{"-language", "ja", "-charset", "ascii"}, "C.smi", "\\u30e1\\u30bf\\u30f3\n"},
+    {{"-language", "zh", "-charset", "sjis"}, "O.smi", "\x90\x85\n"},
+    {{"-language", "zh", "-charset", "sjis"}, "acid.smi", "\\u918b\x8E\x5F\n"},
+    {{"-language", "fr", "-charset", "ascii"}, "CCO.smi", "ethanol\n"},
+    {{"-language", "fr", "-charset", "utf8"}, "CCO.smi", "\xC3\xA9thanol\n"},
+    {{"-language", "fr", "-charset", "html"}, "CCO.smi", "&#xe9;thanol\n"},
+    {{"-language", "fr", "-charset", "sjis"}, "CCO.smi", "\\u00e9thanol\n"},
+    {{"-language", "hu", "-charset", "ascii"}, "O.smi", "viz\n"},
+    {{"-language", "ro", "-charset", "ascii"}, "O.smi", "apa\n"},
+    {{"-language", "cy", "-charset", "ascii"}, "O.smi", "dwr\n"},
+    {{"-language", "da", "-charset", "ascii"}, "O.smi", "vand\n"},
+    {{"-language", "el", "-charset", "utf8"}, "O.smi", "\xCE\xBD\xCE\xB5\xCF\x81\xCF\x8C\n"},
+    {{"-language", "ru", "-charset", "utf8"}, "O.smi", "\xD0\xB2\xD0\xBE\xD0\xB4\xD0\xB0\n"},
+    {{"-language", "ru", "-charset", "html"}, "O.smi", "&#x0432;&#x043e;&#x0434;&#x0430;\n"},
+    {{"-language", "fr", "-capitalize"}, "CCO.smi", "\xC9thanol\n"},
+    {{"-language", "fr", "-capitalize", "-charset", "utf8"}, "CCO.smi", "\xC3\x89thanol\n"},
+    {{"-language", "ru", "-capitalize"}, "O.smi", "\\u0412\\u043e\\u0434\\u0430\n"},
+    {{"-language", "el", "-capitalize"}, "O.smi", "\\u039d\\u03b5\\u03c1\\u03cc\n"},
+    {{"-language", "sk", "-capitalize"}, "acid.smi", "Kyselina octov\xE1\n"},
+    {{"-language", "ja", "-capitalize"}, "C.smi", "\\u30e1\\u30bf\\u30f3\n"},
+    {{"-language", "pl", "-capitalize", "-charset", "utf8"}, "iron.smi", "\xC5\xBB" "elazo\n"},
+};
+
+class ProgramCharsets : public Program, public ::testing::WithParamInterface<std::size_t> {};
+
+// The cases in three slices, each short under the sanitizers.
+TEST_P(ProgramCharsets, TranslatedNamesInEveryCharset) {
+  Write("C.smi", "C\n");
+  Write("O.smi", "O\n");
+  Write("CCO.smi", "CCO\n");
+  Write("acid.smi", "CC(=O)O\n");
+  Write("iron.smi", "[Fe]\n");
+  const std::size_t count = std::size(kCharsetCases);
+  for (std::size_t i = GetParam() * count / 3; i < (GetParam() + 1) * count / 3; ++i) {
+    const CharsetCase& c = kCharsetCases[i];
+    const ToolResult r = RunOn(c.options, Path(c.file));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, c.bytes) << c.options[1] << " " << c.options.back() << " " << c.file;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slices, ProgramCharsets, ::testing::Range<std::size_t>(0, 3));
+
+TEST_F(Program, KonsoleAndDelimiterWithTranslatedNames) {
+  // The terminal switched to UTF-8 around Japanese names.
+  const std::string four = Write("lang.smi", "C\nCCO\nCC(=O)O\nO\n");
+  const ToolResult konsole = RunOn({"-konsole", "-language", "ja"}, four);
+  EXPECT_EQ(konsole.out,
+            "\x1b%G\xE3\x83\xA1\xE3\x82\xBF\xE3\x83\xB3\n\xE3\x82\xA8\xE3\x82\xBF\xE3\x83\x8E\xE3\x83\xBC\xE3\x83\xAB\n"
+            "\xE9\x85\xA2\xE9\x85\xB8\n\xE6\xB0\xB4\n\x1b%@\n");
+  // The title, the delimiter and the Spanish name on an output line.
+  const std::string titled = Write("titled.smi", "CC(=O)O vinegar\n");
+  ASSERT_EQ(RunOn({"-out", "y.smi", "-delim", " | ", "-language", "es"}, titled).exitCode, 0);
+  const std::string line = ReadFile(Path("y.smi"));
+  EXPECT_NE(line.find("vinegar | \xE1" "cido ac\xE9tico\n"), std::string::npos) << line;
+}
+
+bool IsUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t more;
+    if (c < 0x80) {
+      more = 0;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+    } else {
+      return false;
+    }
+    for (std::size_t k = 1; k <= more; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += more + 1;
+  }
+  return true;
+}
+
+// An SD file out with the French names as titles and data items, in UTF-8.
+TEST_F(Program, TranslatedNamesInSdTitlesAndDataItems) {
+  const std::string sdf = std::string(VK_TEST_DATA_DIR) + "/sdf/r-cran-rcdk/alanine.sdf";
+  const ToolResult r = Run({"-nobanner", "-out", "y.sdf", "-tag", "NAME", "-language", "fr", "-charset", "utf8", sdf});
+  EXPECT_EQ(r.exitCode, 0);
+  const std::vector<std::string> english = Names(sdf);
+  const std::string out = ReadFile(Path("y.sdf"));
+  std::size_t records = 0;
+  for (size_t start = 0, end; (end = out.find("$$$$\n", start)) != std::string::npos; start = end + 5, ++records) {
+    const std::string record = out.substr(start, end - start);
+    ASSERT_LT(records, english.size());
+    const std::string french =
+        ZQIUPAC::EncodeNameUtf8(ZQIUPAC::TranslateNameInto(english[records].c_str(), 6).c_str());
+    EXPECT_NE(record.find("> <NAME>\n" + french + "\n"), std::string::npos) << record;
+    EXPECT_TRUE(IsUtf8(record.substr(0, record.find('\n')))) << record;
+  }
+  EXPECT_EQ(records, english.size());
+}
+
+// The first 500 molecules of a real set in each language, as UTF-8: line by
+// line the encoded translation of the English name, always valid UTF-8.
+class ProgramLanguage : public Program, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(ProgramLanguage, RealNamesInUtf8) {
+  const unsigned language = GetParam();
+  const char* const words[] = {"zh", "da", "nl", "fr", "de", "el", "hu", "ga", "it",
+                               "ja", "pl", "pt", "ro", "ru", "sk", "es", "sv", "cy"};
+  std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/nci5k.smi");
+  std::string first, line;
+  for (int i = 0; i < 500 && std::getline(in, line); ++i) first += line + "\n";
+  const std::string smi = Write("first.smi", first);
+  const std::vector<std::string> english = Names(smi);
+  const ToolResult r = RunOn({"-language", words[language - 3], "-charset", "utf8"}, smi);
+  EXPECT_EQ(r.exitCode, 0);
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), english.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i], ZQIUPAC::EncodeNameUtf8(ZQIUPAC::TranslateNameInto(english[i].c_str(), language).c_str()))
+        << english[i];
+    EXPECT_TRUE(IsUtf8(lines[i])) << lines[i];
+  }
+  if (language == 12) {
+    // Every escape the Japanese translator writes has a code in the
+    // Japanese charsets.
+    for (const char* charset : {"sjis", "eucjp"}) {
+      const ToolResult japanese = RunOn({"-language", "ja", "-charset", charset}, smi);
+      for (const std::string& name : Lines(japanese.out)) {
+        for (const char* escape : {"\\u3", "\\u4", "\\u5", "\\u6", "\\u7", "\\u8", "\\u9", "\\u03b2"})
+          EXPECT_EQ(name.find(escape), std::string::npos) << charset << ": " << name;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EighteenLanguages, ProgramLanguage, ::testing::Range(3u, 21u));
 
 TEST_F(Program, KonsoleSwitchesTheTerminalToUtf8OnlyWithoutOut) {
   const std::string smi = Write("in.smi", kSmiles);

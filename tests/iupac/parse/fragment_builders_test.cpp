@@ -570,6 +570,8 @@ const KeyCase kKeyCases[] = {
     {"hexacene", VK_AT(BuildHexacene, 0), "c1ccc2cc3cc4cc5cc6ccccc6cc5cc4cc3cc2c1"},
     {"heptacene", VK_AT(BuildHeptacene, 0), "c1ccc2cc3cc4cc5cc6cc7ccccc7cc6cc5cc4cc3cc2c1"},
     {"picene", VK_AT(BuildPicene, 0), "c1ccc2c(c1)ccc1c2ccc2c1ccc1ccccc12"},
+    {"ovalene", VK_AT(BuildOvalene, 0),
+     "c9%11ccc%12ccc%13ccc%14cc%15ccc%16ccc%17ccc(c9)c1c%17c%16c%15c2c%14c%13c%12c%11c12"},
     {"pentaphene", VK_AT(BuildPentaphene, 0), "c1ccc2cc3c(ccc4cc5ccccc5cc43)cc2c1"},
     {"hexaphene", VK_AT(BuildHexaphene, 0), "c1ccc2cc3cc4c(ccc5cc6ccccc6cc54)cc3cc2c1"},
     {"heptaphene", VK_AT(BuildHeptaphene, 0), "c1ccc2cc3cc4c(ccc5cc6cc7ccccc7cc6cc54)cc3cc2c1"},

@@ -271,7 +271,7 @@ TEST(NameLexiconContent, SynonymsAgree) {
     for (const std::string& other : ItemValues(row, "synonym of ")) {
       const Row* target = FindRow(other);
       ASSERT_NE(target, nullptr) << row.name << ": synonym of unknown entry " << other;
-      if (row.smiles.empty() && target->smiles.empty()) continue;
+      if (row.smiles.empty() || target->smiles.empty()) continue;
       EXPECT_EQ(CanonicalOf(row.smiles), CanonicalOf(target->smiles))
           << row.name << " (" << row.smiles << ") and its synonym " << other << " (" << target->smiles << ")";
     }

@@ -270,7 +270,7 @@ TEST(NameLexiconLookup, Hits) {
 }
 
 TEST(NameLexiconLookup, MissesLeaveCursorAndMolecule) {
-  for (const char* text : {"WATERX", "", "(WATER)", "WATE", "ZZZZ", "1-PENTOL"}) {
+  for (const char* text : {"WATERX", "", "(WATER)", "WATE", "ZZZZ", "AIR"}) {
     ROVeza::ZQGraphMol mol;
     NameLexer lexer(text);
     EXPECT_FALSE(ZQIUPAC::LookupNameLexicon(lexer, *mol)) << text;

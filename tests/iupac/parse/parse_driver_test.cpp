@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "iupac/parse/parse_driver_rows.h"
 #include "iupac/parse/token_classes.h"
 #include "system/interface/message_capture.h"
+#include "support/run_tool.h"
 #include "system/iterator.h"
 
 namespace {
@@ -355,6 +357,32 @@ TEST(SmallSteps, AcylHalide) {
     }
   }
   ZQIUPAC::SetFunctionalFragmentBuilder(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// The developer tool prints the result, the canonical SMILES and the name of
+// each line.
+TEST(Name2Smiles, PrintsResultSmilesAndName) {
+  const std::string input = testing::TempDir() + "name2smiles_input.txt";
+  {
+    std::FILE* file = std::fopen(input.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("WATER\nWATER AND AMMONIA\n*\n", file);
+    std::fclose(file);
+  }
+  const vk_test_support::ToolResult result =
+      vk_test_support::RunTool(std::string(VK_TEST_TOOL_DIR) + "/name2smiles", {input});
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "ok\tO\tWATER\nok\tN.O\tWATER AND AMMONIA\nfail\t\t*\n");
+  EXPECT_NE(result.err.find("Unexpected token 0017!"), std::string::npos);
+  const vk_test_support::ToolResult missing =
+      vk_test_support::RunTool(std::string(VK_TEST_TOOL_DIR) + "/name2smiles", {input + ".absent"});
+  EXPECT_EQ(missing.exitCode, 2);
+  std::remove(input.c_str());
 }
 
 }  // namespace

@@ -230,11 +230,9 @@ bool NameParser::AttachRecords(ZQMolBase& mol, ParseFragment* target, Attachment
   const std::uint64_t pieceSize = ConnectedPieceSize(mol, everyHydrogen->atom);
   const std::uint32_t count = std::min<std::uint32_t>(target->atomCount, target->SlotCount());
   ZQAtomBase* place = nullptr;
-  ZQAtomBase* before = nullptr;
   for (std::uint32_t i = 0; i < count; ++i) {
     ZQAtomBase* atom = target->atoms[i];
-    if (atom == nullptr || atom == before) continue;
-    before = atom;
+    if (atom == nullptr || (i > 0 && atom == target->atoms[i - 1])) continue;
     if (i == 0 && target->preferredAtom != nullptr && atom != target->preferredAtom) continue;
     long hydrogens = atom->GetImplicitHCount();
     if (atom == reserved) hydrogens = std::max(0L, hydrogens - static_cast<long>(reserved_count));
@@ -294,7 +292,10 @@ bool NameParser::FinishSubstituent(ZQMolBase& mol, ParseFragment* target) {
   } else if (older != nullptr) {
     AttachmentRecord* last = prefixes;
     while (last != nullptr && last->next != older) last = last->next;
-    if (last != nullptr) last->next = nullptr;
+    if (last != nullptr)
+      last->next = nullptr;
+    else
+      older = nullptr;  // a mark outside the list cuts nothing
   }
   head->next = older;
   const bool attached = AttachRecords(mol, target, prefixes, head->atom, static_cast<std::uint32_t>(head->kind));

@@ -116,7 +116,7 @@ NameParser::~NameParser() {
   while (scope != nullptr) PopScope();
 }
 
-bool NameParser::Parse() { return g_parseStep != nullptr && g_parseStep(*this); }
+bool NameParser::Parse() { return g_parseStep != nullptr ? g_parseStep(*this) : RunDriver(); }
 
 void NameParser::Reset() {
   while (scope != nullptr) PopScope();

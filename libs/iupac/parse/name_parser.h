@@ -46,10 +46,30 @@ struct LocantQueue {
 };
 
 // A stereo prefix of a scope: 'E', 'Z', 'R' or 'S' and its locant (0: none).
+// The third word is kept for the record's layout and is always 0.
 struct StereoPrefix {
   std::int32_t letter = 0;
   LocantCode site = 0;
+  std::int32_t third = 0;
 };
+
+// Attachment policies: sites below 9 that choose an atom of a fragment by a
+// convention instead of a locant (attachment_selection.h).
+enum AttachmentPolicy : std::uint32_t {
+  kPolicyFirstWithHydrogens = 0,
+  kPolicyLastWithHydrogens = 1,
+  kPolicyMostHydrogens = 2,
+  kPolicyEveryHydrogen = 3,
+  kPolicyFreeValence = 4,
+  kPolicyBareCH = 5,
+  kPolicyAnion = 6,
+  kPolicyStereoAtom = 7,
+  kPolicyDoubleBondAtom = 8,
+};
+
+// The most atoms (deleted ones included) that a parse may make; a step that
+// would go beyond it refuses the name.
+inline constexpr std::uint64_t kParseAtomBudget = 100000;
 
 // One bracketed part of a name (or a functional-class construction waiting
 // for its closing word). Frames are created only by the parser and freed only
@@ -68,10 +88,10 @@ struct ParseScope {
 
 class NameParser;
 
-// The parse step that NameParser::Parse runs. The parse driver is not built
-// yet: without an installed step Parse understands nothing and answers false.
-// Tests install scripted steps that build through the model API. Returns the
-// previous step.
+// A replacement for the parse driver: while one is installed,
+// NameParser::Parse runs it instead of the driver. Tests install scripted
+// steps that build through the model API. Returns the previous step; null
+// restores the driver.
 using NameParseStep = bool (*)(NameParser& parser);
 NameParseStep SetNameParseStep(NameParseStep step);
 
@@ -84,8 +104,11 @@ class NameParser {
   NameParser(const NameParser&) = delete;
   NameParser& operator=(const NameParser&) = delete;
 
-  // Runs the parse; true when the whole name was understood.
+  // Runs the parse driver (or an installed replacement); true when the whole
+  // name was understood.
   bool Parse();
+  // The driver itself: the loop over states and structural tokens.
+  bool RunDriver();
   // Ready for the next component: every frame popped and one new outermost
   // frame, fragments deleted, ionic cleared, state 0. The lexer position and
   // the stereo descriptors stay.
@@ -96,6 +119,68 @@ class NameParser {
   // Sets the stereo that the descriptors ask for: 'R'/'S' on atoms, 'E'/'Z'
   // on an atom's first double bond and on bonds. Results are ignored.
   void ApplyStereoDescriptors();
+
+  // ---- attachment records and scope lists (attachment_records.cpp) ----
+  ParseScope* OpenScope(std::int32_t closer, bool commit);
+  void CommitPending();
+  void ClearCommitted();
+  void ClearPending();
+  void PushLocant(LocantCode code);
+  void PopFirstLocant();
+  void PopLastLocant();
+  // A record {atom, site, kind} in front of pending. With take_locant the
+  // site is the last queued locant, which is removed; on an empty queue the
+  // given site stays. A null atom warns "Fatal internal error!" and a new
+  // atom of atomic number 0 stands in.
+  void AddAttachment(ROVeza::ZQAtomBase* atom, bool take_locant, std::int32_t kind, std::uint32_t site);
+  void AddHydro(bool take_locant);
+  void AddHydrogenAt(std::uint32_t site);
+  void AddDehydro(bool take_locant);
+  std::uint32_t CountCommitted();
+  bool AttachRecords(ROVeza::ZQMolBase& mol, ParseFragment* target, AttachmentRecord* list,
+                     ROVeza::ZQAtomBase* reserved, std::uint32_t reserved_count);
+  bool AttachPending(ROVeza::ZQMolBase& mol, ParseFragment* target);
+  bool ApplyScope(ROVeza::ZQMolBase& mol, ParseFragment* target, ROVeza::ZQAtomBase* reserved,
+                  std::uint32_t reserved_count);
+  bool FinishSubstituent(ROVeza::ZQMolBase& mol, ParseFragment* target);
+  bool AttachOneRecord(ROVeza::ZQMolBase& mol, ParseFragment* target, ROVeza::ZQAtomBase* atom,
+                       std::uint32_t key);
+  bool AttachAllToFirstAtom(ROVeza::ZQMolBase& mol, ParseFragment* target);
+
+  // The atom budget: false, with "Structure too large: more than 100000
+  // atoms!" and the position shown, when the molecule's atom index limit
+  // plus `adding` exceeds kParseAtomBudget. Every step that copies or
+  // multiplies built structure asks it first.
+  bool CheckAtomBudget(std::uint64_t adding);
+  // Raises the atom's implicit hydrogen count by `count`; a count above 255
+  // does not fit the byte it is kept in: the position is shown, false.
+  bool AddImplicitHydrogens(ROVeza::ZQAtomBase* atom, unsigned count);
+
+  // ---- locants and multiplying prefixes (locant_reader.cpp) ----
+  std::uint32_t ParseMultiplier();
+  bool IsStandaloneA();
+
+  // ---- copying and merging fragments (fragment_copy.cpp) ----
+  ROVeza::ZQAtomBase* DuplicateSubstituent(ROVeza::ZQAtomBase* atom);
+  // Merges the current fragment into `incoming` and makes it current. No
+  // fragment shows the position and fails.
+  bool AdoptFragment(std::unique_ptr<ParseFragment> incoming);
+  bool AdoptParentRing(TokenCode token);
+
+  // ---- small word steps (token_classes.cpp) ----
+  bool ParseIonCharge();
+  bool ParseAcylHalide(TokenCode acyl);
+
+  // ---- stereodescriptor lists (stereo_list.cpp) ----
+  bool ParseStereoList(bool& consumed);
+
+  // ---- steps that later word classes build (parse_driver.cpp) ----
+  // The cyclic-parent step: the parent kind 1-4 of a ring or cyclic parent
+  // name at the cursor, 0 when there is none.
+  int ParseCyclicParent(std::uint32_t& value);
+  bool ParseRingParentEnding(int kind, std::uint32_t value);
+  bool ParseLambdaHydride();
+  bool ParseOrthoMetaPara(LocantCode first, LocantCode second, unsigned position);
 
   std::int32_t state = 0;
   std::vector<std::pair<std::int32_t, ROVeza::ZQAtomBase*>> atomStereo;

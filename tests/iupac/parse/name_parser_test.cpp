@@ -61,10 +61,10 @@ ZQBondBase* Bond(ZQMolBase& mol, ZQAtomBase* a, ZQAtomBase* b, unsigned order, b
 
 // ---- entry and post-processing ----
 
-TEST(ParseNameToStructure, UnbuiltDriverUnderstandsNothing) {
+TEST(ParseNameToStructure, DriverReadsLexiconNames) {
   ROVeza::ZQGraphMol mol;
-  EXPECT_FALSE(ParseNameToStructure(*mol, "WATER"));
-  EXPECT_EQ(mol->AtomCount(), 0u);
+  EXPECT_TRUE(ParseNameToStructure(*mol, "WATER"));
+  ASSERT_EQ(mol->AtomCount(), 1u);
 }
 
 TEST(ParseNameToStructure, EmptyMoleculeAndName) {

@@ -1,0 +1,27 @@
+#pragma once
+// The central group of a functional-class name (carbonyl dichloride,
+// oxalyl chloride fluoride) with the atoms of its one or two prefix words
+// bonded to its ends.
+//
+// The group builders are not built yet: BuildFunctionalFragment builds
+// nothing. Tests install a replacement through SetFunctionalFragmentBuilder.
+
+#include "iupac/parse/token_codes.h"
+
+namespace ROVeza {
+class ZQMolBase;
+}  // namespace ROVeza
+
+namespace ZQIUPAC {
+
+// Builds the group of `group` in the molecule with the atoms of `first` and
+// `second` on its two ends (the same token twice for "DI..." or a single
+// prefix word).
+void BuildFunctionalFragment(ROVeza::ZQMolBase& mol, TokenCode group, TokenCode first, TokenCode second);
+
+// Installs a replacement (null restores the builder); returns the previous.
+using FunctionalFragmentBuilder = void (*)(ROVeza::ZQMolBase& mol, TokenCode group, TokenCode first,
+                                           TokenCode second);
+FunctionalFragmentBuilder SetFunctionalFragmentBuilder(FunctionalFragmentBuilder builder);
+
+}  // namespace ZQIUPAC

@@ -1,0 +1,46 @@
+#pragma once
+// The parse driver's dispatch as data: the row that handles each token code.
+// Codes without a row are unexpected where they stand. The word-class steps
+// add their rows to the table in parse_driver_rows.cpp.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "iupac/parse/token_codes.h"
+
+namespace ZQIUPAC {
+
+enum class DriverRow : std::uint8_t {
+  kNone,             // no class: "Unexpected token"
+  kEnd,              // end of the name
+  kSeparator,        // ';' or AND between components
+  kBlank,            // a blank between words
+  kHyphen,           // '-'
+  kOpenBracket,      // '{' or '['
+  kOpenParenthesis,  // '(' : a stereodescriptor list or a bracket
+  kClose,            // '}' ']' ')'
+  kRelative,         // "RAC", "REL", "[R-(R*,R*)]" ...
+  kStereoPrefix,     // "CIS", "E", "TRANS", "Z"
+  kLambda,           // the lambda convention
+  kLocantStart,      // a number, a Greek letter, "A", "B", "C", "N", "S", "SE", "TE"
+  kPositionMarker,   // italic M, O, P
+  kPositionWord,     // "META", "ORTHO", "PARA"
+  kPer,              // "PER"
+  kBisTris,          // "BIS", "TRIS"
+};
+
+struct DriverRowEntry {
+  TokenCode code;
+  DriverRow row;
+};
+
+// The rows, in code order.
+extern const DriverRowEntry kDriverRows[];
+extern const std::size_t kDriverRowCount;
+
+// The row of a code; kNone for a code without one or outside 6-2632.
+DriverRow DriverRowOf(TokenCode code);
+// The codes 0-2633 that have no row.
+std::size_t ClasslessCodeCount();
+
+}  // namespace ZQIUPAC

@@ -1,0 +1,40 @@
+#pragma once
+// Token classes that the grammar rules ask about (chain stems, halide
+// words, the "carbo" forms of ring suffixes, chalcogen acid class words,
+// hydride stems) and the small steps built on them: the chalcogen acid
+// carbon and the look-ahead for an oxime word. The ion charge and acyl
+// halide steps are NameParser::ParseIonCharge and NameParser::ParseAcylHalide.
+
+#include "iupac/parse/token_codes.h"
+
+namespace ROVeza {
+class ZQAtomBase;
+class ZQMolBase;
+}  // namespace ROVeza
+
+namespace ZQIUPAC {
+
+class NameLexer;
+
+// 1 "METH", 2 "ETH", 3 "PROP" (and "N-PROP"), 4 "BUT"; 0 otherwise.
+unsigned ChainStemLength(TokenCode token);
+// The halide and pseudohalide anion words ("AZIDE" ... "ISOTHIOCYANATE").
+bool IsHalideWord(TokenCode token);
+// The form of a suffix written after "CARBOXYLIC" on a ring; 0 for none.
+TokenCode RingCarboForm(TokenCode suffix);
+// The suffix token of a chalcogen acid stem with a class word; 0 for none.
+TokenCode ChalcogenAcidClassForm(TokenCode stem, TokenCode class_word);
+// Whether the acid class word may follow the stem.
+bool AcidClassAgrees(TokenCode stem, TokenCode class_word);
+// A new carbon with one hydrogen bearing =X and -YH for a "CARBO" chalcogen
+// acid stem and a class word that AcidClassAgrees accepts; returns the
+// carbon (null for a pair outside the table).
+ROVeza::ZQAtomBase* BuildChalcogenAcidCarbon(ROVeza::ZQMolBase& mol, TokenCode stem, TokenCode class_word);
+// The first of "OXIME", "HYDRAZONE", "THIOOXIME", "SELENOOXIME",
+// "TELLUROOXIME" found ahead in the name part; 0 when none.
+TokenCode OximeWordAhead(NameLexer& lexer);
+// 1 for the chalcogen hydride stems, 2 for the other mononuclear hydride
+// stems, 0 otherwise.
+unsigned HydrideStemClass(TokenCode token);
+
+}  // namespace ZQIUPAC

@@ -13,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "chem/binary/binary_io_handler.h"
+#include "chem/binary/object_records.h"
 #include "chem/formats/format_table.h"
+#include "chem/formats/thread_header.h"
 #include "chem/formats/mol_reader.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/model/mol_impl.h"
@@ -22,6 +25,7 @@
 #include "platform/gzip_stream.h"
 #include "platform/memory_stream.h"
 #include "support/test_data.h"
+#include "system/container.h"
 #include "system/interface/message_capture.h"
 
 using namespace ROVeza;
@@ -342,4 +346,48 @@ TEST(MolThreadStreams, ThreadedWritingKeepsEveryRecord) {
     std::remove(path.c_str());
   }
   std::remove(input.c_str());
+}
+
+// The run header of a binary file passes through both threaded streams:
+// written first, read from the first queued record, appended to the history
+// of a header that holds data; other records stay for the readers.
+TEST(MolThreadStreams, BinaryRunHeaderRecords) {
+  MessageCapture capture;
+  ZQSystem::ZQHeader header;
+  header.SetProgram("maker");
+  zqmolothread out;
+  out.close();
+  out.SetFormat(ZQFormatBinaryV2);
+  EXPECT_FALSE(ZQWriteThreadHeader(out, header));
+  EXPECT_EQ(capture.Take(), "Warning: Cannot write headers to a closed zqmolothread.\n");
+  ASSERT_TRUE(out.openstring());
+  ZQRegisterContainerRecordIO(out.GetBinaryIOHandler());
+  ASSERT_TRUE(ZQWriteThreadHeader(out, header));
+  header.SetProgram("second");
+  ASSERT_TRUE(ZQWriteThreadHeader(out, header));
+  std::string bytes;
+  out.GetString(bytes);
+
+  zqmolithread in;
+  ASSERT_TRUE(in.SetFormat(ZQFormatBinaryV2));
+  ZQRegisterContainerRecordIO(in.GetBinaryIOHandler());
+  ASSERT_TRUE(in.openstring(bytes));
+  ZQSystem::ZQHeader read;
+  ASSERT_TRUE(ZQReadThreadStreamHeader(in, read));
+  EXPECT_EQ(read.GetProgram(), "maker");
+  // The header holds data: the next one joins its history.
+  ASSERT_TRUE(ZQReadThreadHeaderInto(in, read));
+  EXPECT_EQ(read.GetProgram(), "maker");
+  EXPECT_EQ(read.GetHistoryCount(), 1);
+  ZQSystem::ZQHeader none;
+  EXPECT_FALSE(ZQBReadObjectOrHeaderAhead(in, none));  // no record left
+  EXPECT_EQ(capture.Take(), "");
+
+  // A SMILES stream has no header; its first record stays.
+  zqmolithread smiles;
+  smiles.SetFormat(ZQFormatSmiles);
+  ASSERT_TRUE(smiles.openstring("C one\n"));
+  EXPECT_FALSE(ZQReadThreadStreamHeader(smiles, none));
+  ZQDefaultMol mol;
+  EXPECT_TRUE(ZQThreadReadMol(smiles, mol));
 }

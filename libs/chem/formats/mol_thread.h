@@ -22,6 +22,7 @@
 
 #include "chem/formats/mol_stream.h"
 #include "chem/model/mc_mol.h"
+#include "platform/memory_stream.h"
 #include "platform/monitor.h"
 #include "platform/thread.h"
 #include "platform/thread_local.h"
@@ -64,6 +65,19 @@ class ZQRecordQueue {
   bool m_closed = false;
 };
 
+// A per-thread stream starts over a private memory stream: never over the
+// process-wide standard streams, which all threads share.
+template <class Stream>
+Stream* ZQNewPerThreadStream();
+template <>
+inline zqmolistream* ZQNewPerThreadStream<zqmolistream>() {
+  return new zqmolistream(new ZQPlatform::zqisstream, true);
+}
+template <>
+inline zqmolostream* ZQNewPerThreadStream<zqmolostream>() {
+  return new zqmolostream(new ZQPlatform::zqosstream, true);
+}
+
 // A thread-local slot holding one stream per thread, made on the thread's
 // first use and deleted when the thread ends. The slot's owner deletes its
 // own thread's stream when the slot goes; other threads must have ended.
@@ -84,7 +98,7 @@ class ZQStreamSlot {
 
   Stream* Get() {
     if (void* value = ZQPlatform::ZQThreadLocalGetValue(m_index)) return static_cast<Stream*>(value);
-    auto* stream = new Stream();
+    Stream* stream = ZQNewPerThreadStream<Stream>();
     if (m_index == ZQPlatform::ZQThreadLocalNoSlot || !ZQPlatform::ZQThreadLocalSetValue(m_index, stream)) {
       std::perror("Unable to assign a value to ZQThreadLocal<>");
       delete stream;

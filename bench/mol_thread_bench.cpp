@@ -1,0 +1,96 @@
+// Threaded reading: wehi10k.smi repeated to 1,000,000 molecules, read
+// through a zqmolithread by 1, 2 and 4 worker threads that each parse and
+// write canonical SMILES, against the plain stream doing the same on one
+// thread. Molecules are made and freed on the workers, so the benchmark runs
+// in the mutexed memory-pool mode instead of the program's mode.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/mol_thread.h"
+#include "chem/model/mol_impl.h"
+#include "chem/notation/smiles_writer.h"
+#include "system/error_handler.h"
+#include "system/object_cache.h"
+
+namespace {
+
+constexpr size_t kMolecules = 1000000;
+
+const std::string& Input() {
+  static const std::string text = [] {
+    std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/wehi10k.smi");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) lines.push_back(line);
+    std::string all;
+    for (size_t i = 0; !lines.empty() && i < kMolecules; ++i) all += lines[i % lines.size()] + "\n";
+    return all;
+  }();
+  return text;
+}
+
+void BM_PlainStream(benchmark::State& state) {
+  const std::string& text = Input();
+  size_t molecules = 0;
+  for (auto _ : state) {
+    ROVeza::zqmolistream in;
+    in.openstring(text);
+    ROVeza::ZQDefaultMol mol;
+    std::string smiles;
+    while (ROVeza::ZQStreamReadMol(in, mol)) {
+      smiles.clear();
+      ROVeza::ZQWriteCanonicalSmiles(smiles, mol);
+      ++molecules;
+    }
+  }
+  state.counters["molecules/s"] = benchmark::Counter(static_cast<double>(molecules), benchmark::Counter::kIsRate);
+}
+
+void BM_ThreadedStream(benchmark::State& state) {
+  const std::string& text = Input();
+  const int workers = static_cast<int>(state.range(0));
+  size_t molecules = 0;
+  for (auto _ : state) {
+    ROVeza::zqmolithread in;
+    in.SetFormat(ROVeza::ZQFormatSmiles);
+    in.openstring(text);
+    std::vector<size_t> counts(workers, 0);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+      threads.emplace_back([&in, &counts, w] {
+        ROVeza::ZQDefaultMol mol;
+        std::string smiles;
+        while (ROVeza::ZQThreadReadMol(in, mol)) {
+          smiles.clear();
+          ROVeza::ZQWriteCanonicalSmiles(smiles, mol);
+          ++counts[w];
+        }
+      });
+    }
+    for (auto& t : threads) t.join();
+    for (size_t c : counts) molecules += c;
+  }
+  state.counters["molecules/s"] = benchmark::Counter(static_cast<double>(molecules), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_PlainStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ThreadedStream)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ZQSystem::ZQSetMemPoolMode(ZQSystem::ZQMemPoolMode::Mutexed | ZQSystem::ZQMemPoolMode::UnboundedCache);
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(9);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// Record tokenizers: cut the text of a molecule file into whole records, one
+// molecule's worth each, without parsing them. A threaded input stream runs
+// one on its reader thread and hands each record to whichever thread parses
+// it, which opens a molecule stream on that record alone.
+//
+// Every tokenizer except the SMILES one stores each line it reads followed
+// by one line feed. Lines are assembled in one work buffer that is reused for
+// every record and doubled when little room is left; a record is copied once,
+// into the string handed to the caller.
+
+#include <string>
+#include <vector>
+
+namespace ZQPlatform {
+class zqistream;
+}  // namespace ZQPlatform
+
+namespace ROVeza {
+
+class ZQTokenizerBase {
+ public:
+  ZQTokenizerBase() : m_buffer(65536, '\0') {}
+  virtual ~ZQTokenizerBase() = default;
+  ZQTokenizerBase(const ZQTokenizerBase&) = delete;
+  ZQTokenizerBase& operator=(const ZQTokenizerBase&) = delete;
+
+  // The next record as a new string owned by the caller; null when no record
+  // is left or the input cannot be cut further.
+  virtual std::string* NextRecord(ZQPlatform::zqistream& input) = 0;
+
+ protected:
+  // Reads one line at `used`, leaving room for a line feed and the NUL, and
+  // appends the line feed; the line's length (without it) goes to `length`.
+  // The buffer doubles afterwards while fewer than `reserve` bytes are free.
+  bool ReadStoredLine(ZQPlatform::zqistream& input, size_t& used, size_t reserve, size_t& length);
+  // A line at `used` limited to `limit` characters, without a line feed.
+  bool ReadRawLine(ZQPlatform::zqistream& input, size_t used, size_t limit, size_t& length);
+  std::string* Take(size_t used) const { return new std::string(m_buffer.data(), used); }
+
+  std::vector<char> m_buffer;
+};
+
+// SMILES lines (formats 1, 7, 10): one record per line that is not empty and
+// does not start with a blank, a tab or '#'; no line end.
+class ZQSMILESTokenizer : public ZQTokenizerBase {
+ public:
+  std::string* NextRecord(ZQPlatform::zqistream& input) override;
+};
+
+// SD and RD files (formats 2, 9, 18).
+class ZQSDFTokenizer : public ZQTokenizerBase {
+ public:
+  std::string* NextRecord(ZQPlatform::zqistream& input) override;
+};
+
+// PDB (format 3), cut according to the input flavor: 0x2 at every "END"
+// line, 0x4 (without 0x2) at every "ENDM" line, 0x1 at every "TER" line.
+class ZQPDBTokenizer : public ZQTokenizerBase {
+ public:
+  explicit ZQPDBTokenizer(int flavor) : m_flavor(flavor) {}
+  std::string* NextRecord(ZQPlatform::zqistream& input) override;
+
+ private:
+  int m_flavor;
+};
+
+// MOL2 (formats 4, 8): each record starts at "@<TRIPOS>MOLECULE".
+class ZQMOL2Tokenizer : public ZQTokenizerBase {
+ public:
+  std::string* NextRecord(ZQPlatform::zqistream& input) override;
+};
+
+// XYZ (format 12): a count line, a comment line and that many atom lines.
+class ZQXYZTokenizer : public ZQTokenizerBase {
+ public:
+  std::string* NextRecord(ZQPlatform::zqistream& input) override;
+};
+
+// MacroModel (format 16): a header line whose number (from the second
+// character on) is the count of atom lines that follow.
+class ZQMMODTokenizer : public ZQTokenizerBase {
+ public:
+  std::string* NextRecord(ZQPlatform::zqistream& input) override;
+};
+
+// The binary format 15: one tagged record (tag, size, data) copied whole.
+// Sizes of 2^32 bytes or more are refused; the data are copied in pieces,
+// so memory follows the bytes that actually arrive.
+class ZQZQBTokenizer : public ZQTokenizerBase {
+ public:
+  std::string* NextRecord(ZQPlatform::zqistream& input) override;
+};
+
+// True for formats 1, 2, 3, 4, 7, 8, 9, 10, 12, 15, 16 and 18.
+bool ZQFormatHasTokenizer(unsigned format);
+// The tokenizer of the format (the flavor matters only for PDB), owned by the
+// caller; a warning and null for a format without one.
+ZQTokenizerBase* ZQMakeTokenizer(unsigned format, int flavor);
+
+}  // namespace ROVeza

@@ -44,22 +44,30 @@ bool ZQBWriteObjectRecordFrame(zqostream& out, const char* recordName, int entry
 }
 
 ZQBReturn ZQBObjectRecordPayload::Load(zqistream& in, uint32_t sizeLow, uint32_t sizeHigh) {
+  if (sizeHigh != 0) return ZQBIncorrectSize;
   // One byte more than the payload: the entry tag is read with a sentinel
   // after it, as a tag is otherwise refused when nothing follows it.
+  // A large payload grows with the bytes that arrive, one piece at a time,
+  // so that a size the data do not back costs no more than those bytes.
   char* buffer = m_stack;
-  if (uint64_t{sizeLow} + 8 > kStackBytes) {
-    m_heap = new (std::nothrow) char[uint64_t{sizeLow} + 1];
-    if (!m_heap) return ZQBCheckFailed;
-    buffer = m_heap;
-  }
-  if (sizeHigh != 0) return ZQBIncorrectSize;
-  // Read in pieces so that a size the data do not back costs no more than
-  // the bytes that arrive before the data end.
   uint32_t got = 0;
-  while (got < sizeLow) {
-    const uint32_t n = in.ReadBytes(buffer + got, std::min<uint32_t>(sizeLow - got, 1u << 20));
-    if (n == 0) break;
-    got += n;
+  if (uint64_t{sizeLow} + 8 > kStackBytes) {
+    m_large.clear();
+    while (got < sizeLow) {
+      const uint32_t piece = std::min<uint32_t>(sizeLow - got, 1u << 20);
+      m_large.resize(std::size_t{got} + piece);
+      const uint32_t n = in.ReadBytes(m_large.data() + got, piece);
+      got += n;
+      if (n < piece) break;
+    }
+    m_large.resize(std::size_t{got} + 1);
+    buffer = m_large.data();
+  } else {
+    while (got < sizeLow) {
+      const uint32_t n = in.ReadBytes(buffer + got, sizeLow - got);
+      if (n == 0) break;
+      got += n;
+    }
   }
   if (got != sizeLow) return ZQBIncorrectSize;
   buffer[sizeLow] = '\0';
@@ -75,7 +83,7 @@ ZQBReturn ZQBObjectRecordPayload::Load(zqistream& in, uint32_t sizeLow, uint32_t
   return ZQBSuccess;
 }
 
-ZQBObjectRecordPayload::~ZQBObjectRecordPayload() { delete[] m_heap; }
+ZQBObjectRecordPayload::~ZQBObjectRecordPayload() = default;
 
 bool ZQRegisterContainerRecordIO(ZQBinaryIOHandler& handler) {
   using namespace ZQSystem;

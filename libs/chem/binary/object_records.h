@@ -95,7 +95,7 @@ class ZQBObjectRecordPayload {
  private:
   static constexpr uint32_t kStackBytes = 4096;
   char m_stack[kStackBytes];
-  char* m_heap = nullptr;
+  std::string m_large;  // a payload too large for the stack buffer
   const char* m_data = nullptr;
   uint32_t m_size = 0;
   uint32_t m_valueStart = 0;

@@ -327,3 +327,18 @@ TEST(ObjectRecordsTest, UnknownRecordsInAnAnnotationGoBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A payload size that the data do not back is refused after the bytes that
+// arrive, without reserving the size claimed (here nearly 4 GiB).
+TEST(ObjectRecordsTest, PayloadSizeBeyondTheData) {
+  const char bytes[] = "\x08ZQHeader and a few bytes";
+  for (uint32_t claimed : {0xEC000000u, 5000u, 100u}) {
+    ZQPlatform::zqisstream in(bytes, sizeof bytes - 1, false);
+    ROVeza::ZQBObjectRecordPayload payload;
+    EXPECT_EQ(payload.Load(in, claimed, 0), ROVeza::ZQBIncorrectSize) << claimed;
+  }
+}
+
+}  // namespace

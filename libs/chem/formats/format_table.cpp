@@ -224,6 +224,44 @@ unsigned FormatOfDottedName(const std::string& name) {
 }  // namespace
 
 bool ZQIsWriteable(const std::string& name) { return ZQIsWritableFormat(FormatOfDottedName(name)); }
+bool ZQCheckInputFormat(unsigned format) {
+  if (ZQIsReadableFormat(format)) return true;
+  ZQSystem::ZQGlobalErrorHandler.Warning(std::string("Unknown file format set in input stream."));
+  return false;
+}
+
+bool ZQCheckInputFlavor(unsigned format, int flavor) {
+  if (!ZQIsReadableFormat(format)) {
+    ZQSystem::ZQGlobalErrorHandler.Warning("Unknown file format (%d) in set iflavor.", static_cast<int>(format));
+    return false;
+  }
+  if (!ZQIsValidInputFlavor(format, flavor)) {
+    ZQSystem::ZQGlobalErrorHandler.Warning("Unknown flavor (%d) for format (%d) in set iflavor.", flavor,
+                                 static_cast<int>(format));
+    return false;
+  }
+  return true;
+}
+
+bool ZQCheckOutputFormat(unsigned format) {
+  if (ZQIsWritableFormat(format)) return true;
+  ZQSystem::ZQGlobalErrorHandler.Warning(std::string("Unknown file format set in output stream."));
+  return false;
+}
+
+bool ZQCheckOutputFlavor(unsigned format, int flavor) {
+  if (!ZQIsWritableFormat(format)) {
+    ZQSystem::ZQGlobalErrorHandler.Warning("Unknown file format (%s) in set oflavor.", ZQFormatName(format).c_str());
+    return false;
+  }
+  if (!ZQIsValidOutputFlavor(format, flavor)) {
+    ZQSystem::ZQGlobalErrorHandler.Warning("Unknown flavor (%x) for format(%s) in set oflavor .",
+                                 static_cast<unsigned>(flavor), ZQFormatName(format).c_str());
+    return false;
+  }
+  return true;
+}
+
 bool ZQIsValidInputFlavorFor(const std::string& name, int flavor) {
   return ZQIsValidInputFlavor(FormatOfDottedName(name), flavor);
 }

@@ -81,6 +81,13 @@ bool ZQIsValidAromaticityFlavor(int flavor);
 bool ZQIsValidInputFlavor(unsigned format, int flavor);
 bool ZQIsValidOutputFlavor(unsigned format, int flavor);
 
+// The checks of the molecule streams' SetFormat and SetFlavor: true when the
+// format (and flavor) may be set, else false after the streams' warning.
+bool ZQCheckInputFormat(unsigned format);
+bool ZQCheckInputFlavor(unsigned format, int flavor);
+bool ZQCheckOutputFormat(unsigned format);
+bool ZQCheckOutputFlavor(unsigned format, int flavor);
+
 // Name-based forms.
 bool ZQIsReadable(const std::string& name);
 bool ZQIsWriteable(const std::string& name);

@@ -181,24 +181,13 @@ bool zqmolistream::open(const char* path) {
 }
 
 bool zqmolistream::SetFormat(unsigned format) {
-  if (!ZQIsReadableFormat(format)) {
-    ZQGlobalErrorHandler.Warning(std::string("Unknown file format set in input stream."));
-    return false;
-  }
+  if (!ZQCheckInputFormat(format)) return false;
   m_format = format;
   return true;
 }
 
 bool zqmolistream::SetFlavor(unsigned format, int flavor) {
-  if (!ZQIsReadableFormat(format)) {
-    ZQGlobalErrorHandler.Warning("Unknown file format (%d) in set iflavor.", static_cast<int>(format));
-    return false;
-  }
-  if (!ZQIsValidInputFlavor(format, flavor)) {
-    ZQGlobalErrorHandler.Warning("Unknown flavor (%d) for format (%d) in set iflavor.", flavor,
-                                 static_cast<int>(format));
-    return false;
-  }
+  if (!ZQCheckInputFlavor(format, flavor)) return false;
   m_flavors[format] = flavor;
   return true;
 }
@@ -428,24 +417,13 @@ bool zqmolostream::open(const char* path) {
 }
 
 bool zqmolostream::SetFormat(unsigned format) {
-  if (!ZQIsWritableFormat(format)) {
-    ZQGlobalErrorHandler.Warning(std::string("Unknown file format set in output stream."));
-    return false;
-  }
+  if (!ZQCheckOutputFormat(format)) return false;
   m_format = format;
   return true;
 }
 
 bool zqmolostream::SetFlavor(unsigned format, int flavor) {
-  if (!ZQIsWritableFormat(format)) {
-    ZQGlobalErrorHandler.Warning("Unknown file format (%s) in set oflavor.", ZQFormatName(format).c_str());
-    return false;
-  }
-  if (!ZQIsValidOutputFlavor(format, flavor)) {
-    ZQGlobalErrorHandler.Warning("Unknown flavor (%x) for format(%s) in set oflavor .",
-                                 static_cast<unsigned>(flavor), ZQFormatName(format).c_str());
-    return false;
-  }
+  if (!ZQCheckOutputFlavor(format, flavor)) return false;
   m_flavors[format] = flavor;
   return true;
 }

@@ -258,10 +258,7 @@ bool zqmolithread::Launch() {
 }
 
 bool zqmolithread::SetFormat(unsigned format) {
-  if (!ZQIsReadableFormat(format)) {
-    ZQGlobalErrorHandler.Warning(std::string("Unknown file format set in input stream."));
-    return false;
-  }
+  if (!ZQCheckInputFormat(format)) return false;
   if (!ZQFormatHasTokenizer(format)) {
     ZQGlobalErrorHandler.Warning("Unsupported format (%s) for zqmolithread", ZQFormatName(format).c_str());
     return false;
@@ -271,15 +268,7 @@ bool zqmolithread::SetFormat(unsigned format) {
 }
 
 bool zqmolithread::SetFlavor(unsigned format, int flavor) {
-  if (!ZQIsReadableFormat(format)) {
-    ZQGlobalErrorHandler.Warning("Unknown file format (%d) in set iflavor.", static_cast<int>(format));
-    return false;
-  }
-  if (!ZQIsValidInputFlavor(format, flavor)) {
-    ZQGlobalErrorHandler.Warning("Unknown flavor (%d) for format (%d) in set iflavor.", flavor,
-                                 static_cast<int>(format));
-    return false;
-  }
+  if (!ZQCheckInputFlavor(format, flavor)) return false;
   m_flavors[format] = flavor;
   return true;
 }
@@ -371,24 +360,13 @@ std::string& zqmolothread::GetString(std::string& result) {
 }
 
 bool zqmolothread::SetFormat(unsigned format) {
-  if (!ZQIsWritableFormat(format)) {
-    ZQGlobalErrorHandler.Warning(std::string("Unknown file format set in output stream."));
-    return false;
-  }
+  if (!ZQCheckOutputFormat(format)) return false;
   m_format = format;
   return true;
 }
 
 bool zqmolothread::SetFlavor(unsigned format, int flavor) {
-  if (!ZQIsWritableFormat(format)) {
-    ZQGlobalErrorHandler.Warning("Unknown file format (%s) in set oflavor.", ZQFormatName(format).c_str());
-    return false;
-  }
-  if (!ZQIsValidOutputFlavor(format, flavor)) {
-    ZQGlobalErrorHandler.Warning("Unknown flavor (%x) for format(%s) in set oflavor .",
-                                 static_cast<unsigned>(flavor), ZQFormatName(format).c_str());
-    return false;
-  }
+  if (!ZQCheckOutputFlavor(format, flavor)) return false;
   m_flavors[format] = flavor;
   return true;
 }

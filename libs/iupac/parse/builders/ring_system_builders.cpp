@@ -69,21 +69,21 @@ std::unique_ptr<ParseFragment> BuildFromSkeleton(ZQMolBase& mol, const RingSkele
   }
   ZQAtomBase* made[kMaxSkeletonAtoms];
   for (std::uint16_t i = 0; i < skeleton.atom_count; ++i) {
-    const SkeletonAtom& spec = skeleton.atoms[i];
-    ZQAtomBase* atom = mol.NewAtom(spec.from_carbon ? 6 : spec.element);
-    atom->SetImplicitHCount(spec.hydrogens + (Names(position, spec) ? 1u : 0u));
-    if (spec.slot >= 0) {
-      atom->SetIntType(static_cast<int>(spec.code));
-      fragment->atoms[static_cast<std::size_t>(spec.slot)] = atom;
+    const SkeletonAtom& row = skeleton.atoms[i];
+    ZQAtomBase* atom = mol.NewAtom(row.from_carbon ? 6 : row.element);
+    atom->SetImplicitHCount(row.hydrogens + (Names(position, row) ? 1u : 0u));
+    if (row.slot >= 0) {
+      atom->SetIntType(static_cast<int>(row.code));
+      fragment->atoms[static_cast<std::size_t>(row.slot)] = atom;
     } else {
-      if (skeleton.fusion_own_locant) atom->SetIntType(static_cast<int>(spec.code));
-      fragment->SetLocant(spec.code, atom);
+      if (skeleton.fusion_own_locant) atom->SetIntType(static_cast<int>(row.code));
+      fragment->SetLocant(row.code, atom);
     }
-    for (LocantCode entry : spec.extra) {
+    for (LocantCode entry : row.extra) {
       if (entry != 0) fragment->SetLocant(entry, atom);
     }
-    if (spec.special == 1) fragment->nitrogenAtom = atom;
-    if (spec.special == 2) fragment->nitrogenAtom2 = atom;
+    if (row.special == 1) fragment->nitrogenAtom = atom;
+    if (row.special == 2) fragment->nitrogenAtom2 = atom;
     made[i] = atom;
   }
   for (std::uint16_t i = 0; i < skeleton.atom_count; ++i) {

@@ -41,9 +41,17 @@ std::vector<std::string> Cut(const std::string& text, unsigned format, int flavo
 }
 
 // Each molecule as SD text, which holds its atoms, bonds, title and data.
+// The record's second line, which holds the minute it was written, is left
+// out: two writes either side of a minute boundary hold the same molecule.
 std::vector<std::string> AsSD(const std::vector<ZQDefaultMol>& mols) {
   std::vector<std::string> texts;
-  for (const auto& mol : mols) texts.push_back(WriteFormat(mol, ZQFormatSDF));
+  for (const auto& mol : mols) {
+    std::string text = WriteFormat(mol, ZQFormatSDF);
+    const size_t title = text.find('\n');
+    const size_t program = title == std::string::npos ? title : text.find('\n', title + 1);
+    if (program != std::string::npos) text.erase(title + 1, program - title);
+    texts.push_back(text);
+  }
   return texts;
 }
 

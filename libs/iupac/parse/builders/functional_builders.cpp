@@ -14,6 +14,10 @@ void BuildFunctionalFragment(ROVeza::ZQMolBase& mol, TokenCode group, TokenCode 
   if (FunctionalFragmentBuilder replacement = g_replacement.load()) replacement(mol, group, first, second);
 }
 
+ROVeza::ZQAtomBase* AttachSuffixGroup(ROVeza::ZQMolBase&, TokenCode, ROVeza::ZQAtomBase*, ParseFragment*) {
+  return nullptr;
+}
+
 FunctionalFragmentBuilder SetFunctionalFragmentBuilder(FunctionalFragmentBuilder builder) {
   return g_replacement.exchange(builder);
 }

@@ -3,12 +3,18 @@
 // oxalyl chloride fluoride) with the atoms of its one or two prefix words
 // bonded to its ends.
 //
+// Also the suffix groups on a parent atom (carbothioyl, sulfonimidoyl, azo,
+// peroxy, ...), recorded for later locants.
+//
 // The group builders are not built yet: BuildFunctionalFragment builds
-// nothing. Tests install a replacement through SetFunctionalFragmentBuilder.
+// nothing and AttachSuffixGroup answers no atom. Tests install a replacement
+// through SetFunctionalFragmentBuilder.
 
+#include "iupac/parse/parse_fragment.h"
 #include "iupac/parse/token_codes.h"
 
 namespace ROVeza {
+class ZQAtomBase;
 class ZQMolBase;
 }  // namespace ROVeza
 
@@ -18,6 +24,12 @@ namespace ZQIUPAC {
 // `second` on its two ends (the same token twice for "DI..." or a single
 // prefix word).
 void BuildFunctionalFragment(ROVeza::ZQMolBase& mol, TokenCode group, TokenCode first, TokenCode second);
+
+// Builds the suffix group of `group`, bonded to `parent` when it is given,
+// recorded in `fragment` when it is given; returns the atom at which the
+// parser continues.
+ROVeza::ZQAtomBase* AttachSuffixGroup(ROVeza::ZQMolBase& mol, TokenCode group, ROVeza::ZQAtomBase* parent,
+                                      ParseFragment* fragment);
 
 // Installs a replacement (null restores the builder); returns the previous.
 using FunctionalFragmentBuilder = void (*)(ROVeza::ZQMolBase& mol, TokenCode group, TokenCode first,

@@ -12,7 +12,10 @@ std::atomic<ParentFragmentBuilder> g_replacement{nullptr};
 
 std::unique_ptr<ParseFragment> BuildParentFragment(ROVeza::ZQMolBase& mol, TokenCode token) {
   if (ParentFragmentBuilder replacement = g_replacement.load()) return replacement(mol, token);
-  return nullptr;
+  if (auto fragment = BuildParentAToC(mol, token)) return fragment;
+  if (auto fragment = BuildParentDToH(mol, token)) return fragment;
+  if (auto fragment = BuildParentIToR(mol, token)) return fragment;
+  return BuildParentSToZ(mol, token);
 }
 
 ParentFragmentBuilder SetParentFragmentBuilder(ParentFragmentBuilder builder) {

@@ -3,9 +3,10 @@
 // structure (ring systems and their derivatives, trivial parents, element
 // words used as parents, characteristic-group words, polyatomic ions).
 //
-// The four parent builders behind it are not built yet: the dispatch builds
-// nothing and answers no fragment, which the parser refuses. Tests install a
-// replacement through SetParentFragmentBuilder.
+// Four parent builders answer disjoint sets of tokens; the dispatch returns
+// the fragment of the first that knows the token. A builder that does not
+// know a token creates nothing. Tests install a replacement through
+// SetParentFragmentBuilder.
 
 #include <memory>
 
@@ -21,6 +22,13 @@ namespace ZQIUPAC {
 // A new fragment for the token, owned by the caller; null for a token that
 // no parent builder knows.
 std::unique_ptr<ParseFragment> BuildParentFragment(ROVeza::ZQMolBase& mol, TokenCode token);
+
+// The four parent builders, by the first letter of their tokens' words.
+// Each answers null, creating nothing, for a token it does not know.
+std::unique_ptr<ParseFragment> BuildParentAToC(ROVeza::ZQMolBase& mol, TokenCode token);
+std::unique_ptr<ParseFragment> BuildParentDToH(ROVeza::ZQMolBase& mol, TokenCode token);
+std::unique_ptr<ParseFragment> BuildParentIToR(ROVeza::ZQMolBase& mol, TokenCode token);
+std::unique_ptr<ParseFragment> BuildParentSToZ(ROVeza::ZQMolBase& mol, TokenCode token);
 
 // Installs a replacement for BuildParentFragment (null restores the
 // dispatch); returns the previous one.

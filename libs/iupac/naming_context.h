@@ -104,6 +104,10 @@ struct NamingContext {
   // The part's substituent cache: named substituents in order of insertion,
   // only ever appended to while the context lives, so indices stay valid.
   std::vector<GroupName> substituentCache;
+  // For each cache record, the atoms of its substituent; the top bit marks a
+  // record that is "BLAH" only because it was asked for inside another
+  // substituent and is larger than kLargestNestedSubstituent.
+  std::vector<std::uint32_t> substituentCacheAtoms;
   SubstituentKeyIndex substituentKeys;
   // By bond direction, as the substituent slots.
   std::vector<SubstituentTotals> substituentTotals;

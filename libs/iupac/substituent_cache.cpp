@@ -242,6 +242,9 @@ int SameShapedRecord(NamingContext& context, const std::vector<SubstituentKeyInd
   return earliest.record;
 }
 
+// Marks a cache record left unnamed for its size (see substituentCacheAtoms).
+constexpr std::uint32_t kUnnamedForSize = 0x80000000u;
+
 // The unnameable group: the algorithmic namer's "BLAH" with its flags.
 void SetUnnamed(GroupName& out) {
   out.name = "BLAH";
@@ -291,10 +294,24 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   }
   const int held = context.substituentSlots[static_cast<std::size_t>(slot)];
   if (held >= 0) {
-    const GroupName result = cache[static_cast<std::size_t>(held)];
-    if (trace) std::printf("Cache Hit: %d %s %s\n", held, result.key.c_str(), result.name.c_str());
-    deliver(result);
-    return;
+    // The answer depends on where it is asked for: a record named at the top
+    // level is too large to name inside another substituent, and one left
+    // unnamed inside another for its size is named at the top level.
+    const std::uint32_t size = context.substituentCacheAtoms[static_cast<std::size_t>(held)];
+    const bool unnamedForSize = (size & kUnnamedForSize) != 0;
+    const bool tooLarge = context.substituentDepth > 0 && (size & ~kUnnamedForSize) > kLargestNestedSubstituent;
+    if (tooLarge) {
+      GroupName result;
+      SetUnnamed(result);
+      deliver(result);
+      return;
+    }
+    if (!unnamedForSize || context.substituentDepth > 0) {
+      const GroupName result = cache[static_cast<std::size_t>(held)];
+      if (trace) std::printf("Cache Hit: %d %s %s\n", held, result.key.c_str(), result.name.c_str());
+      deliver(result);
+      return;
+    }
   }
 
   GroupName result;
@@ -313,6 +330,9 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
     context.substituentSlots[static_cast<std::size_t>(slot)] =
         static_cast<int>(context.substituentCache.size());
     context.substituentCache.push_back(result);
+    context.substituentCacheAtoms.push_back(context.substituentDepth >= kSubstituentNestingLimit
+                                                ? atoms.count & ~kUnnamedForSize
+                                                : atoms.count | kUnnamedForSize);
     deliver(result);
     return;
   }
@@ -369,6 +389,7 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
 
   const int index = static_cast<int>(context.substituentCache.size());
   context.substituentCache.push_back(result);
+  context.substituentCacheAtoms.push_back(atoms.count & ~kUnnamedForSize);
   context.substituentSlots[static_cast<std::size_t>(slot)] = index;
   if (result.key != written) {
     // The namer put a key of its own in place of the substituent's.

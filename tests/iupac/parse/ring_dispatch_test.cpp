@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -770,6 +773,141 @@ TEST(RingDispatch, EveryRowMatchesItsName) {
   }
   // With the substituted benzenes below, every code of the dispatch.
   EXPECT_EQ(checked.size() + kSubstitutedBenzeneCodes.size(), 514u);
+}
+
+// Every row of the edit tables, read back from the data file by a reader of
+// its own: for each code of the row, at position 0 and at the number of
+// every atom marked with a star, each edited atom has its element, its
+// hydrogens (H0*/H1* one more when the position is its number), its charge
+// where the row sets one, and its locant-map entries, and the special slots hold what the row says.
+struct ElementSymbol {
+  const char* symbol;
+  unsigned number;
+  unsigned kind;
+};
+const ElementSymbol kSymbols[] = {{"As", 33, 0x07}, {"Se", 34, 0x08}, {"Sb", 51, 0x09}, {"Si", 14, 0},
+                                  {"Te", 52, 0x0A}, {"B", 5, 0x01},   {"C", 6, 0x02},   {"N", 7, 0x03},
+                                  {"O", 8, 0x04},   {"P", 15, 0x05},  {"S", 16, 0x06}};
+
+const ElementSymbol* SymbolAt(const std::string& text, std::size_t& i) {
+  for (const ElementSymbol& e : kSymbols) {
+    const std::string symbol = e.symbol;
+    if (text.compare(i, symbol.size(), symbol) == 0) {
+      i += symbol.size();
+      return &e;
+    }
+  }
+  return nullptr;
+}
+
+LocantCode EntryCode(const std::string& text) {
+  const std::map<std::string, LocantCode> named = {{"alpha", kAlpha}, {"beta", kBeta}, {"o", kOrtho},
+                                                   {"m", kMeta},      {"p", kPara}};
+  if (named.count(text) != 0) return named.at(text);
+  std::size_t i = 0;
+  const ElementSymbol* e = SymbolAt(text, i);
+  if (e == nullptr) return 0;
+  unsigned number = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) number = number * 10 + (text[i++] - '0');
+  unsigned primes = 0;
+  while (i < text.size() && text[i] == '\'') ++primes, ++i;
+  return i == text.size() ? Loc(e->kind, number, primes) : 0;
+}
+
+struct AtomEdit {
+  unsigned number, element;
+  int hydrogens = -1;  // -1: not set by the row
+  bool star = false, plus = false;
+  std::vector<LocantCode> entries;
+};
+
+TEST(RingDispatch, EveryEditRowAsWritten) {
+  std::ifstream in(std::string(VK_SOURCE_DIR) + "/libs/iupac/parse/data/ring_dispatch.md");
+  ASSERT_TRUE(in.good());
+  unsigned rows = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| ", 0) != 0 || line.rfind("| Tokens", 0) == 0) continue;
+    std::vector<std::string> cells;
+    std::istringstream split(line.substr(1));
+    for (std::string cell; std::getline(split, cell, '|');) cells.push_back(cell);
+    ASSERT_GE(cells.size(), 4u) << line;
+    const std::string edits = cells[3];
+    // The composite rows (their steps change hydrogens) are checked above.
+    if (edits.find(';') != std::string::npos || edits.find(" on it") != std::string::npos ||
+        edits.find("new ") != std::string::npos || edits.find("slot ") != std::string::npos)
+      continue;
+    std::vector<AtomEdit> atoms;
+    int n_slot = -2, n2_slot = -2;  // -2: untouched, 0: emptied
+    std::istringstream words(edits);
+    for (std::string word; words >> word;) {
+      if (word.rfind("[N]=", 0) == 0) {
+        n_slot = word == "[N]=none" ? 0 : std::stoi(word.substr(4));
+        continue;
+      }
+      if (word.rfind("[N']=", 0) == 0) {
+        n2_slot = std::stoi(word.substr(5));
+        continue;
+      }
+      AtomEdit edit;
+      std::size_t i = 0;
+      const ElementSymbol* e = SymbolAt(word, i);
+      ASSERT_NE(e, nullptr) << word;
+      edit.element = e->number;
+      edit.number = 0;
+      while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) edit.number = edit.number * 10 + (word[i++] - '0');
+      if (i < word.size() && word[i] == 'H') {
+        edit.hydrogens = word[i + 1] - '0';
+        i += 2;
+        if (i < word.size() && word[i] == '*') edit.star = true, ++i;
+      }
+      if (i < word.size() && word[i] == '+') edit.plus = true, ++i;
+      if (i < word.size() && word[i] == '{') {
+        std::istringstream list(word.substr(i + 1, word.find('}') - i - 1));
+        for (std::string entry; std::getline(list, entry, ',');) {
+          edit.entries.push_back(EntryCode(entry));
+          ASSERT_NE(edit.entries.back(), 0u) << word;
+        }
+      }
+      atoms.push_back(edit);
+    }
+    std::vector<std::uint32_t> positions = {0};
+    for (const AtomEdit& edit : atoms) {
+      if (edit.star) positions.push_back(edit.number);
+    }
+    ++rows;
+    // "33 BETA-CARBOLIN, 611 CARBAZOL": the number that begins each item.
+    std::vector<unsigned> codes;
+    for (std::size_t at = 0; at < cells[0].size();) {
+      std::size_t end = cells[0].find(", ", at);
+      if (end == std::string::npos) end = cells[0].size();
+      codes.push_back(static_cast<unsigned>(std::stoul(cells[0].substr(at, end - at))));
+      at = end + 2;
+    }
+    for (unsigned code : codes) {
+      if (kSubstitutedBenzeneCodes.count(code) != 0) continue;
+      for (std::uint32_t position : positions) {
+        auto mol = NewMol();
+        std::unique_ptr<ParseFragment> fragment = BuildNamedRingSystem(*mol, static_cast<TokenCode>(code), position);
+        ASSERT_NE(fragment, nullptr) << code;
+        const std::string what = std::to_string(code) + " at " + std::to_string(position);
+        for (const AtomEdit& edit : atoms) {
+          const ZQAtomBase* atom = fragment->atoms[edit.number - 1];
+          EXPECT_EQ(atom->GetAtomicNumber(), edit.element) << what << ", atom " << edit.number;
+          if (edit.hydrogens >= 0) {
+            const unsigned expected = edit.hydrogens + (edit.star && position == edit.number ? 1 : 0);
+            EXPECT_EQ(H(atom), expected) << what << ", atom " << edit.number;
+          }
+          if (edit.plus) EXPECT_EQ(atom->GetFormalCharge(), 1) << what << ", atom " << edit.number;
+          for (LocantCode entry : edit.entries) EXPECT_EQ(fragment->FindAtom(entry), atom) << what << std::hex << entry;
+        }
+        if (n_slot > 0) EXPECT_EQ(fragment->nitrogenAtom, fragment->atoms[n_slot - 1]) << what;
+        if (n_slot == 0) EXPECT_EQ(fragment->nitrogenAtom, nullptr) << what;
+        if (n2_slot > 0) EXPECT_EQ(fragment->nitrogenAtom2, fragment->atoms[n2_slot - 1]) << what;
+      }
+    }
+  }
+  // The edit table and the list of builder calls alone.
+  EXPECT_GT(rows, 300u);
 }
 
 // The substituted-benzene rows call BuildSubstitutedBenzene with the token

@@ -897,12 +897,17 @@ TEST(RingDispatch, EveryEditRowAsWritten) {
             const unsigned expected = edit.hydrogens + (edit.star && position == edit.number ? 1 : 0);
             EXPECT_EQ(H(atom), expected) << what << ", atom " << edit.number;
           }
-          if (edit.plus) EXPECT_EQ(atom->GetFormalCharge(), 1) << what << ", atom " << edit.number;
+          if (edit.plus) {
+            EXPECT_EQ(atom->GetFormalCharge(), 1) << what << ", atom " << edit.number;
+          }
           for (LocantCode entry : edit.entries) EXPECT_EQ(fragment->FindAtom(entry), atom) << what << std::hex << entry;
         }
-        if (n_slot > 0) EXPECT_EQ(fragment->nitrogenAtom, fragment->atoms[n_slot - 1]) << what;
-        if (n_slot == 0) EXPECT_EQ(fragment->nitrogenAtom, nullptr) << what;
-        if (n2_slot > 0) EXPECT_EQ(fragment->nitrogenAtom2, fragment->atoms[n2_slot - 1]) << what;
+        if (n_slot >= 0) {
+          EXPECT_EQ(fragment->nitrogenAtom, n_slot == 0 ? nullptr : fragment->atoms[n_slot - 1]) << what;
+        }
+        if (n2_slot > 0) {
+          EXPECT_EQ(fragment->nitrogenAtom2, fragment->atoms[n2_slot - 1]) << what;
+        }
       }
     }
   }

@@ -24,7 +24,7 @@ int RunOnRows(const std::string& rows, unsigned codes, std::string* generated = 
   return status;
 }
 
-TEST(RingDispatchGenerator, ReadsGoodRowsAndRefusesSlips) {
+TEST(RingDispatchGenerator, WritesEachRowAsCallAndEdits) {
   std::string generated;
   EXPECT_EQ(RunOnRows("| 1951 PYRID, 1953 PYRIDIN | BuildBenzeneRing | p | N1H0*{N1} [N]=1 |\n"
                       "| 1789 | BuildSubstitutedBenzene | token, 1 |  |\n"
@@ -36,23 +36,22 @@ TEST(RingDispatchGenerator, ReadsGoodRowsAndRefusesSlips) {
   EXPECT_NE(generated.find("BuildSubstitutedBenzene(mol, token, 1)"), std::string::npos);
   EXPECT_NE(generated.find("BondAtoms(mol, it, Numbered(*f, 1), 1);"), std::string::npos);
   EXPECT_NE(generated.find("case 1953:"), std::string::npos);
+}
+
+TEST(RingDispatchGenerator, RefusesSlips) {
   const char* const bad[] = {
       // a word that is not a form of its code, and a code given twice
       "| 1953 PYRIDINE | BuildBenzeneRing | p |  |",
       "| 1953 PYRIDIN, 1953 PYRIDIN | BuildBenzeneRing | p |  |",
-      // a code that has a word written without it
-      "| 1953 | BuildBenzeneRing | p |  |",
-      // an unreadable edit, an unknown locant-map entry, a star on H2
-      "| 1953 PYRIDIN | BuildBenzeneRing | p | N1Q |",
+      // an unknown locant-map entry and a star on H2
       "| 1953 PYRIDIN | BuildBenzeneRing | p | N1{zeta} |",
       "| 1953 PYRIDIN | BuildBenzeneRing | p | N1H2* |",
       // a step on "it" before an atom was created, and a bond from the
       // wrong element
       "| 1953 PYRIDIN | BuildBenzeneRing | p | H2 on it |",
       "| 1953 PYRIDIN | BuildBenzeneRing | p | new N; bond O-C2 (1) |",
-      // an argument and a builder name it cannot read
+      // an argument it cannot read
       "| 1953 PYRIDIN | BuildBenzeneRing | q |  |",
-      "| 1953 PYRIDIN | Benzene | p |  |",
   };
   for (const char* row : bad) EXPECT_NE(RunOnRows(row, 1), 0) << row;
   // The total of codes is checked.

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "bench_main.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/mol_factory.h"
+#include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 
 namespace {
@@ -59,6 +61,34 @@ void BM_RingSystemBuilders(benchmark::State& state) {
   state.counters["atoms_per_second"] = benchmark::Counter(static_cast<double>(atoms), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RingSystemBuilders);
+
+// The named ring-system dispatch: every token it answers (514 once the
+// substituted benzenes are in), at position 0, into one molecule replaced
+// every 10,000 atoms. The tokens are found once, outside the timing.
+void BM_NamedRingSystemDispatch(benchmark::State& state) {
+  std::vector<ZQIUPAC::TokenCode> tokens;
+  {
+    std::unique_ptr<ZQMolBase> probe(ROVeza::ZQNewMol());
+    for (unsigned code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
+      const auto token = static_cast<ZQIUPAC::TokenCode>(code);
+      if (ZQIUPAC::BuildNamedRingSystem(*probe, token, 0) != nullptr) tokens.push_back(token);
+      if (probe->AtomCount() >= 10000) probe.reset(ROVeza::ZQNewMol());
+    }
+  }
+  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+  std::int64_t fragments = 0;
+  for (auto _ : state) {
+    for (ZQIUPAC::TokenCode token : tokens) {
+      std::unique_ptr<ParseFragment> fragment = ZQIUPAC::BuildNamedRingSystem(*mol, token, 0);
+      benchmark::DoNotOptimize(fragment.get());
+      ++fragments;
+      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
+    }
+  }
+  state.counters["tokens"] = static_cast<double>(tokens.size());
+  state.counters["fragments_per_second"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NamedRingSystemDispatch);
 
 }  // namespace
 

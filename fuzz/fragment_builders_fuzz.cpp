@@ -5,6 +5,8 @@
 // builder with arbitrary 32-bit positions and elements 1 to 111. The
 // arguments that no name can reach stay within their contracts: a flavan's
 // slot index is 1, 2 or 3, and a chain double bond lies inside the chain.
+// Selector bytes from 248 up call the named ring-system dispatch with any
+// 16-bit token (mostly one of the lexer's codes) and any 32-bit position.
 // Every fragment is destroyed, and the molecule is replaced now and then.
 
 #include <cstddef>
@@ -18,6 +20,7 @@
 #include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/hydride_builders.h"
+#include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 
 namespace {
@@ -76,7 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       atoms.clear();
     }
     std::unique_ptr<ParseFragment> fragment;
-    switch (in.Byte() % 19) {
+    const std::uint32_t selector = in.Byte();
+    if (selector >= 248) {
+      const std::uint32_t word = in.Word();
+      const auto token = static_cast<ZQIUPAC::TokenCode>((selector & 1) ? word : word % 2700);
+      fragment = ZQIUPAC::BuildNamedRingSystem(*mol, token, in.Position());
+      Keep(atoms, fragment);
+      continue;
+    }
+    switch (selector % 19) {
       case 0:
         if (!atoms.empty()) {
           ZQAtomBase* a = atoms[in.Word() % atoms.size()];

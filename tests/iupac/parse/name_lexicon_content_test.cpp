@@ -368,11 +368,15 @@ TEST(NameLexiconContent, AgreesWithTheNamingDictionary) {
     return key;
   };
   std::size_t shared = 0;
+  std::size_t sharedLater = 0;  // L to Z and the lower-case prefixes
   for (const Row& row : Rows()) {
     const auto found = keys.find(Lower(row.name));
     if (found == keys.end()) continue;
     const char first = row.name[0];
-    if ((first >= '0' && first <= '9') || (first >= 'A' && first <= 'K')) ++shared;
+    if ((first >= '0' && first <= '9') || (first >= 'A' && first <= 'K'))
+      ++shared;
+    else
+      ++sharedLater;
     if (row.smiles.empty()) continue;
     const std::string plainKey = keyOf(row.smiles, plain);
     const std::string stereoKey = keyOf(WithoutTetrahedralMarks(row.smiles), stereo);
@@ -391,7 +395,8 @@ TEST(NameLexiconContent, AgreesWithTheNamingDictionary) {
     for (const std::string& record : found->second) records += " " + record;
     EXPECT_TRUE(agrees) << row.name << ": key " << plainKey << " differs from the dictionary's" << records;
   }
-  EXPECT_EQ(shared, 166u);  // names from the digits to K
+  EXPECT_EQ(shared, 166u);       // names from the digits to K
+  EXPECT_EQ(sharedLater, 127u);  // 123 from L to Z, four with a lower-case prefix
 }
 
 // Check 9: the benzodiazepines of the ligand file.
@@ -400,6 +405,7 @@ TEST(NameLexiconContent, AgreesWithRealLigands) {
   std::istringstream lines(text);
   std::string line;
   std::size_t compared = 0;
+  std::size_t comparedLater = 0;
   while (std::getline(lines, line)) {
     const std::size_t tab = line.find_first_of("\t ");
     if (tab == std::string::npos) continue;
@@ -409,11 +415,165 @@ TEST(NameLexiconContent, AgreesWithRealLigands) {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const Row* row = FindRow(name);
     if (row == nullptr) continue;
-    if (name[0] >= 'A' && name[0] <= 'K') ++compared;
+    if (name[0] >= 'A' && name[0] <= 'K')
+      ++compared;
+    else
+      ++comparedLater;
     if (row->smiles.empty()) continue;
     EXPECT_EQ(CanonicalOf(row->smiles, kStereoFree), CanonicalOf(line.substr(0, tab), kStereoFree)) << name;
   }
-  EXPECT_EQ(compared, 13u);  // names from A to K
+  EXPECT_EQ(compared, 13u);      // names from A to K
+  EXPECT_EQ(comparedLater, 10u);  // LORAZEPAM to TRIAZOLAM
+}
+
+// The position-prefix spellings of one substance ("O-", "ORTHO-", "ORTHO",
+// "o-" and the meta and para forms) give one structure, and the ortho, meta
+// and para members of a family differ.
+TEST(NameLexiconContent, PositionPrefixFamiliesGiveOneStructure) {
+  struct Family {
+    const char* base;
+    const char* letters;
+  };
+  const Family families[] = {{"PHENYLENEDIAMINE", "omp"}, {"XYLOHYDROQUINONE", "omp"}, {"LACTOPHENETIDE", "p"},
+                             {"CRESOLPHTHALEIN", "o"},    {"ORSELLINIC ACID", "o"},    {"PHENANTHROLINE", "o"}};
+  const std::map<char, std::vector<std::string>> spellings = {{'o', {"O-", "ORTHO-", "ORTHO", "o-"}},
+                                                              {'m', {"M-", "META-", "META", "m-"}},
+                                                              {'p', {"P-", "PARA-", "PARA", "p-"}}};
+  for (const Family& family : families) {
+    std::set<std::string> members;  // one canonical SMILES per position letter
+    for (const char* letter = family.letters; *letter != '\0'; ++letter) {
+      std::string structure;
+      for (const std::string& prefix : spellings.at(*letter)) {
+        const std::string name = prefix + family.base;
+        const Row* row = FindRow(name);
+        ASSERT_NE(row, nullptr) << name;
+        if (row->smiles.empty()) continue;
+        const std::string canonical = CanonicalOf(row->smiles);
+        if (structure.empty()) structure = canonical;
+        EXPECT_EQ(canonical, structure) << name << " (" << row->smiles << ")";
+      }
+      if (!structure.empty()) EXPECT_TRUE(members.insert(structure).second) << *letter << "-" << family.base;
+    }
+  }
+  // The para form of xylohydroquinone is 2,5-dimethylbenzene-1,4-diol.
+  const std::string telling = CanonicalOf("Cc1cc(c(cc1O)C)O");
+  for (const char* name : {"P-XYLOHYDROQUINONE", "PARA-XYLOHYDROQUINONE", "PARAXYLOHYDROQUINONE", "p-XYLOHYDROQUINONE"}) {
+    const Row* row = FindRow(name);
+    ASSERT_NE(row, nullptr) << name;
+    if (!row->smiles.empty()) EXPECT_EQ(CanonicalOf(row->smiles), telling) << name;
+  }
+}
+
+// Names of one substance that the notes need not link directly: vitamin
+// names, their substances' own entries, spellings and abbreviations.
+TEST(NameLexiconContent, NamedSynonymGroupsGiveOneStructure) {
+  const std::vector<std::vector<std::string>> groups = {
+      {"VITAMIN A", "RETINOL"},
+      {"VITAMIN B1", "THIAMIN", "THIAMINE"},
+      {"VITAMIN B6", "PYRIDOXINE"},
+      {"VITAMIN B7", "VITAMIN H", "BIOTIN"},
+      {"VITAMIN B9", "VITAMIN M", "FOLIC ACID"},
+      {"VITAMIN C", "ASCORBIC ACID"},
+      {"VITAMIN D2", "ERGOCALCIFEROL"},
+      {"VITAMIN D3", "CHOLECALCIFEROL"},
+      {"LITHIUM ALUMINIUM HYDRIDE", "LITHIUM ALUMINUM HYDRIDE", "LAH"},
+      {"NITROUS OXIDE", "NITROUS-OXIDE"},
+      {"PACLITAXEL", "TAXOL"},
+      {"PROPYL SULFIDE", "PROPYL SULPHIDE", "PROPYLSULFIDE", "PROPYLSULPHIDE"},
+      {"VALPROATE PIVOXIL", "VALPROATE-PIVOXIL"},
+      {"ZYPREXA", "ZYPREXA ZYDIS"},
+  };
+  for (const std::vector<std::string>& group : groups) {
+    std::string structure;
+    std::string first;
+    for (const std::string& name : group) {
+      const Row* row = FindRow(name);
+      ASSERT_NE(row, nullptr) << name;
+      if (row->smiles.empty()) continue;
+      const std::string canonical = CanonicalOf(row->smiles);
+      if (structure.empty()) {
+        structure = canonical;
+        first = name;
+      }
+      EXPECT_EQ(canonical, structure) << name << " and " << first;
+    }
+  }
+}
+
+// Old and traditional names of single substances, and names that fix a
+// composition of several.
+TEST(NameLexiconContent, TraditionalNamesDenoteTheirSubstances) {
+  const std::map<std::string, std::string> substances = {
+      {"OIL OF VITRIOL", "OS(=O)(=O)O"},
+      {"QUEEN SUBSTANCE", "CC(=O)CCCCC/C=C/C(=O)O"},  // (2E)-9-oxodec-2-enoic acid
+      {"R-11", "FC(Cl)(Cl)Cl"},
+      {"SEC-OCTYL BROMIDE", "CCCCCCC(C)Br"},
+      {"WATER", "O"},
+  };
+  for (const auto& [name, smiles] : substances) {
+    const Row* row = FindRow(name);
+    ASSERT_NE(row, nullptr) << name;
+    if (!row->smiles.empty()) EXPECT_EQ(CanonicalOf(row->smiles), CanonicalOf(smiles)) << name;
+  }
+  // Vitamin D1 is the 1:1 compound of ergocalciferol and lumisterol.
+  const Row* d1 = FindRow("VITAMIN D1");
+  const Row* d2 = FindRow("ERGOCALCIFEROL");
+  ASSERT_NE(d1, nullptr);
+  ASSERT_NE(d2, nullptr);
+  if (!d1->smiles.empty()) {
+    EXPECT_EQ(std::count(d1->smiles.begin(), d1->smiles.end(), '.'), 1) << d1->smiles;
+    if (!d2->smiles.empty()) {
+      const std::string ergocalciferol = CanonicalOf(d2->smiles);
+      std::istringstream parts(d1->smiles);
+      std::string part;
+      bool found = false;
+      while (std::getline(parts, part, '.')) found = found || CanonicalOf(part) == ergocalciferol;
+      EXPECT_TRUE(found) << d1->smiles;
+    }
+  }
+  // Vitamin D names either of its two forms, or records that it is not one.
+  if (const Row* d = FindRow("VITAMIN D"); d != nullptr) {
+    if (d->smiles.empty()) {
+      EXPECT_TRUE(HasItem(*d, "no single structure: ") || HasExactItem(*d, "structure not entered yet"));
+    } else {
+      std::set<std::string> forms;
+      for (const char* name : {"VITAMIN D2", "VITAMIN D3"})
+        if (const Row* form = FindRow(name); form != nullptr && !form->smiles.empty())
+          forms.insert(CanonicalOf(form->smiles));
+      if (forms.size() == 2) EXPECT_EQ(forms.count(CanonicalOf(d->smiles)), 1u) << d->smiles;
+    }
+  }
+}
+
+// The cations and anions that the names denote carry the "ion" item; trade
+// names that merely end in "-IUM" are neutral products.
+TEST(NameLexiconContent, NamedIonsAreMarked) {
+  for (const char* name : {"PROTON", "PROTIDE", "TRITON", "TRITIDE", "NITROXYL ANION", "OXYPHENONIUM", "OXAPROPANIUM",
+                           "PENTAMETHONIUM", "OBIDOXIME", "PRALIDOXIME", "THIAMIN", "THIAMINE", "VITAMIN B1"}) {
+    const Row* row = FindRow(name);
+    ASSERT_NE(row, nullptr) << name;
+    if (!row->smiles.empty()) EXPECT_TRUE(HasExactItem(*row, "ion")) << name;
+  }
+  for (const char* name : {"NEXIUM", "RELANIUM", "LEVIUM", "PENTAMETHONIUM BROMIDE", "OBIDOXIME CHLORIDE"}) {
+    const Row* row = FindRow(name);
+    ASSERT_NE(row, nullptr) << name;
+    if (!row->smiles.empty()) EXPECT_FALSE(HasExactItem(*row, "ion")) << name;
+  }
+}
+
+// Salt, ester, oxide and oxime names record the entry they derive from.
+TEST(NameLexiconContent, DerivedNamesRecordTheirBase) {
+  const std::map<std::string, std::string> bases = {
+      {"OBIDOXIME CHLORIDE", "OBIDOXIME"},      {"PARGYLINE HYDROCHLORIDE", "PARGYLINE"},
+      {"PENTAMETHONIUM BROMIDE", "PENTAMETHONIUM"}, {"PINACOLONE OXIME", "PINACOLONE"},
+      {"PRAVASTATIN SODIUM", "PRAVASTATIN"},    {"PYRIDOXAL 5-PHOSPHATE", "PYRIDOXAL"},
+      {"SCOPOLAMINE N-OXIDE", "SCOPOLAMINE"},   {"VINBARBITAL SODIUM", "VINBARBITAL"},
+  };
+  for (const auto& [name, base] : bases) {
+    const Row* row = FindRow(name);
+    ASSERT_NE(row, nullptr) << name;
+    if (!row->smiles.empty()) EXPECT_TRUE(HasExactItem(*row, "base " + base)) << name;
+  }
 }
 
 }  // namespace

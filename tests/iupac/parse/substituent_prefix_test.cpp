@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_factory.h"
 #include "fragment_support.h"
+#include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/ring_dispatch.h"
@@ -538,6 +541,83 @@ TEST(SubstituentPrefixes, AzidoIsChargeSeparated) {
   for (ZQSystem::ZQIterHolder<ZQAtomBase> atom(mol->IterAtoms()); atom.IsValid(); ++atom)
     charges += atom->GetFormalCharge();
   EXPECT_EQ(charges, 0);
+}
+
+// Every atom (element, hydrogens, charge, mass, locant code) and bond (ends
+// by creation index, order, mark) of the molecule in creation order.
+std::string MoleculeText(const ZQMolBase& mol) {
+  std::string text;
+  std::vector<const ZQAtomBase*> order;
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> atom(mol.IterAtoms()); atom.IsValid(); ++atom) {
+    order.push_back(&*atom);
+    text += std::to_string(atom->GetAtomicNumber()) + "H" + std::to_string(atom->GetImplicitHCount()) + "c" +
+            std::to_string(atom->GetFormalCharge()) + "m" + std::to_string(atom->GetMass()) + "#" +
+            std::to_string(atom->GetIntType()) + " ";
+  }
+  const auto index = [&order](const ZQAtomBase* atom) {
+    return std::to_string(std::find(order.begin(), order.end(), atom) - order.begin());
+  };
+  for (ZQSystem::ZQIterHolder<ROVeza::ZQBondBase> bond(mol.IterBonds()); bond.IsValid(); ++bond) {
+    text += "; " + index(bond->GetBeginAtom()) + (bond->IsAromatic() ? ":" : std::to_string(bond->GetOrder())) +
+            index(bond->GetEndAtom());
+  }
+  return text;
+}
+
+ZQAtomBase* NewAtom(ZQMolBase& mol, unsigned element, unsigned hydrogens) {
+  ZQAtomBase* atom = mol.NewAtom(element);
+  atom->SetImplicitHCount(hydrogens);
+  return atom;
+}
+
+// The groups with a ring or chain are the molecules that the chain and ring
+// builders and the joins of their substituents make, atom for atom and bond
+// for bond: the counts shown are those after the joins.
+TEST(SubstituentPrefixes, RingAndChainGroupsAreTheBuildersAndTheirJoins) {
+  using ZQIUPAC::BondAtoms;
+  const auto same = [](const char* word, auto&& assemble) {
+    auto built = NewMol();
+    ASSERT_NE(BuildSubstituentPrefix(*built, CodeOf(word)), nullptr) << word;
+    auto assembled = NewMol();
+    assemble(*assembled);
+    EXPECT_EQ(MoleculeText(*built), MoleculeText(*assembled)) << word;
+  };
+  same("PH,", [](ZQMolBase& mol) { ZQIUPAC::BuildKekuleBenzene(mol); });
+  same("BENZ", [](ZQMolBase& mol) {
+    ZQAtomBase* ring = ZQIUPAC::BuildKekuleBenzene(mol);
+    BondAtoms(mol, NewAtom(mol, 6, 4), ring, 1);
+  });
+  same("CUMENYL", [](ZQMolBase& mol) {
+    ZQAtomBase* alpha = NewAtom(mol, 6, 4);
+    ZQAtomBase* ring = ZQIUPAC::BuildKekuleBenzene(mol);
+    ZQAtomBase* methyl1 = NewAtom(mol, 6, 4);
+    ZQAtomBase* methyl2 = NewAtom(mol, 6, 4);
+    BondAtoms(mol, ring, alpha, 1);
+    BondAtoms(mol, methyl1, alpha, 1);
+    BondAtoms(mol, methyl2, alpha, 1);
+  });
+  same("PICRYL", [](ZQMolBase& mol) {
+    std::unique_ptr<ParseFragment> ring = ZQIUPAC::BuildBenzeneRing(mol, 0);
+    for (unsigned n : {2u, 4u, 6u}) BondAtoms(mol, BuildSubstituentPrefix(mol, Tok::NITRO), ring->atoms[n - 1], 1);
+  });
+  same("CETYL", [](ZQMolBase& mol) { ZQIUPAC::BuildCarbonChain(mol, 16, false); });
+  same("CHRYSANTHEMYL", [](ZQMolBase& mol) {
+    std::unique_ptr<ParseFragment> ring = ZQIUPAC::BuildCycloalkane(mol, 3);
+    ZQAtomBase* a = NewAtom(mol, 6, 4);
+    ZQAtomBase* b = NewAtom(mol, 6, 4);
+    ZQAtomBase* c = NewAtom(mol, 6, 2);
+    ZQAtomBase* d = NewAtom(mol, 6, 0);
+    ZQAtomBase* e = NewAtom(mol, 6, 3);
+    ZQAtomBase* f = NewAtom(mol, 6, 3);
+    ZQAtomBase* g = NewAtom(mol, 6, 4);
+    BondAtoms(mol, a, ring->atoms[2], 1);
+    BondAtoms(mol, b, ring->atoms[2], 1);
+    BondAtoms(mol, c, ring->atoms[1], 1);
+    mol.NewBond(c, d, 2);
+    mol.NewBond(e, d, 1);
+    mol.NewBond(f, d, 1);
+    BondAtoms(mol, g, ring->atoms[0], 1);
+  });
 }
 
 // A parent that the dispatch installs for these tests: a chain of six atoms

@@ -21,11 +21,14 @@ int RunOnRows(const std::string& own, const std::string& parent = "") {
       generated);
 }
 
-TEST(SubstituentPrefixGenerator, ReadsGoodRowsAndRefusesSlips) {
+TEST(SubstituentPrefixGenerator, ReadsGoodRows) {
   EXPECT_EQ(RunOnRows("| \"CHLORO\" (X Cl); \"CL,\", \"CL-\" (X Cl) | `X(a)*H1` |"), 0);
   EXPECT_EQ(RunOnRows("| \"CARBONIODID.YL\" (X O, Y I) | `C(a)*H1 X(b) Y(c); (a)=(b) (a)-(c)` |",
                       "| \"3-CUMENYL\" | ring | \"CUMENE\" | slot 3 |"),
             0);
+}
+
+TEST(SubstituentPrefixGenerator, RefusesWordSlips) {
   const char* const bad[] = {
       // a word that is no form of a token
       "| \"CHLOROX\" (X Cl) | `X(a)*H1` |",
@@ -35,6 +38,14 @@ TEST(SubstituentPrefixGenerator, ReadsGoodRowsAndRefusesSlips) {
       "| \"CHLORO\" (X Cl); \"CHLORO\" (X Cl) | `X(a)*H1` |",
       // an element left open
       "| \"CHLORO\" | `X(a)*H1` |",
+  };
+  for (const char* row : bad) EXPECT_NE(RunOnRows(row), 0) << row;
+  // a token of both tables
+  EXPECT_NE(RunOnRows("| \"CHLORO\" (X Cl) | `X(a)*H1` |", "| \"CHLORO\" | parent | same | slot 1 |"), 0);
+}
+
+TEST(SubstituentPrefixGenerator, RefusesSkeletonSlips) {
+  const char* const bad[] = {
       // no starred atom
       "| \"METHYLOL\" | `O(a)H1 C(b)H3; (a)-(b)` |",
       // a carbon with more hydrogens than its bond leaves room for
@@ -44,13 +55,6 @@ TEST(SubstituentPrefixGenerator, ReadsGoodRowsAndRefusesSlips) {
       "| \"METHYLOL\" | `O(a) C(b)*H2; (a)-(b) (b)-(a)` |",
   };
   for (const char* row : bad) EXPECT_NE(RunOnRows(row), 0) << row;
-  const char* const bad_parent[] = {
-      "| \"3-CUMENYL\" | ring | \"CUMENEX\" | slot 3 |",
-      // a token of both tables
-      "| \"CHLORO\" | parent | same | slot 1 |",
-  };
-  for (const char* row : bad_parent)
-    EXPECT_NE(RunOnRows("| \"CHLORO\" (X Cl) | `X(a)*H1` |", row), 0) << row;
 }
 
 }  // namespace

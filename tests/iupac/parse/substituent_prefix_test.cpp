@@ -424,7 +424,7 @@ std::string MarkedKey(ZQMolBase& mol, ZQAtomBase* attachment) {
   return ConstitutionKey(mol);
 }
 
-TEST(SubstituentPrefixes, EveryWordBuildsItsGroupAndAttachmentAtom) {
+TEST(SubstituentPrefixBuilder, EveryWordBuildsItsGroupAndAttachmentAtom) {
   for (const PrefixCase& c : kPrefixCases) {
     const TokenCode code = CodeOf(c.word);
     ASSERT_NE(code, 0) << c.word;
@@ -447,7 +447,7 @@ const char* const kRingWords[] = {"2-CUMENYL", "3-CUMENYL",         "4-CUMENYL",
 
 // Every other code, and codes beyond the lexer's, names no prefix: null and
 // no atom.
-TEST(SubstituentPrefixes, OtherTokensBuildNothing) {
+TEST(SubstituentPrefixBuilder, OtherTokensBuildNothing) {
   std::set<TokenCode> known;
   for (const PrefixCase& c : kPrefixCases) known.insert(CodeOf(c.word));
   for (const char* word : kParentWords) known.insert(CodeOf(word));
@@ -469,7 +469,7 @@ TEST(SubstituentPrefixes, OtherTokensBuildNothing) {
 }
 
 // The edge cases named for the prefixes, atom by atom.
-TEST(SubstituentPrefixes, HalogenMethyleneNitroAzidoPhosphonoAndIsotopes) {
+TEST(SubstituentPrefixBuilder, HalogenMethyleneNitroAzidoPhosphonoAndIsotopes) {
   for (const char* word : {"CHLORO", "CHLORIDE", "CL,"}) {
     auto mol = NewMol();
     ZQAtomBase* cl = BuildSubstituentPrefix(*mol, CodeOf(word));
@@ -526,7 +526,7 @@ TEST(SubstituentPrefixes, HalogenMethyleneNitroAzidoPhosphonoAndIsotopes) {
 }
 
 // Azido as the charge-separated N-=N+=NH, the NH returned and created last.
-TEST(SubstituentPrefixes, AzidoIsChargeSeparated) {
+TEST(SubstituentPrefixBuilder, AzidoIsChargeSeparated) {
   auto mol = NewMol();
   ZQAtomBase* n = BuildSubstituentPrefix(*mol, Tok::AZIDO);
   ASSERT_NE(n, nullptr);
@@ -573,7 +573,7 @@ ZQAtomBase* NewAtom(ZQMolBase& mol, unsigned element, unsigned hydrogens) {
 // The groups with a ring or chain are the molecules that the chain and ring
 // builders and the joins of their substituents make, atom for atom and bond
 // for bond: the counts shown are those after the joins.
-TEST(SubstituentPrefixes, RingAndChainGroupsAreTheBuildersAndTheirJoins) {
+TEST(SubstituentPrefixBuilder, RingAndChainGroupsAreTheBuildersAndTheirJoins) {
   using ZQIUPAC::BondAtoms;
   const auto same = [](const char* word, auto&& assemble) {
     auto built = NewMol();
@@ -634,7 +634,7 @@ std::unique_ptr<ParseFragment> SixChain(ZQMolBase& mol, TokenCode) {
 
 std::unique_ptr<ParseFragment> NoParent(ZQMolBase&, TokenCode) { return nullptr; }
 
-class ParentDelegation : public ::testing::Test {
+class PrefixParentDelegation : public ::testing::Test {
  protected:
   void TearDown() override { ZQIUPAC::SetParentFragmentBuilder(nullptr); }
 };
@@ -642,7 +642,7 @@ class ParentDelegation : public ::testing::Test {
 // The words handed to the parent dispatch take the slot their row names; a
 // parent builder that gives no fragment leaves the prefix without an atom
 // and the molecule empty.
-TEST_F(ParentDelegation, SlotsOfTheParentAndNoParent) {
+TEST_F(PrefixParentDelegation, SlotsOfTheParentAndNoParent) {
   ZQIUPAC::SetParentFragmentBuilder(SixChain);
   const std::pair<const char*, int> slots[] = {{"ALLYL", 1},         {"STEARYL", 1},        {"PIPERIDINO", 1},
                                                {"1-FORMAZANO", 1},   {"FORMAZAN-1-YL", 1}, {"FORMAZAN-3-YL", 3},
@@ -664,7 +664,7 @@ TEST_F(ParentDelegation, SlotsOfTheParentAndNoParent) {
 
 // The words taken from a ring system of the named ring-system dispatch, with
 // the ring atom they return marked.
-TEST(SubstituentPrefixes, GroupsOfNamedRingSystems) {
+TEST(SubstituentPrefixBuilder, GroupsOfNamedRingSystems) {
   {
     auto probe = NewMol();
     if (ZQIUPAC::BuildNamedRingSystem(*probe, Tok::CUMENE, 0) == nullptr)
@@ -693,7 +693,7 @@ TEST(SubstituentPrefixes, GroupsOfNamedRingSystems) {
 }
 
 // Picryl: C1 with one hydrogen returned, nitro groups on 2, 4 and 6.
-TEST(SubstituentPrefixes, PicrylCarriesThreeNitroGroups) {
+TEST(SubstituentPrefixBuilder, PicrylCarriesThreeNitroGroups) {
   auto mol = NewMol();
   ZQAtomBase* c1 = BuildSubstituentPrefix(*mol, Tok::PICRYL);
   ASSERT_NE(c1, nullptr);

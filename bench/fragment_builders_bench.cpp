@@ -13,7 +13,9 @@
 #include "chem/model/mol_base.h"
 #include "chem/model/mol_factory.h"
 #include "iupac/parse/builders/ring_dispatch.h"
+#include "iupac/parse/builders/benzene_derivatives.h"
 #include "iupac/parse/builders/ring_system_builders.h"
+#include "iupac/parse/builders/substituent_prefixes.h"
 
 namespace {
 
@@ -89,6 +91,60 @@ void BM_NamedRingSystemDispatch(benchmark::State& state) {
   state.counters["fragments_per_second"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_NamedRingSystemDispatch);
+
+// Every token code that gives a group, found once before timing.
+void BM_SubstituentPrefixes(benchmark::State& state) {
+  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+  std::vector<ZQIUPAC::TokenCode> tokens;
+  for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
+    if (ZQIUPAC::BuildSubstituentPrefix(*mol, static_cast<ZQIUPAC::TokenCode>(code)) != nullptr)
+      tokens.push_back(static_cast<ZQIUPAC::TokenCode>(code));
+  }
+  mol.reset(ROVeza::ZQNewMol());
+  std::int64_t groups = 0;
+  for (auto _ : state) {
+    for (ZQIUPAC::TokenCode token : tokens) {
+      benchmark::DoNotOptimize(ZQIUPAC::BuildSubstituentPrefix(*mol, token));
+      ++groups;
+      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
+    }
+  }
+  state.counters["groups_per_second"] = benchmark::Counter(static_cast<double>(groups), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SubstituentPrefixes);
+
+// Every token of both builders at the ortho, meta and para positions.
+void BM_BenzeneDerivatives(benchmark::State& state) {
+  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+  struct Call {
+    bool derivative;
+    ZQIUPAC::TokenCode token;
+    unsigned k;
+  };
+  std::vector<Call> calls;
+  for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
+    const auto token = static_cast<ZQIUPAC::TokenCode>(code);
+    for (unsigned k = 2; k <= 4; ++k) {
+      if (ZQIUPAC::BuildSubstitutedBenzene(*mol, token, k) != nullptr) calls.push_back({false, token, k});
+      if (ZQIUPAC::BuildRingDerivative(*mol, token, k) != nullptr) calls.push_back({true, token, k});
+    }
+  }
+  mol.reset(ROVeza::ZQNewMol());
+  std::int64_t fragments = 0;
+  for (auto _ : state) {
+    for (const Call& call : calls) {
+      std::unique_ptr<ParseFragment> fragment = call.derivative
+                                                    ? ZQIUPAC::BuildRingDerivative(*mol, call.token, call.k)
+                                                    : ZQIUPAC::BuildSubstitutedBenzene(*mol, call.token, call.k);
+      benchmark::DoNotOptimize(fragment.get());
+      ++fragments;
+      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
+    }
+  }
+  state.counters["fragments_per_second"] =
+      benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BenzeneDerivatives);
 
 }  // namespace
 

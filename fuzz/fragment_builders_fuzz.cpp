@@ -7,6 +7,8 @@
 // slot index is 1, 2 or 3, and a chain double bond lies inside the chain.
 // Selector bytes from 248 up call the named ring-system dispatch with any
 // 16-bit token (mostly one of the lexer's codes) and any 32-bit position.
+// Substituted benzenes and ring derivatives take any token and any position,
+// substituent prefixes any token.
 // Every fragment is destroyed, and the molecule is replaced now and then.
 
 #include <cstddef>
@@ -17,11 +19,13 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/mol_factory.h"
+#include "iupac/parse/builders/benzene_derivatives.h"
 #include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/hydride_builders.h"
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
+#include "iupac/parse/builders/substituent_prefixes.h"
 
 namespace {
 
@@ -87,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Keep(atoms, fragment);
       continue;
     }
-    switch (selector % 19) {
+    switch (selector % 21) {
       case 0:
         if (!atoms.empty()) {
           ZQAtomBase* a = atoms[in.Word() % atoms.size()];
@@ -147,6 +151,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    : ZQIUPAC::BuildIsoxazoleAnalogue(*mol, position, x);
         break;
       }
+      case 19: {
+        const auto token = static_cast<ZQIUPAC::TokenCode>(in.Word());
+        const std::uint32_t k = (in.Byte() & 1) ? in.Byte() % 8 : in.Long();
+        fragment = (in.Byte() & 1) ? ZQIUPAC::BuildSubstitutedBenzene(*mol, token, k)
+                                   : ZQIUPAC::BuildRingDerivative(*mol, token, k);
+        break;
+      }
+      case 20:
+        if (ZQAtomBase* atom = ZQIUPAC::BuildSubstituentPrefix(*mol, static_cast<ZQIUPAC::TokenCode>(in.Word())))
+          atoms.push_back(atom);
+        break;
       default: {
         // A double bond inside a chain of at least four carbons.
         const unsigned n = 4 + in.Size();

@@ -1,0 +1,174 @@
+// Round trip of the naming and the name parser on the real molecules of
+// tests/data: every acyclic molecule is named under the systematic style,
+// the name (when it has no "BLAH") is parsed back, and the two structures
+// are compared by canonical isomeric SMILES after reading both through the
+// same SMILES reader. The outcome per molecule is pinned in a ledger in
+// data/round_trip/, one file per slice of records; a change from it fails, and VK_WRITE_ROUND_TRIP_LEDGER
+// rewrites it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
+#include "iupac/name_structure.h"
+#include "iupac/naming_presets.h"
+#include "iupac/parse/name_parser.h"
+#include "support/test_data.h"
+#include "system/error_handler.h"
+#include "system/interface/message_capture.h"
+#include "system/iterator.h"
+
+namespace {
+
+using ROVeza::ZQDefaultMol;
+using ROVeza::ZQMolBase;
+
+bool IsAcyclic(const ZQMolBase& mol) {
+  for (ZQSystem::ZQIterHolder<ROVeza::ZQAtomBase> atom(mol.IterAtoms()); atom; ++atom)
+    if (atom->IsInRing()) return false;
+  return true;
+}
+
+// The molecule written as isomeric SMILES, read back and written
+// canonically: both sides pass the same reader and its perception.
+std::string Canonical(const ZQMolBase& mol, bool stereo) {
+  std::string text;
+  ROVeza::ZQWriteSmilesString(text, mol, 0x19);
+  ZQDefaultMol reread;
+  ROVeza::ZQReadSmilesString(reread, text);
+  std::string canonical;
+  if (stereo)
+    ROVeza::ZQWriteCanonicalIsomericSmiles(canonical, reread);
+  else
+    ROVeza::ZQWriteCanonicalSmiles(canonical, reread);
+  return canonical;
+}
+
+// Where a refused parse stopped: the unexpected token, or the name around
+// the caret ("^" marks the caret).
+std::string FailureCause(const std::string& messages) {
+  const std::size_t unexpected = messages.find("Unexpected token ");
+  if (unexpected != std::string::npos) return messages.substr(unexpected, 21);
+  if (messages.find("Structure too large") != std::string::npos) return "atom budget";
+  const std::size_t caret = messages.rfind('^');
+  if (caret == std::string::npos) return "no position";
+  const std::size_t caretLine = messages.rfind("Warning: ", caret);
+  const std::size_t nameLine = caretLine == 0 ? std::string::npos : messages.rfind("Warning: ", caretLine - 1);
+  if (nameLine == std::string::npos) return "no position";
+  const std::string text = messages.substr(nameLine + 9, caretLine - nameLine - 10);
+  const std::size_t column = std::min(caret - caretLine - 9, text.size());
+  const std::size_t from = column > 16 ? column - 16 : 0;
+  return "refused at \"" + text.substr(from, column - from) + "^" + text.substr(column, 16) + "\"";
+}
+
+// One ledger line for the molecule, or nothing when it is not acyclic or
+// its name has no parse to try.
+std::string LedgerLine(const std::string& key, const ZQMolBase& mol) {
+  if (mol.AtomCount() == 0 || !IsAcyclic(mol)) return "";
+  const std::string name = ZQIUPAC::NameStructure(mol, &iupac_test::Preset("systematic"));
+  if (name.empty() || name.find("BLAH") != std::string::npos) return "";
+  ZQDefaultMol parsed;
+  std::string messages;
+  bool accepted = false;
+  {
+    ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
+    MessageCapture capture;
+    accepted = ZQIUPAC::ParseNameToStructure(parsed, name.c_str());
+    messages = capture.Take();
+    ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  }
+  std::string outcome;
+  if (!accepted) {
+    outcome = "failed\t" + FailureCause(messages);
+  } else if (Canonical(parsed, true) == Canonical(mol, true)) {
+    outcome = "equal\t";
+  } else if (Canonical(parsed, false) == Canonical(mol, false)) {
+    outcome = "different\tstereo the name does not give: " + Canonical(mol, true);
+  } else {
+    outcome = "different\t" + Canonical(parsed, true) + " for " + Canonical(mol, true);
+  }
+  return key + "\t" + name + "\t" + outcome + "\n";
+}
+
+// The ledger lines of the records `first` to `last` (0: to the end) of
+// the files, counted over all of them.
+std::string LedgerOf(const std::vector<std::string>& files, unsigned first, unsigned last) {
+  std::string ledger;
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  unsigned record = 0;
+  for (const std::string& file : files) {
+    ROVeza::zqmolistream in;
+    EXPECT_TRUE(in.open(vk_test_support::TestDataPath(file))) << file;
+    ZQDefaultMol mol;
+    unsigned inFile = 0;
+    while (ROVeza::ZQStreamReadMol(in, mol)) {
+      ++inFile;
+      ++record;
+      if (record < first || (last != 0 && record > last)) continue;
+      ledger += LedgerLine(file + ":" + std::to_string(inFile), mol);
+    }
+  }
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
+  return ledger;
+}
+
+std::vector<std::string> SdfFiles() {
+  std::vector<std::string> files;
+  const std::filesystem::path root = vk_test_support::TestDataPath("sdf");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string extension = entry.path().extension().string();
+    if (entry.is_regular_file() && (extension == ".sdf" || extension == ".mol"))
+      files.push_back(std::filesystem::relative(entry.path(), vk_test_support::TestDataPath("")).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A slice of the records of one source, small enough for a test of a few
+// seconds under the sanitizers.
+struct Slice {
+  const char* source;  // a .smi file without extension, or "sdf" for every SD and mol file
+  unsigned first;
+  unsigned last;  // 0: to the end
+};
+
+void PrintTo(const Slice& slice, std::ostream* out) {
+  *out << slice.source << " records " << slice.first << " to " << slice.last;
+}
+
+class ChainRoundTrip : public ::testing::TestWithParam<Slice> {};
+
+TEST_P(ChainRoundTrip, AgreesWithTheLedger) {
+  const Slice slice = GetParam();
+  const std::string source = slice.source;
+  const std::vector<std::string> files = source == "sdf" ? SdfFiles() : std::vector<std::string>{source + ".smi"};
+  const std::string ledger = LedgerOf(files, slice.first, slice.last);
+  const std::string path = std::string(VK_SOURCE_DIR) + "/tests/iupac/parse/data/round_trip/" + source + "_" +
+                           std::to_string(slice.first) + ".txt";
+  if (std::getenv("VK_WRITE_ROUND_TRIP_LEDGER") != nullptr) {
+    std::ofstream out(path);
+    out << ledger;
+  }
+  std::ifstream pinned(path);
+  const std::string expected((std::istreambuf_iterator<char>(pinned)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(ledger, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, ChainRoundTrip,
+                         ::testing::Values(Slice{"wehi10k", 1, 0}, Slice{"nci5k", 1, 2500}, Slice{"nci5k", 2501, 0},
+                                           Slice{"rdkit-misc", 1, 0}, Slice{"rdkit-ligands", 1, 0},
+                                           Slice{"misc-sdf", 1, 0}, Slice{"sdf", 1, 0}));
+
+}  // namespace

@@ -680,6 +680,15 @@ bool AcidWord(NameParser& p, ChainWord& w, const AcidRow& row, bool after_e) {
   ZQAtomBase* ends[2] = {f.atoms[0], f.atoms[w.n - 1]};
   for (int i = 0; i < (doubled ? 2 : 1); ++i) {
     GroupBuilder g(p, w, ends[i], i == 1);
+    if (doubled && row.recipe == Recipe::kChalcogenHydrazide) {
+      // The doubled chalcogen hydrazides: =X and a hydrazino group on each
+      // end, without nitrogen fields.
+      g.On(ends[i], row.element, 2);
+      ZQAtomBase* hydrazino = BuildPrefixGroup(*p.molecule, Tok::HYDRAZINO);
+      if (hydrazino == nullptr) return p.lexer.ShowPosition();
+      BondAtoms(*p.molecule, ends[i], hydrazino, 1);
+      continue;
+    }
     if (!BuildAcidGroup(g, row, after_e)) return false;
     g.ApplyFields();
   }
@@ -741,6 +750,37 @@ bool ChalcogenIcWord(NameParser& p, ChainWord& w, const AcidRow& row) {
   return ChainStateCheck(p, w);
 }
 
+bool IsBisWord(TokenCode token) {
+  switch (token) {
+    case Tok::DISELENOATE:
+    case Tok::DISELENOIC:
+    case Tok::DITELLUROATE:
+    case Tok::DITELLUROIC:
+    case Tok::DITHIOATE:
+    case Tok::DITHIOIC:
+    case Tok::SELENOATE:
+    case Tok::SELENOIC:
+    case Tok::TELLUROATE:
+    case Tok::TELLUROIC:
+    case Tok::THIOATE:
+    case Tok::THIOIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// With "BIS" next: whether one of the twelve words follows it and its
+// optional bracket. The cursor is put back.
+bool BisTakesWord(NameParser& p) {
+  const char* start = p.lexer.GetCursor();
+  p.lexer.NextToken();
+  TokenCode next = p.lexer.NextToken();
+  if (next == Tok::OPEN_BRACE || next == Tok::OPEN_BRACKET || next == Tok::OPEN_PARENTHESIS) next = p.lexer.NextToken();
+  p.lexer.SetCursor(start);
+  return IsBisWord(next);
+}
+
 // "BIS" before a chalcogen acid word: the group on both ends.
 bool BisWord(NameParser& p, ChainWord& w) {
   if (w.cyclic || w.n < 2) return p.lexer.ShowPosition();
@@ -755,7 +795,7 @@ bool BisWord(NameParser& p, ChainWord& w) {
   }
   const TokenCode word = p.lexer.NextToken();
   const AcidRow* row = FindAcidRow(word);
-  if (row == nullptr) return p.lexer.ShowPosition();
+  if (row == nullptr || !IsBisWord(word)) return p.lexer.ShowPosition();
   const unsigned x = row->element;
   ParseFragment& f = *p.fragment;
   ZQAtomBase* ends[2] = {f.atoms[0], f.atoms[w.n - 1]};
@@ -939,7 +979,8 @@ bool KetoneWord(NameParser& p, ChainWord& w, bool after_e) {
   }
   ParseScope& scope = *p.scope;
   ParseFragment& f = *p.fragment;
-  const bool chalcogen = word == Tok::SELONE || word == Tok::TELLONE || word == Tok::THIONE;
+  const bool chalcogen = word == Tok::SELONE || word == Tok::TELLONE || word == Tok::THIONE ||
+                         word == Tok::SELENONE || word == Tok::TELLURONE;
   if (scope.locants.count < scope.multiplier && scope.multiplier == 1 && !w.cyclic) {
     if (chalcogen) {
       if (scope.locants.count == 0 && w.n > 2 && f.atoms[1]->GetImplicitHCount() == 2) p.PushLocant(PlainLocant(2));
@@ -1325,6 +1366,8 @@ int ChainGroup(NameParser& p, ChainWord& w, bool after_e) {
     case Tok::SELONE:
     case Tok::TELLONE:
     case Tok::THIONE:
+    case Tok::SELENONE:
+    case Tok::TELLURONE:
       return KetoneWord(p, w, after_e);
     case Tok::OPHENONE:
       return PhenoneWord(p, w);
@@ -1334,6 +1377,9 @@ int ChainGroup(NameParser& p, ChainWord& w, bool after_e) {
     case Tok::DIOIC:
       return DioicWord(p, w, after_e);
     case Tok::BIS:
+      // Only the chalcogen acid words take this form; "BIS" before any
+      // other word belongs to the general suffix step.
+      if (!after_e || !BisTakesWord(p)) return -1;
       if (k != 1) return p.lexer.ShowPosition();
       return BisWord(p, w);
     case Tok::DIOYL:

@@ -219,6 +219,8 @@ TEST(ChainNames, SubstituentWordsGiveFreeValences) {
       {"CYCLOHEXYL", "*C1CCCCC1"},
       {"CYCLOBUTYL", "*C1CCC1"},
       {"PENTYL", "CCCCC*"},
+      {"PROPAN-2-YLIDENE", "CC(C)=*"},
+      {"ETHYLIDYNE", "CC#*"},
       {"PHENYL", "*c1ccccc1"},
       {"PHENOXY", "*Oc1ccccc1"},
       {"METHOXY", "CO*"},
@@ -246,7 +248,30 @@ TEST(ChainNames, AcidAmideAndEsterGroups) {
       {"BUTANEDITHIOIC ACID", "S=C(S)CCC"},
       {"ETHANIMIDAMIDE", "CC(=N)N"},
       {"ETHANEPEROXOIC ACID", "CC(=O)OO"},
+      {"PROPANIMIDIC ACID", "CCC(=N)O"},
+      {"PROPANEHYDROXAMIC ACID", "CCC(=O)NO"},
+      {"BUTANEDIHYDRAZIDE", "NNC(=O)CCC(=O)NN"},
+      {"ETHANEDIAL", "O=CC=O"},
+      {"ETHANEDIAL OXIME", "ON=CC=NO"},
+      {"PENT-2-ENEDIOIC ACID", "OC(=O)CC=CC(=O)O"},
+      {"ETHANEBIS(DITHIOATE)", "[S-]C(=S)C(=S)[S-]"},
+      {"ETHANEBIS(THIOIC O-ACID)", "OC(=S)C(O)=S"},
+      {"N,N-DIMETHYLMETHANAMIDE", "CN(C)C=O"},
+      {"DIMETHYL BUTANEDIOATE", "COC(=O)CCC(=O)OC"},
+      {"PROPANAMIDO", "CCC(=O)N*"},
   });
+}
+
+TEST(ChainNames, ChargeEndings) {
+  ExpectStructures({
+      {"PROPAN-2-IDE", "C[CH-]C"},
+      {"BUTAN-2-YLIUM", "CC[CH+]C"},
+      {"ETHANIDE", "C[CH2-]"},
+  });
+  ROVeza::ZQGraphMol mol;
+  NameParser parser(*mol, "PROPAN-2-IDE");
+  ASSERT_TRUE(parser.Parse());
+  EXPECT_TRUE(parser.ionic);
 }
 
 TEST(ChainNames, FieldsOfTheGroups) {
@@ -318,6 +343,7 @@ TEST(ChainNames, RefusedWords) {
       {"CYCLOHEXANOYL", 10},    // OYL on a ring
       {"DICYCLOHEXANOYL", 12},  // multiplied OYL on a ring
       {"PENTYNE-3-YL", 10},     // YL after the final E is the general suffix step, not built yet
+      {"PROPANEBIS(OLATE)", 7},  // so is BIS before a word other than the chalcogen acids
       {"1,2-EPOXY", 9},
   };
   for (const auto& c : cases) {

@@ -1465,7 +1465,7 @@ bool NameParser::ParseSuffixAfterFinalE(ChainWord& word) {
   }
   const int result = ChainGroup(*this, word, true);
   if (result >= 0) return result != 0;
-  if (token >= Tok::A) return ParseSuffixAfterParent(word);  // a word of the general suffix step
+  if (token >= Tok::A) return ParseSuffixWord();  // a word of the general suffix step
   state = 3;
   return ChainStateCheck(*this, word);
 }

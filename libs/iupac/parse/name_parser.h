@@ -208,12 +208,18 @@ class NameParser {
   bool ParsePrefixWord(TokenCode token);
 
   // ---- steps of word classes not built yet (prefix_words.cpp) ----
-  // Each shows the position and fails until its word class is built.
-  bool ParseSaltStep(unsigned count, bool half);
-  bool ParseHydrideStep(unsigned count);
+  // Each shows the position and fails until its word class is built: the
+  // anion of a salt after a cation part ("DI", "MONO", numerals, "HEMI",
+  // "SEMI", "SESQUI" in state 5), an element hydride stem after a
+  // multiplying word, a retained acid stem after "HYDRAZONO", "IMIDO",
+  // "PEROXY" or a chalcogen prefix (`given_back` set when the prefix is to
+  // be read as a linking prefix after all), the phenol parent ("PHEN" with
+  // "OL" or "OLATE") and the general suffix word after a kept final E.
+  bool ParseSaltAnion(unsigned count, bool doubling);
+  bool ParseElementHydride(unsigned copies, unsigned length);
   bool ParsePrefixedAcidStem(TokenCode prefix, bool& given_back);
   bool ParsePhenolParent();
-  bool ParseSuffixAfterParent(ChainWord& word);
+  bool ParseSuffixWord();
 
   // ---- small word steps (token_classes.cpp) ----
   bool ParseIonCharge();

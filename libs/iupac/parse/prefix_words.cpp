@@ -702,14 +702,14 @@ bool IsAcidStemToken(TokenCode token) {
 }
 
 // Word classes that are not built yet: each refuses its position.
-bool NameParser::ParseSaltStep(unsigned, bool) { return lexer.ShowPosition(); }
-bool NameParser::ParseHydrideStep(unsigned) { return lexer.ShowPosition(); }
+bool NameParser::ParseSaltAnion(unsigned, bool) { return lexer.ShowPosition(); }
+bool NameParser::ParseElementHydride(unsigned, unsigned) { return lexer.ShowPosition(); }
 bool NameParser::ParsePrefixedAcidStem(TokenCode, bool& given_back) {
   given_back = false;
   return lexer.ShowPosition();
 }
 bool NameParser::ParsePhenolParent() { return lexer.ShowPosition(); }
-bool NameParser::ParseSuffixAfterParent(ChainWord&) { return lexer.ShowPosition(); }
+bool NameParser::ParseSuffixWord() { return lexer.ShowPosition(); }
 
 namespace {
 
@@ -786,7 +786,7 @@ bool PrefixStep::Run() {
     case PrefixClass::kMono:
       if (state == 5) {
         lexer.NextToken();
-        return p.ParseSaltStep(1, false);
+        return p.ParseSaltAnion(1, false);
       }
       if (state != 0 && state != 1) return Error();
       lexer.NextToken();
@@ -797,7 +797,7 @@ bool PrefixStep::Run() {
     case PrefixClass::kSesqui:
       if (state != 5) return Error();
       lexer.NextToken();
-      return p.ParseSaltStep(PrefixClassOf(word) == PrefixClass::kHalf ? 1 : 3, true);
+      return p.ParseSaltAnion(PrefixClassOf(word) == PrefixClass::kHalf ? 1 : 3, true);
     case PrefixClass::kNumeral:
       return Numeral();
     case PrefixClass::kChainStem:
@@ -911,14 +911,14 @@ bool PrefixStep::Multiplying(unsigned count) {
   if (p.state == 5) {
     if (lexer.PeekToken() == Tok::OXIDE) {
       p.scope->multiplier = count;
-    } else if (!p.ParseSaltStep(count, false)) {
+    } else if (!p.ParseSaltAnion(count, false)) {
       return false;
     }
   } else {
     p.scope->multiplier = count;
     p.state = 2;
   }
-  if (HydrideStemClass(lexer.PeekToken()) != 0) return p.ParseHydrideStep(count);
+  if (HydrideStemClass(lexer.PeekToken()) != 0) return p.ParseElementHydride(count, count);
   return true;
 }
 
@@ -938,7 +938,7 @@ bool PrefixStep::Numeral() {
         lexer.NextToken();
         if (lexer.PeekToken() == Tok::HYPHEN) lexer.NextToken();
       } else if (HydrideStemClass(lexer.PeekToken()) != 0) {
-        return p.ParseHydrideStep(n);
+        return p.ParseElementHydride(n, n);
       }
       p.scope->multiplier = n;
       p.state = 2;
@@ -946,7 +946,7 @@ bool PrefixStep::Numeral() {
     }
     if (state == 5) {
       lexer.NextToken();
-      return p.ParseSaltStep(n, false);
+      return p.ParseSaltAnion(n, false);
     }
     return Error();
   }

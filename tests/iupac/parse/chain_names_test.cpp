@@ -350,7 +350,7 @@ TEST(ChainNames, RefusedWords) {
       {"4-METHYLPHENOL", 12},      // the phenol parent
       {"ETHANE DICHLORIDE", 9},    // the anion of a salt
       {"ETHANE HEMICHLORIDE", 11},
-      {"1,2-EPOXY", 9},
+      {"2-EPOXYPROPANE", 7},  // a bridge needs two locants per copy
   };
   for (const auto& c : cases) {
     ROVeza::ZQGraphMol mol;
@@ -630,6 +630,8 @@ TEST_F(WithStandIns, BuiltPrefixClasses) {
       {"AMINOETHANE", "CCN"},
       {"2-AMINOPROPANE", "CC(C)N"},
       {"CHLOROMETHYLENE", "ClC=*"},
+      {"ETHYLMETHYLENE", "CCC=*"},
+      {"METHYLAMINOETHANE", "CNCC"},
       {"ISOBUTANE", "CC(C)C"},
       {"ISOBUTANOL", "CC(C)CO"},
       {"ISOBUTYL", "CC(C)C*"},

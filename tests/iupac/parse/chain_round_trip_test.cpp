@@ -102,46 +102,66 @@ std::string LedgerLine(const std::string& key, const ZQMolBase& mol) {
   return key + "\t" + name + "\t" + outcome + "\n";
 }
 
-// The ledger lines of the records `first` to `last` (0: to the end) of
-// the files, counted over all of them.
-std::string LedgerOf(const std::vector<std::string>& files, unsigned first, unsigned last) {
+// The ledger lines of the molecules read from a molecule input stream;
+// each key is the file and the record number, counted from `first`.
+std::string LedgerOfStream(ROVeza::zqmolistream& in, const std::string& file, unsigned first) {
   std::string ledger;
-  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
-  unsigned record = 0;
-  for (const std::string& file : files) {
-    ROVeza::zqmolistream in;
-    EXPECT_TRUE(in.open(vk_test_support::TestDataPath(file))) << file;
-    ZQDefaultMol mol;
-    unsigned inFile = 0;
-    while (ROVeza::ZQStreamReadMol(in, mol)) {
-      ++inFile;
-      ++record;
-      if (record < first || (last != 0 && record > last)) continue;
-      ledger += LedgerLine(file + ":" + std::to_string(inFile), mol);
-    }
-  }
-  ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
+  ZQDefaultMol mol;
+  unsigned record = first;
+  while (ROVeza::ZQStreamReadMol(in, mol)) ledger += LedgerLine(file + ":" + std::to_string(record++), mol);
   return ledger;
 }
 
-std::vector<std::string> SdfFiles() {
+// The ledger of the lines `first` to `last` (0: to the end) of a SMILES
+// file, read as a molecule stream over those lines alone, so that a slice
+// costs only its own lines; records count lines.
+std::string LedgerOfSmilesLines(const std::string& file, unsigned first, unsigned last) {
+  std::ifstream source(vk_test_support::TestDataPath(file), std::ios::binary);
+  EXPECT_TRUE(source.good()) << file;
+  std::string lines;
+  unsigned number = 0;
+  for (std::string line; std::getline(source, line);) {
+    ++number;
+    if (number >= first && (last == 0 || number <= last)) lines += line + "\n";
+  }
+  ROVeza::zqmolistream in;
+  EXPECT_TRUE(in.openstring(lines) && in.SetFormat(1)) << file;
+  return LedgerOfStream(in, file, first);
+}
+
+// The ledger of whole files, records counted per file.
+std::string LedgerOfFiles(const std::vector<std::string>& files) {
+  std::string ledger;
+  for (const std::string& file : files) {
+    ROVeza::zqmolistream in;
+    EXPECT_TRUE(in.open(vk_test_support::TestDataPath(file))) << file;
+    ledger += LedgerOfStream(in, file, 1);
+  }
+  return ledger;
+}
+
+// The files of a folder of tests/data (and its subfolders) with one of
+// the extensions, in byte order of their paths.
+std::vector<std::string> FilesOf(const std::string& folder, const std::vector<std::string>& extensions) {
   std::vector<std::string> files;
-  const std::filesystem::path root = vk_test_support::TestDataPath("sdf");
+  const std::filesystem::path root = vk_test_support::TestDataPath(folder);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     const std::string extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".sdf" || extension == ".mol"))
+    if (entry.is_regular_file() && std::find(extensions.begin(), extensions.end(), extension) != extensions.end())
       files.push_back(std::filesystem::relative(entry.path(), vk_test_support::TestDataPath("")).string());
   }
   std::sort(files.begin(), files.end());
   return files;
 }
 
-// A slice of the records of one source, small enough for a test of a few
-// seconds under the sanitizers.
+// A slice of the lines of a SMILES file (or a whole folder of other
+// files), small enough for a test of a few seconds under the sanitizers.
 struct Slice {
-  const char* source;  // a .smi file without extension, or "sdf" for every SD and mol file
+  // a .smi file without extension, "sdf" for every SD and mol file, or
+  // "other-formats" for its PDB and MOL2 files
+  const char* source;
   unsigned first;
-  unsigned last;  // 0: to the end
+  unsigned last;  // 0: to the end; whole folders take 1 and 0
 };
 
 void PrintTo(const Slice& slice, std::ostream* out) {
@@ -153,8 +173,15 @@ class ChainRoundTrip : public ::testing::TestWithParam<Slice> {};
 TEST_P(ChainRoundTrip, AgreesWithTheLedger) {
   const Slice slice = GetParam();
   const std::string source = slice.source;
-  const std::vector<std::string> files = source == "sdf" ? SdfFiles() : std::vector<std::string>{source + ".smi"};
-  const std::string ledger = LedgerOf(files, slice.first, slice.last);
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  std::string ledger;
+  if (source == "sdf")
+    ledger = LedgerOfFiles(FilesOf("sdf", {".sdf", ".mol"}));
+  else if (source == "other-formats")
+    ledger = LedgerOfFiles(FilesOf("other-formats", {".pdb", ".mol2"}));
+  else
+    ledger = LedgerOfSmilesLines(source + ".smi", slice.first, slice.last);
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
   const std::string path = std::string(VK_SOURCE_DIR) + "/tests/iupac/parse/data/round_trip/" + source + "_" +
                            std::to_string(slice.first) + ".txt";
   if (std::getenv("VK_WRITE_ROUND_TRIP_LEDGER") != nullptr) {
@@ -167,8 +194,9 @@ TEST_P(ChainRoundTrip, AgreesWithTheLedger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, ChainRoundTrip,
-                         ::testing::Values(Slice{"wehi10k", 1, 0}, Slice{"nci5k", 1, 2500}, Slice{"nci5k", 2501, 0},
+                         ::testing::Values(Slice{"wehi10k", 1, 5000}, Slice{"wehi10k", 5001, 0}, Slice{"nci5k", 1, 2500}, Slice{"nci5k", 2501, 0},
                                            Slice{"rdkit-misc", 1, 0}, Slice{"rdkit-ligands", 1, 0},
-                                           Slice{"misc-sdf", 1, 0}, Slice{"sdf", 1, 0}));
+                                           Slice{"misc-sdf", 1, 0}, Slice{"sdf", 1, 0},
+                                           Slice{"other-formats", 1, 0}));
 
 }  // namespace

@@ -165,7 +165,8 @@ struct Slice {
 };
 
 void PrintTo(const Slice& slice, std::ostream* out) {
-  *out << slice.source << " records " << slice.first << " to " << slice.last;
+  *out << slice.source << " from line " << slice.first;
+  if (slice.last != 0) *out << " to " << slice.last;
 }
 
 class ChainRoundTrip : public ::testing::TestWithParam<Slice> {};

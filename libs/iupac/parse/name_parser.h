@@ -87,6 +87,7 @@ struct ParseScope {
 };
 
 class NameParser;
+struct ChainWord;
 
 // A replacement for the parse driver: while one is installed,
 // NameParser::Parse runs it instead of the driver. Tests install scripted
@@ -166,6 +167,59 @@ class NameParser {
   // fragment shows the position and fails.
   bool AdoptFragment(std::unique_ptr<ParseFragment> incoming);
   bool AdoptParentRing(TokenCode token);
+
+  // ---- substituent fragments at locants (substituent_locants.cpp) ----
+  // Reads "2,3,5" into the locant queue; false (position shown) when no
+  // locant starts at the cursor or a comma is not followed by one.
+  bool ParseLocantList();
+  // Builds the token's fragment (BuildParentFragment) once per multiplier
+  // and leaves a record of kind `kind` for each copy's first atom, at the
+  // queued locants when there are enough of them, else by policy 0. False,
+  // position shown, when the token builds no fragment, when a repeated
+  // locant would need more than 15 primes, or past the atom budget.
+  bool AttachFragmentPerMultiplier(TokenCode token, std::int32_t kind);
+
+  // ---- chain-stem words (chain_stem.cpp) ----
+  // Reads the rest of a word after a carbon-count stem (n carbons, a ring
+  // when cyclic; `entry` an atom the chain's last carbon is bonded to):
+  // locants, unsaturation, suffix, substituent or charge ending. Ends in
+  // state 3 (a substituent waits) or 5 (a parent was completed).
+  bool ParseChainStemWord(unsigned n, bool cyclic, ROVeza::ZQAtomBase* entry);
+  // With "EN" or "YN" next: the chain index from which an unlocated
+  // multiple bond is placed, judged by the suffix after it.
+  unsigned UnsaturationStartIndex(unsigned n);
+  // Raises one bond of the fragment to `order`: the one at the last queued
+  // plain locant, else the first single bond from `start` whose two atoms
+  // both have 2 or more hydrogens. False, position shown, when none fits.
+  bool PlaceMultipleBond(ParseFragment* target, unsigned order, unsigned start);
+
+  // ---- suffix groups on chain stems (chain_suffixes.cpp) ----
+  // The suffix step of a chain word (the final E elided) and the reading
+  // after a kept final E; `word` is the chain word being read.
+  bool ParseChainSuffix(ChainWord& word);
+  bool ParseSuffixAfterFinalE(ChainWord& word);
+  // The class word after "-OIC " (and after retained acid stems): its code,
+  // or 0 with the position shown. "ACID AMIDE" reads as "AMIDE".
+  TokenCode ParseFunctionalClassWord();
+
+  // ---- multiplying and substituent-prefix words (prefix_words.cpp) ----
+  // The driver's step for a multiplying, hydro or substituent-prefix word at
+  // the cursor; false fails the parse (already reported).
+  bool ParsePrefixWord(TokenCode token);
+
+  // ---- steps of word classes not built yet (prefix_words.cpp) ----
+  // Each shows the position and fails until its word class is built: the
+  // anion of a salt after a cation part ("DI", "MONO", numerals, "HEMI",
+  // "SEMI", "SESQUI" in state 5), an element hydride stem after a
+  // multiplying word, a retained acid stem after "HYDRAZONO", "IMIDO",
+  // "PEROXY" or a chalcogen prefix (`given_back` set when the prefix is to
+  // be read as a linking prefix after all), the phenol parent ("PHEN" with
+  // "OL" or "OLATE") and the general suffix word after a kept final E.
+  bool ParseSaltAnion(unsigned count, bool doubling);
+  bool ParseElementHydride(unsigned copies, unsigned length);
+  bool ParsePrefixedAcidStem(TokenCode prefix, bool& given_back);
+  bool ParsePhenolParent();
+  bool ParseSuffixWord();
 
   // ---- small word steps (token_classes.cpp) ----
   bool ParseIonCharge();

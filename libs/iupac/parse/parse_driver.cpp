@@ -196,6 +196,9 @@ bool Driver::Run() {
         }
         break;
       }
+      case DriverRow::kPrefixWord:
+        if (!p.ParsePrefixWord(token)) return false;
+        break;
     }
     if (outcome == Outcome::kFail) return false;
     if (outcome == Outcome::kAccept) return true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "iupac/parse/prefix_words.h"
+
 namespace ZQIUPAC {
 
 const DriverRowEntry kDriverRows[] = {
@@ -59,6 +61,7 @@ const RowTable& Rows() {
     RowTable rows{};
     rows.fill(DriverRow::kNone);
     for (const DriverRowEntry& entry : kDriverRows) rows[entry.code] = entry.row;
+    for (std::size_t i = 0; i < PrefixWordCount(); ++i) rows[PrefixWordAt(i)] = DriverRow::kPrefixWord;
     return rows;
   }();
   return table;

@@ -1,7 +1,8 @@
 #pragma once
 // The parse driver's dispatch as data: the row that handles each token code.
-// Codes without a row are unexpected where they stand. The word-class steps
-// add their rows to the table in parse_driver_rows.cpp.
+// Codes without a row are unexpected where they stand. The structural rows
+// are listed in parse_driver_rows.cpp; every prefix word (prefix_words.h)
+// has the row kPrefixWord.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,7 @@ enum class DriverRow : std::uint8_t {
   kPositionWord,     // "META", "ORTHO", "PARA"
   kPer,              // "PER"
   kBisTris,          // "BIS", "TRIS"
+  kPrefixWord,       // a multiplying word, chain stem or substituent prefix
 };
 
 struct DriverRowEntry {
@@ -34,13 +36,13 @@ struct DriverRowEntry {
   DriverRow row;
 };
 
-// The rows, in code order.
+// The structural rows, in code order.
 extern const DriverRowEntry kDriverRows[];
 extern const std::size_t kDriverRowCount;
 
 // The row of a code; kNone for a code without one or outside 6-2632.
 DriverRow DriverRowOf(TokenCode code);
-// The codes 0-2633 that have no row.
+// The codes 0-2633 that have no row (neither structural nor prefix word).
 std::size_t ClasslessCodeCount();
 
 }  // namespace ZQIUPAC

@@ -18,6 +18,7 @@
 #include "iupac/parse/builders/functional_builders.h"
 #include "iupac/parse/name_parser.h"
 #include "iupac/parse/parse_driver_rows.h"
+#include "iupac/parse/prefix_words.h"
 #include "iupac/parse/token_classes.h"
 #include "system/interface/message_capture.h"
 #include "support/run_tool.h"
@@ -213,10 +214,12 @@ TEST(ParseDriver, DispatchTable) {
   EXPECT_EQ(ZQIUPAC::DriverRowOf(Tok::CIS), ZQIUPAC::DriverRow::kStereoPrefix);
   EXPECT_EQ(ZQIUPAC::DriverRowOf(Tok::COMMA), ZQIUPAC::DriverRow::kNone);
   EXPECT_EQ(ZQIUPAC::DriverRowOf(2633), ZQIUPAC::DriverRow::kNone);
-  EXPECT_EQ(ZQIUPAC::DriverRowOf(Tok::METH), ZQIUPAC::DriverRow::kNone);
+  EXPECT_EQ(ZQIUPAC::DriverRowOf(Tok::AMIDE), ZQIUPAC::DriverRow::kNone);
+  EXPECT_EQ(ZQIUPAC::DriverRowOf(Tok::METH), ZQIUPAC::DriverRow::kPrefixWord);
   for (std::size_t i = 1; i < ZQIUPAC::kDriverRowCount; ++i)
     EXPECT_LT(ZQIUPAC::kDriverRows[i - 1].code, ZQIUPAC::kDriverRows[i].code);
-  EXPECT_EQ(ZQIUPAC::ClasslessCodeCount(), ZQIUPAC::kTokenCodeCount - ZQIUPAC::kDriverRowCount);
+  EXPECT_EQ(ZQIUPAC::ClasslessCodeCount(),
+            ZQIUPAC::kTokenCodeCount - ZQIUPAC::kDriverRowCount - ZQIUPAC::PrefixWordCount());
 }
 
 // Parses share nothing but constant tables: four threads give the molecules

@@ -1,0 +1,221 @@
+// Round trip of the naming and the name parser on the real molecules of
+// tests/data: every acyclic molecule is named under the systematic style,
+// the name (when it has no "BLAH") is parsed back, and the two structures
+// are compared by canonical isomeric SMILES after reading both through the
+// same SMILES reader. The outcome per molecule is pinned in a ledger in
+// data/round_trip/, one file per slice of records; a change from it fails, and VK_WRITE_ROUND_TRIP_LEDGER
+// rewrites it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
+#include "iupac/name_structure.h"
+#include "iupac/naming_presets.h"
+#include "iupac/parse/name_parser.h"
+#include "support/test_data.h"
+#include "system/error_handler.h"
+#include "system/interface/message_capture.h"
+#include "system/iterator.h"
+
+namespace {
+
+using ROVeza::ZQDefaultMol;
+using ROVeza::ZQMolBase;
+
+bool IsAcyclic(const ZQMolBase& mol) {
+  for (ZQSystem::ZQIterHolder<ROVeza::ZQAtomBase> atom(mol.IterAtoms()); atom; ++atom)
+    if (atom->IsInRing()) return false;
+  return true;
+}
+
+// A nitro-type nitrogen drawn with two double bonds to oxygen (as the
+// parser builds "NITRO") is the same compound as the charge-separated
+// drawing that the readers make: both are brought to the latter.
+void ChargeSeparateNitroGroups(ZQMolBase& mol) {
+  for (ZQSystem::ZQIterHolder<ROVeza::ZQAtomBase> atom(mol.IterAtoms()); atom; ++atom) {
+    if (atom->GetAtomicNumber() != 7 || atom->GetFormalCharge() != 0 || atom->GetValence() != 5) continue;
+    for (ZQSystem::ZQIterHolder<ROVeza::ZQBondBase> bond(atom->IterBonds()); bond; ++bond) {
+      ROVeza::ZQAtomBase* oxygen = bond->GetBeginAtom() == atom.Target() ? bond->GetEndAtom() : bond->GetBeginAtom();
+      if (bond->GetOrder() != 2 || oxygen->GetAtomicNumber() != 8 || oxygen->GetDegree() != 1) continue;
+      bond->SetOrder(1);
+      oxygen->SetFormalCharge(-1);
+      atom->SetFormalCharge(1);
+      break;
+    }
+  }
+}
+
+// The molecule written as isomeric SMILES, read back and written
+// canonically: both sides pass the same reader and its perception.
+std::string Canonical(const ZQMolBase& mol, bool stereo) {
+  std::string text;
+  ROVeza::ZQWriteSmilesString(text, mol, 0x19);
+  ZQDefaultMol reread;
+  ROVeza::ZQReadSmilesString(reread, text);
+  ChargeSeparateNitroGroups(reread);
+  std::string canonical;
+  if (stereo)
+    ROVeza::ZQWriteCanonicalIsomericSmiles(canonical, reread);
+  else
+    ROVeza::ZQWriteCanonicalSmiles(canonical, reread);
+  return canonical;
+}
+
+// Where a refused parse stopped: the unexpected token, or the name around
+// the caret ("^" marks the caret).
+std::string FailureCause(const std::string& messages) {
+  const std::size_t unexpected = messages.find("Unexpected token ");
+  if (unexpected != std::string::npos) return messages.substr(unexpected, 21);
+  if (messages.find("Structure too large") != std::string::npos) return "atom budget";
+  const std::size_t caret = messages.rfind('^');
+  if (caret == std::string::npos) return "no position";
+  const std::size_t caretLine = messages.rfind("Warning: ", caret);
+  const std::size_t nameLine = caretLine == 0 ? std::string::npos : messages.rfind("Warning: ", caretLine - 1);
+  if (nameLine == std::string::npos) return "no position";
+  const std::string text = messages.substr(nameLine + 9, caretLine - nameLine - 10);
+  const std::size_t column = std::min(caret - caretLine - 9, text.size());
+  const std::size_t from = column > 16 ? column - 16 : 0;
+  return "refused at \"" + text.substr(from, column - from) + "^" + text.substr(column, 16) + "\"";
+}
+
+// One ledger line for the molecule, or nothing when it is not acyclic or
+// its name has no parse to try.
+std::string LedgerLine(const std::string& key, const ZQMolBase& mol) {
+  if (mol.AtomCount() == 0 || !IsAcyclic(mol)) return "";
+  const std::string name = ZQIUPAC::NameStructure(mol, &iupac_test::Preset("systematic"));
+  if (name.empty() || name.find("BLAH") != std::string::npos) return "";
+  ZQDefaultMol parsed;
+  std::string messages;
+  bool accepted = false;
+  {
+    ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
+    MessageCapture capture;
+    accepted = ZQIUPAC::ParseNameToStructure(parsed, name.c_str());
+    messages = capture.Take();
+    ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  }
+  std::string outcome;
+  if (!accepted) {
+    outcome = "failed\t" + FailureCause(messages);
+  } else if (Canonical(parsed, true) == Canonical(mol, true)) {
+    outcome = "equal\t";
+  } else if (Canonical(parsed, false) == Canonical(mol, false)) {
+    outcome = "different\tstereo the name does not give: " + Canonical(mol, true);
+  } else {
+    outcome = "different\t" + Canonical(parsed, true) + " for " + Canonical(mol, true);
+  }
+  return key + "\t" + name + "\t" + outcome + "\n";
+}
+
+// The ledger lines of the molecules read from a molecule input stream;
+// each key is the file and the record number, counted from `first`.
+std::string LedgerOfStream(ROVeza::zqmolistream& in, const std::string& file, unsigned first) {
+  std::string ledger;
+  ZQDefaultMol mol;
+  unsigned record = first;
+  while (ROVeza::ZQStreamReadMol(in, mol)) ledger += LedgerLine(file + ":" + std::to_string(record++), mol);
+  return ledger;
+}
+
+// The ledger of the lines `first` to `last` (0: to the end) of a SMILES
+// file, read as a molecule stream over those lines alone, so that a slice
+// costs only its own lines; records count lines.
+std::string LedgerOfSmilesLines(const std::string& file, unsigned first, unsigned last) {
+  std::ifstream source(vk_test_support::TestDataPath(file), std::ios::binary);
+  EXPECT_TRUE(source.good()) << file;
+  std::string lines;
+  unsigned number = 0;
+  for (std::string line; std::getline(source, line);) {
+    ++number;
+    if (number >= first && (last == 0 || number <= last)) lines += line + "\n";
+  }
+  ROVeza::zqmolistream in;
+  EXPECT_TRUE(in.openstring(lines) && in.SetFormat(1)) << file;
+  return LedgerOfStream(in, file, first);
+}
+
+// The ledger of whole files, records counted per file.
+std::string LedgerOfFiles(const std::vector<std::string>& files) {
+  std::string ledger;
+  for (const std::string& file : files) {
+    ROVeza::zqmolistream in;
+    EXPECT_TRUE(in.open(vk_test_support::TestDataPath(file))) << file;
+    ledger += LedgerOfStream(in, file, 1);
+  }
+  return ledger;
+}
+
+// The files of a folder of tests/data (and its subfolders) with one of
+// the extensions, in byte order of their paths.
+std::vector<std::string> FilesOf(const std::string& folder, const std::vector<std::string>& extensions) {
+  std::vector<std::string> files;
+  const std::filesystem::path root = vk_test_support::TestDataPath(folder);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string extension = entry.path().extension().string();
+    if (entry.is_regular_file() && std::find(extensions.begin(), extensions.end(), extension) != extensions.end())
+      files.push_back(std::filesystem::relative(entry.path(), vk_test_support::TestDataPath("")).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A slice of the lines of a SMILES file (or a whole folder of other
+// files), small enough for a test of a few seconds under the sanitizers.
+struct Slice {
+  // a .smi file without extension, "sdf" for every SD and mol file, or
+  // "other-formats" for its PDB and MOL2 files
+  const char* source;
+  unsigned first;
+  unsigned last;  // 0: to the end; whole folders take 1 and 0
+};
+
+void PrintTo(const Slice& slice, std::ostream* out) {
+  *out << slice.source << " from line " << slice.first;
+  if (slice.last != 0) *out << " to " << slice.last;
+}
+
+class ChainRoundTrip : public ::testing::TestWithParam<Slice> {};
+
+TEST_P(ChainRoundTrip, AgreesWithTheLedger) {
+  const Slice slice = GetParam();
+  const std::string source = slice.source;
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  std::string ledger;
+  if (source == "sdf")
+    ledger = LedgerOfFiles(FilesOf("sdf", {".sdf", ".mol"}));
+  else if (source == "other-formats")
+    ledger = LedgerOfFiles(FilesOf("other-formats", {".pdb", ".mol2"}));
+  else
+    ledger = LedgerOfSmilesLines(source + ".smi", slice.first, slice.last);
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
+  const std::string path = std::string(VK_SOURCE_DIR) + "/tests/iupac/parse/data/round_trip/" + source + "_" +
+                           std::to_string(slice.first) + ".txt";
+  if (std::getenv("VK_WRITE_ROUND_TRIP_LEDGER") != nullptr) {
+    std::ofstream out(path);
+    out << ledger;
+  }
+  std::ifstream pinned(path);
+  const std::string expected((std::istreambuf_iterator<char>(pinned)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(ledger, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, ChainRoundTrip,
+                         ::testing::Values(Slice{"wehi10k", 1, 5000}, Slice{"wehi10k", 5001, 0}, Slice{"nci5k", 1, 2500}, Slice{"nci5k", 2501, 0},
+                                           Slice{"rdkit-misc", 1, 0}, Slice{"rdkit-ligands", 1, 0},
+                                           Slice{"misc-sdf", 1, 0}, Slice{"sdf", 1, 0},
+                                           Slice{"other-formats", 1, 0}));
+
+}  // namespace

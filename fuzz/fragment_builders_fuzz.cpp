@@ -5,6 +5,7 @@
 // builder with arbitrary 32-bit positions and elements 1 to 111. The
 // arguments that no name can reach stay within their contracts: a flavan's
 // slot index is 1, 2 or 3, and a chain double bond lies inside the chain.
+// The parent dispatch takes any 16-bit token.
 // Every fragment is destroyed, and the molecule is replaced now and then.
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/hydride_builders.h"
+#include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 
 namespace {
@@ -76,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       atoms.clear();
     }
     std::unique_ptr<ParseFragment> fragment;
-    switch (in.Byte() % 19) {
+    switch (in.Byte() % 20) {
       case 0:
         if (!atoms.empty()) {
           ZQAtomBase* a = atoms[in.Word() % atoms.size()];
@@ -136,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    : ZQIUPAC::BuildIsoxazoleAnalogue(*mol, position, x);
         break;
       }
+      case 18: fragment = ZQIUPAC::BuildParentFragment(*mol, static_cast<ZQIUPAC::TokenCode>(in.Word())); break;
       default: {
         // A double bond inside a chain of at least four carbons.
         const unsigned n = 4 + in.Size();

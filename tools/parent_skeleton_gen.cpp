@@ -156,7 +156,6 @@ struct Atom {
   int listing = 0;        // first position in the skeleton
   int preceding_tag = 0;  // highest tag written before it in its part
   unsigned bond_sum = 0;
-  bool touched = false;   // changed by the case
 };
 
 struct Bond {
@@ -512,33 +511,21 @@ void Settle(Row& row) {
     b.bond_sum += bond.order;
     if (a.base && b.base) continue;
     if (bond.marked) Bad("a new bond with the aromatic mark");
-    for (Atom* end : {&a, &b}) {
-      end->touched = true;
+    for (const Atom* end : {&a, &b}) {
       if (end->base && end->hydrogens < 0) Bad("a base atom joined to a new atom needs its final hydrogens: " + end->text);
     }
   }
-  for (std::size_t i = 0; i < row.slots.size(); ++i) {
-    // A base atom that moves to another slot is touched as well.
-    if (row.slots[i] >= 0 && row.atoms[row.slots[i]].tag != 0) row.atoms[row.slots[i]].touched = true;
-  }
   for (Atom& atom : row.atoms) {
-    if (atom.hydrogens >= 0 || atom.charge_written || !atom.map.empty() || atom.specials != 0) atom.touched = true;
-    if (atom.base && atom.tag != 0 && atom.touched && !row.tag_slots.count(atom.tag) && !row.forward) {
-      // Untouched base tags are left as the base made them; a tag that the
-      // case changes must say where the base keeps it.
-      if (atom.hydrogens >= 0 || atom.charge_written || !atom.map.empty() || atom.specials != 0 ||
-          std::count(row.slots.begin(), row.slots.end(), &atom - row.atoms.data()) != 0) {
-        bool joined = false;
-        for (const Bond& bond : row.bonds) {
-          const Atom& a = row.atoms[bond.a];
-          const Atom& b = row.atoms[bond.b];
-          joined = joined || ((&a == &atom || &b == &atom) && !(a.base && b.base));
-        }
-        if (joined || atom.hydrogens >= 0 || atom.charge_written || !atom.map.empty() || atom.specials != 0)
-          Bad("a base atom without its place in the base is changed: " + atom.text);
-      }
+    // A base atom without a locant of its own is found through the slot
+    // that the row names for it; one without is left as the base made it.
+    // (A join to a new atom needs its final hydrogens, checked above.)
+    if (!atom.base || atom.tag == 0 || row.forward) continue;
+    const auto hint = row.tag_slots.find(atom.tag);
+    if (hint != row.tag_slots.end()) {
+      atom.base_slot = hint->second;
+    } else if (atom.hydrogens >= 0 || atom.charge_written || !atom.map.empty() || atom.specials != 0) {
+      Bad("a base atom without its place in the base is changed: " + atom.text);
     }
-    if (atom.base && atom.tag != 0 && row.tag_slots.count(atom.tag)) atom.base_slot = row.tag_slots.at(atom.tag);
   }
   for (const auto& [tag, slot] : row.tag_slots) {
     if (tag > row.tags || slot < 1) Bad("a base slot hint outside the base");

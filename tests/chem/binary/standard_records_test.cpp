@@ -246,3 +246,39 @@ TEST(StandardRecords, MoleculeStreamsGetTheStandardSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A multi-conformer molecule held as generic data travels as a
+// "ZQBaseZQMol" object record and comes back as a ZQMol.
+TEST(StandardRecords, MultiConformerMoleculesHeldAsData) {
+  using namespace ROVeza;
+  ZQBinaryIOHandler handler;
+  ZQStandardBinaryIOInitialiser(handler);
+  ZQDefaultMol mol;
+  mol.NewBond(mol.NewAtom(6), mol.NewAtom(8), 2);
+  mol.SetTitle("formaldehyde");
+  ZQMol held(mol, 1);
+  held->NewConf(*held->GetActiveConf());
+  ZQSystem::ZQContainer box;
+  const int tag = ZQSystem::ZQGetTag("conformers");
+  ASSERT_TRUE(box.AddData<ZQMol>(tag, held));
+  ZQPlatform::zqosstream out;
+  ASSERT_TRUE(ZQBWriteBaseRecord(out, box, handler));
+  const std::string bytes = out.GetString();
+  EXPECT_NE(bytes.find("ZQBaseZQMol"), std::string::npos);
+
+  ZQSystem::ZQContainer back;
+  ZQPlatform::zqisstream in = binary_test::In(bytes);
+  ASSERT_EQ(ZQBReadBaseRecord(in, back, handler), ZQBSuccess);
+  const ZQMol* read = back.GetData<ZQMol>(tag);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ((*read)->NumConfs(), 2u);
+  EXPECT_EQ((*read)->AtomCount(), 2u);
+  EXPECT_STREQ((*read)->GetTitle(), "formaldehyde");
+  ZQPlatform::zqosstream again;
+  ASSERT_TRUE(ZQBWriteBaseRecord(again, back, handler));
+  EXPECT_EQ(again.GetString(), bytes);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 // 16-bit token (mostly one of the lexer's codes) and any 32-bit position.
 // Substituted benzenes and ring derivatives take any token and any position,
 // substituent prefixes any token.
+// The parent dispatch takes any 16-bit token.
 // Every fragment is destroyed, and the molecule is replaced now and then.
 
 #include <cstddef>
@@ -24,6 +25,7 @@
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/hydride_builders.h"
 #include "iupac/parse/builders/ring_dispatch.h"
+#include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
 
@@ -91,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Keep(atoms, fragment);
       continue;
     }
-    switch (selector % 21) {
+    switch (selector % 22) {
       case 0:
         if (!atoms.empty()) {
           ZQAtomBase* a = atoms[in.Word() % atoms.size()];
@@ -162,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ZQAtomBase* atom = ZQIUPAC::BuildSubstituentPrefix(*mol, static_cast<ZQIUPAC::TokenCode>(in.Word())))
           atoms.push_back(atom);
         break;
+      case 21: fragment = ZQIUPAC::BuildParentFragment(*mol, static_cast<ZQIUPAC::TokenCode>(in.Word())); break;
       default: {
         // A double bond inside a chain of at least four carbons.
         const unsigned n = 4 + in.Size();

@@ -17,6 +17,7 @@
 #include "iupac/parse/builders/benzene_derivatives.h"
 #include "iupac/parse/builders/parent_a_to_c_table.h"
 #include "iupac/parse/builders/parent_builders.h"
+#include "iupac/parse/builders/parent_d_to_h_table.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
 
@@ -169,6 +170,29 @@ void BM_ParentFragments(benchmark::State& state) {
   state.counters["atoms_per_second"] = benchmark::Counter(static_cast<double>(atoms), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParentFragments);
+
+// The parent dispatch over the codes of the second parent builder's table
+// and "DESYL" (each tried by the first builder before it answers).
+void BM_ParentFragmentsDToH(benchmark::State& state) {
+  namespace d_to_h = ZQIUPAC::parent_table::d_to_h;
+  std::vector<ZQIUPAC::TokenCode> tokens{ZQIUPAC::Tok::DESYL};
+  for (std::size_t i = 0; i < d_to_h::CodeCount(); ++i) tokens.push_back(static_cast<ZQIUPAC::TokenCode>(d_to_h::CodeAt(i)));
+  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+  std::int64_t fragments = 0, atoms = 0;
+  for (auto _ : state) {
+    for (ZQIUPAC::TokenCode token : tokens) {
+      const unsigned before = mol->AtomCount();
+      std::unique_ptr<ParseFragment> fragment = ZQIUPAC::BuildParentFragment(*mol, token);
+      benchmark::DoNotOptimize(fragment.get());
+      atoms += mol->AtomCount() - before;
+      fragments += fragment != nullptr;
+      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
+    }
+  }
+  state.counters["fragments_per_second"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+  state.counters["atoms_per_second"] = benchmark::Counter(static_cast<double>(atoms), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ParentFragmentsDToH);
 
 }  // namespace
 

@@ -55,7 +55,7 @@ const std::map<std::string, unsigned> kGreek = {
     {"alpha", 0x0e}, {"beta", 0x0f}, {"gamma", 0x10}, {"delta", 0x11}, {"epsilon", 0x12}};
 
 const std::map<std::string, unsigned> kElementKinds = {{"B", 0x01}, {"C", 0x02}, {"N", 0x03}, {"O", 0x04},
-                                                        {"S", 0x06}, {"As", 0x07}, {"Se", 0x08}, {"Te", 0x0a}};
+                                                        {"P", 0x05}, {"S", 0x06}, {"As", 0x07}, {"Se", 0x08}, {"Te", 0x0a}};
 
 // The elements 1 to 111 by symbol.
 const std::map<std::string, unsigned> kElements = {

@@ -17,6 +17,7 @@
 #include "iupac/locants.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/parent_d_to_h_table.h"
+#include "iupac/parse/builders/substituent_prefixes.h"
 
 namespace {
 
@@ -317,6 +318,25 @@ TEST(ParentDToH, LayoutsOnABase) {
     ASSERT_NE(f->atoms[2]->FindBond(f->atoms[3]), nullptr);
     EXPECT_EQ(f->atoms[2]->FindBond(f->atoms[3])->GetOrder(), 2u);
     EXPECT_EQ(f->nitrogenAtom, f->atoms[0]);
+  }
+}
+
+// The formazan prefixes take their group from this builder's "FORMAZAN":
+// N1 (one hydrogen), C3 (one) and N5 (two), in a whole formazan.
+TEST(ParentDToH, FormazanPrefixesTakeTheirSlot) {
+  struct Case {
+    unsigned token, element, hydrogens, neighbours;
+  };
+  const Case cases[] = {{Tok::L1_FORMAZANO, 7, 1, 1}, {Tok::FORMAZAN_1_YL, 7, 1, 1}, {Tok::FORMAZANYL, 6, 1, 2},
+                        {Tok::FORMAZAN_3_YL, 6, 1, 2},  {Tok::L5_FORMAZANO, 7, 2, 1}, {Tok::FORMAZAN_5_YL, 7, 2, 1}};
+  for (const Case& c : cases) {
+    auto mol = NewMol();
+    const ZQAtomBase* atom = ZQIUPAC::BuildSubstituentPrefix(*mol, static_cast<ZQIUPAC::TokenCode>(c.token));
+    ASSERT_NE(atom, nullptr) << c.token;
+    EXPECT_EQ(mol->AtomCount(), 5u) << c.token;
+    EXPECT_EQ(atom->GetAtomicNumber(), c.element) << c.token;
+    EXPECT_EQ(atom->GetImplicitHCount(), c.hydrogens) << c.token;
+    EXPECT_EQ(atom->GetDegree(), c.neighbours) << c.token;
   }
 }
 

@@ -221,6 +221,15 @@ class NameParser {
   bool ParsePhenolParent();
   bool ParseSuffixWord();
 
+  // ---- aldehyde, oxime and acid-anion groups (suffix_groups.cpp) ----
+  // Builds the group of an "-ATE" word (BuildAteGroups' table) once per
+  // multiplier on the current fragment, at the queued locants when there
+  // are enough of them, else by policy 0. Each group's acidic atom takes a
+  // pending ester substituent when one fits, else it becomes the anion.
+  // False, position shown, for another word, a missing attachment atom, a
+  // repeated locant needing more than 15 primes or past the atom budget.
+  bool BuildAteGroups(TokenCode token);
+
   // ---- small word steps (token_classes.cpp) ----
   bool ParseIonCharge();
   bool ParseAcylHalide(TokenCode acyl);

@@ -214,12 +214,24 @@ class NameParser {
   // multiplying word, a retained acid stem after "HYDRAZONO", "IMIDO",
   // "PEROXY" or a chalcogen prefix (`given_back` set when the prefix is to
   // be read as a linking prefix after all), the phenol parent ("PHEN" with
-  // "OL" or "OLATE") and the general suffix word after a kept final E.
+  // "OL" or "OLATE").
   bool ParseSaltAnion(unsigned count, bool doubling);
   bool ParseElementHydride(unsigned copies, unsigned length);
   bool ParsePrefixedAcidStem(TokenCode prefix, bool& given_back);
   bool ParsePhenolParent();
+
+  // ---- the suffix step after a parent (suffix_step.cpp) ----
+  // Locants, a multiplier and the suffix word after a complete parent in
+  // `fragment`; ends the name part (state 5), makes the parent a pending
+  // substituent (state 3) or opens an "ESTER" or oxime scope.
+  bool ParseSuffixPart();
+  // One suffix word and the end of the name part (the cursor on the word).
   bool ParseSuffixWord();
+  // Nesting of chain stems after parents ("...METHANEMETHANE..."): each
+  // enters the chain-stem word and comes back here; past
+  // kSuffixStemDepthLimit the name is refused.
+  unsigned suffixStemDepth = 0;
+  static constexpr unsigned kSuffixStemDepthLimit = 1000;
 
   // ---- aldehyde, oxime and acid-anion groups (suffix_groups.cpp) ----
   // Builds the group of an "-ATE" word (BuildAteGroups' table) once per
@@ -268,6 +280,9 @@ bool ParseNameToStructure(ROVeza::ZQMolBase& molecule, const char* name);
 // needed, perceives aromaticity and applies the parser's stereo descriptors.
 // `parsed` is the parse's result; returns the final result.
 bool FinishParsedStructure(NameParser& parser, bool parsed);
+
+// Whether one of the atom's bonds carries the aromatic mark.
+bool HasAromaticBond(const ROVeza::ZQAtomBase* atom);
 
 // True when the atom cannot be given a double bond (by its connectivity,
 // valence, charge and element group).

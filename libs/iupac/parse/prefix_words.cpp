@@ -76,7 +76,6 @@ bool NameParser::ParsePrefixedAcidStem(TokenCode, bool& given_back) {
   return lexer.ShowPosition();
 }
 bool NameParser::ParsePhenolParent() { return lexer.ShowPosition(); }
-bool NameParser::ParseSuffixWord() { return lexer.ShowPosition(); }
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "iupac/parse/name_parser.h"
 #include "iupac/parse/parse_fragment.h"
 #include "system/interface/message_capture.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -34,17 +35,8 @@ constexpr unsigned kKindN = ZQIUPAC::kLocantKindN;
 constexpr unsigned kKindO = ZQIUPAC::kLocantKindO;
 constexpr unsigned kKindS = ZQIUPAC::kLocantKindS;
 
-std::string Canonical(const ZQMolBase& mol) {
-  std::string text;
-  ROVeza::ZQWriteCanonicalIsomericSmiles(text, mol);
-  return text;
-}
-
-std::string CanonicalOfSmiles(const char* smiles) {
-  ROVeza::ZQGraphMol mol;
-  EXPECT_TRUE(ROVeza::ZQReadSmilesString(*mol, smiles)) << smiles;
-  return Canonical(*mol);
-}
+using name_test::Canonical;
+using name_test::CanonicalOfSmiles;
 
 ZQAtomBase* NewAtomWithH(ZQMolBase& mol, unsigned element, unsigned h) {
   ZQAtomBase* atom = mol.NewAtom(element);

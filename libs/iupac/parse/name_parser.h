@@ -210,13 +210,11 @@ class NameParser {
   // ---- steps of word classes not built yet (prefix_words.cpp) ----
   // Each shows the position and fails until its word class is built: the
   // anion of a salt after a cation part ("DI", "MONO", numerals, "HEMI",
-  // "SEMI", "SESQUI" in state 5), an element hydride stem after a
-  // multiplying word, a retained acid stem after "HYDRAZONO", "IMIDO",
+  // "SEMI", "SESQUI" in state 5), a retained acid stem after "HYDRAZONO", "IMIDO",
   // "PEROXY" or a chalcogen prefix (`given_back` set when the prefix is to
   // be read as a linking prefix after all), the phenol parent ("PHEN" with
   // "OL" or "OLATE").
   bool ParseSaltAnion(unsigned count, bool doubling);
-  bool ParseElementHydride(unsigned copies, unsigned length);
   bool ParsePrefixedAcidStem(TokenCode prefix, bool& given_back);
   bool ParsePhenolParent();
 
@@ -232,6 +230,15 @@ class NameParser {
   // kSuffixStemDepthLimit the name is refused.
   unsigned suffixStemDepth = 0;
   static constexpr unsigned kSuffixStemDepthLimit = 1000;
+
+  // ---- element hydride parents (hydride_steps.cpp) ----
+  // The element stem at the cursor and its ending: `copies` chains of
+  // `length` atoms (one chain for the parent endings, copies for "YL"),
+  // then the suffix step, or a pending substituent in state 3.
+  bool ParseElementHydride(unsigned copies, unsigned length);
+  // The lambda token at the cursor, its value ("^{5}", "*5*", "~5~", "^5",
+  // "5") and "-", then a one-atom hydride of that valence and its ending.
+  bool ParseLambdaHydride();
 
   // ---- aldehyde, oxime and acid-anion groups (suffix_groups.cpp) ----
   // Builds the group of an "-ATE" word (BuildAteGroups' table) once per
@@ -254,7 +261,6 @@ class NameParser {
   // name at the cursor, 0 when there is none.
   int ParseCyclicParent(std::uint32_t& value);
   bool ParseRingParentEnding(int kind, std::uint32_t value);
-  bool ParseLambdaHydride();
   bool ParseOrthoMetaPara(LocantCode first, LocantCode second, unsigned position);
 
   std::int32_t state = 0;

@@ -46,7 +46,6 @@ int NameParser::ParseCyclicParent(std::uint32_t& value) {
 
 bool NameParser::ParseRingParentEnding(int, std::uint32_t) { return lexer.ShowPosition(); }
 
-bool NameParser::ParseLambdaHydride() { return lexer.ShowPosition(); }
 
 bool NameParser::ParseOrthoMetaPara(LocantCode, LocantCode, unsigned) { return lexer.ShowPosition(); }
 
@@ -149,7 +148,8 @@ bool Driver::Run() {
         outcome = StereoPrefix();
         break;
       case DriverRow::kLambda:
-        return p.ParseLambdaHydride();
+        outcome = p.ParseLambdaHydride() ? Outcome::kContinue : Outcome::kFail;
+        break;
       case DriverRow::kLocantStart:
         if (!InStates(p.state, {0, 1, 3, 5})) return Error();
         outcome = LocantList();

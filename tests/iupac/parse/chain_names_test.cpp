@@ -343,7 +343,6 @@ TEST(ChainNames, RefusedWords) {
       {"CYCLOHEXANOYL", 10},    // OYL on a ring
       {"DICYCLOHEXANOYL", 12},  // multiplied OYL on a ring
       // Steps of later word classes show where they are needed.
-      {"DISULFANE", 2},            // an element hydride after a multiplier
       {"THIOACETIC ACID", 4},      // a retained acid stem after a chalcogen prefix
       {"4-METHYLPHENOL", 12},      // the phenol parent
       {"ETHANE DICHLORIDE", 9},    // the anion of a salt

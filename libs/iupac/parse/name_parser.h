@@ -231,6 +231,16 @@ class NameParser {
   unsigned suffixStemDepth = 0;
   static constexpr unsigned kSuffixStemDepthLimit = 1000;
 
+  // ---- ring-parent endings (ring_ending.cpp) ----
+  // The ending after a ring parent of kind 1-4 (3 and 4 take a final "E"
+  // and the vowel suffixes without it; 2 and 4 an added-hydrogen group);
+  // h is the indicated-hydrogen locant, 0 for none, negated for one that
+  // holds only when the name part ends right after the parent.
+  bool ParseRingParentEnding(int kind, std::int32_t h);
+  // The parent that the cyclic-parent step built, with its indicated
+  // hydrogen; null while no ring parent is recognised.
+  std::unique_ptr<ParseFragment> TakeParentFragment(int kind, std::int32_t h);
+
   // ---- element hydride parents (hydride_steps.cpp) ----
   // The element stem at the cursor and its ending: `copies` chains of
   // `length` atoms (one chain for the parent endings, copies for "YL"),
@@ -260,7 +270,6 @@ class NameParser {
   // The cyclic-parent step: the parent kind 1-4 of a ring or cyclic parent
   // name at the cursor, 0 when there is none.
   int ParseCyclicParent(std::uint32_t& value);
-  bool ParseRingParentEnding(int kind, std::uint32_t value);
   bool ParseOrthoMetaPara(LocantCode first, LocantCode second, unsigned position);
 
   std::int32_t state = 0;
@@ -273,6 +282,11 @@ class NameParser {
   bool ionic = false;
   ParseScope* scope = nullptr;  // innermost frame, owned with its parents
 };
+
+// A replacement for NameParser::TakeParentFragment, for tests of the ring
+// endings (null restores the parser's own); returns the previous one.
+using ParentFragmentTaker = std::unique_ptr<ParseFragment> (*)(NameParser& parser, int kind, std::int32_t h);
+ParentFragmentTaker SetParentFragmentTaker(ParentFragmentTaker taker);
 
 // Parses the name into the molecule (which is not cleared: pass an empty
 // one) and post-processes whatever was built, also after a failed parse.

@@ -10,6 +10,7 @@
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/neighbour_queries.h"
+#include "iupac/locants.h"
 #include "iupac/parse/attachment_selection.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/fragment_copy.h"
@@ -183,6 +184,20 @@ bool NameParser::AddImplicitHydrogens(ZQAtomBase* atom, unsigned count) {
   return true;
 }
 
+namespace {
+
+// An O locant names its atom by the locant alone, without a look at its
+// hydrogens. An oxygen that already has two bonds, no hydrogen and no
+// negative charge has no bond to give: another group there would make it
+// hypervalent (two ester groups written at one O locant).
+bool OxygenLocantIsFull(std::uint32_t site, const ZQAtomBase* atom) {
+  if (site <= kPolicyDoubleBondAtom || LocantKindOf(site) != kLocantKindO) return false;
+  return atom->GetAtomicNumber() == 8 && atom->GetImplicitHCount() == 0 && atom->GetFormalCharge() >= 0 &&
+         atom->GetDegree() >= 2;
+}
+
+}  // namespace
+
 bool NameParser::AttachRecords(ZQMolBase& mol, ParseFragment* target, AttachmentRecord* list, ZQAtomBase* reserved,
                                std::uint32_t reserved_count) {
   if (target == nullptr) return lexer.ShowPosition();
@@ -205,7 +220,7 @@ bool NameParser::AttachRecords(ZQMolBase& mol, ParseFragment* target, Attachment
       if (record->atom == nullptr || StageOf(record->site) != stage) continue;
       const unsigned order = static_cast<unsigned>(record->kind);
       ZQAtomBase* atom = SelectAttachmentAtom(record->site, target, order, reserved, reserved_count);
-      if (atom == nullptr) return lexer.ShowPosition();
+      if (atom == nullptr || OxygenLocantIsFull(record->site, atom)) return lexer.ShowPosition();
       BondAtoms(mol, record->atom, atom, order);
     }
   }

@@ -50,12 +50,6 @@ unsigned BondOrderSum(const ZQAtomBase* atom) {
   return sum;
 }
 
-bool HasAromaticBond(const ZQAtomBase* atom) {
-  for (BondIter bond(atom->IterBonds()); bond; ++bond)
-    if (bond->IsAromatic()) return true;
-  return false;
-}
-
 bool IsBareDivalentCarbon(const ZQAtomBase* atom) {
   return atom->GetAtomicNumber() == 6 && atom->GetDegree() == 2 && atom->GetImplicitHCount() == 0 &&
          atom->GetFormalCharge() == 0;
@@ -225,6 +219,12 @@ bool ParseNameToStructure(ROVeza::ZQMolBase& molecule, const char* name) {
   NameParser parser(molecule, name);
   const bool parsed = parser.Parse();
   return FinishParsedStructure(parser, parsed);
+}
+
+bool HasAromaticBond(const ZQAtomBase* atom) {
+  for (BondIter bond(atom->IterBonds()); bond; ++bond)
+    if (bond->IsAromatic()) return true;
+  return false;
 }
 
 }  // namespace ZQIUPAC

@@ -210,16 +210,54 @@ class NameParser {
   // ---- steps of word classes not built yet (prefix_words.cpp) ----
   // Each shows the position and fails until its word class is built: the
   // anion of a salt after a cation part ("DI", "MONO", numerals, "HEMI",
-  // "SEMI", "SESQUI" in state 5), an element hydride stem after a
-  // multiplying word, a retained acid stem after "HYDRAZONO", "IMIDO",
+  // "SEMI", "SESQUI" in state 5), a retained acid stem after "HYDRAZONO", "IMIDO",
   // "PEROXY" or a chalcogen prefix (`given_back` set when the prefix is to
   // be read as a linking prefix after all), the phenol parent ("PHEN" with
-  // "OL" or "OLATE") and the general suffix word after a kept final E.
+  // "OL" or "OLATE").
   bool ParseSaltAnion(unsigned count, bool doubling);
-  bool ParseElementHydride(unsigned copies, unsigned length);
   bool ParsePrefixedAcidStem(TokenCode prefix, bool& given_back);
   bool ParsePhenolParent();
+
+  // ---- the suffix step after a parent (suffix_step.cpp) ----
+  // Locants, a multiplier and the suffix word after a complete parent in
+  // `fragment`; ends the name part (state 5), makes the parent a pending
+  // substituent (state 3) or opens an "ESTER" or oxime scope.
+  bool ParseSuffixPart();
+  // One suffix word and the end of the name part (the cursor on the word).
   bool ParseSuffixWord();
+  // Nesting of chain stems after parents ("...METHANEMETHANE..."): each
+  // enters the chain-stem word and comes back here; past
+  // kSuffixStemDepthLimit the name is refused.
+  unsigned suffixStemDepth = 0;
+  static constexpr unsigned kSuffixStemDepthLimit = 1000;
+
+  // ---- ring-parent endings (ring_ending.cpp) ----
+  // The ending after a ring parent of kind 1-4 (3 and 4 take a final "E"
+  // and the vowel suffixes without it; 2 and 4 an added-hydrogen group);
+  // h is the indicated-hydrogen locant, 0 for none, negated for one that
+  // holds only when the name part ends right after the parent.
+  bool ParseRingParentEnding(int kind, std::int32_t h);
+  // The parent that the cyclic-parent step built, with its indicated
+  // hydrogen; null while no ring parent is recognised.
+  std::unique_ptr<ParseFragment> TakeParentFragment(int kind, std::int32_t h);
+
+  // ---- element hydride parents (hydride_steps.cpp) ----
+  // The element stem at the cursor and its ending: `copies` chains of
+  // `length` atoms (one chain for the parent endings, copies for "YL"),
+  // then the suffix step, or a pending substituent in state 3.
+  bool ParseElementHydride(unsigned copies, unsigned length);
+  // The lambda token at the cursor, its value ("^{5}", "*5*", "~5~", "^5",
+  // "5") and "-", then a one-atom hydride of that valence and its ending.
+  bool ParseLambdaHydride();
+
+  // ---- aldehyde, oxime and acid-anion groups (suffix_groups.cpp) ----
+  // Builds the group of an "-ATE" word (BuildAteGroups' table) once per
+  // multiplier on the current fragment, at the queued locants when there
+  // are enough of them, else by policy 0. Each group's acidic atom takes a
+  // pending ester substituent when one fits, else it becomes the anion.
+  // False, position shown, for another word, a missing attachment atom, a
+  // repeated locant needing more than 15 primes or past the atom budget.
+  bool BuildAteGroups(TokenCode token);
 
   // ---- small word steps (token_classes.cpp) ----
   bool ParseIonCharge();
@@ -232,8 +270,6 @@ class NameParser {
   // The cyclic-parent step: the parent kind 1-4 of a ring or cyclic parent
   // name at the cursor, 0 when there is none.
   int ParseCyclicParent(std::uint32_t& value);
-  bool ParseRingParentEnding(int kind, std::uint32_t value);
-  bool ParseLambdaHydride();
   bool ParseOrthoMetaPara(LocantCode first, LocantCode second, unsigned position);
 
   std::int32_t state = 0;
@@ -247,6 +283,11 @@ class NameParser {
   ParseScope* scope = nullptr;  // innermost frame, owned with its parents
 };
 
+// A replacement for NameParser::TakeParentFragment, for tests of the ring
+// endings (null restores the parser's own); returns the previous one.
+using ParentFragmentTaker = std::unique_ptr<ParseFragment> (*)(NameParser& parser, int kind, std::int32_t h);
+ParentFragmentTaker SetParentFragmentTaker(ParentFragmentTaker taker);
+
 // Parses the name into the molecule (which is not cleared: pass an empty
 // one) and post-processes whatever was built, also after a failed parse.
 // True when the name was understood and, where one was needed, a Kekulé
@@ -259,6 +300,9 @@ bool ParseNameToStructure(ROVeza::ZQMolBase& molecule, const char* name);
 // needed, perceives aromaticity and applies the parser's stereo descriptors.
 // `parsed` is the parse's result; returns the final result.
 bool FinishParsedStructure(NameParser& parser, bool parsed);
+
+// Whether one of the atom's bonds carries the aromatic mark.
+bool HasAromaticBond(const ROVeza::ZQAtomBase* atom);
 
 // True when the atom cannot be given a double bond (by its connectivity,
 // valence, charge and element group).

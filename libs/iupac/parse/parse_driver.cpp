@@ -44,9 +44,7 @@ int NameParser::ParseCyclicParent(std::uint32_t& value) {
   return 0;
 }
 
-bool NameParser::ParseRingParentEnding(int, std::uint32_t) { return lexer.ShowPosition(); }
 
-bool NameParser::ParseLambdaHydride() { return lexer.ShowPosition(); }
 
 bool NameParser::ParseOrthoMetaPara(LocantCode, LocantCode, unsigned) { return lexer.ShowPosition(); }
 
@@ -82,7 +80,7 @@ bool Driver::Run() {
     if (p.state == 0 && p.scope->parent == nullptr && LookupNameLexicon(lexer, *p.molecule)) p.state = 5;
     std::uint32_t value = 0;
     if (const int kind = p.ParseCyclicParent(value); kind != 0) {
-      if (!p.ParseRingParentEnding(kind, value)) return false;
+      if (!p.ParseRingParentEnding(kind, static_cast<std::int32_t>(value))) return false;
       continue;
     }
     const TokenCode token = lexer.PeekToken();
@@ -149,7 +147,8 @@ bool Driver::Run() {
         outcome = StereoPrefix();
         break;
       case DriverRow::kLambda:
-        return p.ParseLambdaHydride();
+        outcome = p.ParseLambdaHydride() ? Outcome::kContinue : Outcome::kFail;
+        break;
       case DriverRow::kLocantStart:
         if (!InStates(p.state, {0, 1, 3, 5})) return Error();
         outcome = LocantList();
@@ -323,7 +322,7 @@ Driver::Outcome Driver::RingParentAfterLocants(LocantCode locant) {
   std::uint32_t value = 0;
   const int kind = p.ParseCyclicParent(value);
   if (kind != 2 && kind != 4) return Error(), Outcome::kFail;
-  return p.ParseRingParentEnding(kind, locant) ? Outcome::kContinue : Outcome::kFail;
+  return p.ParseRingParentEnding(kind, static_cast<std::int32_t>(locant)) ? Outcome::kContinue : Outcome::kFail;
 }
 
 bool Driver::HydrogenLocants(LocantCode& locant, TokenCode until) {
@@ -363,7 +362,7 @@ Driver::Outcome Driver::LocantList() {
       kind = p.ParseCyclicParent(value);
       if (kind != 0 && kind != 2 && kind != 4) return Error(), Outcome::kFail;
     }
-    if (kind != 0) return p.ParseRingParentEnding(kind, locant) ? Outcome::kContinue : Outcome::kFail;
+    if (kind != 0) return p.ParseRingParentEnding(kind, static_cast<std::int32_t>(locant)) ? Outcome::kContinue : Outcome::kFail;
     if (p.state != 0 && p.state != 3) return Error(), Outcome::kFail;
     p.AddHydrogenAt(locant);
     p.fragment.reset();

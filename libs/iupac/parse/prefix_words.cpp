@@ -70,13 +70,11 @@ bool IsAcidStemToken(TokenCode token) {
 
 // Word classes that are not built yet: each refuses its position.
 bool NameParser::ParseSaltAnion(unsigned, bool) { return lexer.ShowPosition(); }
-bool NameParser::ParseElementHydride(unsigned, unsigned) { return lexer.ShowPosition(); }
 bool NameParser::ParsePrefixedAcidStem(TokenCode, bool& given_back) {
   given_back = false;
   return lexer.ShowPosition();
 }
 bool NameParser::ParsePhenolParent() { return lexer.ShowPosition(); }
-bool NameParser::ParseSuffixWord() { return lexer.ShowPosition(); }
 
 namespace {
 
@@ -285,7 +283,7 @@ bool PrefixStep::Multiplying(unsigned count) {
     p.scope->multiplier = count;
     p.state = 2;
   }
-  if (HydrideStemClass(lexer.PeekToken()) != 0) return p.ParseElementHydride(count, count);
+  if (HydrideStemClass(lexer.PeekToken()) != 0) return p.ParseElementHydride(1, count);
   return true;
 }
 
@@ -305,7 +303,7 @@ bool PrefixStep::Numeral() {
         lexer.NextToken();
         if (lexer.PeekToken() == Tok::HYPHEN) lexer.NextToken();
       } else if (HydrideStemClass(lexer.PeekToken()) != 0) {
-        return p.ParseElementHydride(n, n);
+        return p.ParseElementHydride(1, n);
       }
       p.scope->multiplier = n;
       p.state = 2;

@@ -342,10 +342,7 @@ TEST(ChainNames, RefusedWords) {
       {"ETHENAL-", 7},
       {"CYCLOHEXANOYL", 10},    // OYL on a ring
       {"DICYCLOHEXANOYL", 12},  // multiplied OYL on a ring
-      {"PENTYNE-3-YL", 10},     // YL after the final E is the general suffix step, not built yet
-      {"PROPANEBIS(OLATE)", 7},  // so is BIS before a word other than the chalcogen acids
       // Steps of later word classes show where they are needed.
-      {"DISULFANE", 2},            // an element hydride after a multiplier
       {"THIOACETIC ACID", 4},      // a retained acid stem after a chalcogen prefix
       {"4-METHYLPHENOL", 12},      // the phenol parent
       {"ETHANE DICHLORIDE", 9},    // the anion of a salt

@@ -157,7 +157,7 @@ TEST(ParseDriver, RefusalsShowTheCaret) {
       {"WATER)", "Warning: Unexpected token 0000!\nWarning: WATER)\nWarning: ^\n"},
       {"2,3-", "Warning: 2,3-\nWarning:     ^\n"},
       {"(2CIS)-WATER", "Warning: (2CIS)-WATER\nWarning:   ^\n"},
-      {"$L", "Warning: $L\nWarning: ^\n"},
+      {"$L", "Warning: $L\nWarning:   ^\n"},  // no lambda value after the letter
       {"PARA", "Warning: PARA\nWarning:     ^\n"},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // The fourth parent builder: the retained organic parents whose words run
-// from S to Z ("SAFROLE" to "WEINREB AMIDE").
+// from S to Z ("SAFROLE" to "WEINREB AMIDE") and the amino acids with their
+// acyl groups.
 //
 // A case either builds its fragment from scratch (atoms with their final
 // hydrogens and charges, bonds made directly) or starts from another
@@ -17,6 +18,7 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
 #include "iupac/locants.h"
+#include "iupac/parse/builders/amino_acids.h"
 #include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/parent_builders.h"
@@ -544,8 +546,16 @@ Fragment Build(ZQMolBase& mol, TokenCode token) {
       mol.NewBond(o, Make(mol, kC, 3), 1);
       return f;
     }
-    default: return nullptr;
+    default: break;
   }
+  if (!IsAminoAcidToken(token)) return nullptr;
+  Fragment f = BuildAminoAcylFragment(mol, token);
+  if (IsAminoAcidAcidWord(token)) {
+    // The acid word completes the carboxyl of the acyl form.
+    ZQAtomBase* o = Join(mol, f->linkAtom, kO);
+    Finish(o, 1);
+  }
+  return f;
 }
 
 }  // namespace

@@ -263,3 +263,22 @@ TEST(ParentSToZ, TokensOfOtherBuildersBuildNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParentSToZSweep, AnswersItsCodesAndCreatesNothingForOthers) {
+  unsigned answered = 0;
+  for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
+    auto mol = NewMol();
+    auto fragment = BuildParentSToZ(*mol, static_cast<TokenCode>(code));
+    if (fragment != nullptr) {
+      ++answered;
+      EXPECT_GT(mol->AtomCount(), 0u) << code;
+    } else {
+      EXPECT_EQ(mol->AtomCount(), 0u) << code;
+    }
+  }
+  EXPECT_EQ(answered, 374u);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
+#include "iupac/parse/builders/scratch_atoms.h"
 
 namespace ZQIUPAC {
 
@@ -140,31 +141,17 @@ const Row* FindRow(TokenCode token) {
   return nullptr;
 }
 
-LocantCode ElementLocant(unsigned element) {
-  switch (element) {
-    case kO: return MakeLocant(kLocantKindO, 0);
-    case kS: return MakeLocant(kLocantKindS, 0);
-    case kSe: return MakeLocant(kLocantKindSe, 0);
-    default: return MakeLocant(kLocantKindTe, 0);
-  }
-}
-
 // Builds from scratch: atoms get their final counts, bonds change none.
 class Scratch {
  public:
   Scratch(ZQMolBase& mol, unsigned slots) : mol_(mol), f_(std::make_unique<ParseFragment>(slots)) {}
 
   ZQAtomBase* Atom(unsigned element, unsigned hydrogens = 0, int charge = 0) {
-    ZQAtomBase* atom = mol_.NewAtom(element);
-    atom->SetImplicitHCount(hydrogens);
-    if (charge != 0) atom->SetFormalCharge(charge);
-    return atom;
+    return NewFinalAtom(mol_, element, hydrogens, charge);
   }
   // A new atom bonded to `to`.
   ZQAtomBase* On(ZQAtomBase* to, unsigned element, unsigned hydrogens = 0, int charge = 0, unsigned order = 1) {
-    ZQAtomBase* atom = Atom(element, hydrogens, charge);
-    mol_.NewBond(to, atom, order);
-    return atom;
+    return NewFinalAtomOn(mol_, to, element, hydrogens, charge, order);
   }
   ZQAtomBase* Double(ZQAtomBase* to, unsigned element, unsigned hydrogens = 0) {
     return On(to, element, hydrogens, 0, 2);
@@ -266,7 +253,7 @@ Fragment BuildRow(ZQMolBase& mol, const Row& row) {
       b.f().atoms[0] = atom;
       if (row.unit == Unit::Inyl || row.unit == Unit::Sulfoxide || row.unit == Unit::One) b.Double(atom, kO);
       if (row.unit == Unit::One) b.Double(atom, kO);
-      if (row.unit == Unit::Hydride || row.unit == Unit::Inyl) b.f().SetLocant(ElementLocant(x), atom);
+      if (row.unit == Unit::Hydride || row.unit == Unit::Inyl) b.f().SetLocant(ChalcogenLocant(x), atom);
       if (row.unit == Unit::Inyl) b.f().SetLocant(kAttachKey7, atom);
       return b.Take();
     }
@@ -299,7 +286,7 @@ Fragment BuildRow(ZQMolBase& mol, const Row& row) {
       b.f().atoms = {n, atom};
       b.f().nitrogenAtom = n;
       b.f().linkAtom = atom;
-      b.f().SetLocant(ElementLocant(x), atom);
+      b.f().SetLocant(ChalcogenLocant(x), atom);
       return b.Take();
     }
     case Unit::Ketene:
@@ -313,7 +300,7 @@ Fragment BuildRow(ZQMolBase& mol, const Row& row) {
       } else if (row.unit == Unit::Ketone) {
         b.f().linkAtom = b.Double(c, x);
       } else {
-        b.f().SetLocant(ElementLocant(x), b.On(b.Double(c, kN), x, 1));
+        b.f().SetLocant(ChalcogenLocant(x), b.On(b.Double(c, kN), x, 1));
       }
       return b.Take();
     }
@@ -335,8 +322,8 @@ Fragment BuildRow(ZQMolBase& mol, const Row& row) {
       b.Bond(c, n3);
       ZQAtomBase* atom = b.Double(c, x);
       if (x != kO) {
-        atom->SetIntType(static_cast<int>(ElementLocant(x)));
-        b.f().SetLocant(ElementLocant(x), atom);
+        atom->SetIntType(static_cast<int>(ChalcogenLocant(x)));
+        b.f().SetLocant(ChalcogenLocant(x), atom);
       }
       b.f().atoms = {n1, c, n3};
       b.f().SetLocant(MakeLocant(kLocantKindN, 1), n1);

@@ -1,6 +1,6 @@
 // The fourth parent builder: the retained organic parents whose words run
 // from S to Z ("SAFROLE" to "WEINREB AMIDE") and the amino acids with their
-// acyl groups, and the chalcogen parents.
+// acyl groups, the chalcogen parents and the element parents.
 //
 // A case either builds its fragment from scratch (atoms with their final
 // hydrogens and charges, bonds made directly) or starts from another
@@ -21,6 +21,7 @@
 #include "iupac/parse/builders/amino_acids.h"
 #include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/chalcogen_parents.h"
+#include "iupac/parse/builders/element_parents.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/ring_dispatch.h"
@@ -550,6 +551,7 @@ Fragment Build(ZQMolBase& mol, TokenCode token) {
     default: break;
   }
   if (Fragment chalcogen = BuildChalcogenParent(mol, token)) return chalcogen;
+  if (Fragment element = BuildElementParent(mol, token)) return element;
   if (!IsAminoAcidToken(token)) return nullptr;
   Fragment f = BuildAminoAcylFragment(mol, token);
   if (IsAminoAcidAcidWord(token)) {

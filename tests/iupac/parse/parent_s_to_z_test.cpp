@@ -282,3 +282,19 @@ TEST(ParentSToZSweep, AnswersItsCodesAndCreatesNothingForOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The prefix builder takes "STEARYL" from this parent: C1 of an 18-carbon
+// chain.
+TEST(ParentSToZPrefix, StearylIsC1OfOctadecane) {
+  auto mol = NewMol();
+  ZQAtomBase* atom = ZQIUPAC::BuildSubstituentPrefix(*mol, Tok::STEARYL);
+  ASSERT_NE(atom, nullptr);
+  EXPECT_EQ(mol->AtomCount(), 18u);
+  EXPECT_EQ(ConstitutionKey(*mol), ConstitutionKeyOfSmiles("CCCCCCCCCCCCCCCCCC"));
+  EXPECT_EQ(atom->GetDegree(), 1u);
+  EXPECT_EQ(atom->GetIntType(), static_cast<int>(PlainLocant(1)));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The named ring-system builders of the name parser: every builder, with
-// position 0, into one molecule that is replaced every 10,000 atoms.
+// position 0, and the parent dispatch over the first parent builder's
+// codes, into one molecule that is replaced every 10,000 atoms.
 // Reported as fragments per second and atoms per second.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "chem/model/mol_factory.h"
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/benzene_derivatives.h"
+#include "iupac/parse/builders/parent_a_to_c_table.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
@@ -170,6 +172,28 @@ void BM_ParentDispatchAllCodes(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParentDispatchAllCodes);
+
+// The parent dispatch over the 489 codes of the first parent builder (the
+// codes whose base builder is not in yet answer nothing and count as none).
+void BM_ParentFragments(benchmark::State& state) {
+  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+  const std::size_t codes = ZQIUPAC::parent_table::ParentCodeCount();
+  std::int64_t fragments = 0, atoms = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < codes; ++i) {
+      const unsigned before = mol->AtomCount();
+      const auto token = static_cast<ZQIUPAC::TokenCode>(ZQIUPAC::parent_table::ParentCodeAt(i));
+      std::unique_ptr<ParseFragment> fragment = ZQIUPAC::BuildParentFragment(*mol, token);
+      benchmark::DoNotOptimize(fragment.get());
+      atoms += mol->AtomCount() - before;
+      fragments += fragment != nullptr;
+      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
+    }
+  }
+  state.counters["fragments_per_second"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+  state.counters["atoms_per_second"] = benchmark::Counter(static_cast<double>(atoms), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ParentFragments);
 
 }  // namespace
 

@@ -8,8 +8,10 @@
 // Selector bytes from 248 up call the named ring-system dispatch with any
 // 16-bit token (mostly one of the lexer's codes) and any 32-bit position.
 // Substituted benzenes and ring derivatives take any token and any position,
-// substituent prefixes any token. Selector bytes 240 to 247 build ion and
-// salt words (either flag), functional-class groups and suffix groups.
+// substituent prefixes any token.
+// The parent dispatch takes any 16-bit token. Selector bytes 240 to 247
+// build ion and salt words (either flag), functional-class groups and suffix
+// groups.
 // Every fragment is destroyed, and the molecule is replaced now and then.
 
 #include <cstddef>
@@ -27,6 +29,7 @@
 #include "iupac/parse/builders/hydride_builders.h"
 #include "iupac/parse/builders/ion_builders.h"
 #include "iupac/parse/builders/ring_dispatch.h"
+#include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
 
@@ -112,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Keep(atoms, fragment);
       continue;
     }
-    switch (selector % 21) {
+    switch (selector % 22) {
       case 0:
         if (!atoms.empty()) {
           ZQAtomBase* a = atoms[in.Word() % atoms.size()];
@@ -183,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ZQAtomBase* atom = ZQIUPAC::BuildSubstituentPrefix(*mol, static_cast<ZQIUPAC::TokenCode>(in.Word())))
           atoms.push_back(atom);
         break;
+      case 21: fragment = ZQIUPAC::BuildParentFragment(*mol, static_cast<ZQIUPAC::TokenCode>(in.Word())); break;
       default: {
         // A double bond inside a chain of at least four carbons.
         const unsigned n = 4 + in.Size();

@@ -20,6 +20,13 @@
 // coordinate record is written, and its own reader refuses it. Expression
 // records of the recursive kind, whose reading ends the process by design,
 // are passed over.
+//
+// Last, the bytes go the program's way: a format-15 molecule stream with
+// the standard handler reads them with ZQStreamReadMol and, on a stream of
+// its own, ZQStreamReadMCMol; every molecule read gets ring and aromaticity
+// perception, is written to a format-15 output stream, read back and
+// written again to the same bytes, and a lazily unpacked copy of it is
+// packed and unpacked to the same record.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +44,11 @@
 #include "chem/binary/mol_record_support.h"
 #include "chem/binary/molecule_record_set.h"
 #include "chem/binary/object_records.h"
+#include "chem/binary/standard_records.h"
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/formats/mol_writer.h"
 #include "chem/model/mol_factory.h"
 #include "chem/model/mc_mol.h"
 #include "chem/model/mol_base.h"
@@ -198,12 +210,81 @@ void MCMolRoundTrip(const void* data, size_t size) {
   if (WriteMC(back) != first) std::abort();
 }
 
+// A format-15 input stream over the bytes, its standard handler with the
+// expression reader that passes over the recursive kind.
+bool OpenBinaryStream(ROVeza::zqmolistream& in, const void* data, size_t size) {
+  if (!in.openstring(data, static_cast<uint32_t>(size)) || !in.SetFormat(ROVeza::ZQFormatBinaryV2)) return false;
+  return in.GetBinaryIOHandler().ReplaceReader(FuzzExprReadFxn());
+}
+
+// Writes through a format-15 output stream; empty when the record could not
+// be written (reported by the stream).
+template <class Write>
+std::string StreamBytes(Write write) {
+  ROVeza::zqmolostream out;
+  if (!out.openstring() || !out.SetFormat(ROVeza::ZQFormatBinaryV2)) std::abort();
+  write(out);
+  if (out.WriteFailed()) return std::string();
+  return out.GetString();
+}
+
+void CheckStreamWrite(ROVeza::ZQMolBase& mol) {
+  const std::string first = StreamBytes([&](ROVeza::zqmolostream& out) { ROVeza::ZQStreamWriteMol(out, mol); });
+  if (first.empty() || !mol.HasAtoms()) return;
+  ROVeza::zqmolistream in;
+  if (!OpenBinaryStream(in, first.data(), first.size())) std::abort();
+  ROVeza::ZQDefaultMol back;
+  if (!ROVeza::ZQStreamReadMol(in, back)) std::abort();
+  if (StreamBytes([&](ROVeza::zqmolostream& out) { ROVeza::ZQStreamWriteMol(out, back); }) != first) std::abort();
+}
+
+void CheckLazyCopy(const ROVeza::ZQMolBase& mol) {
+  const std::string expected = WriteMol(mol);
+  std::unique_ptr<ROVeza::ZQMolBase> lazy(ROVeza::ZQNewMolCopy(mol, ROVeza::ZQMolTypeLazy));
+  if (!lazy->Compress()) return;  // a record that cannot be written keeps the graph
+  if (!lazy->UnCompress()) std::abort();
+  if (WriteMol(*lazy) != expected) std::abort();
+}
+
+void StreamPath(const void* data, size_t size) {
+  {
+    ROVeza::zqmolistream in;
+    if (!OpenBinaryStream(in, data, size)) return;
+    ROVeza::ZQDefaultMol mol;
+    for (int n = 0; n < 64 && ROVeza::ZQStreamReadMol(in, mol); ++n) {
+      ROVeza::ZQPerceiveRingMembership(mol);
+      ROVeza::ZQMarkAromaticAtomsAndBonds(mol, ROVeza::ZQAromaticModelDefault, true, 6, false);
+      CheckStreamWrite(mol);
+      CheckLazyCopy(mol);
+    }
+  }
+  ROVeza::zqmolistream in;
+  if (!OpenBinaryStream(in, data, size)) return;
+  ROVeza::ZQDefaultMCMol mc;
+  for (int n = 0; n < 64 && ROVeza::ZQStreamReadMCMol(in, mc); ++n) {
+    ROVeza::ZQPerceiveRingMembership(mc);
+    ROVeza::ZQMarkAromaticAtomsAndBonds(mc, ROVeza::ZQAromaticModelDefault, true, 6, false);
+    if (mc.NumConfs() != 0 && mc.AtomCount() == 0) continue;
+    const std::string first =
+        StreamBytes([&](ROVeza::zqmolostream& out) { ROVeza::ZQStreamWriteMCMol(out, mc); });
+    if (first.empty() || !mc.HasAtoms()) continue;
+    ROVeza::zqmolistream again;
+    if (!OpenBinaryStream(again, first.data(), first.size())) std::abort();
+    ROVeza::ZQDefaultMCMol back;
+    if (!ROVeza::ZQStreamReadMCMol(again, back)) std::abort();
+    if (StreamBytes([&](ROVeza::zqmolostream& out) { ROVeza::ZQStreamWriteMCMol(out, back); }) != first)
+      std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
     ZQSystem::ZQGlobalErrorHandler.SetLevel(9);
     ZQSystem::ZQGlobalErrorHandler.SetErrorsFatal(false);
+    // Lazily unpacked molecules pack through the process-wide handler.
+    if (!ROVeza::ZQPackingBinaryIOHandler().ReplaceReader(FuzzExprReadFxn())) std::abort();
     return true;
   }();
   (void)quiet;
@@ -228,5 +309,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ValueRoundTrip<ZQSystem::ZQGrid<int>>(data, size, NoWalk);
   ValueRoundTrip<ZQSystem::ZQMultiGrid<float>>(data, size, NoWalk);
   MCMolRoundTrip(data, size);
+  StreamPath(data, size);
   return 0;
 }

@@ -22,6 +22,11 @@
 #include <vector>
 
 #include "chem/binary/binary_v1_encoder.h"
+#include "chem/formats/format_table.h"
+#include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_stream.h"
+#include "chem/model/graph_handles.h"
+#include "chem/model/tag_data.h"
 #include "support/run_tool.h"
 #include "support/test_data.h"
 #include "vokrani/name_encoders.h"
@@ -634,13 +639,14 @@ TEST_F(Program, RefusedSmilesRecordsAreNamed) {
   }
   EXPECT_EQ(r.err.find("Error reading", at), std::string::npos) << r.err;
 
-  // A format without a reader names its first record by number.
+  // Text in a binary file: records that cannot be read, named by number.
   const ToolResult unread = RunOn({}, Write("x.zqb", "@<TRIPOS>MOLECULE\ntitle\n"));
   EXPECT_EQ(unread.exitCode, 0);
   EXPECT_EQ(unread.out, "");
-  EXPECT_EQ(unread.err,
-            "Warning: No reader for ZQBinary v2 format is available.\n"
-            "Warning: Error reading molecule 1 in ZQBinary v2 format.\n");
+  EXPECT_NE(unread.err.find("Warning: Error reading from ZQBinary v2, return value was \"Read Length Failed\"\n"
+                            "Warning: Error reading molecule 1 in ZQBinary v2 format.\n"),
+            std::string::npos)
+      << unread.err;
 }
 
 TEST_F(Program, LookupWordsThatPassTheParserWarnAndUseDefaults) {
@@ -1101,12 +1107,6 @@ TEST_F(Program, FailedWritesAreFatal) {
     EXPECT_EQ(r.exitCode, 1) << out;
     EXPECT_NE(r.err.find(std::string("Fatal: Error writing output to ") + out + "\n"), std::string::npos) << r.err;
   }
-  // A format whose writer is not available writes nothing: not a success.
-  const ToolResult zqb = Run({"-nobanner", "-out", "y.zqb", smi});
-  EXPECT_EQ(zqb.exitCode, 1);
-  EXPECT_EQ(zqb.err,
-            "Warning: No writer for ZQBinary v2 format is available.\n"
-            "Fatal: Error writing output to y.zqb\n");
   // Names on a full standard output, and molecules written to it with "-".
   for (const char* options : {"", "-out - ", "-out .sdf "}) {
     const ToolResult r = Shell(std::string("\"$VOKRANI\" -nobanner ") + options + "in.smi > /dev/full");
@@ -1303,4 +1303,115 @@ TEST_F(Program, SLNOutputCarriesTheNames) {
   EXPECT_EQ(ReadFile(Path("y.sln")), "CH3CH2OH<name=" + quoted(names[0]) + ">\n" +
                                          "C[1]H:CH:CH:CH:CH:CH:@1<name=" + quoted(names[1]) + ">\n" +
                                          "OHC(=O)CH2Cl<name=" + quoted(names[2]) + ">\n");
+}
+
+// ---------------------------------------------------------------------------
+// Binary files (".zqb")
+
+// Every step-th record of a SMILES or SD text, up to count records.
+std::string SampleRecords(const std::string& text, bool sd, std::size_t count) {
+  std::vector<std::string> records;
+  const std::string end = sd ? "$$$$\n" : "\n";
+  for (size_t start = 0; start < text.size();) {
+    size_t stop = text.find(end, start);
+    stop = stop == std::string::npos ? text.size() : stop + end.size();
+    records.push_back(text.substr(start, stop - start));
+    start = stop;
+  }
+  const std::size_t step = std::max<std::size_t>(1, records.size() / count);
+  std::string out;
+  for (std::size_t i = 0; i < records.size(); i += step) out += records[i];
+  return out;
+}
+
+class ProgramBinaryFiles : public Program, public ::testing::WithParamInterface<const char*> {};
+
+// A file written as ".zqb" (and ".zqb.gz") and read back names the same
+// molecules, line for line.
+TEST_P(ProgramBinaryFiles, NamesSurviveTheRoundTrip) {
+  const std::string file = GetParam();
+  const bool sd = file.size() > 4 && file.substr(file.size() - 4) == ".sdf";
+  const std::string input =
+      Write(sd ? "x.sdf" : "x.smi", SampleRecords(vk_test_support::ReadTestData(file), sd, sd ? 15 : 25));
+  const ToolResult plain = RunOn({}, input);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  ASSERT_FALSE(plain.out.empty());
+  for (const char* out : {"y.zqb", "y.zqb.gz"}) {
+    const ToolResult written = RunOn({"-out", out}, input);
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const ToolResult read = RunOn({}, Path(out));
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.err, "") << out;
+    EXPECT_EQ(read.out, plain.out) << out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealSets, ProgramBinaryFiles,
+                         ::testing::Values("misc-sdf.smi", "nci5k.smi", "rdkit-ligands.smi", "rdkit-misc.smi",
+                                           "rdkit-unreadable.smi", "wehi10k.smi", "sdf/chemtool/sample.sdf",
+                                           "sdf/r-cran-rcdk/dhfr00008.sdf", "sdf/r-cran-rcdk/alanine.sdf",
+                                           "sdf/r-cran-rcdk/kegg.sdf", "sdf/rdkit-data/first_200.props.sdf",
+                                           "sdf/rdkit-data/egfr.sdf", "sdf/rdkit-data/bzr.sdf",
+                                           "sdf/rdkit-data/cdk2.sdf"));
+
+// "-tag": the molecules of the binary file carry their names as titles and
+// as SD data; writing that file again with the same options gives the same
+// bytes.
+TEST_F(Program, BinaryOutputWithATagIsStable) {
+  const std::string input =
+      Write("x.sdf", SampleRecords(vk_test_support::ReadTestData("sdf/rdkit-data/cdk2.sdf"), true, 12));
+  const std::vector<std::string> names = Names(input);
+  ASSERT_FALSE(names.empty());
+  ASSERT_EQ(RunOn({"-out", "y.zqb", "-tag", "NAME"}, input).exitCode, 0);
+
+  ROVeza::zqmolistream in(Path("y.zqb"));
+  ASSERT_TRUE(in.IsValid());
+  ASSERT_EQ(in.GetFormat(), ROVeza::ZQFormatBinaryV2);
+  ROVeza::ZQGraphMol mol;
+  std::size_t count = 0;
+  while (ROVeza::ZQStreamReadMol(in, mol)) {
+    ASSERT_LT(count, names.size());
+    EXPECT_EQ(mol->GetTitle(), names[count]);
+    EXPECT_EQ(ROVeza::ZQGetSDValue(*mol, "NAME"), names[count]);
+    ++count;
+  }
+  EXPECT_EQ(count, names.size());
+
+  const ToolResult again = RunOn({"-out", "z.zqb", "-tag", "NAME"}, Path("y.zqb"));
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+  const std::string first = ReadFile(Path("y.zqb"));
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(ReadFile(Path("z.zqb")), first);
+}
+
+// A binary file cut short or damaged: the records before the damage are
+// named, the damage is reported with its code name, and the run ends
+// normally.
+TEST_F(Program, DamagedBinaryFilesAreReportedAndReadingGoesOn) {
+  const std::string input = Write("x.smi", "CCO ethanol\nc1ccccc1 benzene\nCC(=O)O acetic\n");
+  const std::vector<std::string> names = Names(input);
+  ASSERT_EQ(names.size(), 3u);
+  ASSERT_EQ(RunOn({"-out", "y.zqb"}, input).exitCode, 0);
+  const std::string bytes = ReadFile(Path("y.zqb"));
+  ASSERT_GT(bytes.size(), 20u);
+
+  const ToolResult cut = RunOn({}, Write("cut.zqb", bytes.substr(0, bytes.size() - 7)));
+  EXPECT_EQ(cut.exitCode, 0);
+  EXPECT_EQ(Lines(cut.out), (std::vector<std::string>{names[0], names[1]}));
+  EXPECT_NE(cut.err.find("Warning: Error reading from ZQBinary v2, return value was \""), std::string::npos)
+      << cut.err;
+
+  // The second record's size byte made larger than the data: the first
+  // record is read, the rest is reported.
+  std::string damaged = bytes;
+  const size_t second = damaged.find(bytes.substr(0, 1), 1);
+  ASSERT_NE(second, std::string::npos);
+  damaged[second + 1] = static_cast<char>(0x7f);
+  const ToolResult bad = RunOn({}, Write("bad.zqb", damaged));
+  EXPECT_EQ(bad.exitCode, 0);
+  ASSERT_FALSE(Lines(bad.out).empty());
+  EXPECT_EQ(Lines(bad.out)[0], names[0]);
+  EXPECT_NE(bad.err.find("Warning: Error reading from ZQBinary v2, return value was \""), std::string::npos)
+      << bad.err;
 }

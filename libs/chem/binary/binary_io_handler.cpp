@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "chem/binary/standard_records.h"
 #include "platform/stream.h"
 #include "system/error_handler.h"
 #include "system/type_id.h"
@@ -185,7 +186,17 @@ const std::vector<ZQWriteFxnBase*>& ZQBinaryIOHandler::Writers() const { return 
 
 const std::vector<ZQObjectWriteFxn*>& ZQBinaryIOHandler::ObjectWriters() const { return m_impl->objectWriters; }
 
+namespace {
+
+// The list starts with the standard record set, whatever the order in which
+// the static objects of the program are made: a handler made at any time
+// receives it first.
+void SeedInitialisers();
+
+}  // namespace
+
 void ZQAddBinaryIOHandlerInitialiser(ZQBinaryIOHandlerInitialiser initialiser) {
+  SeedInitialisers();
   if (g_initialiserCount == g_initialiserCapacity) {
     const size_t capacity = g_initialiserCapacity == 0 ? 1024 : g_initialiserCapacity * 2;
     auto* grown = static_cast<ZQBinaryIOHandlerInitialiser*>(
@@ -201,7 +212,23 @@ void ZQAddBinaryIOHandlerInitialiser(ZQBinaryIOHandlerInitialiser initialiser) {
 }
 
 void ZQRunBinaryIOHandlerInitialisers(ZQBinaryIOHandler& handler) {
+  SeedInitialisers();
   for (size_t i = 0; i < g_initialiserCount; ++i) g_initialisers[i](handler);
 }
+
+namespace {
+
+void SeedInitialisers() {
+  static bool seeded = false;
+  if (seeded) return;
+  seeded = true;
+  ZQInstallBinaryMolServices();
+  ZQAddBinaryIOHandlerInitialiser(&ZQStandardBinaryIOInitialiser);
+}
+
+// Static start-up adds the standard initialiser before main runs.
+const bool g_standardSeeded = (SeedInitialisers(), true);
+
+}  // namespace
 
 }  // namespace ROVeza

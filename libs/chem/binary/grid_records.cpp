@@ -160,17 +160,53 @@ void AddGridReaders(ZQBinaryIOHandler& handler, const char* groupTag, const char
 
 }  // namespace
 
-bool ZQRegisterGridRecordIO(ZQBinaryIOHandler& handler) {
-  handler.AddWriter(ZQGridWriteFxn<ZQGrid<int>>("ZQIntGrid", "ZQIntGridData"));
-  handler.AddWriter(ZQMultiGridWriteFxn<ZQMultiGrid<int>>("ZQIntMultiGrid", "ZQIntMultiGridData"));
+void ZQAddIntGridReaders(ZQBinaryIOHandler& handler) {
   AddGridReaders<ZQGrid<int>, ZQGridDataReadFxn<int>>(handler, "ZQIntGrid", "ZQIntGridData");
+}
+
+void ZQAddIntMultiGridReaders(ZQBinaryIOHandler& handler) {
   AddGridReaders<ZQMultiGrid<int>, ZQMultiGridDataReadFxn<int>>(handler, "ZQIntMultiGrid", "ZQIntMultiGridData");
-  handler.AddWriter(ZQGridWriteFxn<ZQGrid<float>>("ZQFloatGrid", "ZQFloatGridData"));
-  handler.AddWriter(ZQMultiGridWriteFxn<ZQMultiGrid<float>>("ZQFloatMultiGrid", "ZQFloatMultiGridData"));
-  handler.AddWriter(ZQMultiGridWriteFxn<ZQFixedMultiGrid<float>>("ZQFloatMultiGrid", "ZQFloatMultiGridData"));
+}
+
+void ZQAddFloatGridReaders(ZQBinaryIOHandler& handler) {
   AddGridReaders<ZQGrid<float>, ZQGridDataReadFxn<float>>(handler, "ZQFloatGrid", "ZQFloatGridData");
+}
+
+void ZQAddFloatMultiGridReaders(ZQBinaryIOHandler& handler) {
   AddGridReaders<ZQMultiGrid<float>, ZQMultiGridDataReadFxn<float>>(handler, "ZQFloatMultiGrid",
                                                                     "ZQFloatMultiGridData");
+}
+
+void ZQAddIntGridWriter(ZQBinaryIOHandler& handler) {
+  handler.AddWriter(ZQGridWriteFxn<ZQGrid<int>>("ZQIntGrid", "ZQIntGridData"));
+}
+
+void ZQAddIntMultiGridWriter(ZQBinaryIOHandler& handler) {
+  handler.AddWriter(ZQMultiGridWriteFxn<ZQMultiGrid<int>>("ZQIntMultiGrid", "ZQIntMultiGridData"));
+}
+
+void ZQAddFloatGridWriter(ZQBinaryIOHandler& handler) {
+  handler.AddWriter(ZQGridWriteFxn<ZQGrid<float>>("ZQFloatGrid", "ZQFloatGridData"));
+}
+
+void ZQAddFloatMultiGridWriter(ZQBinaryIOHandler& handler) {
+  handler.AddWriter(ZQMultiGridWriteFxn<ZQMultiGrid<float>>("ZQFloatMultiGrid", "ZQFloatMultiGridData"));
+}
+
+void ZQAddFixedFloatMultiGridWriter(ZQBinaryIOHandler& handler) {
+  handler.AddWriter(ZQMultiGridWriteFxn<ZQFixedMultiGrid<float>>("ZQFloatMultiGrid", "ZQFloatMultiGridData"));
+}
+
+bool ZQRegisterGridRecordIO(ZQBinaryIOHandler& handler) {
+  ZQAddIntGridWriter(handler);
+  ZQAddIntMultiGridWriter(handler);
+  ZQAddIntGridReaders(handler);
+  ZQAddIntMultiGridReaders(handler);
+  ZQAddFloatGridWriter(handler);
+  ZQAddFloatMultiGridWriter(handler);
+  ZQAddFixedFloatMultiGridWriter(handler);
+  ZQAddFloatGridReaders(handler);
+  ZQAddFloatMultiGridReaders(handler);
   return true;
 }
 

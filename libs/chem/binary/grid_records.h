@@ -305,6 +305,19 @@ ZQBReturn ZQBReadFloatGridRecord(ZQPlatform::zqistream& in, ZQSystem::ZQGrid<flo
 ZQBReturn ZQBReadFloatMultiGridRecord(ZQPlatform::zqistream& in, ZQSystem::ZQMultiGrid<float>& grid,
                                       ZQBinaryIOHandler& handler);
 
+// The four readers of one grid class (group, data, geometry, generic
+// data), and the writer of one grid class, as the standard set registers
+// them.
+void ZQAddIntGridReaders(ZQBinaryIOHandler& handler);
+void ZQAddIntMultiGridReaders(ZQBinaryIOHandler& handler);
+void ZQAddFloatGridReaders(ZQBinaryIOHandler& handler);
+void ZQAddFloatMultiGridReaders(ZQBinaryIOHandler& handler);
+void ZQAddIntGridWriter(ZQBinaryIOHandler& handler);
+void ZQAddIntMultiGridWriter(ZQBinaryIOHandler& handler);
+void ZQAddFloatGridWriter(ZQBinaryIOHandler& handler);
+void ZQAddFloatMultiGridWriter(ZQBinaryIOHandler& handler);
+void ZQAddFixedFloatMultiGridWriter(ZQBinaryIOHandler& handler);
+
 // Registers the grid writers and readers in the order of the standard set:
 // the int grid and multi-grid writers, the readers of the int grid (group,
 // data, geometry, generic data) and of the int multi-grid, then the same

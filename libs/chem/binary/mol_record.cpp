@@ -49,7 +49,7 @@ ZQSystem::ZQCollectWriteFxn<ZQMolBase> ZQMolBaseGroupWriter() {
   return group;
 }
 
-bool ZQRegisterMolRecordIO(ZQBinaryIOHandler& handler) {
+void ZQAddMolRecordReaders(ZQBinaryIOHandler& handler, const ZQSystem::ZQReadFxnBase* afterDimension) {
   using namespace ZQSystem;
   handler.AddReader(ZQMolBaseReadFxn());
   handler.AddReader(ZQMolTitleReadFxn());
@@ -64,6 +64,7 @@ bool ZQRegisterMolRecordIO(ZQBinaryIOHandler& handler) {
   handler.AddReader(ZQMolEnergyReadFxn());
   handler.AddReader(ZQMolRadiiReadFxn());
   handler.AddReader(ZQMolDimensionReadFxn());
+  if (afterDimension) handler.AddReader(*afterDimension);
   handler.AddReader(ZQBasePODReadFxn<ZQBase>());
   handler.AddReader(ZQBasePODReadFxn<ZQMolBase>());
   handler.AddReader(ZQMolSDDataReadFxn());
@@ -71,9 +72,18 @@ bool ZQRegisterMolRecordIO(ZQBinaryIOHandler& handler) {
   handler.AddReader(ZQMolAtomPODReadFxn());
   handler.AddReader(ZQMolBondPODReadFxn());
   handler.AddReader(ZQGroupReadFxn<ZQMolBase, ZQBase>("ZQBase"));
+}
+
+void ZQAddBaseGroupWriter(ZQBinaryIOHandler& handler) {
+  using namespace ZQSystem;
   ZQCollectWriteFxn<ZQBase> base("ZQBase", false);
   base.Append(new ZQBasePODWriteFxn);
   handler.AddWriter(base);
+}
+
+bool ZQRegisterMolRecordIO(ZQBinaryIOHandler& handler) {
+  ZQAddMolRecordReaders(handler, nullptr);
+  ZQAddBaseGroupWriter(handler);
   handler.AddWriter(ZQMolBaseGroupWriter());
   return true;
 }

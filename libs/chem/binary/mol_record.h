@@ -36,6 +36,12 @@ namespace ROVeza {
 // The "ZQMolBase" group writer with its sub-writers in emission order.
 ZQSystem::ZQCollectWriteFxn<ZQMolBase> ZQMolBaseGroupWriter();
 
+// The readers of a plain molecule's records in their registration order,
+// with the given reader (when not null) right after the dimension reader.
+void ZQAddMolRecordReaders(ZQBinaryIOHandler& handler, const ZQSystem::ZQReadFxnBase* afterDimension);
+// The "ZQBase" group writer of generic data.
+void ZQAddBaseGroupWriter(ZQBinaryIOHandler& handler);
+
 // Registers what a handler needs to read and write plain molecules, in the
 // order of the standard set: the molecule readers, the generic-data
 // readers, the "ZQBase" group reader and writer, and the "ZQMolBase" group

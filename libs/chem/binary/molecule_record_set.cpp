@@ -9,36 +9,14 @@
 #include "chem/binary/mol_records.h"
 #include "chem/binary/record_groups.h"
 #include "chem/binary/rotor_records.h"
+#include "system/container.h"
 
 namespace ROVeza {
 
-namespace {
-
-// The molecule group with the rotor marks after the dimension, ahead of the
-// kept records.
-ZQSystem::ZQCollectWriteFxn<ZQMolBase> MolGroupWithRotors() {
-  const ZQSystem::ZQCollectWriteFxn<ZQMolBase> plain = ZQMolBaseGroupWriter();
-  ZQSystem::ZQCollectWriteFxn<ZQMolBase> group(plain.Tag(), false);
-  const auto& subs = plain.SubWriters();
-  for (std::size_t i = 0; i < subs.size(); ++i) {
-    if (i + 1 == subs.size()) group.Append(new ZQSystem::ZQMolRotorWriteFxn);
-    group.Append(subs[i]->CreateCopy());
-  }
-  return group;
-}
-
-}  // namespace
-
-bool ZQRegisterMoleculeRecordSet(ZQBinaryIOHandler& handler, bool compress) {
+void ZQAddMoleculeReaders(ZQBinaryIOHandler& handler, bool torsions, bool containerGroup) {
   using namespace ZQSystem;
-  // The plain-molecule readers in their order, with the rotor marks after
-  // the dimension.
-  ZQBinaryIOHandler plain;
-  ZQRegisterMolRecordIO(plain);
-  for (const ZQReadFxnBase* reader : plain.Readers()) {
-    handler.AddReader(*reader);
-    if (std::strcmp(reader->Tag(), "ZQMolDimension") == 0) handler.AddReader(ZQMolRotorReadFxn());
-  }
+  const ZQMolRotorReadFxn rotors;
+  ZQAddMolRecordReaders(handler, &rotors);
   handler.AddReader(ZQMCMolCartConfReadFxn());
   handler.AddReader(ZQMCMolBaseReadFxn(false));
   handler.AddReader(ZQMCMolBaseReadFxn(true));
@@ -47,18 +25,44 @@ bool ZQRegisterMoleculeRecordSet(ZQBinaryIOHandler& handler, bool compress) {
   handler.AddReader(ZQMCMolConfPDBDataReadFxn());
   handler.AddReader(ZQMCMolConfEnergyReadFxn());
   handler.AddReader(ZQMCMolConfDimensionReadFxn());
-  handler.AddReader(ZQMCMolConfTorsionsDefaultReadFxn());
+  if (torsions)
+    handler.AddReader(ZQMCMolConfTorsionsReadFxn());
+  else
+    handler.AddReader(ZQMCMolConfTorsionsDefaultReadFxn());
   handler.AddReader(ZQMCMolBaseGroupReadFxn());
+  if (containerGroup) handler.AddReader(ZQGroupReadFxn<ZQContainer, ZQBase>("ZQBase"));
   handler.AddReader(ZQGroupReadFxn<ZQBase, ZQBase>("ZQBase"));
   handler.AddReader(ZQExprReadFxn());
   handler.AddReader(ZQQMolExprReadFxn());
-  // The "ZQBase" group writer, then the molecule group with rotor marks.
-  for (const ZQWriteFxnBase* writer : plain.Writers())
-    if (writer->TypeId() != ZQTypeIdOf<ZQMolBase>()) handler.AddWriter(*writer);
-  handler.AddWriter(MolGroupWithRotors());
+}
+
+ZQSystem::ZQCollectWriteFxn<ZQMolBase> ZQMolGroupWriter(bool atomIntTypes, bool bondIntTypes) {
+  using namespace ZQSystem;
+  const ZQCollectWriteFxn<ZQMolBase> plain = ZQMolBaseGroupWriter();
+  ZQCollectWriteFxn<ZQMolBase> group(plain.Tag(), false);
+  const auto& subs = plain.SubWriters();
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    if (i + 1 == subs.size()) group.Append(new ZQMolRotorWriteFxn);
+    group.Append(subs[i]->CreateCopy());
+    if (std::strcmp(subs[i]->Tag(), "ZQMolAtomTypes") == 0) {
+      if (atomIntTypes) group.Append(new ZQMolAtomIntTypeWriteFxn);
+      if (bondIntTypes) group.Append(new ZQMolBondIntTypeWriteFxn);
+    }
+  }
+  return group;
+}
+
+void ZQAddMoleculeWriters(ZQBinaryIOHandler& handler, bool compress, bool atomIntTypes, bool bondIntTypes) {
+  handler.AddWriter(ZQMolGroupWriter(atomIntTypes, bondIntTypes));
   handler.AddWriter(ZQMCMolBaseGroupWriter(compress));
   handler.AddWriter(ZQQMolBaseGroupWriter());
-  handler.AddWriter(ZQExprWriteFxn());
+  handler.AddWriter(ZQSystem::ZQExprWriteFxn());
+}
+
+bool ZQRegisterMoleculeRecordSet(ZQBinaryIOHandler& handler, bool compress) {
+  ZQAddMoleculeReaders(handler, false, false);
+  ZQAddBaseGroupWriter(handler);
+  ZQAddMoleculeWriters(handler, compress, false, false);
   return true;
 }
 

@@ -7,8 +7,21 @@
 // (compressed when asked), of query molecules and of expressions.
 
 #include "chem/binary/binary_io_handler.h"
+#include "chem/binary/record_groups.h"
 
 namespace ROVeza {
+
+// The molecule readers of the standard set in their order: plain molecule
+// records with the rotor marks, multi-conformer records (with torsions the
+// reader that rebuilds conformers from them), the container group reader
+// when asked, the "ZQBase" group of plain objects and the query records.
+void ZQAddMoleculeReaders(ZQBinaryIOHandler& handler, bool torsions, bool containerGroup);
+// The "ZQMolBase" group writer with the rotor marks ahead of the kept
+// records, and the integer-type records after the atom types when asked.
+ZQSystem::ZQCollectWriteFxn<ZQMolBase> ZQMolGroupWriter(bool atomIntTypes, bool bondIntTypes);
+// The molecule, multi-conformer (compressed when asked) and query molecule
+// group writers, then the expression writer.
+void ZQAddMoleculeWriters(ZQBinaryIOHandler& handler, bool compress, bool atomIntTypes, bool bondIntTypes);
 
 // True.
 bool ZQRegisterMoleculeRecordSet(ZQBinaryIOHandler& handler, bool compress);

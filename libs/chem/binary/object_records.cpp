@@ -91,13 +91,18 @@ bool ZQRegisterContainerRecordIO(ZQBinaryIOHandler& handler) {
   handler.AddReader(ZQGroupReadFxn<ZQBase, ZQBase>("ZQBase"));
   ZQRegisterObjectPair<ZQGraphMol>(handler, "ZQBaseZQGraphMol");
   ZQRegisterObjectPair<ZQContainer>(handler, "ZQBaseZQContainer");
+  ZQAddHeaderRecords(handler);
+  return true;
+}
+
+void ZQAddHeaderRecords(ZQBinaryIOHandler& handler) {
+  using namespace ZQSystem;
   ZQCollectWriteFxn<ZQHeader> header("ZQHeader", false);
   header.Append(new ZQBaseWriteFxn<ZQHeader>);
   handler.AddWriter(header);
   handler.AddReader(ZQGroupReadFxn<ZQHeader, ZQHeader>("ZQHeader"));
   handler.AddReader(ZQBasePODReadFxn<ZQHeader>());
   ZQRegisterObjectPair<ZQHeader>(handler, "ZQBaseZQHeader");
-  return true;
 }
 
 }  // namespace ROVeza

@@ -25,6 +25,7 @@
 #include "chem/binary/record_dispatch.h"
 #include "chem/binary/scratch_streams.h"
 #include "chem/model/graph_handles.h"
+#include "chem/model/mc_mol_handle.h"
 #include "system/container.h"
 #include "system/object_value_traits.h"
 
@@ -32,6 +33,8 @@
 // generic data like the built-in value types.
 template <>
 struct ZQSystem::ZQGenericValueTraits<ROVeza::ZQGraphMol> : ZQSystem::ZQObjectValueTraits {};
+template <>
+struct ZQSystem::ZQGenericValueTraits<ROVeza::ZQMol> : ZQSystem::ZQObjectValueTraits {};
 
 namespace ROVeza {
 
@@ -56,6 +59,16 @@ struct ZQObjectRecordValue<ZQGraphMol> {
     return ZQBReadMolRecord(in, v.Mol(), h);
   }
 };
+template <>
+struct ZQObjectRecordValue<ZQMol> {
+  static bool Write(ZQPlatform::zqostream& out, const ZQMol& v, ZQBinaryIOHandler& h) {
+    return ZQBWriteMCMolRecord(out, v.Mol(), h);
+  }
+  static ZQBReturn Read(ZQPlatform::zqistream& in, ZQMol& v, ZQBinaryIOHandler& h) {
+    return ZQBReadMCMolRecord(in, v.Mol(), h);
+  }
+};
+
 template <>
 struct ZQObjectRecordValue<ZQSystem::ZQContainer> {
   static bool Write(ZQPlatform::zqostream& out, const ZQSystem::ZQContainer& v, ZQBinaryIOHandler& h) {
@@ -168,6 +181,11 @@ void ZQRegisterObjectPair(ROVeza::ZQBinaryIOHandler& handler, const char* name) 
 }  // namespace ZQSystem
 
 namespace ROVeza {
+
+// The run header's records as the standard set registers them: the
+// "ZQHeader" group writer, its group and generic-data readers, and its
+// object pair.
+void ZQAddHeaderRecords(ZQBinaryIOHandler& handler);
 
 // Registers, in the order of the standard set, the container and plain
 // "ZQBase" group readers, the molecule and container object pairs, the

@@ -1,6 +1,7 @@
 #include "chem/binary/record_dispatch.h"
 
 #include "chem/model/graph_handles.h"
+#include "chem/model/mc_mol_handle.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/query_mol.h"
 
@@ -57,6 +58,14 @@ ZQBReturn ZQBReadZQGraphMol(zqistream& in, ZQGraphMol& mol, ZQBinaryIOHandler& h
 
 bool ZQBWriteZQGraphMol(zqostream& out, const ZQGraphMol& mol, ZQBinaryIOHandler& handler) {
   return ZQBWriteMolRecord(out, mol.Mol(), handler);
+}
+
+ZQBReturn ZQBReadZQMol(zqistream& in, ZQMol& mol, ZQBinaryIOHandler& handler) {
+  return ZQBReadMCMolRecord(in, mol.Mol(), handler);
+}
+
+bool ZQBWriteZQMol(zqostream& out, const ZQMol& mol, ZQBinaryIOHandler& handler) {
+  return ZQBWriteMCMolRecord(out, mol.Mol(), handler);
 }
 
 }  // namespace ROVeza

@@ -19,6 +19,7 @@ namespace ROVeza {
 class ZQMolBase;
 class ZQQMolBase;
 class ZQGraphMol;
+class ZQMol;
 class ZQQMol;
 
 // Keeps a record that no reader took on the object being read. Target
@@ -91,5 +92,8 @@ bool ZQBWriteQMolHandleRecord(ZQPlatform::zqostream& out, const ZQQMol& source, 
 // The owning handle: its molecule is read or written.
 ZQBReturn ZQBReadZQGraphMol(ZQPlatform::zqistream& in, ZQGraphMol& mol, ZQBinaryIOHandler& handler);
 bool ZQBWriteZQGraphMol(ZQPlatform::zqostream& out, const ZQGraphMol& mol, ZQBinaryIOHandler& handler);
+// The multi-conformer molecule held by a ZQMol handle.
+ZQBReturn ZQBReadZQMol(ZQPlatform::zqistream& in, ZQMol& mol, ZQBinaryIOHandler& handler);
+bool ZQBWriteZQMol(ZQPlatform::zqostream& out, const ZQMol& mol, ZQBinaryIOHandler& handler);
 
 }  // namespace ROVeza

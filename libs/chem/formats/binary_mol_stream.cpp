@@ -8,6 +8,7 @@
 #include "chem/formats/mol_writer.h"
 #include "chem/formats/xyz_writer_seam.h"
 #include "chem/model/graph_handles.h"
+#include "chem/model/mc_mol_handle.h"
 #include "chem/model/mol_factory.h"
 
 namespace ROVeza {
@@ -65,6 +66,19 @@ unsigned ZQStreamWriteMolDirect(zqmolostream& out, const ZQMCMolBase& mol) {
     default: {
       std::unique_ptr<ZQMCMolBase> copy(mol.DuplicateMCMol());
       return ZQStreamWriteMCMol(out, *copy);
+    }
+  }
+}
+
+unsigned ZQStreamWriteMolDirect(zqmolostream& out, const ZQMol& mol) {
+  switch (out.GetFormat()) {
+    case ZQFormatBinaryV2:
+      return WriteRecord(out, mol, &ZQBWriteZQMol);
+    case ZQFormatXYZ:
+      return WriteXYZ(out, mol.Mol());
+    default: {
+      ZQMol copy(mol);
+      return ZQStreamWriteMCMol(out, copy.Mol());
     }
   }
 }

@@ -13,11 +13,13 @@
 namespace ROVeza {
 
 class ZQGraphMol;
+class ZQMol;
 class ZQMolBase;
 class zqmolostream;
 
 unsigned ZQStreamWriteMolDirect(zqmolostream& out, const ZQGraphMol& mol);
 unsigned ZQStreamWriteMolDirect(zqmolostream& out, const ZQMolBase& mol);
 unsigned ZQStreamWriteMolDirect(zqmolostream& out, const ZQMCMolBase& mol);
+unsigned ZQStreamWriteMolDirect(zqmolostream& out, const ZQMol& mol);
 
 }  // namespace ROVeza

@@ -7,6 +7,9 @@
 #include "chem/formats/cdx_format.h"
 #include "chem/binary/binary_v1_reader.h"
 #include "chem/binary/expression_records.h"
+#include "chem/binary/record.h"
+#include "chem/binary/record_dispatch.h"
+#include <cstring>
 #include "chem/formats/fasta_format.h"
 #include "chem/formats/macromodel_format.h"
 #include "chem/formats/format_table.h"
@@ -141,6 +144,65 @@ bool ReadBinaryV1Record(zqmolistream& in, ZQMolBase& mol, int flavor) {
   return !confs.empty();
 }
 
+// A conformer's generic data goes to the molecule made of it; its
+// "ZQConfTitle" item becomes the molecule's title.
+void TakeConformerData(ZQMolBase& mol, const ZQMCMolBase::Conf& conf) {
+  static_cast<ZQSystem::ZQBase&>(mol).AppendData(conf);
+  if (const std::string* title = mol.GetData<std::string>("ZQConfTitle")) {
+    const std::string text = *title;
+    mol.DeleteData("ZQConfTitle");
+    mol.SetTitle(text);
+  }
+}
+
+void ReportBinaryV2Failure(ZQBReturn code) {
+  ZQGlobalErrorHandler.Warning("Error reading from ZQBinary v2, return value was \"%s\"", ZQBReturnString(code));
+}
+
+// The tag of the next record, not consumed; false at the end of the data.
+bool PeekBinaryV2Tag(zqmolistream& in, char* tag) {
+  ZQPlatform::zqistream* bytes = in.GetActiveStream();
+  return bytes && ZQBPeekTag(*bytes, tag);
+}
+
+// A version-2 record: a molecule record fills the molecule; a
+// multi-conformer record gives its first conformer to the molecule and
+// queues the others as molecules of their own, in conformer order.
+bool ReadBinaryV2Record(zqmolistream& in, ZQMolBase& mol) {
+  char tag[ZQBTagBufferSize];
+  if (!PeekBinaryV2Tag(in, tag)) return false;
+  ZQPlatform::zqistream& bytes = *in.GetActiveStream();
+  if (std::strcmp(tag, "ZQMolBase") == 0) {
+    const ZQBReturn result = ZQBReadMolRecord(bytes, mol, in.GetBinaryIOHandler());
+    if (result == ZQBSuccess) return true;
+    ReportBinaryV2Failure(result);
+    return false;
+  }
+  ZQDefaultMCMol mc;
+  const int64_t position = in.tell();
+  const ZQBReturn result = ZQBReadMCMolRecord(bytes, mc, in.GetBinaryIOHandler());
+  std::vector<ZQMCMolBase::Conf*> confs;
+  for (ZQSystem::ZQIterHolder<ZQMCMolBase::Conf> c(mc.GetConfs()); !c.AtEnd(); ++c) confs.push_back(c.Target());
+  if (result != ZQBSuccess) {
+    mol.CopyFrom(mc);
+    if (!confs.empty()) TakeConformerData(mol, *confs.front());
+    if (in.IsValid() || mol.HasAtoms()) ReportBinaryV2Failure(result);
+    return false;
+  }
+  for (std::size_t k = 0; k < confs.size(); ++k) {
+    mc.SetActiveConf(confs[k]);
+    if (k == 0) {
+      mol.CopyFrom(mc);
+      TakeConformerData(mol, *confs[k]);
+    } else {
+      ZQMolBase* queued = ZQNewMolCopy(mc);
+      TakeConformerData(*queued, *confs[k]);
+      in.PushMol(queued, position);
+    }
+  }
+  return true;
+}
+
 bool Gather(zqmolistream& in, ZQMCMolBase& mc) {
   const ZQConfTestBase& test = in.GetConfTest();
   const bool fromQueue = ZQCheckConfCache(in, mc);
@@ -208,6 +270,8 @@ bool ZQReadMolByFormat(ZQMolBase& mol, zqmolistream& in) {
       return ZQReadSKCMol(in, mol);
     case ZQFormatBinaryV1:
       return ReadBinaryV1Record(in, mol, flavor);
+    case ZQFormatBinaryV2:
+      return ReadBinaryV2Record(in, mol);
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Error(std::string("File format not supported for reading."));
@@ -239,7 +303,10 @@ bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
     if (bad) ReportBadRecord(in, mol);
     // A record read without atoms is passed over, but said so: a record
     // never disappears from a run without a word.
-    if (ok && !mol.HasAtoms())
+    // Binary files hold records of other kinds (run headers, query
+    // molecules), which read as molecules without atoms: those are passed
+    // over without a word.
+    if (ok && !mol.HasAtoms() && in.GetFormat() != ZQFormatBinaryV2)
       ZQGlobalErrorHandler.Warning("Molecule %s in %s format has no atoms and is skipped.",
                                    RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
     if (!valid || (ok && mol.HasAtoms())) break;
@@ -330,9 +397,30 @@ bool ZQStreamReadMCMol(zqmolistream& in, ZQMCMolBase& mc) {
       if (!ok) mc.Clear();
       return ok;
     }
-    case ZQFormatBinaryV2:
-      if (ZQCheckConfCache(in, mc)) return true;
-      return ReaderMissing(format);
+    case ZQFormatBinaryV2: {
+      if (in.QueuedCount() != 0) return Gather(in, mc);
+      char tag[ZQBTagBufferSize];
+      if (!PeekBinaryV2Tag(in, tag)) return false;
+      if (std::strcmp(tag, "ZQMolBase") == 0) return Gather(in, mc);
+      ZQPlatform::zqistream& bytes = *in.GetActiveStream();
+      bool ok = false;
+      for (;;) {
+        const int64_t before = bytes.Tell();
+        const ZQBReturn result = ZQBReadMCMolRecord(bytes, mc, in.GetBinaryIOHandler());
+        ok = result == ZQBSuccess;
+        if (!ok && (in.IsValid() || mc.HasAtoms())) {
+          ZQGlobalErrorHandler.Warning("Error reading multi-conformer mol \"%s\" from %s.\nReturn value was \"%s\"",
+                                       mc.GetTitle(), ZQFormatName(format).c_str(), ZQBReturnString(result));
+          in.CountBadRecord();
+        }
+        if (!in.IsValid() || (ok && mc.HasAtoms())) break;
+        // A record that consumed nothing would be met again forever.
+        if (bytes.Tell() == before) break;
+        mc.Clear();
+      }
+      if (!ok) mc.Clear();
+      return ok;
+    }
     default:
       if (!ZQIsReadableFormat(format)) {
         ZQGlobalErrorHandler.Warning("Format %s was not readable.", ZQFormatName(format).c_str());

@@ -20,6 +20,8 @@
 #include "chem/formats/smiles_format.h"
 #include "chem/formats/tripos_types.h"
 #include "chem/formats/xyz_format.h"
+#include "chem/binary/record_dispatch.h"
+#include "chem/model/mc_mol_handle.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_factory.h"
 #include "chem/model/residue.h"
@@ -33,12 +35,18 @@ using ZQSystem::ZQGlobalErrorHandler;
 
 namespace {
 
-// A writable format whose writer has not been built: reported, nothing
-// written, and the stream marked as failed so that the output is not taken
-// for complete.
-void WriterMissing(zqmolostream& out, unsigned format) {
-  ZQGlobalErrorHandler.Warning("No writer for %s format is available.", ZQFormatName(format).c_str());
+// Format 15: one record through the stream's binary handler. A record that
+// cannot be written is reported with the molecule's title and the stream is
+// marked as failed, so that a run that lost a molecule does not pass for
+// complete.
+template <class M, class Writer>
+bool WriteBinaryRecord(zqmolostream& out, const M& mol, Writer writer) {
+  ZQPlatform::zqostream* bytes = out.GetActiveStream();
+  if (bytes && writer(*bytes, mol, out.GetBinaryIOHandler())) return true;
+  ZQGlobalErrorHandler.Warning("Error writing molecule \"%s\" in %s format.", mol.GetTitle(),
+                               ZQFormatName(ZQFormatBinaryV2).c_str());
   out.MarkWriteFailed();
+  return false;
 }
 
 // The pre-write steps the flavor chooses, then the MOL2 record.
@@ -165,7 +173,9 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
       WriteSLNRecord(out, mol, flavor);
       break;
     case ZQFormatBinaryV2:
-      WriterMissing(out, format);
+      // The record's result leaves the call's result as it is; a failure
+      // is reported and marked on the stream.
+      WriteBinaryRecord(out, mol, &ZQBWriteMolRecord);
       break;
     default:  // 0, 5, 6, 18, 20 and above
       ZQGlobalErrorHandler.Error(std::string("Output molecule format not correctly defined."));
@@ -182,10 +192,8 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQGraphMol& mol) { return ZQStreamW
 
 unsigned ZQStreamWriteMol(zqmolostream& out, const ZQMolBase& mol) {
   const unsigned format = out.GetFormat();
-  if (format == ZQFormatBinaryV2) {
-    WriterMissing(out, format);
-    return ZQWriteBinaryFailed;
-  }
+  if (format == ZQFormatBinaryV2)
+    return WriteBinaryRecord(out, mol, &ZQBWriteMolRecord) ? ZQWriteSuccess : ZQWriteBinaryFailed;
   if (format == ZQFormatXYZ) {
     // The XYZ writer leaves the molecule as it is: no copy is needed.
     ZQWriteXYZMol(out, mol, true, true);
@@ -216,8 +224,9 @@ unsigned ZQStreamWriteMCMol(zqmolostream& out, ZQMCMolBase& mc) {
       ZQStreamWriteMol(out, static_cast<ZQMolBase&>(mc));
       return ZQCheckAtomLimit(format, flavor, mc);
     case ZQFormatBinaryV2:
-      WriterMissing(out, format);
-      return ZQWriteBinaryFailed;
+      return WriteBinaryRecord(out, static_cast<const ZQMCMolBase&>(mc), &ZQBWriteMCMolRecord)
+                 ? ZQWriteSuccess
+                 : ZQWriteBinaryFailed;
     default:
       break;
   }
@@ -245,8 +254,17 @@ unsigned ZQStreamWriteMCMol(zqmolostream& out, ZQMCMolBase& mc) {
 }
 
 unsigned ZQStreamWriteMCMol(zqmolostream& out, const ZQMCMolBase& mc) {
+  if (out.GetFormat() == ZQFormatBinaryV2 && mc.CountOf(3) != 0)
+    return WriteBinaryRecord(out, mc, &ZQBWriteMCMolRecord) ? ZQWriteSuccess : ZQWriteBinaryFailed;
   std::unique_ptr<ZQMCMolBase> copy(mc.DuplicateMCMol());
   return ZQStreamWriteMCMol(out, *copy);
+}
+
+unsigned ZQStreamWriteMol(zqmolostream& out, const ZQMol& mol) {
+  if (out.GetFormat() == ZQFormatBinaryV2 && mol->CountOf(3) != 0)
+    return WriteBinaryRecord(out, mol.Mol(), &ZQBWriteMCMolRecord) ? ZQWriteSuccess : ZQWriteBinaryFailed;
+  ZQMol copy(mol);
+  return ZQStreamWriteMCMol(out, copy.Mol());
 }
 
 }  // namespace ROVeza

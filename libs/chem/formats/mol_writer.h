@@ -12,6 +12,7 @@
 namespace ROVeza {
 
 class ZQGraphMol;
+class ZQMol;
 class ZQMolBase;
 class zqmolostream;
 
@@ -29,6 +30,8 @@ unsigned ZQStreamWriteMol(zqmolostream& out, const ZQGraphMol& mol);
 
 unsigned ZQStreamWriteMCMol(zqmolostream& out, ZQMCMolBase& mc);
 unsigned ZQStreamWriteMCMol(zqmolostream& out, const ZQMCMolBase& mc);
+// A constant ZQMol handle: its molecule through ZQStreamWriteMCMol.
+unsigned ZQStreamWriteMol(zqmolostream& out, const ZQMol& mol);
 
 // SDF and MDL (2, 9): 1000 atoms or more without flavor bit 0x8; PDB (3):
 // 100000 atoms or more. Warns and gives 12; otherwise 0.

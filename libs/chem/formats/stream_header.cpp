@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "chem/binary/object_records.h"
+#include "chem/binary/record.h"
 #include "chem/formats/mol_stream.h"
 #include "platform/stream.h"
 #include "platform/string_utils.h"
+#include "system/error_handler.h"
 #include "system/container.h"
 
 namespace ROVeza {
@@ -62,6 +64,40 @@ bool ZQBReadObjectOrHeader(zqmolistream& in, ZQSystem::ZQBase& header) {
   }
   if (in.GetFormat() != kBinaryV2 || in.AtEnd()) return false;
   return ReadStreamHeader(in, header);
+}
+
+bool ZQWriteHeaderRecord(ZQPlatform::zqostream& out, const ZQSystem::ZQHeader& header,
+                         ZQBinaryIOHandler& handler) {
+  return ZQBWriteHeaderRecord(out, header, handler);
+}
+
+bool ZQWriteStreamHeader(zqmolostream& out, const ZQSystem::ZQHeader& header) {
+  if (out.GetFormat() != kBinaryV2) return false;
+  ZQPlatform::zqostream* active = out.GetActiveStream();
+  if (!active || !out.IsValid()) {
+    ZQSystem::ZQGlobalErrorHandler.Warning(std::string("Cannot write headers to a closed zqmolostream."));
+    return false;
+  }
+  if (active->Tell() != 0) {
+    ZQSystem::ZQGlobalErrorHandler.Warning(std::string("Headers must be written first to an zqmolstream."));
+    return false;
+  }
+  return ZQWriteHeaderRecord(*active, header, out.GetBinaryIOHandler());
+}
+
+bool ZQReadHeaderIfPresent(ZQPlatform::zqistream& in, ZQSystem::ZQHeader& header, ZQBinaryIOHandler& handler) {
+  // Tag names run to 1023 bytes.
+  char tag[ZQBTagBufferSize];
+  if (!ZQBReadTagName(in, tag)) return false;
+  if (!in.Seek(0)) return false;
+  if (std::strcmp(tag, "ZQHeader") != 0) return false;
+  return ZQBReadHeaderRecord(in, header, handler) == ZQBSuccess;
+}
+
+bool ZQReadStreamHeader(zqmolistream& in, ZQSystem::ZQHeader& header) {
+  ZQPlatform::zqistream* active = in.GetActiveStream();
+  if (!active || in.tell() != 0 || in.QueuedCount() != 0) return false;
+  return ZQReadHeaderIfPresent(*active, header, in.GetBinaryIOHandler());
 }
 
 }  // namespace ROVeza

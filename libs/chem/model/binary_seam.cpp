@@ -24,7 +24,7 @@ ZQBinaryMolServices ZQGetBinaryMolServices() {
 bool ZQHasBinaryMolServices() {
   const ZQBinaryMolServices s = ZQGetBinaryMolServices();
   return s.writeMol != nullptr && s.writeMCMol != nullptr && s.readMol != nullptr &&
-         s.readMCMol != nullptr;
+         s.readMCMol != nullptr && s.packingHandler != nullptr;
 }
 
 }  // namespace ROVeza

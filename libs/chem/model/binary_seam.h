@@ -44,6 +44,9 @@ struct ZQBinaryMolServices {
                        ZQBinaryIOHandler& handler) = nullptr;
   ZQBReturn (*readMCMol)(ZQPlatform::zqistream& in, ZQMCMolBase& mol,
                          ZQBinaryIOHandler& handler) = nullptr;
+  // The process-wide handler that lazily unpacked molecules pack through:
+  // the standard record set with compression on, made once on first use.
+  ZQBinaryIOHandler& (*packingHandler)() = nullptr;
 };
 
 // Installed once by the binary-format library.

@@ -1,5 +1,6 @@
 #include "chem/model/graph_handles.h"
 
+#include "chem/model/mc_mol_handle.h"
 #include "chem/model/query_mol.h"
 
 namespace ROVeza {
@@ -20,7 +21,21 @@ ZQGraphMol::ZQGraphMol(const ZQMolBase& mol, unsigned type) : m_mol(ZQNewMolCopy
 
 ZQGraphMol::ZQGraphMol(const ZQQMolBase& mol, unsigned type) : m_mol(ZQNewMolCopy(mol, type)) {}
 
+ZQGraphMol::ZQGraphMol(const ZQMol& other, unsigned type) : m_mol(ZQNewMolCopy(*other, type)) {}
+
+ZQGraphMol::ZQGraphMol(const ZQMCMolBase& mol, unsigned type) : m_mol(ZQNewMolCopy(mol, type)) {}
+
 ZQGraphMol::~ZQGraphMol() { delete m_mol; }
+
+ZQGraphMol& ZQGraphMol::operator=(const ZQMol& other) {
+  m_mol->CopyFrom(*other);
+  return *this;
+}
+
+ZQGraphMol& ZQGraphMol::operator=(const ZQMCMolBase& mol) {
+  if (&mol != m_mol) m_mol->CopyFrom(mol);
+  return *this;
+}
 
 ZQGraphMol& ZQGraphMol::operator=(const ZQGraphMol& other) {
   if (this != &other) {
@@ -66,7 +81,21 @@ ZQQMol::ZQQMol(const ZQQMolBase& mol, unsigned type) : m_mol(ZQNewQMolCopyQ(mol,
 
 ZQQMol::ZQQMol(const ZQMolBase& mol, unsigned type) : m_mol(ZQNewQMolCopy(mol, type)) {}
 
+ZQQMol::ZQQMol(const ZQMol& other, unsigned type) : m_mol(ZQNewQMolCopy(*other, type)) {}
+
+ZQQMol::ZQQMol(const ZQMCMolBase& mol, unsigned type) : m_mol(ZQNewQMolCopy(mol, type)) {}
+
 ZQQMol::~ZQQMol() { delete m_mol; }
+
+ZQQMol& ZQQMol::operator=(const ZQMol& other) {
+  m_mol->CopyFrom(static_cast<const ZQMolBase&>(*other));
+  return *this;
+}
+
+ZQQMol& ZQQMol::operator=(const ZQMCMolBase& mol) {
+  m_mol->CopyFrom(static_cast<const ZQMolBase&>(mol));
+  return *this;
+}
 
 ZQQMol& ZQQMol::operator=(const ZQQMol& other) {
   if (this != &other) {

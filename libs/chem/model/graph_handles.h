@@ -13,6 +13,7 @@ namespace ROVeza {
 
 class ZQQMolBase;
 class ZQQMol;
+class ZQMol;
 
 class ZQGraphMol {
  public:
@@ -26,12 +27,18 @@ class ZQGraphMol {
   explicit ZQGraphMol(const ZQMolBase& mol);
   ZQGraphMol(const ZQMolBase& mol, unsigned type);
   ZQGraphMol(const ZQQMolBase& mol, unsigned type);
+  ZQGraphMol(const ZQMol& other, unsigned type);
+  ZQGraphMol(const ZQMCMolBaseT<float, 3>& mol, unsigned type);
   ~ZQGraphMol();
 
   ZQGraphMol& operator=(const ZQGraphMol& other);
   ZQGraphMol& operator=(const ZQMolBase& mol);
   ZQGraphMol& operator=(const ZQQMol& other);
   ZQGraphMol& operator=(const ZQQMolBase& mol);
+  // CopyFrom of the multi-conformer molecule (its active conformer's
+  // coordinates); the held molecule keeps its kind.
+  ZQGraphMol& operator=(const ZQMol& other);
+  ZQGraphMol& operator=(const ZQMCMolBaseT<float, 3>& mol);
 
   ZQMolBase& operator*() const { return *m_mol; }
   ZQMolBase* operator->() const { return m_mol; }
@@ -53,12 +60,17 @@ class ZQQMol {
   explicit ZQQMol(const ZQQMolBase& mol);
   ZQQMol(const ZQQMolBase& mol, unsigned type);
   ZQQMol(const ZQMolBase& mol, unsigned type);
+  ZQQMol(const ZQMol& other, unsigned type);
+  ZQQMol(const ZQMCMolBaseT<float, 3>& mol, unsigned type);
   ~ZQQMol();
 
   ZQQMol& operator=(const ZQQMol& other);
   ZQQMol& operator=(const ZQQMolBase& mol);
   ZQQMol& operator=(const ZQGraphMol& other);
   ZQQMol& operator=(const ZQMolBase& mol);
+  // CopyFrom without expressions.
+  ZQQMol& operator=(const ZQMol& other);
+  ZQQMol& operator=(const ZQMCMolBaseT<float, 3>& mol);
 
   ZQQMolBase& operator*() const { return *m_mol; }
   ZQQMolBase* operator->() const { return m_mol; }

@@ -128,7 +128,11 @@ class ZQMolTmplt : public Base {
  public:
   ZQMolTmplt() : m_impl(this) {}
   ZQMolTmplt(const ZQMolTmplt& other) : Base(other), m_impl(this) {
-    m_impl.CopyFrom(other, true);
+    // A record that keeps a packed form copies that form as it is.
+    if constexpr (requires(Impl& a, const Impl& b) { a.Duplicate(b); })
+      m_impl.Duplicate(other.m_impl);
+    else
+      m_impl.CopyFrom(other, true);
   }
   explicit ZQMolTmplt(const ZQMolBase& other) : Base(other), m_impl(this) {
     m_impl.CopyFrom(other, true);
@@ -155,8 +159,18 @@ class ZQMolTmplt : public Base {
   }
   using Base::CopyFrom;  // keep the base's other forms (the query molecule's) visible
   bool CopyFrom(const ZQMolBase& source) override { return m_impl.CopyFrom(source, true); }
-  bool Compress() override { return false; }
-  bool UnCompress() override { return false; }
+  bool Compress() override {
+    if constexpr (requires(Impl& a) { a.Compress(); })
+      return m_impl.Compress();
+    else
+      return false;
+  }
+  bool UnCompress() override {
+    if constexpr (requires(Impl& a) { a.UnCompress(); })
+      return m_impl.UnCompress();
+    else
+      return false;
+  }
   unsigned AtomCount() const override { return m_impl.AtomCount(); }
   unsigned BondCount() const override { return m_impl.BondCount(); }
   unsigned CountOf(unsigned kind) const override {

@@ -213,7 +213,11 @@ TEST(BinaryIOHandler, InitialisersRunFirstAddedFirst) {
   char buf[256];
   while (size_t n = fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
   EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(output, "first-a first-b second counted 3000\n");
+  // The standard record set heads the list; the tool's own follow it.
+  EXPECT_EQ(output.rfind("ZQMolBase ZQMolTitle ZQMolCT ", 0), 0u) << output;
+  const std::string own = " ZQBaseZQAnnotation first-a first-b second counted 3000\n";
+  ASSERT_GE(output.size(), own.size());
+  EXPECT_EQ(output.substr(output.size() - own.size()), own) << output;
 }
 
 }  // namespace

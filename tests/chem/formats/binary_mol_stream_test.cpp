@@ -74,6 +74,7 @@ TEST(StreamWriteMolDirect, BinaryFormatWritesTheRecord) {
   zqmolostream out;
   ASSERT_TRUE(out.openstring());
   ASSERT_TRUE(out.SetFormat(ZQFormatBinaryV2));
+  out.GetBinaryIOHandler().Clear();  // without the standard set
   out.GetBinaryIOHandler().AddWriter(ByteWriter<ZQMolBase>('M', true));
   out.GetBinaryIOHandler().AddWriter(ByteWriter<ZQMCMolBase>('C', false));
   ZQGraphMol mol;

@@ -272,17 +272,19 @@ TEST_F(MolStreams, RefusedRecordsAreNamedByTitleOrNumber) {
             "Warning: Molecule 3 in MDL SDF format has no atoms and is skipped.\n");
 }
 
-TEST_F(MolStreams, ReaderThatIsNotBuiltStopsReading) {
+TEST_F(MolStreams, TextInABinaryFileGivesBadRecords) {
   WriteFile(Path("x.zqb"), "@<TRIPOS>MOLECULE\ntitle\n");
   MessageCapture capture;
   zqmolistream in(Path("x.zqb"));
   ASSERT_TRUE(in.IsValid());
   ZQDefaultMol mol;
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
-  EXPECT_EQ(capture.Take(),
-            "Warning: No reader for ZQBinary v2 format is available.\n"
-            "Warning: Error reading molecule 1 in ZQBinary v2 format.\n");
-  EXPECT_EQ(in.GetBadRecordCount(), 1u);
+  const std::string bad =
+      "Warning: data size corrupt in ZQBinary file\n"
+      "Warning: Error reading from ZQBinary v2, return value was \"Read Length Failed\"\n";
+  EXPECT_EQ(capture.Take(), bad + "Warning: Error reading molecule 1 in ZQBinary v2 format.\n" + bad +
+                                "Warning: Error reading molecule 2 in ZQBinary v2 format.\n");
+  EXPECT_EQ(in.GetBadRecordCount(), 2u);
 }
 
 TEST_F(MolStreams, ReadingWithoutAFormatIsFatal) {
@@ -427,15 +429,15 @@ TEST_F(MolStreams, GatheredConformersHandTheirPdbPairsToTheMolecule) {
     EXPECT_FALSE(ZQMolHasAnyPDBPair(*c));
 }
 
-TEST_F(MolStreams, UnreadableFormatInMultiConformerReading) {
+TEST_F(MolStreams, TextInABinaryStreamEndsMultiConformerReading) {
   MessageCapture capture;
   zqmolistream in;
   ASSERT_TRUE(in.openstring(std::string("C\n")));
   ZQDefaultMCMol mc;
-  // Gathering in a readable format without a reader stops cleanly.
   ASSERT_TRUE(in.SetFormat(ZQFormatBinaryV2));
   EXPECT_FALSE(ZQStreamReadMCMol(in, mc));
-  EXPECT_NE(capture.Take().find("No reader for ZQBinary v2 format is available."), std::string::npos);
+  EXPECT_FALSE(mc.HasAtoms());
+  EXPECT_FALSE(ZQStreamReadMCMol(in, mc));
 }
 
 // ---------------------------------------------------------------------------
@@ -589,15 +591,27 @@ TEST_F(MolStreams, MultiConformerWriting) {
   EXPECT_EQ(capture.Take(), "Warning: Format ZQBinary v1 was not writable\n");
 }
 
-TEST_F(MolStreams, WriterThatIsNotBuiltIsReported) {
+TEST_F(MolStreams, BinaryFormatWritesOneRecordPerMolecule) {
   MessageCapture capture;
   zqmolostream out;
   ASSERT_TRUE(out.openstring());
   ASSERT_TRUE(out.SetFormat(ZQFormatBinaryV2));
-  ZQDefaultMol mol = MolOf("C");
+  ZQDefaultMol mol = MolOf("C", "methane");
   EXPECT_EQ(ZQStreamWriteMol(out, mol), 0u);
-  EXPECT_EQ(capture.Take(), "Warning: No writer for ZQBinary v2 format is available.\n");
-  EXPECT_EQ(out.GetString(), "");
+  EXPECT_EQ(ZQStreamWriteMol(out, static_cast<const ZQMolBase&>(mol)), 0u);
+  EXPECT_EQ(capture.Take(), "");
+  EXPECT_FALSE(out.WriteFailed());
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(out.GetString()));
+  ASSERT_TRUE(in.SetFormat(ZQFormatBinaryV2));
+  for (int i = 0; i < 2; ++i) {
+    ZQDefaultMol back;
+    ASSERT_TRUE(ZQStreamReadMol(in, back)) << i;
+    EXPECT_STREQ(back.GetTitle(), "methane");
+    EXPECT_EQ(back.AtomCount(), 1u);
+  }
+  ZQDefaultMol none;
+  EXPECT_FALSE(ZQStreamReadMol(in, none));
 }
 
 TEST_F(MolStreams, GzipFileOutput) {

@@ -10,7 +10,11 @@
 #include "chem/model/expr_double.h"
 #include "chem/model/mol_builder.h"
 #include "chem/model/mol_factory.h"
+#include "chem/model/lazy_mol.h"
+#include "chem/model/mc_mol_handle.h"
+#include "chem/model/mini_mol.h"
 #include "chem/model/query_mol.h"
+#include "chem/model/tag_data.h"
 
 namespace ROVeza {
 namespace {
@@ -32,14 +36,16 @@ TEST(MolFactory, UnknownTypesWarnAndMakeTheDefaultKind) {
   struct Case {
     unsigned type;
     bool warns;
+    int typeId;
   };
-  for (const Case c :
-       {Case{1, false}, Case{0, true}, Case{2, true}, Case{3, true}, Case{4, true}}) {
+  const int plain = ZQSystem::ZQTypeIdOf<ZQDefaultMol>();
+  for (const Case c : {Case{1, false, plain}, Case{0, true, plain}, Case{2, false, ZQSystem::ZQTypeIdOf<ZQLazyMol>()},
+                       Case{3, false, ZQSystem::ZQTypeIdOf<ZQMiniMol>()}, Case{4, true, plain}}) {
     ::testing::internal::CaptureStderr();
     std::unique_ptr<ZQMolBase> mol(ZQNewMol(c.type));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, c.warns ? "Warning: nonexistent ZQMolBase type requested\n" : "") << c.type;
-    EXPECT_EQ(mol->TypeId(), ZQSystem::ZQTypeIdOf<ZQDefaultMol>());
+    EXPECT_EQ(mol->TypeId(), c.typeId) << c.type;
     EXPECT_EQ(mol->AtomCount(), 0u);
   }
   ::testing::internal::CaptureStderr();
@@ -47,6 +53,106 @@ TEST(MolFactory, UnknownTypesWarnAndMakeTheDefaultKind) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Warning: nonexistent ZQQMolBase type requested\n");
   EXPECT_EQ(q->TypeId(), ZQSystem::ZQTypeIdOf<ZQDefaultQMol>());
+}
+
+TEST(MolFactory, FurtherTypesCopyTheSource) {
+  ZQDefaultMol mol;
+  BuildChain(mol, "hcn");
+  for (unsigned type : {2u, 3u}) {
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<ZQMolBase> copy(ZQNewMolCopy(mol, type));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << type;
+    EXPECT_EQ(copy->AtomCount(), 2u);
+    EXPECT_EQ(copy->BondCount(), 1u);
+    EXPECT_STREQ(copy->GetTitle(), "hcn");
+  }
+  std::unique_ptr<ZQMolBase> lazy(ZQNewMolCopy(mol, 2));
+  float xyz[6];
+  ASSERT_TRUE(lazy->GetCoords(xyz));
+  EXPECT_FLOAT_EQ(xyz[3], 1.1f);
+  EXPECT_EQ(lazy->TypeId(), ZQSystem::ZQTypeIdOf<ZQLazyMol>());
+  EXPECT_TRUE(static_cast<ZQLazyMol&>(*lazy).Record().IsModified());
+  std::unique_ptr<ZQMolBase> mini(ZQNewMol(3));
+  EXPECT_FALSE(static_cast<ZQMiniMol&>(*mini).IsCompressed());
+}
+
+TEST(MolFactory, MultiConformerTypes) {
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<ZQMCMolBase> mc(ZQNewMCMol(1));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(mc->TypeId(), ZQSystem::ZQTypeIdOf<ZQDefaultMCMol>());
+  EXPECT_EQ(mc->NumConfs(), 1u);
+  EXPECT_NE(mc->GetActiveConf(), nullptr);
+
+  ::testing::internal::CaptureStderr();
+  mc.reset(ZQNewMCMol(2));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: nonexistent ZQMCMolBase type requested\n");
+  EXPECT_EQ(mc->TypeId(), ZQSystem::ZQTypeIdOf<ZQDefaultMCMol>());
+  EXPECT_EQ(mc->NumConfs(), 1u);
+  EXPECT_NE(mc->GetActiveConf(), nullptr);
+
+  // From any object: its generic data and nothing else.
+  ZQDefaultMol mol;
+  BuildChain(mol, "hcn");
+  ZQAtomBase* atom = &*ZQSystem::ZQIterHolder<ZQAtomBase>(mol.IterAtoms());
+  atom->AddData<int>(ZQSystem::ZQGetTag("mark"), 7);
+  ::testing::internal::CaptureStderr();
+  mc.reset(ZQNewMCMolFromBase(*atom, 7));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: nonexistent ZQMCMolBase type requested\n");
+  EXPECT_FALSE(mc->HasAtoms());
+  EXPECT_EQ(mc->NumConfs(), 1u);
+  ASSERT_NE(mc->GetData<int>(ZQSystem::ZQGetTag("mark")), nullptr);
+  EXPECT_EQ(*mc->GetData<int>(ZQSystem::ZQGetTag("mark")), 7);
+
+  // From a molecule: the SD data go to the one conformer with the title.
+  ZQSetSDData(mol, "NAME", "nitrile");
+  mc.reset(ZQNewMCMolCopy(mol));
+  EXPECT_EQ(mc->AtomCount(), 2u);
+  EXPECT_FALSE(ZQHasSDData(*mc));
+  EXPECT_TRUE(ZQHasSDData(*mc->GetActiveConf()));
+  EXPECT_STREQ(mc->GetActiveConf()->GetTitle(), "hcn");
+  std::unique_ptr<ZQMCMolBase> copy(ZQNewMCMolCopy2(*mc));
+  EXPECT_EQ(copy->AtomCount(), 2u);
+  EXPECT_EQ(copy->NumConfs(), 1u);
+}
+
+TEST(MolHandle, OwnsAMultiConformerMolecule) {
+  ZQDefaultMol mol;
+  BuildChain(mol, "hcn");
+  ZQAtomBase* atom = &*ZQSystem::ZQIterHolder<ZQAtomBase>(mol.IterAtoms());
+  atom->AddData<int>(ZQSystem::ZQGetTag("mark"), 7);
+  const ZQMol fromAtom(*atom, 1);
+  EXPECT_FALSE(fromAtom->HasAtoms());
+  ASSERT_NE(fromAtom->GetData<int>(ZQSystem::ZQGetTag("mark")), nullptr);
+
+  ZQMol handle;
+  ZQMCMolBase* held = &handle.Mol();
+  const ZQGraphMol graph(mol);
+  handle = graph;  // copied into the held molecule
+  EXPECT_EQ(&handle.Mol(), held);
+  EXPECT_EQ(handle->AtomCount(), 2u);
+  const ZQMol& same = handle;
+  handle = same;  // nothing
+  handle = *held;   // the held molecule itself: nothing
+  EXPECT_EQ(&handle.Mol(), held);
+  EXPECT_EQ(handle->AtomCount(), 2u);
+
+  ZQMol copy(handle);  // a duplicate
+  EXPECT_NE(&copy.Mol(), held);
+  EXPECT_EQ(copy->AtomCount(), 2u);
+  copy = fromAtom;  // replaced by a copy
+  EXPECT_FALSE(copy->HasAtoms());
+
+  // The other handles copy from a ZQMol.
+  ZQGraphMol back(handle, 1);
+  EXPECT_EQ(back->AtomCount(), 2u);
+  ZQGraphMol into;
+  ZQMolBase* kept = &into.Mol();
+  into = handle;
+  EXPECT_EQ(&into.Mol(), kept);
+  EXPECT_EQ(into->AtomCount(), 2u);
+  ZQQMol query(handle, 1);
+  EXPECT_EQ(query->AtomCount(), 2u);
 }
 
 TEST(MolFactory, CopiesWithAnUnknownTypeStillCopy) {

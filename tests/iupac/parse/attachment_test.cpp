@@ -567,7 +567,11 @@ TEST(FragmentCopy, NoFragmentIsRefused) {
   NameParser parser(*mol, "X");
   MessageCapture capture;
   EXPECT_FALSE(parser.AdoptFragment(nullptr));
-  EXPECT_FALSE(parser.AdoptParentRing(ZQIUPAC::Tok::CARBONYL));  // parent builders not yet built
+  // A parent word that no builder answers.
+  auto builder = ZQIUPAC::SetParentFragmentBuilder(
+      [](ZQMolBase&, ZQIUPAC::TokenCode) -> std::unique_ptr<ParseFragment> { return nullptr; });
+  EXPECT_FALSE(parser.AdoptParentRing(ZQIUPAC::Tok::CARBONYL));
+  ZQIUPAC::SetParentFragmentBuilder(builder);
   EXPECT_EQ(capture.Take(), "Warning: X\nWarning: ^\nWarning: X\nWarning: ^\n");
   EXPECT_EQ(parser.fragment, nullptr);
 

@@ -17,6 +17,8 @@
 #include "iupac/parse/builders/benzene_derivatives.h"
 #include "iupac/parse/builders/parent_a_to_c_table.h"
 #include "iupac/parse/builders/parent_builders.h"
+#include "iupac/parse/builders/parent_d_to_h_table.h"
+#include "iupac/parse/builders/parent_i_to_r_table.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
 
@@ -194,6 +196,43 @@ void BM_ParentFragments(benchmark::State& state) {
   state.counters["atoms_per_second"] = benchmark::Counter(static_cast<double>(atoms), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParentFragments);
+
+// The parent dispatch over a builder's tokens (each tried by the builders
+// before it first), into one molecule replaced every 10,000 atoms.
+void RunParentTokens(benchmark::State& state, const std::vector<ZQIUPAC::TokenCode>& tokens) {
+  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+  std::int64_t fragments = 0, atoms = 0;
+  for (auto _ : state) {
+    for (ZQIUPAC::TokenCode token : tokens) {
+      const unsigned before = mol->AtomCount();
+      std::unique_ptr<ParseFragment> fragment = ZQIUPAC::BuildParentFragment(*mol, token);
+      benchmark::DoNotOptimize(fragment.get());
+      atoms += mol->AtomCount() - before;
+      fragments += fragment != nullptr;
+      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
+    }
+  }
+  state.counters["fragments_per_second"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+  state.counters["atoms_per_second"] = benchmark::Counter(static_cast<double>(atoms), benchmark::Counter::kIsRate);
+}
+
+// The second parent builder: the codes of its table and "DESYL".
+void BM_ParentFragmentsDToH(benchmark::State& state) {
+  namespace table = ZQIUPAC::parent_table::d_to_h;
+  std::vector<ZQIUPAC::TokenCode> tokens{ZQIUPAC::Tok::DESYL};
+  for (std::size_t i = 0; i < table::CodeCount(); ++i) tokens.push_back(static_cast<ZQIUPAC::TokenCode>(table::CodeAt(i)));
+  RunParentTokens(state, tokens);
+}
+BENCHMARK(BM_ParentFragmentsDToH);
+
+// The third parent builder: the codes of its table.
+void BM_ParentFragmentsIToR(benchmark::State& state) {
+  namespace table = ZQIUPAC::parent_table::i_to_r;
+  std::vector<ZQIUPAC::TokenCode> tokens;
+  for (std::size_t i = 0; i < table::CodeCount(); ++i) tokens.push_back(static_cast<ZQIUPAC::TokenCode>(table::CodeAt(i)));
+  RunParentTokens(state, tokens);
+}
+BENCHMARK(BM_ParentFragmentsIToR);
 
 }  // namespace
 

@@ -55,14 +55,22 @@ const std::map<std::string, unsigned> kGreek = {
     {"alpha", 0x0e}, {"beta", 0x0f}, {"gamma", 0x10}, {"delta", 0x11}, {"epsilon", 0x12}};
 
 const std::map<std::string, unsigned> kElementKinds = {{"B", 0x01}, {"C", 0x02}, {"N", 0x03}, {"O", 0x04},
-                                                        {"S", 0x06}, {"As", 0x07}, {"Se", 0x08}, {"Te", 0x0a}};
+                                                        {"P", 0x05}, {"S", 0x06}, {"As", 0x07}, {"Se", 0x08}, {"Te", 0x0a}};
 
+// The elements 1 to 111 by symbol.
 const std::map<std::string, unsigned> kElements = {
-    {"H", 1},   {"Be", 4},  {"B", 5},   {"C", 6},   {"N", 7},   {"O", 8},   {"F", 9},   {"Al", 13},
-    {"S", 16},  {"Cl", 17}, {"Ar", 18}, {"Ca", 20}, {"Cr", 24}, {"Co", 27}, {"Cu", 29}, {"As", 33},
-    {"Se", 34}, {"Br", 35}, {"Cd", 48}, {"Sb", 51}, {"Te", 52}, {"I", 53},  {"Cs", 55}, {"Ba", 56},
-    {"Ce", 58}, {"Bi", 83}, {"At", 85}, {"Ac", 89}, {"Am", 95}, {"Cm", 96}, {"Bk", 97}, {"Cf", 98},
-    {"Bh", 107}};
+    {"H", 1}, {"He", 2}, {"Li", 3}, {"Be", 4}, {"B", 5}, {"C", 6}, {"N", 7}, {"O", 8}, {"F", 9}, {"Ne", 10},
+    {"Na", 11}, {"Mg", 12}, {"Al", 13}, {"Si", 14}, {"P", 15}, {"S", 16}, {"Cl", 17}, {"Ar", 18}, {"K", 19}, {"Ca", 20},
+    {"Sc", 21}, {"Ti", 22}, {"V", 23}, {"Cr", 24}, {"Mn", 25}, {"Fe", 26}, {"Co", 27}, {"Ni", 28}, {"Cu", 29}, {"Zn", 30},
+    {"Ga", 31}, {"Ge", 32}, {"As", 33}, {"Se", 34}, {"Br", 35}, {"Kr", 36}, {"Rb", 37}, {"Sr", 38}, {"Y", 39}, {"Zr", 40},
+    {"Nb", 41}, {"Mo", 42}, {"Tc", 43}, {"Ru", 44}, {"Rh", 45}, {"Pd", 46}, {"Ag", 47}, {"Cd", 48}, {"In", 49}, {"Sn", 50},
+    {"Sb", 51}, {"Te", 52}, {"I", 53}, {"Xe", 54}, {"Cs", 55}, {"Ba", 56}, {"La", 57}, {"Ce", 58}, {"Pr", 59}, {"Nd", 60},
+    {"Pm", 61}, {"Sm", 62}, {"Eu", 63}, {"Gd", 64}, {"Tb", 65}, {"Dy", 66}, {"Ho", 67}, {"Er", 68}, {"Tm", 69}, {"Yb", 70},
+    {"Lu", 71}, {"Hf", 72}, {"Ta", 73}, {"W", 74}, {"Re", 75}, {"Os", 76}, {"Ir", 77}, {"Pt", 78}, {"Au", 79}, {"Hg", 80},
+    {"Tl", 81}, {"Pb", 82}, {"Bi", 83}, {"Po", 84}, {"At", 85}, {"Rn", 86}, {"Fr", 87}, {"Ra", 88}, {"Ac", 89}, {"Th", 90},
+    {"Pa", 91}, {"U", 92}, {"Np", 93}, {"Pu", 94}, {"Am", 95}, {"Cm", 96}, {"Bk", 97}, {"Cf", 98}, {"Es", 99}, {"Fm", 100},
+    {"Md", 101}, {"No", 102}, {"Lr", 103}, {"Rf", 104}, {"Db", 105}, {"Sg", 106}, {"Bh", 107}, {"Hs", 108}, {"Mt", 109}, {"Ds", 110},
+    {"Rg", 111}};
 
 // Highest bond count (hydrogens and bond orders) of the elements that the
 // cases join; a charge of +1 adds one (ammonium), -1 takes one away for
@@ -74,9 +82,8 @@ unsigned MaxValence(unsigned element, int charge) {
     case 6: v = 4; break;
     case 7: v = charge > 0 ? 4 : 5; break;  // the oxoacid and oxide forms N(=O)(OH)3, HC#N=O
     case 8: v = charge > 0 ? 3 : 2; break;
-    case 9: v = 1; break;
     case 16: case 34: case 52: v = 6; break;
-    case 17: case 35: case 53: v = 7; break;
+    case 9: case 17: case 35: case 53: v = 7; break;  // the fluorine oxoacids F(=O)(=O)O
     case 33: case 83: v = charge > 0 ? 4 : 5; break;
     default: break;
   }
@@ -581,9 +588,19 @@ std::string Hex(unsigned value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: parent_skeleton_gen <parent_a_to_c.md> <tokens.tsv> <rows.inc>\n");
+  if (argc != 4 && argc != 8) {
+    std::fprintf(stderr,
+                 "usage: parent_skeleton_gen <table.md> <tokens.tsv> <rows.inc> [<codes> <outside> <first> <last>]\n");
     return 2;
+  }
+  // The builder's code count, how many of them lie outside its own stretch
+  // of the alphabet, and that stretch (the first builder's by default).
+  unsigned want_codes = 489, want_outside = 48, first_code = 28, last_code = 906;
+  if (argc == 8) {
+    want_codes = static_cast<unsigned>(std::stoul(argv[4]));
+    want_outside = static_cast<unsigned>(std::stoul(argv[5]));
+    first_code = static_cast<unsigned>(std::stoul(argv[6]));
+    last_code = static_cast<unsigned>(std::stoul(argv[7]));
   }
   g_path = argv[1];
   ReadTokens(argv[2]);
@@ -635,13 +652,14 @@ int main(int argc, char** argv) {
     g_line = row.line;
     for (unsigned code : row.codes) {
       if (!codes.insert(code).second) Bad("code " + std::to_string(code) + " in two rows");
-      if (code < 28 || code > 906) ++outside;
+      if (code < first_code || code > last_code) ++outside;
     }
   }
   g_line = 0;
-  if (codes.size() != 489 || outside != 48)
-    Bad("the table holds " + std::to_string(codes.size()) + " codes, " + std::to_string(outside) +
-        " outside 28-906; the builder knows 489, 48 outside");
+  if (codes.size() != want_codes || outside != want_outside)
+    Bad("the table holds " + std::to_string(codes.size()) + " codes, " + std::to_string(outside) + " outside " +
+        std::to_string(first_code) + "-" + std::to_string(last_code) + "; the builder knows " +
+        std::to_string(want_codes) + ", " + std::to_string(want_outside) + " outside");
 
   std::ostringstream atoms, bonds, slots, maps, stereo, records, swtch;
   unsigned atom_count = 0, bond_count = 0, slot_count = 0, map_count = 0, stereo_count = 0;
@@ -737,7 +755,7 @@ int main(int argc, char** argv) {
   }
 
   std::ofstream out(argv[3]);
-  out << "// Generated by parent_skeleton_gen from parent_a_to_c.md; do not edit.\n\n";
+  out << "// Generated by parent_skeleton_gen from " << g_path << "; do not edit.\n\n";
   out << "inline constexpr ParentAtomSpec kParentAtoms[] = {\n" << atoms.str() << "};\n\n";
   out << "inline constexpr ParentBondSpec kParentBonds[] = {\n" << bonds.str() << "};\n\n";
   out << "inline constexpr std::int16_t kParentSlots[] = {\n" << slots.str() << "};\n\n";

@@ -1,0 +1,33 @@
+#pragma once
+// Runs one row of a parent builder's compiled case table (the tables of
+// tools/parent_skeleton_gen.cpp): the base, the atoms the row changes or
+// makes in creation order, their bonds, final hydrogens and charges, the
+// slots, map entries, special slots and stereo centres.
+
+#include <memory>
+
+#include "iupac/parse/builders/parent_a_to_c_table.h"
+#include "iupac/parse/parse_fragment.h"
+
+namespace ROVeza {
+class ZQMolBase;
+}  // namespace ROVeza
+
+namespace ZQIUPAC {
+
+// The shared arrays that a table's rows index.
+struct ParentCaseArrays {
+  const parent_table::ParentAtomSpec* atoms;
+  const parent_table::ParentBondSpec* bonds;
+  const std::int16_t* slots;
+  const parent_table::ParentMapSpec* map;
+  const parent_table::ParentStereoSpec* stereo;
+};
+
+// The row's fragment, or null (creating nothing of its own) when its base
+// builder answers nothing. A special slot that the row does not name keeps
+// the base's atom.
+std::unique_ptr<ParseFragment> RunParentCase(ROVeza::ZQMolBase& mol, const parent_table::ParentRowSpec& row,
+                                             const ParentCaseArrays& arrays);
+
+}  // namespace ZQIUPAC

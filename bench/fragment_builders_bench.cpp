@@ -151,6 +151,30 @@ void BM_BenzeneDerivatives(benchmark::State& state) {
 }
 BENCHMARK(BM_BenzeneDerivatives);
 
+// Every code the parent dispatch answers, each through BuildParentFragment;
+// the count of codes is reported with the rate.
+void BM_ParentDispatchAllCodes(benchmark::State& state) {
+  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+  std::vector<ZQIUPAC::TokenCode> tokens;
+  for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
+    if (ZQIUPAC::BuildParentFragment(*mol, static_cast<ZQIUPAC::TokenCode>(code)) != nullptr)
+      tokens.push_back(static_cast<ZQIUPAC::TokenCode>(code));
+  }
+  mol.reset(ROVeza::ZQNewMol());
+  std::int64_t fragments = 0;
+  for (auto _ : state) {
+    for (ZQIUPAC::TokenCode token : tokens) {
+      benchmark::DoNotOptimize(ZQIUPAC::BuildParentFragment(*mol, token).get());
+      ++fragments;
+      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
+    }
+  }
+  state.counters["codes"] = static_cast<double>(tokens.size());
+  state.counters["fragments_per_second"] =
+      benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ParentDispatchAllCodes);
+
 // The parent dispatch over the 489 codes of the first parent builder (the
 // codes whose base builder is not in yet answer nothing and count as none).
 void BM_ParentFragments(benchmark::State& state) {

@@ -9,7 +9,9 @@
 // 16-bit token (mostly one of the lexer's codes) and any 32-bit position.
 // Substituted benzenes and ring derivatives take any token and any position,
 // substituent prefixes any token.
-// The parent dispatch takes any 16-bit token.
+// The parent dispatch takes any 16-bit token. Selector bytes 240 to 247
+// build ion and salt words (either flag), functional-class groups and suffix
+// groups.
 // Every fragment is destroyed, and the molecule is replaced now and then.
 
 #include <cstddef>
@@ -23,7 +25,9 @@
 #include "iupac/parse/builders/benzene_derivatives.h"
 #include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/fragment_primitives.h"
+#include "iupac/parse/builders/functional_builders.h"
 #include "iupac/parse/builders/hydride_builders.h"
+#include "iupac/parse/builders/ion_builders.h"
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/ring_system_builders.h"
@@ -86,6 +90,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::unique_ptr<ParseFragment> fragment;
     const std::uint32_t selector = in.Byte();
+    if (selector >= 240 && selector < 248) {
+      // Ion and salt words with either flag, functional-class groups with
+      // any three tokens, and suffix groups on a built atom or none, with a
+      // caller fragment or none.
+      const auto token = static_cast<ZQIUPAC::TokenCode>(in.Word());
+      if (selector < 243) {
+        ZQIUPAC::BuildIonOrElement(*mol, token, static_cast<unsigned char>(in.Byte() & 1));
+      } else if (selector < 245) {
+        const auto first = static_cast<ZQIUPAC::TokenCode>(in.Word());
+        ZQIUPAC::BuildFunctionalFragment(*mol, token, first, static_cast<ZQIUPAC::TokenCode>(in.Word()));
+      } else {
+        ZQAtomBase* parent = (!atoms.empty() && (in.Byte() & 1)) ? atoms[in.Word() % atoms.size()] : nullptr;
+        ParseFragment record(1);
+        ZQAtomBase* end = ZQIUPAC::AttachSuffixGroup(*mol, token, parent, (in.Byte() & 1) ? &record : nullptr);
+        if (end != nullptr) atoms.push_back(end);
+      }
+      continue;
+    }
     if (selector >= 248) {
       const std::uint32_t word = in.Word();
       const auto token = static_cast<ZQIUPAC::TokenCode>((selector & 1) ? word : word % 2700);

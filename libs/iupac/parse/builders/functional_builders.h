@@ -6,9 +6,8 @@
 // Also the suffix groups on a parent atom (carbothioyl, sulfonimidoyl, azo,
 // peroxy, ...), recorded for later locants.
 //
-// The group builders are not built yet: BuildFunctionalFragment builds
-// nothing and AttachSuffixGroup answers no atom. Tests install a replacement
-// through SetFunctionalFragmentBuilder.
+// Tests install a replacement for BuildFunctionalFragment through
+// SetFunctionalFragmentBuilder.
 
 #include "iupac/parse/parse_fragment.h"
 #include "iupac/parse/token_codes.h"

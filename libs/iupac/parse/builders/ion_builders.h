@@ -2,8 +2,6 @@
 // Ions and single-atom species of salt and addition words ("SODIUM",
 // "CHLORIDE", "HYDRATE", "CITRATE"), each a separate species of the
 // molecule, charged or neutralised as the parser's flag asks.
-//
-// The ion tables are not built yet: every token builds nothing.
 
 #include "iupac/parse/token_codes.h"
 

@@ -3,6 +3,7 @@
 // through the parser's operations.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -369,7 +370,8 @@ namespace {
 // The developer tool prints the result, the canonical SMILES and the name of
 // each line.
 TEST(Name2Smiles, PrintsResultSmilesAndName) {
-  const std::string input = testing::TempDir() + "name2smiles_input.txt";
+  // Named by process: runs from other build trees may share the directory.
+  const std::string input = testing::TempDir() + "name2smiles_input." + std::to_string(::getpid()) + ".txt";
   {
     std::FILE* file = std::fopen(input.c_str(), "w");
     ASSERT_NE(file, nullptr);

@@ -736,12 +736,6 @@ TEST(ChainNamesEndToEnd, ParentFragments) {
 }
 
 TEST(ChainNamesEndToEnd, SuffixGroups) {
-  if (!BuilderKnows([](ZQMolBase& mol) {
-        ZQAtomBase* carbon = mol.NewAtom(6);
-        carbon->SetImplicitHCount(4);
-        return ZQIUPAC::AttachSuffixGroup(mol, Tok::OXY, carbon, nullptr) != nullptr;
-      }))
-    GTEST_SKIP() << "AttachSuffixGroup not built yet";
   ExpectStructures({{"METHYLOXYETHANE", "COCC"}});
 }
 

@@ -53,4 +53,13 @@ void SetBondOrderAdjustingHydrogens(ROVeza::ZQBondBase* bond, unsigned order);
 // the acid name.
 bool IsAcidStemToken(TokenCode token);
 
+// The anion words of salt names (120 codes: "CHLORIDE", "SULFATE",
+// "TOSYLATE" ...); with `hydro_forms` also "HYDRATE", "HYDROBROMIDE",
+// "HYDROCHLORIDE", "HYDROFLUORIDE", "HYDROIODIDE", "HYDROTRIIODIDE" and
+// "METHIODIDE", which name a salt only after a base.
+bool IsAnionToken(TokenCode token, bool hydro_forms);
+
+// The retained diacid stems ("SUCCIN", "MALON", "PHTHAL" ...: 48 codes).
+bool IsDiacidStemToken(TokenCode token);
+
 }  // namespace ZQIUPAC

@@ -207,15 +207,15 @@ class NameParser {
   // the cursor; false fails the parse (already reported).
   bool ParsePrefixWord(TokenCode token);
 
-  // ---- steps of word classes not built yet (prefix_words.cpp) ----
-  // Each shows the position and fails until its word class is built: the
-  // anion of a salt after a cation part ("DI", "MONO", numerals, "HEMI",
-  // "SEMI", "SESQUI" in state 5), a retained acid stem after "HYDRAZONO", "IMIDO",
-  // "PEROXY" or a chalcogen prefix (`given_back` set when the prefix is to
-  // be read as a linking prefix after all), the phenol parent ("PHEN" with
-  // "OL" or "OLATE").
+  // The anion of a salt after a cation part (acid_suffix.cpp): "DI",
+  // "MONO", numerals give `count` anions; "HEMI", "SEMI", "SESQUI" set
+  // `doubling`, which doubles what was built first.
   bool ParseSaltAnion(unsigned count, bool doubling);
+  // A retained acid stem after "HYDRAZONO", "IMIDO", "PEROXY" or a
+  // chalcogen prefix (acid_rows.cpp); `given_back` set when the prefix is
+  // to be read as a linking prefix after all.
   bool ParsePrefixedAcidStem(TokenCode prefix, bool& given_back);
+  // The phenol parent: "PHEN" with "OL" or "OLATE" (driver_ring_parents.cpp).
   bool ParsePhenolParent();
 
   // ---- the suffix step after a parent (suffix_step.cpp) ----
@@ -259,6 +259,35 @@ class NameParser {
   // repeated locant needing more than 15 primes or past the atom budget.
   bool BuildAteGroups(TokenCode token);
 
+  // ---- suffix groups on a parent atom (parent_suffix.cpp) ----
+  // Builds the group of the suffix `token` on `atom` of the parent
+  // `fragment` (with `greek`, Greek locants after the groups that take
+  // them), optionally with a replacement word ("THIO", "IMIDO", "OTHIOIC"
+  // ...) and the locant number `c` of the atom for its element locants.
+  // Returns the fragment, or null (the fragment deleted) for a token it does
+  // not know or when attaching the pending prefixes failed.
+  std::unique_ptr<ParseFragment> AttachParentSuffix(std::unique_ptr<ParseFragment> fragment,
+                                                    ROVeza::ZQAtomBase* atom, TokenCode token, bool greek,
+                                                    TokenCode replacement, unsigned c);
+
+  // ---- retained acid stems (acid_stems.cpp) ----
+  // The acid of a retained stem ("ACET", "BENZ", "OLE" ...) with the group
+  // of `suffix` on its acid carbon; null, nothing built, for a stem outside
+  // the tables.
+  std::unique_ptr<ParseFragment> BuildAcidStem(TokenCode stem, TokenCode suffix, TokenCode replacement);
+
+  // ---- retained diacid stems (diacid_stems.cpp) ----
+  // The diacid of a retained stem ("SUCCIN", "MALON", "PHTHAL" ...) with the
+  // groups of `suffix`; `third` is the acyl word read before a halide
+  // suffix, else 0. Null for a stem or suffix outside the tables.
+  std::unique_ptr<ParseFragment> BuildDiacidStem(TokenCode stem, TokenCode suffix, TokenCode third);
+
+  // ---- the acid-suffix step (acid_suffix.cpp) ----
+  // The words after a retained acid stem that the driver has read: "IC
+  // ACID", "ALDEHYDE", "AMIDE", "OYL CHLORIDE" ..., or the stem alone as a
+  // substituent; `replacement` is a replacement word read before the stem.
+  bool ParseAcidSuffix(TokenCode stem, TokenCode replacement);
+
   // ---- small word steps (token_classes.cpp) ----
   bool ParseIonCharge();
   bool ParseAcylHalide(TokenCode acyl);
@@ -270,6 +299,8 @@ class NameParser {
   // The cyclic-parent step: the parent kind 1-4 of a ring or cyclic parent
   // name at the cursor, 0 when there is none.
   int ParseCyclicParent(std::uint32_t& value);
+  // An o, m or p marker or an ORTHO, META or PARA word before a positional
+  // word (ortho_meta_para.cpp).
   bool ParseOrthoMetaPara(LocantCode first, LocantCode second, unsigned position);
 
   std::int32_t state = 0;

@@ -36,18 +36,6 @@ std::int32_t CloserOf(TokenCode opener) {
 
 }  // namespace
 
-// The cyclic-parent step and the ring-parent, lambda and ortho/meta/para
-// steps belong to the ring and word classes that are not built yet: no
-// cyclic parent is recognised, and the other steps refuse their position.
-int NameParser::ParseCyclicParent(std::uint32_t& value) {
-  value = 0;
-  return 0;
-}
-
-
-
-bool NameParser::ParseOrthoMetaPara(LocantCode, LocantCode, unsigned) { return lexer.ShowPosition(); }
-
 namespace {
 
 // The steps of the driver that need more than a few lines.

@@ -68,14 +68,6 @@ bool IsAcidStemToken(TokenCode token) {
   return std::find(std::begin(kAcidStems), std::end(kAcidStems), token) != std::end(kAcidStems);
 }
 
-// Word classes that are not built yet: each refuses its position.
-bool NameParser::ParseSaltAnion(unsigned, bool) { return lexer.ShowPosition(); }
-bool NameParser::ParsePrefixedAcidStem(TokenCode, bool& given_back) {
-  given_back = false;
-  return lexer.ShowPosition();
-}
-bool NameParser::ParsePhenolParent() { return lexer.ShowPosition(); }
-
 namespace {
 
 class PrefixStep {

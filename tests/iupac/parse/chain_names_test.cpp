@@ -426,6 +426,26 @@ TEST(ChainNames, AcidStemTokens) {
   EXPECT_EQ(count, 64u);
 }
 
+// The salt step counts the hydro forms as anions; "HYDROGEN <anion>" does not.
+TEST(ChainNames, AnionTokens) {
+  for (ZQIUPAC::TokenCode anion : {Tok::CHLORIDE, Tok::L2_FUROATE, Tok::TRIIODIDE, Tok::PEROXIDE, Tok::SULFATE})
+    EXPECT_TRUE(ZQIUPAC::IsAnionToken(anion, false));
+  for (ZQIUPAC::TokenCode hydro : {Tok::HYDROCHLORIDE, Tok::HYDRATE, Tok::METHIODIDE}) {
+    EXPECT_FALSE(ZQIUPAC::IsAnionToken(hydro, false));
+    EXPECT_TRUE(ZQIUPAC::IsAnionToken(hydro, true));
+  }
+  for (ZQIUPAC::TokenCode other : {Tok::PERACETATE, Tok::OXIDE, Tok::HYDROGEN, Tok::SODIUM, Tok::ATE})
+    EXPECT_FALSE(ZQIUPAC::IsAnionToken(other, true));
+  unsigned plain = 0;
+  unsigned withHydro = 0;
+  for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
+    plain += ZQIUPAC::IsAnionToken(static_cast<ZQIUPAC::TokenCode>(code), false) ? 1 : 0;
+    withHydro += ZQIUPAC::IsAnionToken(static_cast<ZQIUPAC::TokenCode>(code), true) ? 1 : 0;
+  }
+  EXPECT_EQ(plain, 120u);
+  EXPECT_EQ(withHydro, 127u);
+}
+
 // ---- substituent fragments at locants ----
 
 TEST(SubstituentLocants, ReadingALocantList) {

@@ -134,7 +134,7 @@ unsigned ParseLocant(const std::string& text) {
 enum BaseKind {
   kBaseNone, kBaseChain, kBaseCycloalkane, kBaseBenzene, kBaseBenzenePair, kBasePrimedBenzene, kBaseRing,
   kBaseNaphthalene, kBaseTetralin, kBaseChromene, kBaseBornane, kBaseNorbornane, kBaseCymene, kBaseCarvone,
-  kBaseAtom, kBaseParent
+  kBaseAtom, kBaseParent, kBaseIndole, kBaseMenthane
 };
 
 const std::map<std::string, BaseKind> kBaseWords = {
@@ -142,11 +142,13 @@ const std::map<std::string, BaseKind> kBaseWords = {
     {"benzene", kBaseBenzene},    {"ring", kBaseRing},           {"naphthalene", kBaseNaphthalene},
     {"tetralin", kBaseTetralin},  {"chromene", kBaseChromene},   {"bornane", kBaseBornane},
     {"norbornane", kBaseNorbornane}, {"cymene", kBaseCymene},    {"carvone", kBaseCarvone},
-    {"atom", kBaseAtom},          {"parent", kBaseParent}};
+    {"atom", kBaseAtom},          {"parent", kBaseParent},       {"indole", kBaseIndole},
+    {"menthane", kBaseMenthane}};
 
 const char* const kBaseEnum[] = {"kNone", "kChain", "kCycloalkane", "kBenzene", "kBenzenePair",
                                  "kPrimedBenzene", "kRing", "kNaphthalene", "kTetralin", "kChromene",
-                                 "kBornane", "kNorbornane", "kCymene", "kCarvone", "kAtom", "kParent"};
+                                 "kBornane", "kNorbornane", "kCymene", "kCarvone", "kAtom", "kParent",
+                                 "kIndole", "kMenthane"};
 
 struct Atom {
   std::string text;  // as first written
@@ -303,7 +305,10 @@ void ParseBase(Row& row, const std::string& cell) {
   };
   switch (row.base) {
     case kBaseChain: row.arg = Number(next()); row.flag = Number(next()); break;
-    case kBaseCycloalkane: case kBaseChromene: case kBaseCymene: case kBaseAtom: row.arg = Number(next()); break;
+    case kBaseCycloalkane: case kBaseChromene: case kBaseCymene: case kBaseAtom: case kBaseIndole:
+    case kBaseMenthane:
+      row.arg = Number(next());
+      break;
     case kBaseRing: row.base_token = QuotedToken(next()); row.arg = Number(next()); break;
     case kBaseParent: row.base_token = QuotedToken(next()); break;
     case kBaseBenzene:
@@ -548,8 +553,17 @@ void Settle(Row& row) {
     if (row.primed[k] < 0 || row.atoms[row.primed[k]].own != Make(kPlain, static_cast<unsigned>(k + 1), 0, 1))
       Bad("primed slot " + std::to_string(k + 1) + " holds another atom");
   }
+  // A named ring system may bring primed slots of its own (the phenyl of a
+  // flavan), which the row keeps.
   const bool two_rings = row.base == kBaseBenzenePair || row.base == kBasePrimedBenzene;
-  if (!row.forward && two_rings != !row.primed.empty()) Bad("primed atoms without a second ring, or the reverse");
+  const bool may_bring = row.base == kBaseRing || row.base == kBaseParent;
+  if (!row.forward && !may_bring && two_rings != !row.primed.empty())
+    Bad("primed atoms without a second ring, or the reverse");
+  if (may_bring) {
+    for (int index : row.primed) {
+      if (!row.atoms[index].base) Bad("a primed slot holds an atom the base does not make");
+    }
+  }
 }
 
 // The creation order of the atoms that the case makes: by tag, an atom

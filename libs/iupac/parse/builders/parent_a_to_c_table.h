@@ -28,6 +28,8 @@ enum ParentBase : std::uint8_t {
   kCarvone,         // BuildCarvone
   kAtom,            // BuildAtomFragment (arg)
   kParent,          // BuildParentFragment (token)
+  kIndole,          // BuildIndole (arg)
+  kMenthane,        // BuildMenthane (arg)
 };
 
 // An atom of a case: source 0 is made by the case (key: its own locant code,

@@ -62,6 +62,8 @@ std::unique_ptr<ParseFragment> BaseOf(ZQMolBase& mol, const ParentRowSpec& row) 
     case kCarvone: return BuildCarvone(mol);
     case kAtom: return BuildAtomFragment(mol, arg);
     case kParent: return BuildParentFragment(mol, row.base_token);
+    case kIndole: return BuildIndole(mol, arg);
+    case kMenthane: return BuildMenthane(mol, arg);
   }
   return nullptr;
 }
@@ -86,7 +88,7 @@ ZQAtomBase* WithOwnLocant(const ParseFragment& fragment, std::uint32_t code) {
 }  // namespace
 
 std::unique_ptr<ParseFragment> RunParentCase(ZQMolBase& mol, const ParentRowSpec& row,
-                                             const ParentCaseArrays& arrays) {
+                                             const ParentCaseArrays& arrays, UnnamedSpecials unnamed) {
   std::unique_ptr<ParseFragment> fragment = BaseOf(mol, row);
   if (fragment == nullptr || row.forward) return fragment;
   for (std::uint8_t position : row.cis) {
@@ -136,7 +138,11 @@ std::unique_ptr<ParseFragment> RunParentCase(ZQMolBase& mol, const ParentRowSpec
   ZQAtomBase** specials[4] = {&fragment->nitrogenAtom, &fragment->nitrogenAtom2, &fragment->linkAtom,
                               &fragment->linkAtom2};
   for (int s = 0; s < 4; ++s) {
-    if (row.special[s] >= 0) *specials[s] = atoms[static_cast<std::size_t>(row.special[s])];
+    if (row.special[s] >= 0) {
+      *specials[s] = atoms[static_cast<std::size_t>(row.special[s])];
+    } else if (unnamed == UnnamedSpecials::kClear) {
+      *specials[s] = nullptr;
+    }
   }
 
   const ParentStereoSpec* stereo = arrays.stereo + row.first_stereo;

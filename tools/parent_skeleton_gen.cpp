@@ -162,6 +162,7 @@ struct Atom {
   unsigned specials = 0;  // bits 0-3: [N] [N'] [X] [X']
   bool base = false;
   int base_slot = 0;      // (t)=s hint
+  unsigned base_key = 0;  // (t)=L hint: the base's map entry L
   int listing = 0;        // first position in the skeleton
   int preceding_tag = 0;  // highest tag written before it in its part
   unsigned bond_sum = 0;
@@ -183,6 +184,7 @@ struct Row {
   int arg = 0, flag = 0, tags = 0;
   std::vector<unsigned> cis;
   std::map<int, int> tag_slots;
+  std::map<int, unsigned> tag_keys;
   std::vector<std::string> order;
   std::vector<std::vector<std::string>> stereo;  // centre, neighbours..., value
   std::vector<Atom> atoms;
@@ -340,7 +342,15 @@ void ParseBase(Row& row, const std::string& cell) {
       }
     } else if (word.size() > 3 && word[0] == '(' && word.find(")=") != std::string::npos) {
       const std::size_t close = word.find(')');
-      row.tag_slots[Number(word.substr(1, close - 1))] = Number(word.substr(close + 2));
+      const std::string place = word.substr(close + 2);
+      const int tag = Number(word.substr(1, close - 1));
+      if (!place.empty() && place[0] >= '0' && place[0] <= '9') {
+        row.tag_slots[tag] = Number(place);
+      } else {
+        const unsigned key = ParseLocant(place);
+        if ((key >> 24) == kPlain) Bad("a base map hint names a plain locant: " + word);
+        row.tag_keys[tag] = key;
+      }
     } else {
       Bad("unknown base word " + word);
     }
@@ -503,6 +513,9 @@ void ParseSkeleton(Row& row, std::string text) {
 void Settle(Row& row) {
   const auto in_base = [&](const Atom& atom) -> bool {
     if (atom.tag != 0) return atom.tag <= row.tags;
+    // Another parent's atoms with a locant of their own (an amino nitrogen
+    // under N) are its own; the rows on a parent make only tagged atoms.
+    if (row.base == kBaseParent) return true;
     if ((atom.own >> 24) != kPlain) return false;
     const unsigned number = (atom.own >> 8) & 0xffff, letter = (atom.own >> 4) & 0xf, primes = atom.own & 0xf;
     switch (row.base) {
@@ -533,14 +546,20 @@ void Settle(Row& row) {
     // (A join to a new atom needs its final hydrogens, checked above.)
     if (!atom.base || atom.tag == 0 || row.forward) continue;
     const auto hint = row.tag_slots.find(atom.tag);
+    const auto key = row.tag_keys.find(atom.tag);
     if (hint != row.tag_slots.end()) {
       atom.base_slot = hint->second;
+    } else if (key != row.tag_keys.end()) {
+      atom.base_key = key->second;
     } else if (atom.hydrogens >= 0 || atom.charge_written || !atom.map.empty() || atom.specials != 0) {
       Bad("a base atom without its place in the base is changed: " + atom.text);
     }
   }
   for (const auto& [tag, slot] : row.tag_slots) {
-    if (tag > row.tags || slot < 1) Bad("a base slot hint outside the base");
+    if (tag > row.tags || slot < 1 || row.tag_keys.count(tag)) Bad("a base slot hint outside the base");
+  }
+  for (const auto& [tag, key] : row.tag_keys) {
+    if (tag > row.tags) Bad("a base map hint outside the base");
   }
   // Valence: hydrogens and bond orders (marked bonds count one) against the
   // element's highest valence.
@@ -687,7 +706,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < row.atoms.size(); ++i) {
       const Atom& atom = row.atoms[i];
       if (!atom.base || row.forward) continue;
-      if (atom.tag != 0 && atom.base_slot == 0) continue;  // left as the base made it
+      if (atom.tag != 0 && atom.base_slot == 0 && atom.base_key == 0) continue;  // left as the base made it
       local[i] = static_cast<int>(emitted.size());
       emitted.push_back(static_cast<int>(i));
     }
@@ -705,8 +724,8 @@ int main(int argc, char** argv) {
     int special_atom[4] = {-1, -1, -1, -1};
     for (std::size_t e = 0; e < emitted.size(); ++e) {
       const Atom& atom = row.atoms[emitted[e]];
-      const unsigned source = e >= new_begin ? 0 : atom.tag != 0 ? 2 : 1;
-      const unsigned key = source == 2 ? static_cast<unsigned>(atom.base_slot) : atom.own;
+      const unsigned source = e >= new_begin ? 0 : atom.tag == 0 ? 1 : atom.base_key != 0 ? 3 : 2;
+      const unsigned key = source == 2 ? static_cast<unsigned>(atom.base_slot) : source == 3 ? atom.base_key : atom.own;
       atoms << "    {" << source << ", " << atom.element << ", " << atom.hydrogens << ", "
             << (atom.charge_written || source == 0 ? atom.charge : -128) << ", " << Hex(key) << "},\n";
       ++atom_count;

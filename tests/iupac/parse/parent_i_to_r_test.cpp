@@ -510,4 +510,18 @@ TEST(ParentIToR, PrefixWordsTakeTheFirstSlot) {
   }
 }
 
+// The acids and anions derived from a sulfonyl parent answer nothing, and
+// make nothing, when that parent is not known.
+TEST(ParentIToR, DerivedCasesCheckTheirBase) {
+  auto none = [](ZQMolBase&, ZQIUPAC::TokenCode) -> std::unique_ptr<ParseFragment> { return nullptr; };
+  const ZQIUPAC::ParentFragmentBuilder previous = ZQIUPAC::SetParentFragmentBuilder(none);
+  for (unsigned code : {Tok::MESYLATE, Tok::MESYLIC, Tok::NAPHTHIONATE, Tok::NAPHTHIONIC, Tok::NOSYLATE,
+                        Tok::NOSYLIC}) {
+    std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+    EXPECT_EQ(Build(*mol, code), nullptr) << code;
+    EXPECT_EQ(mol->AtomCount(), 0u) << code;
+  }
+  ZQIUPAC::SetParentFragmentBuilder(previous);
+}
+
 }  // namespace

@@ -68,7 +68,8 @@ std::unique_ptr<ParseFragment> BaseOf(ZQMolBase& mol, const ParentRowSpec& row) 
   return nullptr;
 }
 
-// The base atom whose own locant code is `code`, wherever the base keeps it.
+// The base atom whose own locant code is `code`, wherever the base keeps it:
+// a slot, a primed slot, the locant map or a special slot.
 ZQAtomBase* WithOwnLocant(const ParseFragment& fragment, std::uint32_t code) {
   const auto own = [code](const ZQAtomBase* atom) {
     return atom != nullptr && static_cast<std::uint32_t>(atom->GetIntType()) == code;
@@ -81,6 +82,9 @@ ZQAtomBase* WithOwnLocant(const ParseFragment& fragment, std::uint32_t code) {
   }
   for (const auto& entry : fragment.locants) {
     if (own(entry.second)) return entry.second;
+  }
+  for (ZQAtomBase* atom : {fragment.nitrogenAtom, fragment.nitrogenAtom2, fragment.linkAtom, fragment.linkAtom2}) {
+    if (own(atom)) return atom;
   }
   return nullptr;
 }
@@ -107,6 +111,8 @@ std::unique_ptr<ParseFragment> RunParentCase(ZQMolBase& mol, const ParentRowSpec
       if (spec.key != 0) atoms[i]->SetIntType(static_cast<int>(spec.key));
     } else if (spec.source == 1) {
       atoms[i] = WithOwnLocant(*fragment, spec.key);
+    } else if (spec.source == 3) {
+      atoms[i] = fragment->FindAtom(spec.key);
     } else if (spec.key >= 1 && spec.key <= fragment->atoms.size()) {
       atoms[i] = fragment->atoms[spec.key - 1];
     }

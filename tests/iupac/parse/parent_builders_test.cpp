@@ -360,7 +360,9 @@ TEST(ParentDispatch, FirstBuilderThroughTheDispatch) {
     EXPECT_EQ(dispatched->AtomCount(), 2 * atoms);
     EXPECT_EQ(dispatched->BondCount(), 2 * bonds);
     for (std::size_t i = 0; i < b->atoms.size(); ++i) {
-      if (b->atoms[i] != nullptr) EXPECT_NE(b->atoms[i], c->atoms[i]);
+      if (b->atoms[i] != nullptr) {
+        EXPECT_NE(b->atoms[i], c->atoms[i]);
+      }
     }
   }
 }
@@ -438,8 +440,9 @@ TEST(ParentAToC, AcyclicFacts) {
       ASSERT_NE(bond, nullptr);
       const bool double_bond = i == 5 || i == 8 || i == 11 || i == 14;
       EXPECT_EQ(bond->GetOrder(), double_bond ? 2u : 1u) << i;
-      if (double_bond)
+      if (double_bond) {
         EXPECT_EQ(bond->GetStereo({anandamide.At(i - 1), anandamide.At(i + 2)}, ROVeza::ZQTagBondStereo), 3u) << i;
+      }
     }
   }
   {

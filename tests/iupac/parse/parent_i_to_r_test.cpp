@@ -243,7 +243,9 @@ TEST(ParentIToR, SynonymsGiveOneFragment) {
     ASSERT_NE(fragment, nullptr) << code;
     const std::string dump = Dump(*mol, *fragment);
     const auto [at, inserted] = first.emplace(table::RowOf(code), dump);
-    if (!inserted) EXPECT_EQ(dump, at->second) << code;
+    if (!inserted) {
+      EXPECT_EQ(dump, at->second) << code;
+    }
   }
   for (unsigned code : {Tok::KURCHATOVIUM, Tok::UNNILQUADIUM}) {
     std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());

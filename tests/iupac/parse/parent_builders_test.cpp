@@ -22,6 +22,7 @@
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/parent_a_to_c_table.h"
 #include "iupac/parse/builders/parent_builders.h"
+#include "iupac/parse/builders/parent_case_runner.h"
 #include "iupac/parse/builders/parent_i_to_r_table.h"
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
@@ -388,6 +389,30 @@ TEST(ParentDispatch, DerivedCasesCheckTheirBase) {
     EXPECT_EQ(mol->AtomCount(), 0u) << token;
   }
   ZQIUPAC::SetParentFragmentBuilder(previous);
+}
+
+// The case runner on a row that names no special slot: the base's special
+// slots stay (the later builders) or are emptied (the first builder).
+TEST(ParentCaseRunner, UnnamedSpecialSlots) {
+  table::ParentRowSpec row{};
+  row.base = table::kParent;
+  row.base_token = Tok::HYDRAZINE;
+  row.slot_count = 1;
+  for (std::int8_t& special : row.special) special = -1;
+  const std::int16_t slots[] = {-1};
+  const ZQIUPAC::ParentCaseArrays arrays{nullptr, nullptr, slots, nullptr, nullptr};
+  auto mol = NewMol();
+  std::unique_ptr<ParseFragment> kept = ZQIUPAC::RunParentCase(*mol, row, arrays, ZQIUPAC::UnnamedSpecials::kKeepBase);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_NE(kept->nitrogenAtom, nullptr);
+  EXPECT_NE(kept->nitrogenAtom2, nullptr);
+  EXPECT_EQ(kept->SlotCount(), 1u);
+  EXPECT_EQ(kept->atoms[0], nullptr);
+  std::unique_ptr<ParseFragment> cleared = ZQIUPAC::RunParentCase(*mol, row, arrays, ZQIUPAC::UnnamedSpecials::kClear);
+  ASSERT_NE(cleared, nullptr);
+  EXPECT_EQ(cleared->nitrogenAtom, nullptr);
+  EXPECT_EQ(cleared->nitrogenAtom2, nullptr);
+  EXPECT_EQ(mol->AtomCount(), 4u);
 }
 
 // --- facts of single cases ---------------------------------------------------

@@ -320,13 +320,12 @@ TEST(ChainNames, FieldsOfTheGroups) {
     EXPECT_EQ(parser.fragment->atoms[0]->GetFormalCharge(), -1);
   }
   {
-    // "ESTER" ahead opens a scope that the ester word closes.
+    // "ESTER" ahead opens a scope that the ester word closes: one ethyl on
+    // each link oxygen.
     ROVeza::ZQGraphMol mol;
-    NameParser parser(*mol, "BUTANEDIOIC ACID DIETHYL ESTER");
     MessageCapture capture;
-    parser.Parse();
-    ASSERT_NE(parser.scope->parent, nullptr);
-    EXPECT_EQ(parser.scope->closer, Tok::ESTER);
+    ASSERT_TRUE(ZQIUPAC::ParseNameToStructure(*mol, "BUTANEDIOIC ACID DIETHYL ESTER")) << capture.Take();
+    EXPECT_EQ(Canonical(*mol), CanonicalOfSmiles("CCOC(=O)CCC(=O)OCC"));
   }
 }
 

@@ -65,22 +65,8 @@ class WordStep {
   bool TakeLocant() const { return p.scope->multiplier <= p.scope->locants.count; }
   bool Adopt(TokenCode token) { return p.AdoptParentRing(token); }
   bool Apply() { return p.ApplyScope(mol, p.fragment.get(), nullptr, 1); }
-  // The end, a blank or a separator must follow; state 5.
-  WordOutcome Complete() {
-    const TokenCode next = lexer.PeekToken();
-    if (next != Tok::END && next != Tok::BLANK && next != Tok::SEPARATOR) return Error();
-    p.state = 5;
-    return WordOutcome::kContinue;
-  }
-  // With "ESTER" ahead, an ester scope opens (its alkyl prefixes become the
-  // ester groups); otherwise the part is complete.
-  WordOutcome EsterRule() {
-    if (lexer.ScanAhead(Tok::ESTER)) {
-      p.OpenScope(Tok::ESTER, true);
-      return WordOutcome::kContinue;
-    }
-    return Complete();
-  }
+  WordOutcome Complete() { return Of(CompleteNamePart(p)); }
+  WordOutcome EsterRule() { return Of(CompleteOrOpenEsterScope(p)); }
   // m ions of the word (m the multiplier), charged or neutral.
   bool Ions(TokenCode token, unsigned char ionic) {
     for (std::uint32_t i = 0; i < Multiplier(); ++i) {
@@ -786,6 +772,19 @@ WordOutcome WordStep::Run(DriverRow row) {
 }
 
 }  // namespace
+
+bool CompleteNamePart(NameParser& parser) {
+  const TokenCode next = parser.lexer.PeekToken();
+  if (next != Tok::END && next != Tok::BLANK && next != Tok::SEPARATOR) return parser.lexer.ShowPosition();
+  parser.state = 5;
+  return true;
+}
+
+bool CompleteOrOpenEsterScope(NameParser& parser) {
+  if (!parser.lexer.ScanAhead(Tok::ESTER)) return CompleteNamePart(parser);
+  parser.OpenScope(Tok::ESTER, true);
+  return true;
+}
 
 WordOutcome ParseDriverWord(NameParser& parser, TokenCode token, DriverRow row) {
   return WordStep(parser, token).Run(row);

@@ -18,4 +18,12 @@ enum class WordOutcome { kContinue, kFail, kAccept };
 // with the name understood.
 WordOutcome ParseDriverWord(NameParser& parser, TokenCode token, DriverRow row);
 
+// The end of a name part: the end, a blank or a separator must follow
+// (state 5); otherwise the position is shown and false returned.
+bool CompleteNamePart(NameParser& parser);
+// With "ESTER" ahead, an ester scope opens (committing the pending
+// records), in which the alkyl prefixes become the ester groups; otherwise
+// CompleteNamePart.
+bool CompleteOrOpenEsterScope(NameParser& parser);
+
 }  // namespace ZQIUPAC

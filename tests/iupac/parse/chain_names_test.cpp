@@ -342,7 +342,7 @@ TEST(ChainNames, RefusedWords) {
       {"CYCLOHEXANOYL", 10},    // OYL on a ring
       {"DICYCLOHEXANOYL", 12},  // multiplied OYL on a ring
       // Steps of later word classes show where they are needed.
-      {"THIOACETIC ACID", 4},      // a retained acid stem after a chalcogen prefix
+      {"THIOBUTYRONE", 9},         // a suffix that a chalcogen-prefixed acid stem does not take
       {"4-METHYLPHENOL", 12},      // the phenol parent
       {"ETHANE DICHLORIDE", 9},    // the anion of a salt
       {"ETHANE HEMICHLORIDE", 11},

@@ -21,6 +21,7 @@ using name_test::ExpectRefused;
 using name_test::ExpectStructures;
 using ZQIUPAC::DriverRow;
 using ZQIUPAC::DriverRowOf;
+using ZQIUPAC::NameParser;
 namespace Tok = ZQIUPAC::Tok;
 
 // Whether the retained-acid steps answer yet (their builders may still be
@@ -29,6 +30,12 @@ bool AcidStemsBuilt() {
   ROVeza::ZQGraphMol mol;
   MessageCapture capture;
   return ZQIUPAC::ParseNameToStructure(*mol, "ACETIC ACID");
+}
+
+bool AcidStemBuilderBuilt() {
+  ROVeza::ZQGraphMol mol;
+  NameParser parser(*mol, "");
+  return parser.BuildAcidStem(Tok::ACET, Tok::IC, 0) != nullptr;
 }
 
 TEST(ParentWords, ClassTable) {
@@ -155,6 +162,20 @@ TEST(ParentWords, AcidStemRows) {
       {"BENZOIC ACID", "OC(=O)c1ccccc1"},
       {"MALONIC ACID DIETHYL ESTER", "CCOC(=O)CC(=O)OCC"},
       {"SUCCINIC ANHYDRIDE", "O=C1CCC(=O)O1"},
+  });
+}
+
+TEST(ParentWords, PrefixedAcidStems) {
+  // The suffix after a prefixed stem must be one its prefix allows.
+  ExpectRefused({"IMIDOBUTYRONE", "THIOBUTYRONE", "HYDRAZONOBUTYRONE"});
+  if (!AcidStemBuilderBuilt()) GTEST_SKIP() << "retained acid builder not built yet";
+  ExpectStructures({
+      {"PEROXYACETIC ACID", "CC(=O)OO"},
+      {"PEROXYACETIC ACID ETHYL ESTER", "CCOOC(C)=O"},
+      {"THIOACETIC S-ACID", "CC(=O)S"},
+      {"THIOACETIC O-ACID", "CC(=S)O"},
+      {"THIOACETALDEHYDE", "CC=S"},
+      {"THIOACETIC ACID AMIDE", "CC(N)=S"},
   });
 }
 

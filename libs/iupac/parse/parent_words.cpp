@@ -379,8 +379,8 @@ WordOutcome WordStep::DiacidStem() {
     const std::uint32_t copies = Multiplier();
     if (copies == 1) {
       if (!build(u, 0) || !p.AttachPending(mol, p.fragment.get())) return WordOutcome::kFail;
-      p.AddAttachment(p.fragment->atoms.empty() ? nullptr : p.fragment->atoms[0], p.scope->locants.count >= 1, 1,
-                      kPolicyFirstWithHydrogens);
+      if (p.fragment->atoms.empty() || p.fragment->atoms[0] == nullptr) return Error();
+      p.AddAttachment(p.fragment->atoms[0], p.scope->locants.count >= 1, 1, kPolicyFirstWithHydrogens);
     } else {
       const bool take = TakeLocant();
       for (std::uint32_t i = 0; i < copies; ++i) {
@@ -665,6 +665,8 @@ WordOutcome WordStep::Closer() {
            record->site == kPolicyFirstWithHydrogens;
   };
   AttachmentRecord* r2 = r->next;
+  // An ester group needs the acid's link atom; without one it would be lost.
+  if (plain(r) && o->linkAtom == nullptr && (scope.multiplier == 1 || o->linkAtom2 != nullptr)) return Error();
   if (plain(r) && r2 == nullptr && scope.multiplier == 1) {
     BondAtoms(mol, r->atom, o->linkAtom, 1);
   } else if (plain(r) && plain(r2) && r2->next == nullptr && o->linkAtom2 != nullptr) {

@@ -61,6 +61,8 @@ class WordStep {
     return false;
   }
   bool Outermost() const { return p.scope->parent == nullptr; }
+  // Substituents read and not yet bonded to a parent.
+  bool RecordsWait() const { return p.scope->committed != nullptr || p.scope->pending != nullptr; }
   std::uint32_t Multiplier() const { return p.scope->multiplier; }
   bool TakeLocant() const { return p.scope->multiplier <= p.scope->locants.count; }
   bool Adopt(TokenCode token) { return p.AdoptParentRing(token); }
@@ -487,7 +489,7 @@ WordOutcome WordStep::MetalIcOus() {
 }
 
 WordOutcome WordStep::SaltWord() {
-  if (!InStates({0, 2, 5})) return Error();
+  if (!InStates({0, 2, 5}) || RecordsWait()) return Error();
   lexer.NextToken();
   if (!Ions(word, 1)) return WordOutcome::kFail;
   return Complete();
@@ -517,6 +519,19 @@ bool BondWordCopies(NameParser& p, TokenCode word) {
 
 WordOutcome WordStep::Anion() {
   if (!Outermost()) return Error();
+  if (InStates({0, 2, 5}) && RecordsWait()) {
+    // Substituents wait for a parent ("ETHYLIDENE DICHLORIDE"): a separate
+    // ion would leave them unbonded. A multiplier that counts the bonds of
+    // the one substituent names that many copies of the word on it.
+    p.CommitPending();
+    if (p.state != 2 || !SingleMultipleBondRecord(p) ||
+        static_cast<std::uint32_t>(p.scope->committed->kind) != Multiplier())
+      return Error();
+    lexer.NextToken();
+    p.scope->multiplier = 1;
+    if (!BondWordCopies(p, word)) return WordOutcome::kFail;
+    return Complete();
+  }
   if (InStates({0, 2, 5})) {
     lexer.NextToken();
     for (std::uint32_t i = 0; i < Multiplier(); ++i)

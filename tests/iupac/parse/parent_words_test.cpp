@@ -109,9 +109,36 @@ TEST(ParentWords, SaltsAndIons) {
       {"SODIUM;SODIUM", "[Na].[Na]"},
       {"DISODIUM", "[Na].[Na]"},
   });
-  // A metal after prefixes is an organometallic parent.
-  ExpectStructures({{"DIETHYLZINC", "CC[Zn]CC"}});
-  ExpectRefused({"SODIUM-"});
+  // Hydrogen records neutralise anionic oxygens of the anion after them.
+  ExpectStructures({
+      {"SODIUM DIHYDROGEN PHOSPHATE", "[Na+].OP(O)(=O)[O-]"},
+      {"DISODIUM HYDROGEN PHOSPHATE", "[Na+].[Na+].OP([O-])(=O)[O-]"},
+      {"CUPRIC SULFATE", "[Cu+2].[O-]S([O-])(=O)=O"},
+      {"SODIUM CHLORIDE HYDRATE", "[Na+].[Cl-].O"},
+      {"SODIUM SULFIDE", "[Na+].[S-2]"},
+  });
+  // A metal after prefixes is an organometallic parent; an onium word
+  // takes the substituents before it.
+  ExpectStructures({
+      {"DIETHYLZINC", "CC[Zn]CC"},
+      {"TETRAETHYLLEAD", "CC[Pb](CC)(CC)CC"},
+      {"TRIMETHYLAMINE OXIDE", "C[N+](C)(C)[O-]"},
+      {"DIMETHYLAMMONIUMYLMETHANE", "C[NH+](C)C"},
+  });
+  // A metal word takes a blank, the end or a separator after it.
+  ExpectRefused({"SODIUM-", "COPPER(II) SULFATE"});
+}
+
+TEST(ParentWords, AnionAfterASubstituent) {
+  // One substituent bonded by two bonds takes two copies of the anion;
+  // the written multiplier counts them.
+  ExpectStructures({
+      {"ETHYLIDENE CHLORIDE", "CC(Cl)Cl"},
+      {"ETHYLIDENE DICHLORIDE", "CC(Cl)Cl"},
+      {"ETHYL CHLORIDE", "CCCl"},
+  });
+  // Separate ions would leave the substituent unbonded: refused.
+  ExpectRefused({"ETHYL DICHLORIDE", "ETHYL DIHYDROCHLORIDE"});
 }
 
 TEST(ParentWords, AminesAndHydrides) {

@@ -84,6 +84,11 @@ TEST(ParentWords, EstersThroughTheEsterScope) {
   ExpectStructures({
       {"ETHANOIC ACID ETHYL ESTER", "CCOC(C)=O"},
       {"BUTANEDIOIC ACID DIETHYL ESTER", "CCOC(=O)CCC(=O)OCC"},
+      // A second "ESTER" reopens the scope for the second acid group.
+      {"BUTANEDIOIC ACID ETHYL ESTER METHYL ESTER", "CCOC(=O)CCC(=O)OC"},
+      {"BUTANEDIOIC ACID METHYL ESTER", "COC(=O)CCC(=O)O"},
+      // The ester group's own prefixes go on it.
+      {"ETHANOIC ACID 2-CHLOROETHYL ESTER", "CC(=O)OCCCl"},
       {"CYCLOHEXANECARBOXYLIC ACID METHYL ESTER", "COC(=O)C1CCCCC1"},
       {"SULFURIC ACID", "OS(O)(=O)=O"},
       {"SULFURIC ACID DIETHYL ESTER", "CCOS(=O)(=O)OCC"},

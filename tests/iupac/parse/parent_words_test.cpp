@@ -76,8 +76,9 @@ TEST(ParentWords, FunctionalClassNames) {
       {"METHYL ALCOHOL", "CO"},
       {"ETHYL MERCAPTAN", "CCS"},
   });
-  // "ETHER" needs one or two substituents before it.
-  ExpectRefused({"ETHER X", "TRIMETHYL ETHER"});
+  // "ETHER" needs one or two substituents before it, in the outermost
+  // scope.
+  ExpectRefused({"(ETHYL ETHER)", "TRIMETHYL ETHER"});
 }
 
 TEST(ParentWords, EstersThroughTheEsterScope) {

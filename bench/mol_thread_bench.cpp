@@ -1,10 +1,17 @@
 // Threaded reading: wehi10k.smi repeated to 1,000,000 molecules, read
 // through a zqmolithread by 1, 2 and 4 worker threads that each parse and
 // write canonical SMILES, against the plain stream doing the same on one
-// thread. Molecules are made and freed on the workers, so the benchmark runs
-// in the mutexed memory-pool mode instead of the program's mode.
+// thread.
+//
+// Each worker makes and frees its molecule itself and reads to the end, so
+// the default per-thread memory-pool mode is enough, and that is what a
+// worker loop like this one should use. "--pool=mutexed" measures the
+// mutexed mode instead, which a process needs when molecules are handed from
+// thread to thread: there every atom and bond of every worker is allocated
+// and freed under one lock per object size, and the workers queue on it.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -86,10 +93,21 @@ BENCHMARK(BM_ThreadedStream)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-  ZQSystem::ZQSetMemPoolMode(ZQSystem::ZQMemPoolMode::Mutexed | ZQSystem::ZQMemPoolMode::UnboundedCache);
+  unsigned mode = ZQSystem::ZQMemPoolMode::Default;
+  // Our own option goes before Google Benchmark sees the arguments.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--pool=mutexed") == 0)
+      mode = ZQSystem::ZQMemPoolMode::Mutexed | ZQSystem::ZQMemPoolMode::UnboundedCache;
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  ZQSystem::ZQSetMemPoolMode(mode);
   ZQSystem::ZQGlobalErrorHandler.SetLevel(9);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::AddCustomContext("memory-pool mode", std::to_string(mode));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -302,6 +302,11 @@ static void ExpectThreadedReadingMatches(const std::string& path) {
     EXPECT_EQ(lines, threads == 1 ? plain : sorted) << path << " " << threads;
     EXPECT_EQ(SortedMessages(errors), SortedMessages(plainMessages)) << path << " " << threads;
   }
+  // Workers that free their own molecules and read to the end need no
+  // mutexed pool: the default per-thread mode gives the same.
+  std::string errors;
+  EXPECT_EQ(SplitLines(RunTool("read '" + path + "' 4 per-thread", &errors)), sorted) << path;
+  EXPECT_EQ(SortedMessages(errors), SortedMessages(plainMessages)) << path;
 }
 
 TEST(MolThreadStreams, ThreadedReadingOfSmiles) {

@@ -1,9 +1,13 @@
 // Reads or writes molecules through the threaded streams with several
 // threads, in the mutexed memory-pool mode (molecules cross threads).
 //
-//   mol_thread_tool read <path> <threads>
+//   mol_thread_tool read <path> <threads> [per-thread]
 //     prints "<canonical SMILES> <title>" per molecule: in reading order with
-//     one thread, sorted with more; then "bad <count>" of records refused.
+//     one thread, sorted with more. With "per-thread" the process keeps the
+//     default per-thread memory-pool mode, where each worker frees what it
+//     made: a molecule is made on the main thread first, so the object
+//     caches' per-thread cores are destroyed before the workers' parse
+//     streams when the workers end.
 //   mol_thread_tool write <output path> <threads> <SMILES input>
 //     the threads write the molecules of the input between them; the stream
 //     is destroyed while records may still be queued.
@@ -28,9 +32,16 @@ using namespace ROVeza;
 
 namespace {
 
-int Read(const char* path, unsigned threads) {
+int Read(const char* path, unsigned threads, bool perThread) {
   std::vector<std::string> lines;
   std::mutex lock;
+  if (perThread) {
+    zqmolistream first;
+    first.openstring("c1ccccc1C(=O)[O-].[Na+] first\n");
+    ZQDefaultMol mol;
+    std::string smiles;
+    if (ZQStreamReadMol(first, mol)) ZQWriteCanonicalSmiles(smiles, mol);
+  }
   {
     zqmolithread in(std::strcmp(path, "-") == 0 ? nullptr : path);
     if (!in.IsOpen()) return 2;
@@ -78,9 +89,11 @@ int Write(const char* path, unsigned threads, const char* input) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ZQSystem::ZQSetMemPoolMode(ZQSystem::ZQMemPoolMode::Mutexed | ZQSystem::ZQMemPoolMode::UnboundedCache);
-  if (argc >= 4 && std::strcmp(argv[1], "read") == 0) return Read(argv[2], std::atoi(argv[3]));
+  const bool perThread = argc >= 5 && std::strcmp(argv[1], "read") == 0 && std::strcmp(argv[4], "per-thread") == 0;
+  ZQSystem::ZQSetMemPoolMode(perThread ? ZQSystem::ZQMemPoolMode::Default
+                                       : ZQSystem::ZQMemPoolMode::Mutexed | ZQSystem::ZQMemPoolMode::UnboundedCache);
+  if (argc >= 4 && std::strcmp(argv[1], "read") == 0) return Read(argv[2], std::atoi(argv[3]), perThread);
   if (argc >= 5 && std::strcmp(argv[1], "write") == 0) return Write(argv[2], std::atoi(argv[3]), argv[4]);
-  std::fprintf(stderr, "usage: mol_thread_tool read <path> <threads> | write <path> <threads> <input>\n");
+  std::fprintf(stderr, "usage: mol_thread_tool read <path> <threads> [per-thread] | write <path> <threads> <input>\n");
   return 1;
 }

@@ -1,10 +1,12 @@
 // Round trip of the naming and the name parser on the real molecules of
-// tests/data: every acyclic molecule is named under the systematic style,
-// the name (when it has no "BLAH") is parsed back, and the two structures
-// are compared by canonical isomeric SMILES after reading both through the
-// same SMILES reader. The outcome per molecule is pinned in a ledger in
-// data/round_trip/, one file per slice of records; a change from it fails, and VK_WRITE_ROUND_TRIP_LEDGER
-// rewrites it.
+// tests/data: every acyclic molecule is named under the systematic style
+// (every molecule with a ring, of a slice of the files, under the default
+// and the systematic style), the name (when it has no "BLAH") is parsed
+// back, and the two structures are compared by canonical isomeric SMILES
+// after reading both through the same SMILES reader. The outcome per
+// molecule is pinned in a ledger in data/round_trip/ (data/ring_round_trip/
+// for the rings), one file per slice of records; a change from it fails,
+// and VK_WRITE_ROUND_TRIP_LEDGER rewrites it.
 
 #include <gtest/gtest.h>
 
@@ -91,11 +93,19 @@ std::string FailureCause(const std::string& messages) {
   return "refused at \"" + text.substr(from, column - from) + "^" + text.substr(column, 16) + "\"";
 }
 
-// One ledger line for the molecule, or nothing when it is not acyclic or
-// its name has no parse to try.
-std::string LedgerLine(const std::string& key, const ZQMolBase& mol) {
-  if (mol.AtomCount() == 0 || !IsAcyclic(mol)) return "";
-  const std::string name = ZQIUPAC::NameStructure(mol, &iupac_test::Preset("systematic"));
+// Which molecules a ledger covers and the naming styles it names them in.
+struct LedgerKind {
+  bool rings;  // molecules with a ring instead of acyclic ones
+  std::vector<const char*> presets;
+};
+
+const LedgerKind kChains{false, {"systematic"}};
+
+// One ledger line for the molecule, or nothing when it is not of the
+// ledger's kind or its name has no parse to try.
+std::string LedgerLine(const std::string& key, const ZQMolBase& mol, const char* preset, bool rings) {
+  if (mol.AtomCount() == 0 || IsAcyclic(mol) == rings) return "";
+  const std::string name = ZQIUPAC::NameStructure(mol, &iupac_test::Preset(preset));
   if (name.empty() || name.find("BLAH") != std::string::npos) return "";
   ZQDefaultMol parsed;
   std::string messages;
@@ -117,23 +127,27 @@ std::string LedgerLine(const std::string& key, const ZQMolBase& mol) {
   } else {
     outcome = "different\t" + Canonical(parsed, true) + " for " + Canonical(mol, true);
   }
-  return key + "\t" + name + "\t" + outcome + "\n";
+  return key + (rings ? std::string("\t") + preset : "") + "\t" + name + "\t" + outcome + "\n";
 }
 
 // The ledger lines of the molecules read from a molecule input stream;
 // each key is the file and the record number, counted from `first`.
-std::string LedgerOfStream(ROVeza::zqmolistream& in, const std::string& file, unsigned first) {
+std::string LedgerOfStream(ROVeza::zqmolistream& in, const std::string& file, unsigned first,
+                           const LedgerKind& kind) {
   std::string ledger;
   ZQDefaultMol mol;
   unsigned record = first;
-  while (ROVeza::ZQStreamReadMol(in, mol)) ledger += LedgerLine(file + ":" + std::to_string(record++), mol);
+  while (ROVeza::ZQStreamReadMol(in, mol)) {
+    const std::string key = file + ":" + std::to_string(record++);
+    for (const char* preset : kind.presets) ledger += LedgerLine(key, mol, preset, kind.rings);
+  }
   return ledger;
 }
 
 // The ledger of the lines `first` to `last` (0: to the end) of a SMILES
 // file, read as a molecule stream over those lines alone, so that a slice
 // costs only its own lines; records count lines.
-std::string LedgerOfSmilesLines(const std::string& file, unsigned first, unsigned last) {
+std::string LedgerOfSmilesLines(const std::string& file, unsigned first, unsigned last, const LedgerKind& kind) {
   std::ifstream source(vk_test_support::TestDataPath(file), std::ios::binary);
   EXPECT_TRUE(source.good()) << file;
   std::string lines;
@@ -144,16 +158,16 @@ std::string LedgerOfSmilesLines(const std::string& file, unsigned first, unsigne
   }
   ROVeza::zqmolistream in;
   EXPECT_TRUE(in.openstring(lines) && in.SetFormat(1)) << file;
-  return LedgerOfStream(in, file, first);
+  return LedgerOfStream(in, file, first, kind);
 }
 
 // The ledger of whole files, records counted per file.
-std::string LedgerOfFiles(const std::vector<std::string>& files) {
+std::string LedgerOfFiles(const std::vector<std::string>& files, const LedgerKind& kind) {
   std::string ledger;
   for (const std::string& file : files) {
     ROVeza::zqmolistream in;
     EXPECT_TRUE(in.open(vk_test_support::TestDataPath(file))) << file;
-    ledger += LedgerOfStream(in, file, 1);
+    ledger += LedgerOfStream(in, file, 1, kind);
   }
   return ledger;
 }
@@ -187,21 +201,20 @@ void PrintTo(const Slice& slice, std::ostream* out) {
   if (slice.last != 0) *out << " to " << slice.last;
 }
 
-class ChainRoundTrip : public ::testing::TestWithParam<Slice> {};
-
-TEST_P(ChainRoundTrip, AgreesWithTheLedger) {
-  const Slice slice = GetParam();
+// The ledger of a slice, compared with (or, under
+// VK_WRITE_ROUND_TRIP_LEDGER, written to) its file in `folder`.
+void CheckSliceLedger(const Slice& slice, const LedgerKind& kind, const char* folder) {
   const std::string source = slice.source;
   ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
   std::string ledger;
   if (source == "sdf")
-    ledger = LedgerOfFiles(FilesOf("sdf", {".sdf", ".mol"}));
+    ledger = LedgerOfFiles(FilesOf("sdf", {".sdf", ".mol"}), kind);
   else if (source == "other-formats")
-    ledger = LedgerOfFiles(FilesOf("other-formats", {".pdb", ".mol2"}));
+    ledger = LedgerOfFiles(FilesOf("other-formats", {".pdb", ".mol2"}), kind);
   else
-    ledger = LedgerOfSmilesLines(source + ".smi", slice.first, slice.last);
+    ledger = LedgerOfSmilesLines(source + ".smi", slice.first, slice.last, kind);
   ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
-  const std::string path = std::string(VK_SOURCE_DIR) + "/tests/iupac/parse/data/round_trip/" + source + "_" +
+  const std::string path = std::string(VK_SOURCE_DIR) + "/tests/iupac/parse/data/" + folder + "/" + source + "_" +
                            std::to_string(slice.first) + ".txt";
   if (std::getenv("VK_WRITE_ROUND_TRIP_LEDGER") != nullptr) {
     std::ofstream out(path);
@@ -212,10 +225,26 @@ TEST_P(ChainRoundTrip, AgreesWithTheLedger) {
   EXPECT_EQ(ledger, expected);
 }
 
+class ChainRoundTrip : public ::testing::TestWithParam<Slice> {};
+
+TEST_P(ChainRoundTrip, AgreesWithTheLedger) { CheckSliceLedger(GetParam(), kChains, "round_trip"); }
+
 INSTANTIATE_TEST_SUITE_P(DataFiles, ChainRoundTrip,
                          ::testing::Values(Slice{"wehi10k", 1, 5000}, Slice{"wehi10k", 5001, 0}, Slice{"nci5k", 1, 2500}, Slice{"nci5k", 2501, 0},
                                            Slice{"rdkit-misc", 1, 0}, Slice{"rdkit-ligands", 1, 0},
                                            Slice{"misc-sdf", 1, 0}, Slice{"sdf", 1, 0},
                                            Slice{"other-formats", 1, 0}));
+
+// Molecules with rings, named under the default and the systematic style;
+// each line carries the style after the record.
+const LedgerKind kRings{true, {"default", "systematic"}};
+
+class RingRoundTrip : public ::testing::TestWithParam<Slice> {};
+
+TEST_P(RingRoundTrip, AgreesWithTheLedger) { CheckSliceLedger(GetParam(), kRings, "ring_round_trip"); }
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, RingRoundTrip,
+                         ::testing::Values(Slice{"nci5k", 1, 400}, Slice{"wehi10k", 1, 300},
+                                           Slice{"rdkit-misc", 1, 300}, Slice{"misc-sdf", 1, 0}));
 
 }  // namespace

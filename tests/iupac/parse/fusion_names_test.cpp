@@ -66,7 +66,7 @@ TEST(FusionNames, NumberedByTemplates) {
   const ZQIUPAC::ParseFragment& f = *furopyridine->assemblyFragment;
   EXPECT_EQ(ElementAt(f, PlainLocant(1)), 8u);
   EXPECT_EQ(ElementAt(f, PlainLocant(4)), 7u);
-  EXPECT_NE(f.FindAtom(Lettered(3)), nullptr);
+  ASSERT_NE(f.FindAtom(Lettered(3)), nullptr);
   EXPECT_NE(f.FindAtom(Lettered(7)), nullptr);
   EXPECT_EQ(static_cast<LocantCode>(f.FindAtom(Lettered(3))->GetIntType()), Lettered(3));
 

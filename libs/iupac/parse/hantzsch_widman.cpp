@@ -4,9 +4,11 @@
 // "BENZO" fused on the last two ring atoms. The parts are not words of the
 // token table, so the name is read byte by byte from the normalised text.
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/graph_handles.h"
@@ -23,8 +25,6 @@ using ROVeza::ZQAtomBase;
 namespace {
 
 constexpr unsigned kMaxRing = 10;
-
-bool StartsWith(const char* p, const char* text) { return std::strncmp(p, text, std::strlen(text)) == 0; }
 
 bool IsDigit1To9(char c) { return c >= '1' && c <= '9'; }
 
@@ -82,12 +82,12 @@ constexpr SizeStem kSizeStems[] = {
 // Whether the text after a ring-size stem belongs to another word.
 bool ExcludedAfterStem(const char* stem, const char* after) {
   if (std::strcmp(stem, "IN") == 0)
-    return (*after == 'O' && after[1] != '[') || StartsWith(after, "IC") || StartsWith(after, "ATE");
+    return (*after == 'O' && after[1] != '[') || TextStartsWith(after, "IC") || TextStartsWith(after, "ATE");
   if (std::strcmp(stem, "OCIN") == 0)
-    return StartsWith(after, "CHO") || StartsWith(after, "NAM") || StartsWith(after, "NOL");
-  if (std::strcmp(stem, "OLAN") == 0) return StartsWith(after, "THA");
+    return TextStartsWith(after, "CHO") || TextStartsWith(after, "NAM") || TextStartsWith(after, "NOL");
+  if (std::strcmp(stem, "OLAN") == 0) return TextStartsWith(after, "THA");
   if (std::strcmp(stem, "OL") == 0)
-    return StartsWith(after, "EAD") || StartsWith(after, "ITH") || StartsWith(after, "UTE");
+    return TextStartsWith(after, "EAD") || TextStartsWith(after, "ITH") || TextStartsWith(after, "UTE");
   return false;
 }
 
@@ -100,7 +100,7 @@ unsigned ReadGroupMultiplier(const char*& p, bool& elided) {
     unsigned value;
   } kLong[] = {{"TETR", 4}, {"PENT", 5}, {"HEX", 6}, {"HEPT", 7}, {"OCT", 8}, {"NON", 9}, {"DEC", 10}};
   for (const auto& m : kLong) {
-    if (!StartsWith(p, m.text)) continue;
+    if (!TextStartsWith(p, m.text)) continue;
     const char* after = p + std::strlen(m.text);
     if (*after == 'A') {
       p = after + 1;
@@ -114,12 +114,12 @@ unsigned ReadGroupMultiplier(const char*& p, bool& elided) {
     }
     return 0;
   }
-  if (StartsWith(p, "DI")) {
+  if (TextStartsWith(p, "DI")) {
     p += 2;
     elided = false;
     return 2;
   }
-  if (StartsWith(p, "TRI")) {
+  if (TextStartsWith(p, "TRI")) {
     p += 3;
     elided = false;
     return 3;
@@ -128,9 +128,17 @@ unsigned ReadGroupMultiplier(const char*& p, bool& elided) {
 }
 
 const HwStem* ReadElementStem(const char*& p, bool elided) {
-  for (const HwStem& stem : kHwStems) {
+  // The stems by initial letter, so that a word tries only its own few.
+  static const auto byInitial = [] {
+    std::array<std::vector<const HwStem*>, 26> table;
+    for (const HwStem& stem : kHwStems) table[static_cast<unsigned>(stem.text[0] - 'A')].push_back(&stem);
+    return table;
+  }();
+  if (*p < 'A' || *p > 'Z') return nullptr;
+  for (const HwStem* candidate : byInitial[static_cast<unsigned>(*p - 'A')]) {
+    const HwStem& stem = *candidate;
     if (stem.elided && !elided) continue;
-    if (StartsWith(p, stem.text)) {
+    if (TextStartsWith(p, stem.text)) {
       p += std::strlen(stem.text);
       return &stem;
     }
@@ -234,7 +242,7 @@ int NameParser::ParseHantzschWidmanName(ROVeza::ZQMolBase& mol, bool fusion) {
   if (state == 2 || scope->multiplier != 1) return 0;
   const char* p = lexer.GetCursor();
   bool benzo = false;
-  if (StartsWith(p, "BENZO[")) {
+  if (TextStartsWith(p, "BENZO[")) {
     benzo = true;
     p += 5;
   }
@@ -265,7 +273,7 @@ int NameParser::ParseHantzschWidmanName(ROVeza::ZQMolBase& mol, bool fusion) {
     ++p;
   }
 
-  if (StartsWith(p, "BENZ")) {
+  if (TextStartsWith(p, "BENZ")) {
     if (benzo) return 0;
     benzo = true;
     p += 4;
@@ -289,38 +297,38 @@ int NameParser::ParseHantzschWidmanName(ROVeza::ZQMolBase& mol, bool fusion) {
     if (stem == nullptr) return 0;
     switch (stem->rule) {
       case StemRule::kAluminium:
-        if (StartsWith(p, "IN") && !StartsWith(p, "INAN") && !StartsWith(p, "ININ")) p += 2;
+        if (TextStartsWith(p, "IN") && !TextStartsWith(p, "INAN") && !TextStartsWith(p, "ININ")) p += 2;
         break;
       case StemRule::kPhosphorus:
-        if (StartsWith(p, "OR")) {
+        if (TextStartsWith(p, "OR")) {
           p += 2;
           break;
         }
         [[fallthrough]];
       case StemRule::kArsenic:
-        if (stem->rule == StemRule::kArsenic && StartsWith(p, "EN")) {
+        if (stem->rule == StemRule::kArsenic && TextStartsWith(p, "EN")) {
           p += 2;
           break;
         }
         [[fallthrough]];
       case StemRule::kAntimony:
-        if (StartsWith(p, "IN") && !StartsWith(p, "INAN") && !StartsWith(p, "ININ")) return 0;
+        if (TextStartsWith(p, "IN") && !TextStartsWith(p, "INAN") && !TextStartsWith(p, "ININ")) return 0;
         break;
       case StemRule::kGermanium:
-        if (StartsWith(p, "ANIN")) p += 2;
+        if (TextStartsWith(p, "ANIN")) p += 2;
         break;
       case StemRule::kNoInyl:
-        if (groupCount == 0 && StartsWith(p, "INYL")) return 0;
+        if (groupCount == 0 && TextStartsWith(p, "INYL")) return 0;
         break;
       case StemRule::kNone:
         break;
     }
     bool more = false;
-    if (p[0] == 'A' && p[1] == 'N' && !StartsWith(p + 1, "NON")) {
+    if (p[0] == 'A' && p[1] == 'N' && !TextStartsWith(p + 1, "NON")) {
       if (!SixRingAnElement(stem->element)) return 0;
       const char* after = p + 2;
-      if (StartsWith(after, "APH") || StartsWith(after, "THE") || StartsWith(after, "THO") ||
-          StartsWith(after, "THR"))
+      if (TextStartsWith(after, "APH") || TextStartsWith(after, "THE") || TextStartsWith(after, "THO") ||
+          TextStartsWith(after, "THR"))
         return 0;
       size = 6;
       saturated = true;
@@ -329,13 +337,13 @@ int NameParser::ParseHantzschWidmanName(ROVeza::ZQMolBase& mol, bool fusion) {
       ++p;
       elided = true;
       more = true;
-    } else if (StartsWith(p, "OX")) {
+    } else if (TextStartsWith(p, "OX")) {
       elided = false;
       more = true;
     } else {
       const SizeStem* found = nullptr;
       for (const SizeStem& s : kSizeStems) {
-        if (StartsWith(p, s.text)) {
+        if (TextStartsWith(p, s.text)) {
           found = &s;
           break;
         }

@@ -3,6 +3,7 @@
 // normalised name, because their element stems are not words of the token
 // table, and applied to a built carbon skeleton afterwards.
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -60,8 +61,6 @@ constexpr ElementStem kStems[] = {
 constexpr const char* kMultipliers[] = {"DI",   "TRI",  "TETRA", "PENTA", "HEXA",   "HEPTA",
                                         "OCTA", "NONA", "DECA",  "UNDECA", "DODECA"};
 
-bool StartsWith(const char* p, const char* text) { return std::strncmp(p, text, std::strlen(text)) == 0; }
-
 bool IsDigit1To9(char c) { return c >= '1' && c <= '9'; }
 
 // The stem at p (elided forms only after a multiplier ending in "A"); moves
@@ -71,10 +70,18 @@ int ReadStem(const char*& p, bool elided) {
     ++p;
     return 7;
   }
-  for (const ElementStem& stem : kStems) {
+  // The stems by initial letter, so that a word tries only its own few.
+  static const auto byInitial = [] {
+    std::array<std::vector<const ElementStem*>, 26> table;
+    for (const ElementStem& stem : kStems) table[static_cast<unsigned>(stem.text[0] - 'A')].push_back(&stem);
+    return table;
+  }();
+  if (*p < 'A' || *p > 'Z') return 0;
+  for (const ElementStem* candidate : byInitial[static_cast<unsigned>(*p - 'A')]) {
+    const ElementStem& stem = *candidate;
     if (stem.elided && !elided) continue;
-    if (stem.elided && stem.element == 79 && StartsWith(p, "URAN")) continue;
-    if (StartsWith(p, stem.text)) {
+    if (stem.elided && stem.element == 79 && TextStartsWith(p, "URAN")) continue;
+    if (TextStartsWith(p, stem.text)) {
       p += std::strlen(stem.text);
       return stem.element;
     }
@@ -84,11 +91,11 @@ int ReadStem(const char*& p, bool elided) {
 
 // The ending after a stem: its kind, or -1.
 int ReadEnding(const char*& p) {
-  if (StartsWith(p, "ANYLIA")) return p += 6, 3;
-  if (StartsWith(p, "ANIDA")) return p += 5, 4;
-  if (StartsWith(p, "ANUIDA")) return p += 6, 2;
+  if (TextStartsWith(p, "ANYLIA")) return p += 6, 3;
+  if (TextStartsWith(p, "ANIDA")) return p += 5, 4;
+  if (TextStartsWith(p, "ANUIDA")) return p += 6, 2;
   if (*p == 'A') return p += 1, 0;
-  if (StartsWith(p, "ONIA")) return p += 4, 1;
+  if (TextStartsWith(p, "ONIA")) return p += 4, 1;
   return -1;
 }
 
@@ -127,7 +134,7 @@ int ParseBondingNumber(const char*& p) {
                                              "LAMBDA", "\\U03BB", "\xCE\xBB"};
   const char* q = p;
   for (const char* marker : kMarkers) {
-    if (StartsWith(q, marker)) {
+    if (TextStartsWith(q, marker)) {
       q += std::strlen(marker);
       break;
     }
@@ -176,7 +183,7 @@ const char* ParseReplacementPrefixes(const char* text, std::vector<ReplacementPr
     if (locants.size() > 1) {
       if (locants.size() > 12) return g;
       const char* multiplier = kMultipliers[locants.size() - 2];
-      if (!StartsWith(p, multiplier)) return g;
+      if (!TextStartsWith(p, multiplier)) return g;
       p += std::strlen(multiplier);
       elided = locants.size() >= 4;
     }

@@ -36,6 +36,14 @@ struct ReplacementPrefix {
 // complete group (`text` itself when none is read).
 const char* ParseReplacementPrefixes(const char* text, std::vector<ReplacementPrefix>& list);
 
+// Whether the zero-terminated text at `p` begins with `prefix`; stops at the
+// first differing byte, so that scanning a table of stems stays cheap.
+inline bool TextStartsWith(const char* p, const char* prefix) {
+  for (; *prefix != '\0'; ++p, ++prefix)
+    if (*p != *prefix) return false;
+  return true;
+}
+
 // The lambda bonding number at `p` ("LAMBDA4", "$L^{4}", "*4*", "4" ...): 1-9,
 // with `p` moved past it; 0, `p` unchanged, when there is none.
 int ParseBondingNumber(const char*& p);

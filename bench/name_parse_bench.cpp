@@ -1,5 +1,5 @@
-// Parsing names into molecules: the systematic names of the round trip of
-// the name parser's tests (the names of the acyclic molecules of
+// Parsing names into molecules: the systematic and default-style names of
+// the round trip of the name parser's tests (the acyclic molecules of
 // tests/data, read from their ledger), parsed one after another, each into
 // a fresh molecule with the whole post-processing, repeated to 100,000
 // names; and ring names (the ring round trip's and fusion names), repeated
@@ -92,7 +92,7 @@ const char* const kFusionNames[] = {
 
 // The ring names of the round trip (its ring ledger) and the examples above.
 std::vector<std::string> LoadRingNames() {
-  std::vector<std::string> names = LoadLedgerNames("ring_round_trip", 2);
+  std::vector<std::string> names = LoadLedgerNames("ring_round_trip", 1);
   for (const char* name : kRingExamples) names.emplace_back(name);
   for (const char* name : kFusionNames) names.emplace_back(name);
   return names;

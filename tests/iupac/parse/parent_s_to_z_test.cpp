@@ -323,7 +323,9 @@ TEST(ParentBuildersSweep, DisjointBuildersAndTheirUnion) {
     auto mol = NewMol();
     const bool dispatched = ZQIUPAC::BuildParentFragment(*mol, token) != nullptr;
     EXPECT_EQ(dispatched, answered != 0) << code;
-    if (!dispatched) EXPECT_EQ(mol->AtomCount(), 0u) << code;
+    if (!dispatched) {
+      EXPECT_EQ(mol->AtomCount(), 0u) << code;
+    }
     total += dispatched;
   }
   EXPECT_EQ(counts[0], 489u);

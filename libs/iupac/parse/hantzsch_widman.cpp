@@ -36,6 +36,10 @@ enum class StemRule : std::uint8_t {
   kGermanium,  // "ANIN" continues at its "IN"
   kPhosphorus, // "OR" skipped; otherwise the arsenic "IN" rule
   kAntimony,   // the arsenic "IN" rule
+  // The halogens take the arsenic "IN" rule as well: their unsaturated
+  // six-membered ring ends in "ININ", and "FLUORINE", "CHLORINE", "BROMINE"
+  // and "IODINE" name the elements.
+  kHalogen,
   kNoInyl,     // not a ring as the first group when "INYL" follows
 };
 
@@ -52,10 +56,10 @@ constexpr HwStem kHwStems[] = {
     {"ARS", 33, false, StemRule::kArsenic},    {"RS", 33, true, StemRule::kArsenic},
     {"AZ", 7, false, StemRule::kNone},         {"Z", 7, true, StemRule::kNone},
     {"BISM", 83, false, StemRule::kNone},      {"BOR", 5, false, StemRule::kNone},
-    {"BROM", 35, false, StemRule::kNone},      {"CHLOR", 17, false, StemRule::kNone},
-    {"FLUOR", 9, false, StemRule::kNone},      {"GALL", 31, false, StemRule::kNone},
+    {"BROM", 35, false, StemRule::kHalogen},      {"CHLOR", 17, false, StemRule::kHalogen},
+    {"FLUOR", 9, false, StemRule::kHalogen},      {"GALL", 31, false, StemRule::kNone},
     {"GERM", 32, false, StemRule::kGermanium}, {"INDIG", 49, false, StemRule::kNone},
-    {"IOD", 53, false, StemRule::kNone},       {"MERCUR", 80, false, StemRule::kNone},
+    {"IOD", 53, false, StemRule::kHalogen},       {"MERCUR", 80, false, StemRule::kNone},
     {"OX", 8, false, StemRule::kNone},         {"PHOSPH", 15, false, StemRule::kPhosphorus},
     {"PLUMB", 82, false, StemRule::kNone},     {"SELEN", 34, false, StemRule::kNoInyl},
     {"SIL", 14, false, StemRule::kNone},       {"STIB", 51, false, StemRule::kAntimony},
@@ -312,6 +316,7 @@ int NameParser::ParseHantzschWidmanName(ROVeza::ZQMolBase& mol, bool fusion) {
         }
         [[fallthrough]];
       case StemRule::kAntimony:
+      case StemRule::kHalogen:
         if (TextStartsWith(p, "IN") && !TextStartsWith(p, "INAN") && !TextStartsWith(p, "ININ")) return 0;
         break;
       case StemRule::kGermanium:

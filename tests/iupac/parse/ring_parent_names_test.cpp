@@ -37,7 +37,8 @@ TEST(RingParentNames, WithSuffixesAndSubstituents) {
 TEST(RingParentNames, QuinolineOxide) {
   if (ZQIUPAC::DriverRowOf(Tok::OXIDE) == ZQIUPAC::DriverRow::kNone)
     GTEST_SKIP() << "class word OXIDE not built yet";
-  name_test::ExpectStructures({{"QUINOLINE 1-OXIDE", "[O-][n+]1cccc2ccccc12"}});
+  // The ring nitrogen takes a double-bonded oxygen.
+  name_test::ExpectStructures({{"QUINOLINE 1-OXIDE", "O=n1cccc2ccccc12"}});
 }
 
 TEST(RingParentNames, Refused) {

@@ -299,6 +299,25 @@ class NameParser {
   // The cyclic-parent step: the parent kind 1-4 of a ring or cyclic parent
   // name at the cursor, 0 when there is none.
   int ParseCyclicParent(std::uint32_t& value);
+  // ---- ring names (cyclic_parent.cpp and the ring-name files) ----
+  // The parent kind of the ring name at the cursor in `mol` (0 none); with
+  // `fusion` a ring word followed by "O" is tried as a fusion prefix. A
+  // default indicated-hydrogen locant is stored negated in `value` when
+  // given.
+  int ParseRingSystemName(ROVeza::ZQMolBase& mol, bool fusion, std::uint32_t* value);
+  // "BICYCLO[a.b.c]" or "SPIRO[x.y...]" with its carbon-count stem, or
+  // "CYCLO" with its stem: the saturated skeleton in assemblyFragment.
+  bool ParseVonBaeyerSkeleton();
+  bool ParseSpiroSkeleton();
+  bool ParseCycloalkaneSkeleton();
+  // "AN", or the "-2-EN", "A-1,3-DIEN", "-5-YN" groups on assemblyFragment.
+  bool ParseUnsaturationEnding();
+  // A Hantzsch-Widman name read from the text at the cursor (kind 0 none).
+  int ParseHantzschWidmanName(ROVeza::ZQMolBase& mol, bool fusion);
+  // The descriptor and base component after a fusion prefix built in `work`
+  // (fragment `prefix`); the base's kind, or 0.
+  int ParseFusionName(ROVeza::ZQMolBase& work, ParseFragment& prefix);
+
   // An o, m or p marker or an ORTHO, META or PARA word before a positional
   // word (ortho_meta_para.cpp).
   bool ParseOrthoMetaPara(LocantCode first, LocantCode second, unsigned position);

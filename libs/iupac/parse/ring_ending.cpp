@@ -8,6 +8,7 @@
 #include "chem/model/atom_base.h"
 #include "iupac/locants.h"
 #include "iupac/parse/attachment_selection.h"
+#include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/locant_reader.h"
 #include "iupac/parse/name_parser.h"
 
@@ -44,10 +45,19 @@ ParentFragmentTaker SetParentFragmentTaker(ParentFragmentTaker taker) {
   return previous;
 }
 
-// No ring parent is recognised yet, so no parent fragment waits to be taken.
+// Hands over the parent that the cyclic-parent step built (kinds 1-4) with
+// its indicated hydrogen, or builds the ring of a token code.
 std::unique_ptr<ParseFragment> NameParser::TakeParentFragment(int kind, std::int32_t h) {
   if (g_taker != nullptr) return g_taker(*this, kind, h);
-  return nullptr;
+  const auto locant = static_cast<std::uint32_t>(h);
+  if (kind < 1 || kind > 4) return BuildNamedRingSystem(*molecule, static_cast<TokenCode>(kind), locant);
+  std::unique_ptr<ParseFragment> parent = std::move(assemblyFragment);
+  if (locant == 0 || parent == nullptr) return parent;
+  if (kind == 1 || kind == 3) return nullptr;
+  ZQAtomBase* atom = SelectAttachmentAtom(locant, parent.get(), 1, nullptr, 1);
+  if (atom == nullptr) return nullptr;
+  atom->SetImplicitHCount(atom->GetImplicitHCount() + 1);
+  return parent;
 }
 
 bool NameParser::ParseRingParentEnding(int kind, std::int32_t h) {

@@ -1,9 +1,11 @@
 // Round trip of the naming and the name parser on the real molecules of
-// tests/data: every acyclic molecule is named under the systematic and the
-// default style, each name (when it has no "BLAH") is parsed back, and the two structures
+// tests/data: every acyclic molecule (and every molecule with rings, of a
+// slice of the files) is named under the systematic and the default style,
+// each name (when it has no "BLAH") is parsed back, and the two structures
 // are compared by canonical isomeric SMILES after reading both through the
 // same SMILES reader. The outcome per molecule is pinned in a ledger in
-// data/round_trip/, one file per slice of records; a change from it fails, and VK_WRITE_ROUND_TRIP_LEDGER
+// data/round_trip/ (data/ring_round_trip/ for the rings), one file per
+// slice of records; a change from it fails, and VK_WRITE_ROUND_TRIP_LEDGER
 // rewrites it.
 
 #include <gtest/gtest.h>
@@ -118,9 +120,10 @@ std::string LedgerLineOfName(const std::string& key, const std::string& name, co
 
 // The ledger lines of the molecule: its systematic name and, when it is
 // another name, its name under the default style (key suffix "/default");
-// nothing for a molecule with rings or a name with no parse to try.
-std::string LedgerLine(const std::string& key, const ZQMolBase& mol) {
-  if (mol.AtomCount() == 0 || !IsAcyclic(mol)) return "";
+// nothing for a molecule of the other kind (acyclic or with rings, as
+// `rings` asks) or a name with no parse to try.
+std::string LedgerLine(const std::string& key, const ZQMolBase& mol, bool rings) {
+  if (mol.AtomCount() == 0 || IsAcyclic(mol) == rings) return "";
   auto parseable = [](const std::string& name) { return !name.empty() && name.find("BLAH") == std::string::npos; };
   const std::string systematic = ZQIUPAC::NameStructure(mol, &iupac_test::Preset("systematic"));
   const std::string usual = ZQIUPAC::NameStructure(mol, &iupac_test::Preset("default"));
@@ -132,18 +135,18 @@ std::string LedgerLine(const std::string& key, const ZQMolBase& mol) {
 
 // The ledger lines of the molecules read from a molecule input stream;
 // each key is the file and the record number, counted from `first`.
-std::string LedgerOfStream(ROVeza::zqmolistream& in, const std::string& file, unsigned first) {
+std::string LedgerOfStream(ROVeza::zqmolistream& in, const std::string& file, unsigned first, bool rings) {
   std::string ledger;
   ZQDefaultMol mol;
   unsigned record = first;
-  while (ROVeza::ZQStreamReadMol(in, mol)) ledger += LedgerLine(file + ":" + std::to_string(record++), mol);
+  while (ROVeza::ZQStreamReadMol(in, mol)) ledger += LedgerLine(file + ":" + std::to_string(record++), mol, rings);
   return ledger;
 }
 
 // The ledger of the lines `first` to `last` (0: to the end) of a SMILES
 // file, read as a molecule stream over those lines alone, so that a slice
 // costs only its own lines; records count lines.
-std::string LedgerOfSmilesLines(const std::string& file, unsigned first, unsigned last) {
+std::string LedgerOfSmilesLines(const std::string& file, unsigned first, unsigned last, bool rings) {
   std::ifstream source(vk_test_support::TestDataPath(file), std::ios::binary);
   EXPECT_TRUE(source.good()) << file;
   std::string lines;
@@ -154,16 +157,16 @@ std::string LedgerOfSmilesLines(const std::string& file, unsigned first, unsigne
   }
   ROVeza::zqmolistream in;
   EXPECT_TRUE(in.openstring(lines) && in.SetFormat(1)) << file;
-  return LedgerOfStream(in, file, first);
+  return LedgerOfStream(in, file, first, rings);
 }
 
 // The ledger of whole files, records counted per file.
-std::string LedgerOfFiles(const std::vector<std::string>& files) {
+std::string LedgerOfFiles(const std::vector<std::string>& files, bool rings) {
   std::string ledger;
   for (const std::string& file : files) {
     ROVeza::zqmolistream in;
     EXPECT_TRUE(in.open(vk_test_support::TestDataPath(file))) << file;
-    ledger += LedgerOfStream(in, file, 1);
+    ledger += LedgerOfStream(in, file, 1, rings);
   }
   return ledger;
 }
@@ -197,21 +200,20 @@ void PrintTo(const Slice& slice, std::ostream* out) {
   if (slice.last != 0) *out << " to " << slice.last;
 }
 
-class ChainRoundTrip : public ::testing::TestWithParam<Slice> {};
-
-TEST_P(ChainRoundTrip, AgreesWithTheLedger) {
-  const Slice slice = GetParam();
+// The ledger of a slice, compared with (or, under
+// VK_WRITE_ROUND_TRIP_LEDGER, written to) its file in `folder`.
+void CheckSliceLedger(const Slice& slice, bool rings, const char* folder) {
   const std::string source = slice.source;
   ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
   std::string ledger;
   if (source == "sdf")
-    ledger = LedgerOfFiles(FilesOf("sdf", {".sdf", ".mol"}));
+    ledger = LedgerOfFiles(FilesOf("sdf", {".sdf", ".mol"}), rings);
   else if (source == "other-formats")
-    ledger = LedgerOfFiles(FilesOf("other-formats", {".pdb", ".mol2"}));
+    ledger = LedgerOfFiles(FilesOf("other-formats", {".pdb", ".mol2"}), rings);
   else
-    ledger = LedgerOfSmilesLines(source + ".smi", slice.first, slice.last);
+    ledger = LedgerOfSmilesLines(source + ".smi", slice.first, slice.last, rings);
   ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
-  const std::string path = std::string(VK_SOURCE_DIR) + "/tests/iupac/parse/data/round_trip/" + source + "_" +
+  const std::string path = std::string(VK_SOURCE_DIR) + "/tests/iupac/parse/data/" + folder + "/" + source + "_" +
                            std::to_string(slice.first) + ".txt";
   if (std::getenv("VK_WRITE_ROUND_TRIP_LEDGER") != nullptr) {
     std::ofstream out(path);
@@ -222,10 +224,23 @@ TEST_P(ChainRoundTrip, AgreesWithTheLedger) {
   EXPECT_EQ(ledger, expected);
 }
 
+class ChainRoundTrip : public ::testing::TestWithParam<Slice> {};
+
+TEST_P(ChainRoundTrip, AgreesWithTheLedger) { CheckSliceLedger(GetParam(), false, "round_trip"); }
+
 INSTANTIATE_TEST_SUITE_P(DataFiles, ChainRoundTrip,
                          ::testing::Values(Slice{"wehi10k", 1, 5000}, Slice{"wehi10k", 5001, 0}, Slice{"nci5k", 1, 2500}, Slice{"nci5k", 2501, 0},
                                            Slice{"rdkit-misc", 1, 0}, Slice{"rdkit-ligands", 1, 0},
                                            Slice{"misc-sdf", 1, 0}, Slice{"sdf", 1, 0},
                                            Slice{"other-formats", 1, 0}));
+
+// Molecules with rings, of slices of the files.
+class RingRoundTrip : public ::testing::TestWithParam<Slice> {};
+
+TEST_P(RingRoundTrip, AgreesWithTheLedger) { CheckSliceLedger(GetParam(), true, "ring_round_trip"); }
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, RingRoundTrip,
+                         ::testing::Values(Slice{"nci5k", 1, 400}, Slice{"wehi10k", 1, 300},
+                                           Slice{"rdkit-misc", 1, 300}, Slice{"misc-sdf", 1, 0}));
 
 }  // namespace

@@ -145,11 +145,15 @@ bool Driver::Run() {
         const char* before = lexer.GetCursor();
         lexer.NextToken();
         if (lexer.PeekToken() == Tok::HYPHEN) {
+          bool read = false;
           if (token == Tok::M)
-            return p.ParseOrthoMetaPara(MakeLocant(kLocantKindMeta, 0), MakeLocant(kLocantKindMeta, 0), 3);
-          if (token == Tok::O)
-            return p.ParseOrthoMetaPara(MakeLocant(kLocantKindOrtho, 0), MakeLocant(kLocantKindO, 0), 2);
-          return p.ParseOrthoMetaPara(MakeLocant(kLocantKindPara, 0), MakeLocant(kLocantKindP, 0), 4);
+            read = p.ParseOrthoMetaPara(MakeLocant(kLocantKindMeta, 0), MakeLocant(kLocantKindMeta, 0), 3);
+          else if (token == Tok::O)
+            read = p.ParseOrthoMetaPara(MakeLocant(kLocantKindOrtho, 0), MakeLocant(kLocantKindO, 0), 2);
+          else
+            read = p.ParseOrthoMetaPara(MakeLocant(kLocantKindPara, 0), MakeLocant(kLocantKindP, 0), 4);
+          if (!read) return false;
+          break;
         }
         lexer.SetCursor(before);
         if (!InStates(p.state, {0, 1, 3, 5})) return Error();
@@ -159,10 +163,15 @@ bool Driver::Run() {
       case DriverRow::kPositionWord:
         lexer.NextToken();
         if (token == Tok::META)
-          return p.ParseOrthoMetaPara(MakeLocant(kLocantKindMeta, 0), MakeLocant(kLocantKindMeta, 0), 3);
-        if (token == Tok::ORTHO)
-          return p.ParseOrthoMetaPara(MakeLocant(kLocantKindOrtho, 0), MakeLocant(kLocantKindOrtho, 0), 2);
-        return p.ParseOrthoMetaPara(MakeLocant(kLocantKindPara, 0), MakeLocant(kLocantKindPara, 0), 4);
+          outcome = p.ParseOrthoMetaPara(MakeLocant(kLocantKindMeta, 0), MakeLocant(kLocantKindMeta, 0), 3)
+                        ? Outcome::kContinue : Outcome::kFail;
+        else if (token == Tok::ORTHO)
+          outcome = p.ParseOrthoMetaPara(MakeLocant(kLocantKindOrtho, 0), MakeLocant(kLocantKindOrtho, 0), 2)
+                        ? Outcome::kContinue : Outcome::kFail;
+        else
+          outcome = p.ParseOrthoMetaPara(MakeLocant(kLocantKindPara, 0), MakeLocant(kLocantKindPara, 0), 4)
+                        ? Outcome::kContinue : Outcome::kFail;
+        break;
       case DriverRow::kPer:
         if (!InStates(p.state, {0, 3})) return Error();
         lexer.NextToken();

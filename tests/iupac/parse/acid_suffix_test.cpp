@@ -226,6 +226,16 @@ TEST(SaltAnion, CountsDoublingAndSaltWord) {
   EXPECT_EQ(Count(*succinate.mol, 8, -1), 2u);
 }
 
+// Through the driver: a multiplying word before the anion after a complete
+// part; "HEMI" doubles what was built first.
+TEST(SaltAnion, WholeNames) {
+  name_test::ExpectStructures({
+      {"ETHANE DICHLORIDE", "CC.[Cl-].[Cl-]"},
+      {"ETHANE HEMICHLORIDE", "CC.CC.[Cl-]"},
+      {"ETHANE MONOCHLORIDE SALT", "CC.[Cl-]"},
+  });
+}
+
 TEST(SaltAnion, Refusals) {
   // "CAPRYL" builds acids but is no salt stem; a diacid needs an -ate word.
   for (const char* name : {"CAPRYLATE", "SUCCINIC", "ETHYL"}) {

@@ -345,8 +345,6 @@ TEST(ChainNames, RefusedWords) {
       // Steps of later word classes show where they are needed.
       {"THIOACETIC ACID", 4},      // a retained acid stem after a chalcogen prefix
       {"4-METHYLPHENOL", 12},      // the phenol parent
-      {"ETHANE DICHLORIDE", 9},    // the anion of a salt
-      {"ETHANE HEMICHLORIDE", 11},
       {"2-EPOXYPROPANE", 7},  // a bridge needs two locants per copy
   };
   for (const auto& c : cases) {

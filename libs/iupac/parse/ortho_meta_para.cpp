@@ -15,6 +15,7 @@
 #include "iupac/parse/builders/benzene_derivatives.h"
 #include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/fragment_primitives.h"
+#include "iupac/parse/driver_ring_parents.h"
 #include "iupac/parse/name_parser.h"
 #include "iupac/parse/token_classes.h"
 
@@ -145,15 +146,7 @@ bool OrthoMetaParaStep::Run() {
   }
   if (w == Tok::ANISYL) {
     lexer.NextToken();
-    std::int32_t order = 1;
-    if (lexer.PeekToken() == Tok::IDEN) {
-      order = 2;
-      lexer.NextToken();
-    } else if (lexer.PeekToken() == Tok::IDYN) {
-      order = 3;
-      lexer.NextToken();
-    }
-    return Substituent(derivative(Tok::ANIS), Choice::kFirst, order, 1);
+    return Substituent(derivative(Tok::ANIS), Choice::kFirst, ReadSubstituentOrder(lexer), 1);
   }
   if (w == Tok::ANIS || w == Tok::TOLU) return SuffixForm(w);
   if (w == Tok::BENZOQUINONE) {

@@ -7,6 +7,7 @@
 #include "chem/model/mol_base.h"
 #include "iupac/locants.h"
 #include "iupac/parse/builders/fragment_primitives.h"
+#include "iupac/parse/driver_ring_parents.h"
 #include "iupac/parse/fragment_copy.h"
 #include "iupac/parse/locant_reader.h"
 #include "iupac/parse/name_lexicon.h"
@@ -192,6 +193,12 @@ bool Driver::Run() {
         }
         break;
       }
+      case DriverRow::kAnthracene:
+        if (!ParseAnthraceneWord(p)) return false;
+        break;
+      case DriverRow::kNaphthalene:
+        if (!ParseNaphthaleneWord(p)) return false;
+        break;
       case DriverRow::kPrefixWord:
         if (!p.ParsePrefixWord(token)) return false;
         break;

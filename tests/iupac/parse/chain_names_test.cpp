@@ -344,7 +344,6 @@ TEST(ChainNames, RefusedWords) {
       {"DICYCLOHEXANOYL", 12},  // multiplied OYL on a ring
       // Steps of later word classes show where they are needed.
       {"THIOACETIC ACID", 4},      // a retained acid stem after a chalcogen prefix
-      {"4-METHYLPHENOL", 12},      // the phenol parent
       {"2-EPOXYPROPANE", 7},  // a bridge needs two locants per copy
   };
   for (const auto& c : cases) {

@@ -110,3 +110,20 @@ TEST(DriverRingParents, PhenolRegistersTheRingAtomAtItsLocant) {
 }
 
 }  // namespace
+
+namespace {
+
+// With every word class in, 834 codes of 6-2632 have no row of the
+// dispatch, among them the seven codes without a word.
+TEST(DriverRingParents, ClasslessCodesOfTheFinishedDispatch) {
+  if (ZQIUPAC::DriverRowOf(Tok::ACET) == ZQIUPAC::DriverRow::kNone)
+    GTEST_SKIP() << "parent, class and ion words not built yet";
+  unsigned classless = 0;
+  for (unsigned code = Tok::HYPHEN; code <= 2632; ++code)
+    classless += ZQIUPAC::DriverRowOf(static_cast<ZQIUPAC::TokenCode>(code)) == ZQIUPAC::DriverRow::kNone;
+  EXPECT_EQ(classless, 834u);
+  for (unsigned unused : {609u, 623u, 738u, 1017u, 1789u, 1958u, 2508u})
+    EXPECT_EQ(ZQIUPAC::DriverRowOf(static_cast<ZQIUPAC::TokenCode>(unused)), ZQIUPAC::DriverRow::kNone) << unused;
+}
+
+}  // namespace

@@ -18,25 +18,27 @@
 
 namespace {
 
-std::vector<std::string> LoadNames() {
+// The names of the ledgers in a folder of the parser's test data: the
+// column after the first `skip` tab-separated ones.
+std::vector<std::string> LoadNames(const char* ledger = "round_trip", unsigned skip = 1) {
   std::vector<std::string> names;
-  const std::filesystem::path folder = std::filesystem::path(VK_TEST_DATA_DIR).parent_path() / "iupac/parse/data/round_trip";
+  const std::filesystem::path folder = std::filesystem::path(VK_TEST_DATA_DIR).parent_path() / "iupac/parse/data" / ledger;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-      const std::size_t start = line.find('\t');
-      const std::size_t end = line.find('\t', start + 1);
+      std::size_t start = line.find('\t');
+      for (unsigned i = 1; i < skip && start != std::string::npos; ++i) start = line.find('\t', start + 1);
+      const std::size_t end = start == std::string::npos ? start : line.find('\t', start + 1);
       if (start != std::string::npos && end != std::string::npos) names.push_back(line.substr(start + 1, end - start - 1));
     }
   }
   return names;
 }
 
-void BM_ParseRoundTripNames(benchmark::State& state) {
-  static const std::vector<std::string> names = LoadNames();
+void ParseNames(benchmark::State& state, const std::vector<std::string>& names) {
   if (names.empty()) {
     state.SkipWithError("no names");
     return;
@@ -56,7 +58,19 @@ void BM_ParseRoundTripNames(benchmark::State& state) {
   state.counters["accepted"] = static_cast<double>(accepted) / static_cast<double>(parsed);
   state.counters["distinct names"] = static_cast<double>(names.size());
 }
+void BM_ParseRoundTripNames(benchmark::State& state) {
+  static const std::vector<std::string> names = LoadNames();
+  ParseNames(state, names);
+}
 BENCHMARK(BM_ParseRoundTripNames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The names of every molecule (rings included) of the pinned lines of the
+// six SMILES files under the default, systematic and traditional styles.
+void BM_ParseStyleRoundTripNames(benchmark::State& state) {
+  static const std::vector<std::string> names = LoadNames("name_round_trip", 2);
+  ParseNames(state, names);
+}
+BENCHMARK(BM_ParseStyleRoundTripNames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// Parsing names into molecules: the systematic names of the round trip of
-// the name parser's tests (the names of the acyclic molecules of
+// Parsing names into molecules: the systematic and default-style names of
+// the round trip of the name parser's tests (the acyclic molecules of
 // tests/data, read from their ledger), parsed one after another, each into
 // a fresh molecule with the whole post-processing, repeated to 100,000
 // names. Reported as names per second, and the share of names accepted.

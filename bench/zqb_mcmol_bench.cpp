@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "ligand_conformers.h"
 #include "chem/binary/molecule_record_set.h"
 #include "chem/binary/record_dispatch.h"
-#include "chem/formats/mol_reader.h"
-#include "chem/formats/mol_stream.h"
-#include "chem/geometry/conformational_edits.h"
 #include "chem/model/mc_mol.h"
 #include "chem/model/mol_impl.h"
 #include "platform/memory_stream.h"
@@ -43,25 +41,7 @@ ROVeza::ZQBinaryIOHandler& Handler(bool compress) {
 }
 
 const std::vector<std::unique_ptr<ROVeza::ZQMCMolBase>>& Ligands() {
-  static const auto ligands = [] {
-    ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
-    std::vector<std::unique_ptr<ROVeza::ZQMCMolBase>> out;
-    for (const char* file : {"egfr.sdf", "cdk2.sdf", "bzr.sdf"}) {
-      ROVeza::zqmolistream in;
-      if (!in.open(std::string(VK_TEST_DATA_DIR) + "/sdf/rdkit-data/" + file)) continue;
-      ROVeza::ZQDefaultMol mol;
-      while (ROVeza::ZQStreamReadMol(in, mol)) {
-        auto mc = std::make_unique<ROVeza::ZQDefaultMCMol>(mol);
-        ROVeza::ZQMCMolBase::Conf* first = mc->GetActiveConf();
-        for (int k = 1; k < 10; ++k) ROVeza::ZQPerturbTorsions(*mc->NewConf(*first), 3.14159);
-        int k = 0;
-        for (ZQSystem::ZQIterHolder<ROVeza::ZQMCMolBase::Conf> c(mc->GetConfs()); !c.AtEnd(); ++c, ++k)
-          c->SetEnergy(static_cast<float>(k) * 0.5f);
-        out.push_back(std::move(mc));
-      }
-    }
-    return out;
-  }();
+  static const auto ligands = vk_bench::LigandsWithTenConformers();
   return ligands;
 }
 

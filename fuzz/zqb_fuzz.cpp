@@ -25,8 +25,9 @@
 // the standard handler reads them with ZQStreamReadMol and, on a stream of
 // its own, ZQStreamReadMCMol; every molecule read gets ring and aromaticity
 // perception, is written to a format-15 output stream, read back and
-// written again to the same bytes, and a lazily unpacked copy of it is
-// packed and unpacked to the same record.
+// written again to the same bytes, and a lazily unpacked copy of it (of
+// the multi-conformer kind for ZQStreamReadMCMol) is packed and unpacked to
+// the same record.
 
 #include <cstddef>
 #include <cstdint>
@@ -246,6 +247,18 @@ void CheckLazyCopy(const ROVeza::ZQMolBase& mol) {
   if (WriteMol(*lazy) != expected) std::abort();
 }
 
+// The same for a lazily unpacked multi-conformer copy.
+void CheckLazyMCCopy(const ROVeza::ZQMCMolBase& mc) {
+  const std::string expected = WriteMC(mc);
+  std::unique_ptr<ROVeza::ZQMCMolBase> lazy(ROVeza::ZQNewMCMolCopy2(mc, ROVeza::ZQMCMolTypeLazy));
+  if (!lazy->Compress()) return;
+  if (!lazy->UnCompress()) std::abort();
+  if (WriteMC(*lazy) != expected) std::abort();
+  // Packed again without a change: the bytes stay and read back the same.
+  if (!lazy->Compress() || !lazy->UnCompress()) std::abort();
+  if (WriteMC(*lazy) != expected) std::abort();
+}
+
 void StreamPath(const void* data, size_t size) {
   {
     ROVeza::zqmolistream in;
@@ -274,6 +287,7 @@ void StreamPath(const void* data, size_t size) {
     if (!ROVeza::ZQStreamReadMCMol(again, back)) std::abort();
     if (StreamBytes([&](ROVeza::zqmolostream& out) { ROVeza::ZQStreamWriteMCMol(out, back); }) != first)
       std::abort();
+    CheckLazyMCCopy(mc);
   }
 }
 

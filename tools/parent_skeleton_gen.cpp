@@ -134,7 +134,7 @@ unsigned ParseLocant(const std::string& text) {
 enum BaseKind {
   kBaseNone, kBaseChain, kBaseCycloalkane, kBaseBenzene, kBaseBenzenePair, kBasePrimedBenzene, kBaseRing,
   kBaseNaphthalene, kBaseTetralin, kBaseChromene, kBaseBornane, kBaseNorbornane, kBaseCymene, kBaseCarvone,
-  kBaseAtom, kBaseParent
+  kBaseAtom, kBaseParent, kBaseIndole, kBaseMenthane
 };
 
 const std::map<std::string, BaseKind> kBaseWords = {
@@ -142,11 +142,13 @@ const std::map<std::string, BaseKind> kBaseWords = {
     {"benzene", kBaseBenzene},    {"ring", kBaseRing},           {"naphthalene", kBaseNaphthalene},
     {"tetralin", kBaseTetralin},  {"chromene", kBaseChromene},   {"bornane", kBaseBornane},
     {"norbornane", kBaseNorbornane}, {"cymene", kBaseCymene},    {"carvone", kBaseCarvone},
-    {"atom", kBaseAtom},          {"parent", kBaseParent}};
+    {"atom", kBaseAtom},          {"parent", kBaseParent},       {"indole", kBaseIndole},
+    {"menthane", kBaseMenthane}};
 
 const char* const kBaseEnum[] = {"kNone", "kChain", "kCycloalkane", "kBenzene", "kBenzenePair",
                                  "kPrimedBenzene", "kRing", "kNaphthalene", "kTetralin", "kChromene",
-                                 "kBornane", "kNorbornane", "kCymene", "kCarvone", "kAtom", "kParent"};
+                                 "kBornane", "kNorbornane", "kCymene", "kCarvone", "kAtom", "kParent",
+                                 "kIndole", "kMenthane"};
 
 struct Atom {
   std::string text;  // as first written
@@ -160,6 +162,7 @@ struct Atom {
   unsigned specials = 0;  // bits 0-3: [N] [N'] [X] [X']
   bool base = false;
   int base_slot = 0;      // (t)=s hint
+  unsigned base_key = 0;  // (t)=L hint: the base's map entry L
   int listing = 0;        // first position in the skeleton
   int preceding_tag = 0;  // highest tag written before it in its part
   unsigned bond_sum = 0;
@@ -181,6 +184,7 @@ struct Row {
   int arg = 0, flag = 0, tags = 0;
   std::vector<unsigned> cis;
   std::map<int, int> tag_slots;
+  std::map<int, unsigned> tag_keys;
   std::vector<std::string> order;
   std::vector<std::vector<std::string>> stereo;  // centre, neighbours..., value
   std::vector<Atom> atoms;
@@ -303,7 +307,10 @@ void ParseBase(Row& row, const std::string& cell) {
   };
   switch (row.base) {
     case kBaseChain: row.arg = Number(next()); row.flag = Number(next()); break;
-    case kBaseCycloalkane: case kBaseChromene: case kBaseCymene: case kBaseAtom: row.arg = Number(next()); break;
+    case kBaseCycloalkane: case kBaseChromene: case kBaseCymene: case kBaseAtom: case kBaseIndole:
+    case kBaseMenthane:
+      row.arg = Number(next());
+      break;
     case kBaseRing: row.base_token = QuotedToken(next()); row.arg = Number(next()); break;
     case kBaseParent: row.base_token = QuotedToken(next()); break;
     case kBaseBenzene:
@@ -335,7 +342,15 @@ void ParseBase(Row& row, const std::string& cell) {
       }
     } else if (word.size() > 3 && word[0] == '(' && word.find(")=") != std::string::npos) {
       const std::size_t close = word.find(')');
-      row.tag_slots[Number(word.substr(1, close - 1))] = Number(word.substr(close + 2));
+      const std::string place = word.substr(close + 2);
+      const int tag = Number(word.substr(1, close - 1));
+      if (!place.empty() && place[0] >= '0' && place[0] <= '9') {
+        row.tag_slots[tag] = Number(place);
+      } else {
+        const unsigned key = ParseLocant(place);
+        if ((key >> 24) == kPlain) Bad("a base map hint names a plain locant: " + word);
+        row.tag_keys[tag] = key;
+      }
     } else {
       Bad("unknown base word " + word);
     }
@@ -498,6 +513,9 @@ void ParseSkeleton(Row& row, std::string text) {
 void Settle(Row& row) {
   const auto in_base = [&](const Atom& atom) -> bool {
     if (atom.tag != 0) return atom.tag <= row.tags;
+    // Another parent's atoms with a locant of their own (an amino nitrogen
+    // under N) are its own; the rows on a parent make only tagged atoms.
+    if (row.base == kBaseParent) return true;
     if ((atom.own >> 24) != kPlain) return false;
     const unsigned number = (atom.own >> 8) & 0xffff, letter = (atom.own >> 4) & 0xf, primes = atom.own & 0xf;
     switch (row.base) {
@@ -528,14 +546,20 @@ void Settle(Row& row) {
     // (A join to a new atom needs its final hydrogens, checked above.)
     if (!atom.base || atom.tag == 0 || row.forward) continue;
     const auto hint = row.tag_slots.find(atom.tag);
+    const auto key = row.tag_keys.find(atom.tag);
     if (hint != row.tag_slots.end()) {
       atom.base_slot = hint->second;
+    } else if (key != row.tag_keys.end()) {
+      atom.base_key = key->second;
     } else if (atom.hydrogens >= 0 || atom.charge_written || !atom.map.empty() || atom.specials != 0) {
       Bad("a base atom without its place in the base is changed: " + atom.text);
     }
   }
   for (const auto& [tag, slot] : row.tag_slots) {
-    if (tag > row.tags || slot < 1) Bad("a base slot hint outside the base");
+    if (tag > row.tags || slot < 1 || row.tag_keys.count(tag)) Bad("a base slot hint outside the base");
+  }
+  for (const auto& [tag, key] : row.tag_keys) {
+    if (tag > row.tags) Bad("a base map hint outside the base");
   }
   // Valence: hydrogens and bond orders (marked bonds count one) against the
   // element's highest valence.
@@ -548,8 +572,17 @@ void Settle(Row& row) {
     if (row.primed[k] < 0 || row.atoms[row.primed[k]].own != Make(kPlain, static_cast<unsigned>(k + 1), 0, 1))
       Bad("primed slot " + std::to_string(k + 1) + " holds another atom");
   }
+  // A named ring system may bring primed slots of its own (the phenyl of a
+  // flavan), which the row keeps.
   const bool two_rings = row.base == kBaseBenzenePair || row.base == kBasePrimedBenzene;
-  if (!row.forward && two_rings != !row.primed.empty()) Bad("primed atoms without a second ring, or the reverse");
+  const bool may_bring = row.base == kBaseRing || row.base == kBaseParent;
+  if (!row.forward && !may_bring && two_rings != !row.primed.empty())
+    Bad("primed atoms without a second ring, or the reverse");
+  if (may_bring) {
+    for (int index : row.primed) {
+      if (!row.atoms[index].base) Bad("a primed slot holds an atom the base does not make");
+    }
+  }
 }
 
 // The creation order of the atoms that the case makes: by tag, an atom
@@ -673,7 +706,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < row.atoms.size(); ++i) {
       const Atom& atom = row.atoms[i];
       if (!atom.base || row.forward) continue;
-      if (atom.tag != 0 && atom.base_slot == 0) continue;  // left as the base made it
+      if (atom.tag != 0 && atom.base_slot == 0 && atom.base_key == 0) continue;  // left as the base made it
       local[i] = static_cast<int>(emitted.size());
       emitted.push_back(static_cast<int>(i));
     }
@@ -691,8 +724,8 @@ int main(int argc, char** argv) {
     int special_atom[4] = {-1, -1, -1, -1};
     for (std::size_t e = 0; e < emitted.size(); ++e) {
       const Atom& atom = row.atoms[emitted[e]];
-      const unsigned source = e >= new_begin ? 0 : atom.tag != 0 ? 2 : 1;
-      const unsigned key = source == 2 ? static_cast<unsigned>(atom.base_slot) : atom.own;
+      const unsigned source = e >= new_begin ? 0 : atom.tag == 0 ? 1 : atom.base_key != 0 ? 3 : 2;
+      const unsigned key = source == 2 ? static_cast<unsigned>(atom.base_slot) : source == 3 ? atom.base_key : atom.own;
       atoms << "    {" << source << ", " << atom.element << ", " << atom.hydrogens << ", "
             << (atom.charge_written || source == 0 ? atom.charge : -128) << ", " << Hex(key) << "},\n";
       ++atom_count;

@@ -23,27 +23,73 @@ ZQSystem::ZQBase* ZQMCMolBaseT<float, 3>::CreateCopy() const { return DuplicateM
 
 ZQMolBase* ZQMCMolBaseT<float, 3>::DuplicateMol() const { return ZQNewMolCopy(*this, 1); }
 
+// --- records -----------------------------------------------------------------
+
+namespace {
+
+// The records a molecule without records shows: no atoms, no conformer.
+const ZQMolBaseImpl& EmptyGraph() {
+  static const ZQMolBaseImpl empty(nullptr);
+  return empty;
+}
+
+const ZQMCMolImpl<float, 3>& EmptyConfRecord() {
+  static const ZQMCMolImpl<float, 3> empty;
+  return empty;
+}
+
+}  // namespace
+
+ZQMCMolCore::ZQMCMolCore() { MakeRecords(); }
+
+ZQMCMolCore::ZQMCMolCore(const ZQSystem::ZQBase& data) : ZQMCMolBaseT<float, 3>(data) { MakeRecords(); }
+
+ZQMCMolCore::ZQMCMolCore(NoRecords, const ZQMCMolBaseT& other) : ZQMCMolBaseT<float, 3>(other) {}
+
+ZQMCMolCore::~ZQMCMolCore() { DropRecords(); }
+
+void ZQMCMolCore::MakeRecords() {
+  if (m_graph != nullptr) return;
+  m_mc = new ZQMCMolImpl<float, 3>;
+  m_mc->owner = this;
+  m_graph = new ZQMolBaseImpl(this);
+}
+
+void ZQMCMolCore::DropRecords() {
+  if (m_graph == nullptr) return;
+  m_graph->Clear();
+  for (Conf* c : m_mc->conformers) delete c;
+  delete m_mc;
+  delete m_graph;
+  m_mc = nullptr;
+  m_graph = nullptr;
+}
+
+const ZQMolBaseImpl& ZQMCMolCore::Graph() const { return m_graph ? *m_graph : EmptyGraph(); }
+
+ZQMolBaseImpl& ZQMCMolCore::Graph() {
+  if (m_graph == nullptr) {
+    UnCompress();
+    // Records to edit even where unpacking is not possible.
+    MakeRecords();
+  }
+  return *m_graph;
+}
+
+const ZQMCMolImpl<float, 3>& ZQMCMolCore::ConfRecord() const { return m_mc ? *m_mc : EmptyConfRecord(); }
+
+ZQMCMolImpl<float, 3>& ZQMCMolCore::ConfRecord() {
+  Graph();
+  return *m_mc;
+}
+
 // --- construction ------------------------------------------------------------
 
-ZQDefaultMCMol::ZQMCMolTmplt() : m_graph(this) {
-  m_mc.owner = this;
-  SetActiveConf(NewConf());
-}
+void ZQMCMolCore::AddEmptyActiveConf() { SetActiveConf(NewConf()); }
 
-ZQDefaultMCMol::ZQMCMolTmplt(const ZQMCMolTmplt& other)
-    : ZQMCMolTmplt(static_cast<const ZQMCMolBaseT<float, 3>&>(other)) {}
-
-ZQDefaultMCMol::ZQMCMolTmplt(const ZQMCMolBaseT<float, 3>& other)
-    : ZQMCMolBaseT<float, 3>(other), m_graph(this) {
-  m_mc.owner = this;
-  m_graph.CopyFrom(other, false);
-  CopyConfsFrom(other);
-}
-
-ZQDefaultMCMol::ZQMCMolTmplt(const ZQMolBase& source) : m_graph(this) {
-  m_mc.owner = this;
+void ZQMCMolCore::BuildFrom(const ZQMolBase& source) {
   static_cast<ZQSystem::ZQBase&>(*this) = source;
-  m_graph.CopyFrom(source, false);
+  Graph().CopyFrom(source, false);
   Conf* conf = NewConf(source);
   SetActiveConf(conf);
   // The SD data belong to the conformer only.
@@ -52,10 +98,23 @@ ZQDefaultMCMol::ZQMCMolTmplt(const ZQMolBase& source) : m_graph(this) {
   conf->SetTitle(source.GetTitle());
 }
 
-ZQDefaultMCMol::ZQMCMolTmplt(FromDataTag, const ZQSystem::ZQBase& data)
-    : ZQMCMolBaseT<float, 3>(data), m_graph(this) {
-  m_mc.owner = this;
-  SetActiveConf(NewConf());
+void ZQMCMolCore::BuildFromMCMol(const ZQMCMolBaseT& source) {
+  // The graph copy replaces the generic data with the source's as well.
+  Graph().CopyFrom(source, false);
+  CopyConfsFrom(source);
+}
+
+ZQDefaultMCMol::ZQMCMolTmplt() { AddEmptyActiveConf(); }
+
+ZQDefaultMCMol::ZQMCMolTmplt(const ZQMCMolTmplt& other)
+    : ZQMCMolTmplt(static_cast<const ZQMCMolBaseT<float, 3>&>(other)) {}
+
+ZQDefaultMCMol::ZQMCMolTmplt(const ZQMCMolBaseT<float, 3>& other) : ZQMCMolCore(other) { BuildFromMCMol(other); }
+
+ZQDefaultMCMol::ZQMCMolTmplt(const ZQMolBase& source) { BuildFrom(source); }
+
+ZQDefaultMCMol::ZQMCMolTmplt(FromDataTag, const ZQSystem::ZQBase& data) : ZQMCMolCore(data) {
+  AddEmptyActiveConf();
 }
 
 ZQDefaultMCMol* ZQDefaultMCMol::FromData(const ZQSystem::ZQBase& data) {
@@ -67,28 +126,25 @@ ZQDefaultMCMol& ZQDefaultMCMol::operator=(const ZQMCMolTmplt& other) {
   return *this;
 }
 
-ZQDefaultMCMol::~ZQMCMolTmplt() {
-  m_graph.Clear();
-  DeleteAllConfs();
-}
-
-// --- molecule operations -----------------------------------------------------
-
-void ZQDefaultMCMol::Clear() {
-  m_graph.Clear();
-  m_mc.active.clear();
-  DeleteAllConfs();
-  ClearGenericData();
-  SetActiveConf(NewConf());
-}
-
 int ZQDefaultMCMol::TypeId() const { return ZQSystem::ZQTypeIdOf<ZQMCMolTmplt>(); }
 
 bool ZQDefaultMCMol::IsA(int typeId) const {
   return typeId == TypeId() || ZQMCMolBaseT<float, 3>::IsA(typeId);
 }
 
-bool ZQDefaultMCMol::CopyFrom(const ZQMolBase& source) {
+// --- molecule operations -----------------------------------------------------
+
+void ZQMCMolCore::Clear() {
+  MakeRecords();
+  m_graph->Clear();
+  m_mc->active.clear();
+  DeleteAllConfs();
+  ClearGenericData();
+  AddEmptyActiveConf();
+  Touch();
+}
+
+bool ZQMCMolCore::CopyFrom(const ZQMolBase& source) {
   if (&source == this) return true;
   // A conformer of this molecule describes the graph about to be replaced:
   // copy from a snapshot of it instead.
@@ -97,28 +153,32 @@ bool ZQDefaultMCMol::CopyFrom(const ZQMolBase& source) {
     std::unique_ptr<ZQMolBase> snapshot(ZQNewMolCopy(source, 1));
     return CopyFrom(*snapshot);
   }
-  m_mc.active.clear();
+  MakeRecords();
+  m_mc->active.clear();
   DeleteAllConfs();
-  m_graph.CopyFrom(source, false);
+  m_graph->CopyFrom(source, false);
   DeleteAllConfs();
   Conf* conf = NewConf(source);
   SetActiveConf(conf);
   static_cast<ZQSystem::ZQBase&>(*conf) = source;
   conf->SetTitle(source.GetTitle());
+  Touch();
   return true;
 }
 
-bool ZQDefaultMCMol::CopyFromMCMol(const ZQMCMolBaseT& source) {
+bool ZQMCMolCore::CopyFromMCMol(const ZQMCMolBaseT& source) {
   if (&source == this) return true;
-  m_mc.active.clear();
+  MakeRecords();
+  m_mc->active.clear();
   DeleteAllConfs();
-  m_graph.CopyFrom(source, false);
+  m_graph->CopyFrom(source, false);
   DeleteAllConfs();
   CopyConfsFrom(source);
+  Touch();
   return true;
 }
 
-void ZQDefaultMCMol::CopyConfsFrom(const ZQMCMolBaseT& source) {
+void ZQMCMolCore::CopyConfsFrom(const ZQMCMolBaseT& source) {
   const Conf* sourceActive = source.GetActiveConf();
   for (ZQSystem::ZQIterHolder<Conf> c(source.GetConfs()); !c.AtEnd(); ++c) {
     Conf* copy = NewConf(*c);
@@ -126,93 +186,119 @@ void ZQDefaultMCMol::CopyConfsFrom(const ZQMCMolBaseT& source) {
   }
 }
 
-unsigned ZQDefaultMCMol::CountOf(unsigned kind) const {
+unsigned ZQMCMolCore::CountOf(unsigned kind) const {
   switch (kind) {
     case 1:
-      return m_graph.AtomCount();
+      return Graph().AtomCount();
     case 2:
-      return m_graph.BondCount();
+      return Graph().BondCount();
     case 5:
-      return m_graph.CountRotors();
+      return Graph().CountRotors();
     case 3:
-      return static_cast<unsigned>(m_mc.conformers.size()) - m_mc.deletedCount;
+      return static_cast<unsigned>(ConfRecord().conformers.size()) - ConfRecord().deletedCount;
     default:
       return 0;
   }
 }
 
-bool ZQDefaultMCMol::SetEnergy(double energy) { return SetEnergy(static_cast<float>(energy)); }
+bool ZQMCMolCore::SetEnergy(double energy) { return SetEnergy(static_cast<float>(energy)); }
 
-bool ZQDefaultMCMol::SetEnergy(float energy) {
+bool ZQMCMolCore::SetEnergy(float energy) {
+  Touch();
   Conf* active = GetActiveConf();
   return active != nullptr && active->SetEnergy(energy);
 }
 
-double ZQDefaultMCMol::GetEnergy() const {
+bool ZQMCMolCore::SetTitle(const std::string& title) {
+  Touch();
+  return Graph().SetTitle(title);
+}
+
+bool ZQMCMolCore::SetTitle(const char* title) {
+  Touch();
+  return Graph().SetTitle(title);
+}
+
+double ZQMCMolCore::GetEnergy() const {
   const Conf* active = GetActiveConf();
   return active != nullptr ? active->GetEnergy() : 0.0;
 }
 
-bool ZQDefaultMCMol::SetCoords(const double* coords) {
+bool ZQMCMolCore::SetCoords(const double* coords) {
+  Touch();
   Conf* active = GetActiveConf();
   return active != nullptr && active->SetCoords(coords);
 }
 
-bool ZQDefaultMCMol::SetCoords(const float* coords) {
+bool ZQMCMolCore::SetCoords(const float* coords) {
+  Touch();
   Conf* active = GetActiveConf();
   return active != nullptr && active->SetCoords(coords);
 }
 
-bool ZQDefaultMCMol::SetCoords(const ZQAtomBase* atom, const double* coords) {
+bool ZQMCMolCore::SetCoords(const ZQAtomBase* atom, const double* coords) {
+  Touch();
   Conf* active = GetActiveConf();
   return active != nullptr && active->SetCoords(atom, coords);
 }
 
-bool ZQDefaultMCMol::SetCoords(const ZQAtomBase* atom, const float* coords) {
+bool ZQMCMolCore::SetCoords(const ZQAtomBase* atom, const float* coords) {
+  Touch();
   Conf* active = GetActiveConf();
   return active != nullptr && active->SetCoords(atom, coords);
 }
 
-bool ZQDefaultMCMol::GetCoords(double* coords) const {
+bool ZQMCMolCore::GetCoords(double* coords) const {
   const Conf* active = GetActiveConf();
   if (active != nullptr) return active->GetCoords(coords);
   std::fill(coords, coords + std::size_t{AtomIdxLimit()} * 3u, 0.0);
   return false;
 }
 
-bool ZQDefaultMCMol::GetCoords(float* coords) const {
+bool ZQMCMolCore::GetCoords(float* coords) const {
   const Conf* active = GetActiveConf();
   if (active != nullptr) return active->GetCoords(coords);
   std::fill(coords, coords + std::size_t{AtomIdxLimit()} * 3u, 0.0f);
   return false;
 }
 
-bool ZQDefaultMCMol::GetCoords(const ZQAtomBase* atom, double* coords) const {
+bool ZQMCMolCore::GetCoords(const ZQAtomBase* atom, double* coords) const {
   const Conf* active = GetActiveConf();
   if (active != nullptr) return active->GetCoords(atom, coords);
   std::fill(coords, coords + 3, 0.0);
   return false;
 }
 
-bool ZQDefaultMCMol::GetCoords(const ZQAtomBase* atom, float* coords) const {
+bool ZQMCMolCore::GetCoords(const ZQAtomBase* atom, float* coords) const {
   const Conf* active = GetActiveConf();
   if (active != nullptr) return active->GetCoords(atom, coords);
   std::fill(coords, coords + 3, 0.0f);
   return false;
 }
 
-bool ZQDefaultMCMol::SetDimension(int dimension) {
+bool ZQMCMolCore::SetDimension(int dimension) {
+  Touch();
   Conf* active = GetActiveConf();
   return active != nullptr && active->SetDimension(dimension);
 }
 
-int ZQDefaultMCMol::GetDimension() const {
+int ZQMCMolCore::GetDimension() const {
   const Conf* active = GetActiveConf();
   return active != nullptr ? active->GetDimension() : 0;
 }
 
-const char* ZQDefaultMCMol::GetTitle() const {
-  const char* own = m_graph.GetTitle();
+bool ZQMCMolCore::SetFlags(unsigned mask, bool on) {
+  Touch();
+  return Graph().SetFlags(mask, on);
+}
+
+void ZQMCMolCore::ClearFlags() {
+  Touch();
+  Graph().ClearFlags();
+}
+
+const char* ZQMCMolCore::GetTitle() const {
+  const char* own = Graph().GetTitle();
   if (*own != '\0') return own;
   if (const Conf* active = GetActiveConf(); active != nullptr && active->HasTitle()) {
     const char* title = active->GetTitle();
@@ -223,169 +309,215 @@ const char* ZQDefaultMCMol::GetTitle() const {
 
 // --- graph edits -------------------------------------------------------------
 
-ZQAtomBase* ZQDefaultMCMol::NewAtom(unsigned atomicNumber) {
-  ZQDefaultAtom* atom = new ZQDefaultAtom(this, m_graph.TakeAtomIdx());
+ZQAtomBase* ZQMCMolCore::NewAtom(unsigned atomicNumber) {
+  ZQMolBaseImpl& graph = Graph();
+  ZQDefaultAtom* atom = new ZQDefaultAtom(this, graph.TakeAtomIdx());
   atom->SetAtomicNumber(atomicNumber);
-  m_graph.AppendAtom(atom);
-  for (Conf* c : m_mc.conformers) c->NotifyAtomAdded(*atom);
+  graph.AppendAtom(atom);
+  for (Conf* c : m_mc->conformers) c->NotifyAtomAdded(*atom);
   ClearFlags();
   return atom;
 }
 
-ZQAtomBase* ZQDefaultMCMol::NewAtom(const ZQAtomBase& source) {
+ZQAtomBase* ZQMCMolCore::NewAtom(const ZQAtomBase& source) {
+  ZQMolBaseImpl& graph = Graph();
   ZQDefaultAtom* atom = new ZQDefaultAtom(this, source);
-  atom->SetIdx(m_graph.TakeAtomIdx());
+  atom->SetIdx(graph.TakeAtomIdx());
   double xyz[3] = {0.0, 0.0, 0.0};
   if (const ZQMolBase* owner = source.OwnerMol()) owner->GetCoords(&source, xyz);
-  m_graph.AppendAtom(atom);
-  for (Conf* c : m_mc.conformers) c->NotifyAtomCopied(source, *atom);
+  graph.AppendAtom(atom);
+  for (Conf* c : m_mc->conformers) c->NotifyAtomCopied(source, *atom);
   SetCoords(atom, xyz);
   ClearFlags();
   return atom;
 }
 
-ZQBondBase* ZQDefaultMCMol::NewBond(ZQAtomBase* begin, ZQAtomBase* end, unsigned order) {
-  ZQDefaultBond* bond = new ZQDefaultBond(this, m_graph.TakeBondIdx(), begin, end);
+ZQBondBase* ZQMCMolCore::NewBond(ZQAtomBase* begin, ZQAtomBase* end, unsigned order) {
+  ZQMolBaseImpl& graph = Graph();
+  ZQDefaultBond* bond = new ZQDefaultBond(this, graph.TakeBondIdx(), begin, end);
   bond->SetOrder(order);
-  m_graph.AppendBond(bond);
+  graph.AppendBond(bond);
   if (begin != nullptr) begin->AddBond(bond);
   if (end != nullptr) end->AddBond(bond);
-  for (Conf* c : m_mc.conformers) c->NotifyBondAdded(*bond);
+  for (Conf* c : m_mc->conformers) c->NotifyBondAdded(*bond);
   ClearFlags();
   return bond;
 }
 
-bool ZQDefaultMCMol::DeleteAtom(ZQAtomBase* atom) {
+bool ZQMCMolCore::DeleteAtom(ZQAtomBase* atom) {
   ClearFlags();
-  if (!m_graph.DeleteAtom(atom)) return false;
+  if (!Graph().DeleteAtom(atom)) return false;
   bool all = true;
-  for (Conf* c : m_mc.conformers)
+  for (Conf* c : m_mc->conformers)
     if (!c->IsDeleted()) all = c->NotifyAtomDeleted(*atom) && all;
   return all;
 }
 
-bool ZQDefaultMCMol::DeleteBond(ZQBondBase* bond) {
+bool ZQMCMolCore::DeleteBond(ZQBondBase* bond) {
   ClearFlags();
-  if (!m_graph.DeleteBond(bond)) return false;
+  if (!Graph().DeleteBond(bond)) return false;
   bool all = true;
-  for (Conf* c : m_mc.conformers)
+  for (Conf* c : m_mc->conformers)
     if (!c->IsDeleted()) all = c->NotifyBondDeleted(*bond) && all;
   return all;
 }
 
-bool ZQDefaultMCMol::PurgeDeleted() {
-  ZQWorkArray<unsigned, 1000> oldIndices(m_graph.AtomCount());
+bool ZQMCMolCore::PurgeDeleted() {
+  Touch();
+  ZQMolBaseImpl& graph = Graph();
+  ZQWorkArray<unsigned, 1000> oldIndices(graph.AtomCount());
   std::size_t k = 0;
   for (ZQSystem::ZQIterHolder<ZQAtomBase> a(IterAtoms()); !a.AtEnd(); ++a)
     oldIndices[k++] = a->GetIdx();
-  if (!m_graph.PurgeDeleted()) return false;
+  if (!graph.PurgeDeleted()) return false;
   PurgeConfs();
   bool all = true;
-  for (Conf* c : m_mc.conformers) all = c->RemapCoords(oldIndices.data()) && all;
+  for (Conf* c : m_mc->conformers) all = c->RemapCoords(oldIndices.data()) && all;
   return all;
+}
+
+bool ZQMCMolCore::OrderAtoms(const std::vector<ZQAtomBase*>& atoms) {
+  Touch();
+  return Graph().OrderAtoms(atoms);
+}
+
+bool ZQMCMolCore::OrderBonds(const std::vector<ZQBondBase*>& bonds) {
+  Touch();
+  return Graph().OrderBonds(bonds);
 }
 
 // --- conformers --------------------------------------------------------------
 
-Conf* ZQDefaultMCMol::Adopt(Conf* conf) {
-  conf->SetIdx(m_mc.nextIndex++);
-  m_mc.conformers.push_back(conf);
-  if (m_mc.conformers.size() == 1) SetActiveConf(conf);
+Conf* ZQMCMolCore::Adopt(Conf* conf) {
+  ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  Touch();
+  conf->SetIdx(mc.nextIndex++);
+  mc.conformers.push_back(conf);
+  if (mc.conformers.size() == 1) SetActiveConf(conf);
   return conf;
 }
 
-Conf* ZQDefaultMCMol::NewConf(const Conf& source, const ZQTransformChain& chain) {
+Conf* ZQMCMolCore::NewConf(const Conf& source, const ZQTransformChain& chain) {
+  ConfRecord();
   return Adopt(new ZQCartConf(this, source, chain));
 }
 
-Conf* ZQDefaultMCMol::NewConf(const Conf& source, const std::vector<ZQTorsion>& torsions) {
+Conf* ZQMCMolCore::NewConf(const Conf& source, const std::vector<ZQTorsion>& torsions) {
+  ConfRecord();
   return Adopt(new ZQCartConf(this, source, torsions));
 }
 
-Conf* ZQDefaultMCMol::NewConf(const Conf& source) { return Adopt(new ZQCartConf(this, source)); }
-
-Conf* ZQDefaultMCMol::NewConf(const ZQMolBase& source) {
+Conf* ZQMCMolCore::NewConf(const Conf& source) {
+  ConfRecord();
   return Adopt(new ZQCartConf(this, source));
 }
 
-Conf* ZQDefaultMCMol::NewConf(const double* coords) { return Adopt(new ZQCartConf(this, coords)); }
+Conf* ZQMCMolCore::NewConf(const ZQMolBase& source) {
+  ConfRecord();
+  return Adopt(new ZQCartConf(this, source));
+}
 
-Conf* ZQDefaultMCMol::NewConf(const float* coords) { return Adopt(new ZQCartConf(this, coords)); }
+Conf* ZQMCMolCore::NewConf(const double* coords) {
+  ConfRecord();
+  return Adopt(new ZQCartConf(this, coords));
+}
 
-Conf* ZQDefaultMCMol::NewConf() { return Adopt(new ZQCartConf(this)); }
+Conf* ZQMCMolCore::NewConf(const float* coords) {
+  ConfRecord();
+  return Adopt(new ZQCartConf(this, coords));
+}
 
-bool ZQDefaultMCMol::SetActiveConf(Conf* conf) {
-  if (!m_mc.active.empty()) m_mc.active.pop_front();
-  m_mc.active.push_front(conf);
+Conf* ZQMCMolCore::NewConf() {
+  ConfRecord();
+  return Adopt(new ZQCartConf(this));
+}
+
+bool ZQMCMolCore::SetActiveConf(Conf* conf) {
+  ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  Touch();
+  if (!mc.active.empty()) mc.active.pop_front();
+  mc.active.push_front(conf);
   return true;
 }
 
-Conf* ZQDefaultMCMol::GetActiveConf() const {
-  if (!m_mc.active.empty()) return m_mc.active.front();
+Conf* ZQMCMolCore::GetActiveConf() const {
+  if (m_mc == nullptr) return nullptr;
+  if (!m_mc->active.empty()) return m_mc->active.front();
   Conf* first = GetConf(NotDeletedConf<float, 3>());
-  if (first != nullptr) m_mc.active.push_front(first);
+  if (first != nullptr) m_mc->active.push_front(first);
   return first;
 }
 
-bool ZQDefaultMCMol::PushActiveConf(Conf* conf) {
-  m_mc.active.push_front(conf);
+bool ZQMCMolCore::PushActiveConf(Conf* conf) {
+  Touch();
+  ConfRecord().active.push_front(conf);
   return true;
 }
 
-Conf* ZQDefaultMCMol::PopActiveConf() {
-  if (!m_mc.active.empty()) m_mc.active.pop_front();
+Conf* ZQMCMolCore::PopActiveConf() {
+  ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  Touch();
+  if (!mc.active.empty()) mc.active.pop_front();
   return GetActiveConf();
 }
 
-void ZQDefaultMCMol::DropFromStack(const Conf* conf) const { std::erase(m_mc.active, conf); }
+void ZQMCMolCore::DropFromStack(const Conf* conf) { std::erase(ConfRecord().active, conf); }
 
-bool ZQDefaultMCMol::IsListed(const Conf* conf) const {
-  return conf != nullptr &&
-         std::find(m_mc.conformers.begin(), m_mc.conformers.end(), conf) != m_mc.conformers.end();
+bool ZQMCMolCore::IsListed(const Conf* conf) const {
+  const std::vector<Conf*>& confs = ConfRecord().conformers;
+  return conf != nullptr && std::find(confs.begin(), confs.end(), conf) != confs.end();
 }
 
-bool ZQDefaultMCMol::ReplaceConf(Conf* oldConf, Conf* newConf) {
+bool ZQMCMolCore::ReplaceConf(Conf* oldConf, Conf* newConf) {
+  ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  Touch();
   if (oldConf == newConf) return IsListed(oldConf);
   if (newConf == nullptr || !IsListed(oldConf) || IsListed(newConf)) return false;
-  if (oldConf->IsDeleted()) --m_mc.deletedCount;
-  if (newConf->IsDeleted()) ++m_mc.deletedCount;
+  if (oldConf->IsDeleted()) --mc.deletedCount;
+  if (newConf->IsDeleted()) ++mc.deletedCount;
   newConf->SetMCMol(this);
   newConf->SetIdx(oldConf->GetIdx());
-  std::replace(m_mc.conformers.begin(), m_mc.conformers.end(), oldConf, newConf);
-  std::replace(m_mc.active.begin(), m_mc.active.end(), oldConf, newConf);
+  std::replace(mc.conformers.begin(), mc.conformers.end(), oldConf, newConf);
+  std::replace(mc.active.begin(), mc.active.end(), oldConf, newConf);
   delete oldConf;
   return true;
 }
 
-Conf* ZQDefaultMCMol::GetConf(const ConfPredicate& pred) const {
+Conf* ZQMCMolCore::GetConf(const ConfPredicate& pred) const {
   ZQSystem::ZQIterHolder<Conf> it(GetConfs(pred));
   return it.AtEnd() ? nullptr : it.Target();
 }
 
-void ZQDefaultMCMol::DeleteAllConfs() {
-  for (Conf* c : m_mc.conformers) delete c;
-  m_mc.active.clear();
-  m_mc.conformers.clear();
-  m_mc.deletedCount = 0;
-  m_mc.nextIndex = 0;
+void ZQMCMolCore::DeleteAllConfs() {
+  ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  Touch();
+  for (Conf* c : mc.conformers) delete c;
+  mc.active.clear();
+  mc.conformers.clear();
+  mc.deletedCount = 0;
+  mc.nextIndex = 0;
 }
 
-bool ZQDefaultMCMol::DeleteConf(Conf* conf) {
+bool ZQMCMolCore::DeleteConf(Conf* conf) {
+  ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  Touch();
   if (!IsListed(conf)) return false;
-  auto entry = std::find(m_mc.active.begin(), m_mc.active.end(), conf);
-  if (entry != m_mc.active.end()) m_mc.active.erase(entry);
+  auto entry = std::find(mc.active.begin(), mc.active.end(), conf);
+  if (entry != mc.active.end()) mc.active.erase(entry);
   if (!conf->IsDeleted()) {
-    ++m_mc.deletedCount;
+    ++mc.deletedCount;
     conf->MarkDeleted();
   }
   return true;
 }
 
-bool ZQDefaultMCMol::PurgeConfs() {
-  if (m_mc.deletedCount != 0) {
+bool ZQMCMolCore::PurgeConfs() {
+  ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  Touch();
+  if (mc.deletedCount != 0) {
     std::vector<Conf*> kept;
-    kept.reserve(m_mc.conformers.size() - m_mc.deletedCount);
-    for (Conf* c : m_mc.conformers) {
+    kept.reserve(mc.conformers.size() - mc.deletedCount);
+    for (Conf* c : mc.conformers) {
       if (c->IsDeleted()) {
         // A conformer pushed more than once keeps further entries after
         // DeleteConf took its first one: none may outlive it.
@@ -395,59 +527,70 @@ bool ZQDefaultMCMol::PurgeConfs() {
         kept.push_back(c);
       }
     }
-    m_mc.conformers.swap(kept);
-    m_mc.deletedCount = 0;
+    mc.conformers.swap(kept);
+    mc.deletedCount = 0;
   }
-  m_mc.nextIndex = 0;
-  for (Conf* c : m_mc.conformers) c->SetIdx(m_mc.nextIndex++);
+  mc.nextIndex = 0;
+  for (Conf* c : mc.conformers) c->SetIdx(mc.nextIndex++);
   return true;
 }
 
-bool ZQDefaultMCMol::OrderConfs(const std::vector<Conf*>& order) {
-  const unsigned limit = m_mc.nextIndex;
+bool ZQMCMolCore::OrderConfs(const std::vector<Conf*>& order) {
+  ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  Touch();
+  const unsigned limit = mc.nextIndex;
   // Slot per conformer index holding the listed conformer until it is
   // placed, so that entries that are not listed (or repeated) are ignored.
   ZQWorkArray<Conf*, 1000> table(limit);
-  for (Conf* c : m_mc.conformers)
+  for (Conf* c : mc.conformers)
     if (c->GetIdx() < limit) table[c->GetIdx()] = c;
   std::vector<Conf*> placed;
-  placed.reserve(m_mc.conformers.size());
+  placed.reserve(mc.conformers.size());
   for (Conf* c : order) {
     if (c == nullptr || c->GetIdx() >= limit || table[c->GetIdx()] != c) continue;
     table[c->GetIdx()] = nullptr;
     placed.push_back(c);
   }
-  for (Conf* c : m_mc.conformers)
+  for (Conf* c : mc.conformers)
     if (c->GetIdx() < limit && table[c->GetIdx()] == c) placed.push_back(c);
   // Conformers whose index lies outside the table (or shares one) are kept
   // rather than lost.
-  for (Conf* c : m_mc.conformers)
+  for (Conf* c : mc.conformers)
     if (std::find(placed.begin(), placed.end(), c) == placed.end()) placed.push_back(c);
-  m_mc.conformers.swap(placed);
+  mc.conformers.swap(placed);
   return true;
 }
 
-ZQSystem::ZQIterBase<Conf>* ZQDefaultMCMol::GetConfs(const ConfPredicate& pred) const {
+ZQSystem::ZQIterBase<Conf>* ZQMCMolCore::GetConfs(const ConfPredicate& pred) const {
   using PredIter = ZQSystem::ZQPredVectorPtrIter<ConfPredicate>;
-  if (m_mc.deletedCount == 0) return new PredIter(pred, &m_mc.conformers);
-  return new PredIter(ZQSystem::ZQAnd<Conf>(NotDeletedConf<float, 3>(), pred), &m_mc.conformers);
+  const ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  if (mc.deletedCount == 0) return new PredIter(pred, &mc.conformers);
+  return new PredIter(ZQSystem::ZQAnd<Conf>(NotDeletedConf<float, 3>(), pred), &mc.conformers);
 }
 
-ZQSystem::ZQIterBase<Conf>* ZQDefaultMCMol::GetConfs() const {
-  if (m_mc.deletedCount == 0) return new ZQSystem::ZQVectorPtrIter<Conf>(&m_mc.conformers);
-  return new ZQSystem::ZQPredVectorPtrIter<ConfPredicate>(NotDeletedConf<float, 3>(),
-                                                          &m_mc.conformers);
+ZQSystem::ZQIterBase<Conf>* ZQMCMolCore::GetConfs() const {
+  const ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  if (mc.deletedCount == 0) return new ZQSystem::ZQVectorPtrIter<Conf>(&mc.conformers);
+  return new ZQSystem::ZQPredVectorPtrIter<ConfPredicate>(NotDeletedConf<float, 3>(), &mc.conformers);
 }
 
-void ZQDefaultMCMol::ResetMol() {
-  m_graph.Clear();
+void ZQMCMolCore::ResetMol() {
+  Touch();
+  Graph().Clear();
   ClearGenericData();
 }
 
-void ZQDefaultMCMol::ResetConfs() {
-  m_mc.active.clear();
+void ZQMCMolCore::ResetData() {
+  Touch();
+  ClearGenericData();
+}
+
+void ZQMCMolCore::ResetConfs() {
+  ZQMCMolImpl<float, 3>& mc = ConfRecord();
+  Touch();
+  mc.active.clear();
   DeleteAllConfs();
-  SetActiveConf(NewConf());
+  AddEmptyActiveConf();
 }
 
 }  // namespace ROVeza

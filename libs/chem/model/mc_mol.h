@@ -99,48 +99,42 @@ class ZQMCMolImpl<float, 3> {
   unsigned deletedCount = 0;
 };
 
-template <>
-class ZQMCMolTmplt<float, 3, ZQCartConf> final : public ZQMCMolBaseT<float, 3> {
+// The operations of the multi-conformer molecule over its two records, the
+// conformer record and the graph record, which it owns by pointer so that
+// a kind may give them up (the lazily unpacked one, while packed). Without
+// records, queries see an empty molecule with no conformer and edits first
+// unpack (UnCompress); Clear and the copies, which replace everything,
+// start from new empty records instead. Every operation that changes the
+// molecule marks it modified; queries, MarkReaction and changes made
+// directly on a conformer, atom or bond do not.
+class ZQMCMolCore : public ZQMCMolBaseT<float, 3> {
  public:
-  // One empty active conformer.
-  ZQMCMolTmplt();
-  // Generic data, graph without coordinates, copies of the conformers.
-  ZQMCMolTmplt(const ZQMCMolTmplt& other);
-  explicit ZQMCMolTmplt(const ZQMCMolBaseT<float, 3>& other);
-  // Generic data and graph of any molecule, one conformer from it; the SD
-  // data move to the conformer.
-  explicit ZQMCMolTmplt(const ZQMolBase& source);
-  // The generic data of any object; empty graph, one empty conformer.
-  static ZQMCMolTmplt* FromData(const ZQSystem::ZQBase& data);
-  ZQMCMolTmplt& operator=(const ZQMCMolTmplt& other);
-  ~ZQMCMolTmplt() override;
+  ~ZQMCMolCore() override;
 
   void Clear() override;
-  int TypeId() const override;
-  bool IsA(int typeId) const override;
   bool CopyFrom(const ZQMolBase& source) override;
-  unsigned AtomCount() const override { return m_graph.AtomCount(); }
-  unsigned BondCount() const override { return m_graph.BondCount(); }
+  unsigned AtomCount() const override { return Graph().AtomCount(); }
+  unsigned BondCount() const override { return Graph().BondCount(); }
   unsigned CountOf(unsigned kind) const override;
   bool HasAtoms() const override { return AtomCount() != 0; }
   bool SetEnergy(double energy) override;
   bool SetEnergy(float energy) override;
-  bool SetTitle(const std::string& title) override { return m_graph.SetTitle(title); }
-  bool SetTitle(const char* title) override { return m_graph.SetTitle(title); }
+  bool SetTitle(const std::string& title) override;
+  bool SetTitle(const char* title) override;
   bool SetCoords(const double* coords) override;
   bool SetCoords(const float* coords) override;
   bool SetCoords(const ZQAtomBase* atom, const double* coords) override;
   bool SetCoords(const ZQAtomBase* atom, const float* coords) override;
   double GetEnergy() const override;
-  unsigned AtomIdxLimit() const override { return m_graph.AtomIdxLimit(); }
-  unsigned BondIdxLimit() const override { return m_graph.BondIdxLimit(); }
+  unsigned AtomIdxLimit() const override { return Graph().AtomIdxLimit(); }
+  unsigned BondIdxLimit() const override { return Graph().BondIdxLimit(); }
   const char* GetTitle() const override;
   ZQAtomBase* FindAtom(const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const override {
-    return m_graph.FindAtom(pred);
+    return Graph().FindAtom(pred);
   }
   using ZQMolBase::FindBond;
   ZQBondBase* FindBond(const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const override {
-    return m_graph.FindBond(pred);
+    return Graph().FindBond(pred);
   }
   bool GetCoords(double* coords) const override;
   bool GetCoords(float* coords) const override;
@@ -154,36 +148,31 @@ class ZQMCMolTmplt<float, 3, ZQCartConf> final : public ZQMCMolBaseT<float, 3> {
   bool IsBondDeleted(const ZQBondBase* bond) const override { return bond->IsDeleted(); }
   bool IsAtomDeleted(const ZQAtomBase* atom) const override { return atom->IsDeleted(); }
   bool PurgeDeleted() override;
-  bool OrderAtoms(const std::vector<ZQAtomBase*>& atoms) override {
-    return m_graph.OrderAtoms(atoms);
-  }
-  bool OrderBonds(const std::vector<ZQBondBase*>& bonds) override {
-    return m_graph.OrderBonds(bonds);
-  }
+  bool OrderAtoms(const std::vector<ZQAtomBase*>& atoms) override;
+  bool OrderBonds(const std::vector<ZQBondBase*>& bonds) override;
   ZQSystem::ZQIterBase<ZQAtomBase>* IterAtoms(
       const ZQSystem::ZQUnaryPredicate<ZQAtomBase>& pred) const override {
-    return m_graph.IterAtoms(pred);
+    return Graph().IterAtoms(pred);
   }
-  ZQSystem::ZQIterBase<ZQAtomBase>* IterAtoms() const override { return m_graph.IterAtoms(); }
+  ZQSystem::ZQIterBase<ZQAtomBase>* IterAtoms() const override { return Graph().IterAtoms(); }
   ZQSystem::ZQIterBase<ZQBondBase>* IterBonds(
       const ZQSystem::ZQUnaryPredicate<ZQBondBase>& pred) const override {
-    return m_graph.IterBonds(pred);
+    return Graph().IterBonds(pred);
   }
-  ZQSystem::ZQIterBase<ZQBondBase>* IterBonds() const override { return m_graph.IterBonds(); }
+  ZQSystem::ZQIterBase<ZQBondBase>* IterBonds() const override { return Graph().IterBonds(); }
   bool SetDimension(int dimension) override;
   int GetDimension() const override;
-  bool TestFlags(unsigned mask) const override { return m_graph.TestFlags(mask); }
-  bool SetFlags(unsigned mask, bool on) override { return m_graph.SetFlags(mask, on); }
-  void ClearFlags() override { m_graph.ClearFlags(); }
+  bool TestFlags(unsigned mask) const override { return Graph().TestFlags(mask); }
+  bool SetFlags(unsigned mask, bool on) override;
+  void ClearFlags() override;
 
-  ZQMCMolBaseT* DuplicateMCMol() const override { return new ZQMCMolTmplt(*this); }
   bool CopyFromConf(const ZQMolBase& source) override { return CopyFrom(source); }
   bool CopyFromMCMol(const ZQMCMolBaseT& source) override;
   bool SetActiveConf(Conf* conf) override;
   Conf* GetActiveConf() const override;
   bool PushActiveConf(Conf* conf) override;
   Conf* PopActiveConf() override;
-  unsigned ConfIdxLimit() const override { return m_mc.nextIndex; }
+  unsigned ConfIdxLimit() const override { return ConfRecord().nextIndex; }
   Conf* NewConf(const Conf& source, const ZQTransformChain& chain) override;
   Conf* NewConf(const Conf& source, const std::vector<ZQTorsion>& torsions) override;
   Conf* NewConf(const Conf& source) override;
@@ -202,12 +191,43 @@ class ZQMCMolTmplt<float, 3, ZQCartConf> final : public ZQMCMolBaseT<float, 3> {
   ZQSystem::ZQIterBase<Conf>* GetConfs(const ConfPredicate& pred) const override;
   ZQSystem::ZQIterBase<Conf>* GetConfs() const override;
   void ResetMol() override;
-  void ResetData() override { ClearGenericData(); }
+  void ResetData() override;
   void ResetConfs() override;
 
+ protected:
+  // New empty records (no conformer yet).
+  ZQMCMolCore();
+  // A copy of the object's generic data, new empty records.
+  explicit ZQMCMolCore(const ZQSystem::ZQBase& data);
+  // Only a copy of the other molecule's generic data, no records.
+  struct NoRecords {};
+  ZQMCMolCore(NoRecords, const ZQMCMolBaseT& other);
+
+  // One new empty conformer, made active.
+  void AddEmptyActiveConf();
+  // The graph and generic data of any molecule and one conformer from it,
+  // made active; the SD data move to the conformer with the title.
+  void BuildFrom(const ZQMolBase& source);
+  // The graph of a multi-conformer molecule (its generic data are the
+  // caller's business) and copies of its live conformers.
+  void BuildFromMCMol(const ZQMCMolBaseT& source);
+
+  bool HasRecords() const { return m_graph != nullptr; }
+  // New empty records when there are none.
+  void MakeRecords();
+  // Destroys the conformers, atoms and bonds and both records.
+  void DropRecords();
+  void Touch() { m_modified = true; }
+
+  bool m_modified = false;
+
  private:
-  struct FromDataTag {};
-  ZQMCMolTmplt(FromDataTag, const ZQSystem::ZQBase& data);
+  // The records; the const forms give empty ones while there are none, the
+  // others unpack first.
+  const ZQMolBaseImpl& Graph() const;
+  ZQMolBaseImpl& Graph();
+  const ZQMCMolImpl<float, 3>& ConfRecord() const;
+  ZQMCMolImpl<float, 3>& ConfRecord();
 
   // Lists a new conformer, gives it the next index and makes the first one
   // active.
@@ -216,11 +236,37 @@ class ZQMCMolTmplt<float, 3, ZQCartConf> final : public ZQMCMolBaseT<float, 3> {
   // active.
   void CopyConfsFrom(const ZQMCMolBaseT& source);
   // Removes every entry of the conformer from the active stack.
-  void DropFromStack(const Conf* conf) const;
+  void DropFromStack(const Conf* conf);
   bool IsListed(const Conf* conf) const;
 
-  mutable ZQMCMolImpl<float, 3> m_mc;
-  ZQMolBaseImpl m_graph;
+  ZQMCMolImpl<float, 3>* m_mc = nullptr;
+  ZQMolBaseImpl* m_graph = nullptr;
+};
+
+// The default multi-conformer molecule (factory type 1).
+template <>
+class ZQMCMolTmplt<float, 3, ZQCartConf> final : public ZQMCMolCore {
+ public:
+  // One empty active conformer.
+  ZQMCMolTmplt();
+  // Generic data, graph without coordinates, copies of the conformers.
+  ZQMCMolTmplt(const ZQMCMolTmplt& other);
+  explicit ZQMCMolTmplt(const ZQMCMolBaseT<float, 3>& other);
+  // Generic data and graph of any molecule, one conformer from it; the SD
+  // data move to the conformer.
+  explicit ZQMCMolTmplt(const ZQMolBase& source);
+  // The generic data of any object; empty graph, one empty conformer.
+  static ZQMCMolTmplt* FromData(const ZQSystem::ZQBase& data);
+  ZQMCMolTmplt& operator=(const ZQMCMolTmplt& other);
+  ~ZQMCMolTmplt() override = default;
+
+  int TypeId() const override;
+  bool IsA(int typeId) const override;
+  ZQMCMolBaseT* DuplicateMCMol() const override { return new ZQMCMolTmplt(*this); }
+
+ private:
+  struct FromDataTag {};
+  ZQMCMolTmplt(FromDataTag, const ZQSystem::ZQBase& data);
 };
 
 using ZQMCMolBase = ZQMCMolBaseT<float, 3>;

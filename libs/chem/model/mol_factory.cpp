@@ -1,5 +1,6 @@
 #include "chem/model/mol_factory.h"
 
+#include "chem/model/lazy_mc_mol.h"
 #include "chem/model/lazy_mol.h"
 #include "chem/model/mc_mol.h"
 #include "chem/model/mini_mol.h"
@@ -62,21 +63,29 @@ ZQQMolBase* ZQNewQMolCopyQ(const ZQQMolBase& source, unsigned type) {
 }
 
 ZQMCMolBase* ZQNewMCMol(unsigned type) {
+  if (type == ZQMCMolTypeLazy) return new ZQLazyMCMol;
   KnownMCOrWarn(type);
   return new ZQDefaultMCMol;
 }
 
 ZQMCMolBase* ZQNewMCMolCopy(const ZQMolBase& source, unsigned type) {
+  if (type == ZQMCMolTypeLazy) return new ZQLazyMCMol(source);
   KnownMCOrWarn(type);
   return new ZQDefaultMCMol(source);
 }
 
 ZQMCMolBase* ZQNewMCMolCopy2(const ZQMCMolBase& source, unsigned type) {
+  if (type == ZQMCMolTypeLazy) {
+    // A lazily unpacked source, packed or not, is copied as such.
+    if (source.TypeId() == ZQSystem::ZQTypeIdOf<ZQLazyMCMol>()) return source.DuplicateMCMol();
+    return new ZQLazyMCMol(source);
+  }
   KnownMCOrWarn(type);
   return new ZQDefaultMCMol(source);
 }
 
 ZQMCMolBase* ZQNewMCMolFromBase(const ZQSystem::ZQBase& source, unsigned type) {
+  if (type == ZQMCMolTypeLazy) return ZQLazyMCMol::FromData(source);
   KnownMCOrWarn(type);
   return ZQDefaultMCMol::FromData(source);
 }

@@ -15,6 +15,7 @@
 #include "iupac/parse/chain_word.h"
 #include "iupac/parse/chain_word_steps.h"
 #include "iupac/parse/fragment_copy.h"
+#include "iupac/parse/group_atoms.h"
 #include "iupac/parse/name_parser.h"
 #include "iupac/parse/parse_builder_hooks.h"
 #include "iupac/parse/token_classes.h"
@@ -25,37 +26,15 @@ using ROVeza::ZQAtomBase;
 
 namespace {
 
-constexpr unsigned kNitrogen = 7;
-constexpr unsigned kOxygen = 8;
-constexpr unsigned kSulfur = 16;
-constexpr unsigned kSelenium = 34;
-constexpr unsigned kTellurium = 52;
-
-unsigned LocantKindOfElement(unsigned element) {
-  switch (element) {
-    case kNitrogen: return kLocantKindN;
-    case kSulfur: return kLocantKindS;
-    case kSelenium: return kLocantKindSe;
-    case kTellurium: return kLocantKindTe;
-    default: return kLocantKindO;
-  }
-}
+using namespace group_atoms;
 
 // The element locant without number (primes given), or with number k.
-LocantCode Element(unsigned element, unsigned primes = 0) {
-  return MakeLocant(LocantKindOfElement(element), 0, 0, primes);
-}
-LocantCode ElementAt(unsigned element, unsigned k, unsigned primes = 0) {
-  return MakeLocant(LocantKindOfElement(element), k, 0, primes);
+constexpr LocantCode Element(unsigned element, unsigned primes = 0) { return ElementLocant(element, 0, primes); }
+constexpr LocantCode ElementAt(unsigned element, unsigned k, unsigned primes = 0) {
+  return ElementLocant(element, k, primes);
 }
 
-unsigned ParentHydrogens(unsigned element) {
-  switch (element) {
-    case kNitrogen: return 3;
-    case 6: return 4;
-    default: return 2;
-  }
-}
+unsigned ParentHydrogens(unsigned element) { return StandardHydrogens(element); }
 
 // The recipes of the acid-type groups.
 enum class Recipe {
@@ -1019,22 +998,7 @@ bool PhenoneWord(NameParser& p, ChainWord& w) {
   ParseFragment& f = *p.fragment;
   GroupBuilder g(p, w, f.atoms[0], false);
   g.On(g.c, kOxygen, 2);
-  std::unique_ptr<ParseFragment> ring = BuildBenzeneRing(*p.molecule, 0);
-  if (ring == nullptr) return p.lexer.ShowPosition();
-  for (unsigned k = 0; k < 6; ++k) ring->atoms[k]->SetIntType(static_cast<int>(MakeLocant(kLocantKindPlain, k + 1, 0, 1)));
-  BondAtoms(*p.molecule, g.c, ring->atoms[0], 1);
-  const unsigned kinds[3] = {kLocantKindOrtho, kLocantKindMeta, kLocantKindPara};
-  for (unsigned i = 0; i < 3; ++i) {
-    const LocantCode code = MakeLocant(kinds[i], 0);
-    if (!f.HasLocant(code)) f.SetLocant(code, ring->atoms[i + 1]);
-  }
-  f.primedAtoms = ring->atoms;
-  if (f.atoms.size() < 6) {
-    f.atoms.resize(6, nullptr);
-    f.atomCount = std::max<std::uint32_t>(f.atomCount, 6);
-  }
-  for (unsigned k = 1; k < 6; ++k)
-    if (f.atoms[k] == nullptr) f.atoms[k] = ring->atoms[k];
+  AttachPrimedPhenyl(*p.molecule, f, g.c);
   return ChainStateCheck(p, w);
 }
 

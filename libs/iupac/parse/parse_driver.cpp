@@ -12,6 +12,7 @@
 #include "iupac/parse/locant_reader.h"
 #include "iupac/parse/name_lexicon.h"
 #include "iupac/parse/name_parser.h"
+#include "iupac/parse/parent_words.h"
 #include "iupac/parse/parse_driver_rows.h"
 #include "system/error_handler.h"
 
@@ -201,6 +202,13 @@ bool Driver::Run() {
         break;
       case DriverRow::kPrefixWord:
         if (!p.ParsePrefixWord(token)) return false;
+        break;
+      default:
+        switch (ParseDriverWord(p, token, row)) {
+          case WordOutcome::kContinue: break;
+          case WordOutcome::kFail: return false;
+          case WordOutcome::kAccept: return true;
+        }
         break;
     }
     if (outcome == Outcome::kFail) return false;

@@ -54,6 +54,11 @@ const DriverRowEntry kDriverRows[] = {
 };
 const std::size_t kDriverRowCount = std::size(kDriverRows);
 
+const DriverRowEntry kDriverWordRows[] = {
+#include "iupac/parse/driver_words.inc"
+};
+const std::size_t kDriverWordRowCount = std::size(kDriverWordRows);
+
 namespace {
 
 using RowTable = std::array<DriverRow, kTokenCodeCount>;
@@ -63,6 +68,7 @@ const RowTable& Rows() {
     RowTable rows{};
     rows.fill(DriverRow::kNone);
     for (const DriverRowEntry& entry : kDriverRows) rows[entry.code] = entry.row;
+    for (const DriverRowEntry& entry : kDriverWordRows) rows[entry.code] = entry.row;
     for (std::size_t i = 0; i < PrefixWordCount(); ++i) rows[PrefixWordAt(i)] = DriverRow::kPrefixWord;
     return rows;
   }();

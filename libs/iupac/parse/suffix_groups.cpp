@@ -8,6 +8,7 @@
 #include "iupac/locants.h"
 #include "iupac/parse/attachment_selection.h"
 #include "iupac/parse/builders/fragment_primitives.h"
+#include "iupac/parse/group_atoms.h"
 #include "iupac/parse/name_parser.h"
 #include "iupac/parse/parse_fragment.h"
 
@@ -18,12 +19,7 @@ using ROVeza::ZQMolBase;
 
 namespace {
 
-constexpr unsigned kCarbon = 6;
-constexpr unsigned kNitrogen = 7;
-constexpr unsigned kOxygen = 8;
-constexpr unsigned kSulfur = 16;
-constexpr unsigned kSelenium = 34;
-constexpr unsigned kTellurium = 52;
+using namespace group_atoms;
 
 // The element locant kind of a chalcogen or nitrogen; 0 for other elements.
 unsigned ElementLocantKind(unsigned element) {

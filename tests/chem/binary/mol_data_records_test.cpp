@@ -66,19 +66,22 @@ TEST(MolTitleRecord, CutToTheModelsLimit) {
   EXPECT_EQ(Read(ZQSystem::ZQMolTitleReadFxn(), Bytes("19 83 61"), *back), ZQBIncorrectSize);
 }
 
+// Both multi-conformer kinds: the default and the lazily unpacked one.
 TEST(MolTitleRecord, ConformerTitleIsLeftToTheConformer) {
-  ZQDefaultMCMol mc;
-  ASSERT_TRUE(ZQReadSmilesString(mc, "CO"));
-  const float xyz[6] = {0, 0, 0, 1, 0, 0};
-  auto* conf = mc.NewConf(xyz);
-  ASSERT_NE(conf, nullptr);
-  mc.SetActiveConf(conf);
-  mc.SetTitle("shared");
-  EXPECT_FALSE(Write(ZQSystem::ZQMolTitleWriteFxn(), mc).empty());
-  conf->SetTitle("shared");
-  EXPECT_EQ(Write(ZQSystem::ZQMolTitleWriteFxn(), mc), "");
-  conf->SetTitle("own");
-  EXPECT_EQ(Write(ZQSystem::ZQMolTitleWriteFxn(), mc), Bytes("19 86") + "shared");
+  for (const unsigned type : {ZQMolTypeDefault, ZQMCMolTypeLazy}) {
+    std::unique_ptr<ZQMCMolBase> mc(ZQNewMCMol(type));
+    ASSERT_TRUE(ZQReadSmilesString(*mc, "CO"));
+    const float xyz[6] = {0, 0, 0, 1, 0, 0};
+    auto* conf = mc->NewConf(xyz);
+    ASSERT_NE(conf, nullptr);
+    mc->SetActiveConf(conf);
+    mc->SetTitle("shared");
+    EXPECT_FALSE(Write(ZQSystem::ZQMolTitleWriteFxn(), *mc).empty()) << type;
+    conf->SetTitle("shared");
+    EXPECT_EQ(Write(ZQSystem::ZQMolTitleWriteFxn(), *mc), "") << type;
+    conf->SetTitle("own");
+    EXPECT_EQ(Write(ZQSystem::ZQMolTitleWriteFxn(), *mc), Bytes("19 86") + "shared") << type;
+  }
 }
 
 TEST(MolEnergyRecord, ZeroIsLeftOutNaNIsNot) {

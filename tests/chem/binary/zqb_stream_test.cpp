@@ -101,22 +101,30 @@ TEST(ZqbStreams, ConformersBecomeMoleculesOfTheirOwn) {
     EXPECT_EQ(ranks[k], k % 10 % 3 != 1 ? std::to_string(k % 10) : "") << k;
   }
 
-  zqmolistream whole;
-  ASSERT_TRUE(OpenInput(whole, bytes));
-  for (const auto& mc : mcs) {
-    ZQMol back;
-    ASSERT_TRUE(ZQStreamReadMCMol(whole, back.Mol()));
-    EXPECT_EQ(back->NumConfs(), 10u);
-    zqmolostream again;
-    ASSERT_TRUE(OpenOutput(again));
-    ZQStreamWriteMol(again, static_cast<const ZQMol&>(back));
-    zqmolostream first;
-    ASSERT_TRUE(OpenOutput(first));
-    ZQStreamWriteMCMol(first, static_cast<const ZQMCMolBase&>(*mc));
-    EXPECT_EQ(again.GetString(), first.GetString());
+  // Into either multi-conformer kind; the lazily unpacked one is packed
+  // and unpacked before it is written.
+  for (const unsigned type : {ZQMolTypeDefault, ZQMCMolTypeLazy}) {
+    zqmolistream whole;
+    ASSERT_TRUE(OpenInput(whole, bytes));
+    for (const auto& mc : mcs) {
+      ZQMol back(type);
+      ASSERT_TRUE(ZQStreamReadMCMol(whole, back.Mol()));
+      EXPECT_EQ(back->NumConfs(), 10u);
+      if (type == ZQMCMolTypeLazy) {
+        ASSERT_TRUE(back->Compress());
+        ASSERT_TRUE(back->UnCompress());
+      }
+      zqmolostream again;
+      ASSERT_TRUE(OpenOutput(again));
+      ZQStreamWriteMol(again, static_cast<const ZQMol&>(back));
+      zqmolostream first;
+      ASSERT_TRUE(OpenOutput(first));
+      ZQStreamWriteMCMol(first, static_cast<const ZQMCMolBase&>(*mc));
+      EXPECT_EQ(again.GetString(), first.GetString()) << type;
+    }
+    ZQDefaultMCMol none;
+    EXPECT_FALSE(ZQStreamReadMCMol(whole, none));
   }
-  ZQDefaultMCMol none;
-  EXPECT_FALSE(ZQStreamReadMCMol(whole, none));
 }
 
 TEST(ZqbStreams, RunHeaders) {

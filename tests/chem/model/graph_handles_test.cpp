@@ -10,6 +10,7 @@
 #include "chem/model/expr_double.h"
 #include "chem/model/mol_builder.h"
 #include "chem/model/mol_factory.h"
+#include "chem/model/lazy_mc_mol.h"
 #include "chem/model/lazy_mol.h"
 #include "chem/model/mc_mol_handle.h"
 #include "chem/model/mini_mol.h"
@@ -77,43 +78,57 @@ TEST(MolFactory, FurtherTypesCopyTheSource) {
 }
 
 TEST(MolFactory, MultiConformerTypes) {
-  ::testing::internal::CaptureStderr();
-  std::unique_ptr<ZQMCMolBase> mc(ZQNewMCMol(1));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(mc->TypeId(), ZQSystem::ZQTypeIdOf<ZQDefaultMCMol>());
-  EXPECT_EQ(mc->NumConfs(), 1u);
-  EXPECT_NE(mc->GetActiveConf(), nullptr);
+  ZQDefaultMol mol;
+  BuildChain(mol, "hcn");
+  ZQSetSDData(mol, "NAME", "nitrile");
+  ZQAtomBase* atom = &*ZQSystem::ZQIterHolder<ZQAtomBase>(mol.IterAtoms());
+  atom->AddData<int>(ZQSystem::ZQGetTag("mark"), 7);
+  const auto expectMark = [](const ZQMCMolBase& mc) {
+    ASSERT_NE(mc.GetData<int>(ZQSystem::ZQGetTag("mark")), nullptr);
+    EXPECT_EQ(*mc.GetData<int>(ZQSystem::ZQGetTag("mark")), 7);
+  };
+  for (const unsigned type : {1u, 4u}) {
+    const int typeId = type == 1 ? ZQSystem::ZQTypeIdOf<ZQDefaultMCMol>() : ZQSystem::ZQTypeIdOf<ZQLazyMCMol>();
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<ZQMCMolBase> empty(ZQNewMCMol(type));
+    std::unique_ptr<ZQMCMolBase> fromAtom(ZQNewMCMolFromBase(*atom, type));
+    std::unique_ptr<ZQMCMolBase> copy(ZQNewMCMolCopy(mol, type));
+    std::unique_ptr<ZQMCMolBase> copy2(ZQNewMCMolCopy2(*copy, type));
+    const ZQMol handle(type);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << type;
+    for (const ZQMCMolBase* mc : {empty.get(), fromAtom.get(), copy.get(), copy2.get(), &handle.Mol()}) {
+      EXPECT_EQ(mc->TypeId(), typeId) << type;
+      EXPECT_EQ(mc->NumConfs(), 1u) << type;
+      EXPECT_NE(mc->GetActiveConf(), nullptr) << type;
+    }
+    EXPECT_FALSE(empty->HasAtoms());
+    // From any object: its generic data and nothing else.
+    EXPECT_FALSE(fromAtom->HasAtoms());
+    expectMark(*fromAtom);
+    // From a molecule: the SD data go to the one conformer with the title.
+    for (const ZQMCMolBase* mc : {copy.get(), copy2.get()}) {
+      EXPECT_EQ(mc->AtomCount(), 2u) << type;
+      EXPECT_FALSE(ZQHasSDData(*mc)) << type;
+      EXPECT_TRUE(ZQHasSDData(*mc->GetActiveConf())) << type;
+      EXPECT_STREQ(mc->GetActiveConf()->GetTitle(), "hcn") << type;
+    }
+  }
+  // A new lazily unpacked molecule is marked modified by its first conformer.
+  EXPECT_TRUE(static_cast<ZQLazyMCMol&>(*std::unique_ptr<ZQMCMolBase>(ZQNewMCMol(4))).IsModified());
 
   ::testing::internal::CaptureStderr();
-  mc.reset(ZQNewMCMol(2));
+  std::unique_ptr<ZQMCMolBase> mc(ZQNewMCMol(2));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: nonexistent ZQMCMolBase type requested\n");
   EXPECT_EQ(mc->TypeId(), ZQSystem::ZQTypeIdOf<ZQDefaultMCMol>());
   EXPECT_EQ(mc->NumConfs(), 1u);
   EXPECT_NE(mc->GetActiveConf(), nullptr);
-
-  // From any object: its generic data and nothing else.
-  ZQDefaultMol mol;
-  BuildChain(mol, "hcn");
-  ZQAtomBase* atom = &*ZQSystem::ZQIterHolder<ZQAtomBase>(mol.IterAtoms());
-  atom->AddData<int>(ZQSystem::ZQGetTag("mark"), 7);
   ::testing::internal::CaptureStderr();
   mc.reset(ZQNewMCMolFromBase(*atom, 7));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: nonexistent ZQMCMolBase type requested\n");
+  EXPECT_EQ(mc->TypeId(), ZQSystem::ZQTypeIdOf<ZQDefaultMCMol>());
   EXPECT_FALSE(mc->HasAtoms());
   EXPECT_EQ(mc->NumConfs(), 1u);
-  ASSERT_NE(mc->GetData<int>(ZQSystem::ZQGetTag("mark")), nullptr);
-  EXPECT_EQ(*mc->GetData<int>(ZQSystem::ZQGetTag("mark")), 7);
-
-  // From a molecule: the SD data go to the one conformer with the title.
-  ZQSetSDData(mol, "NAME", "nitrile");
-  mc.reset(ZQNewMCMolCopy(mol));
-  EXPECT_EQ(mc->AtomCount(), 2u);
-  EXPECT_FALSE(ZQHasSDData(*mc));
-  EXPECT_TRUE(ZQHasSDData(*mc->GetActiveConf()));
-  EXPECT_STREQ(mc->GetActiveConf()->GetTitle(), "hcn");
-  std::unique_ptr<ZQMCMolBase> copy(ZQNewMCMolCopy2(*mc));
-  EXPECT_EQ(copy->AtomCount(), 2u);
-  EXPECT_EQ(copy->NumConfs(), 1u);
+  expectMark(*mc);
 }
 
 TEST(MolHandle, OwnsAMultiConformerMolecule) {

@@ -320,13 +320,12 @@ TEST(ChainNames, FieldsOfTheGroups) {
     EXPECT_EQ(parser.fragment->atoms[0]->GetFormalCharge(), -1);
   }
   {
-    // "ESTER" ahead opens a scope that the ester word closes.
+    // "ESTER" ahead opens a scope that the ester word closes: one ethyl on
+    // each link oxygen.
     ROVeza::ZQGraphMol mol;
-    NameParser parser(*mol, "BUTANEDIOIC ACID DIETHYL ESTER");
     MessageCapture capture;
-    parser.Parse();
-    ASSERT_NE(parser.scope->parent, nullptr);
-    EXPECT_EQ(parser.scope->closer, Tok::ESTER);
+    ASSERT_TRUE(ZQIUPAC::ParseNameToStructure(*mol, "BUTANEDIOIC ACID DIETHYL ESTER")) << capture.Take();
+    EXPECT_EQ(Canonical(*mol), CanonicalOfSmiles("CCOC(=O)CCC(=O)OCC"));
   }
 }
 
@@ -343,7 +342,7 @@ TEST(ChainNames, RefusedWords) {
       {"CYCLOHEXANOYL", 10},    // OYL on a ring
       {"DICYCLOHEXANOYL", 12},  // multiplied OYL on a ring
       // Steps of later word classes show where they are needed.
-      {"THIOACETIC ACID", 4},      // a retained acid stem after a chalcogen prefix
+      {"THIOBUTYRONE", 9},         // a suffix that a chalcogen-prefixed acid stem does not take
       {"2-EPOXYPROPANE", 7},  // a bridge needs two locants per copy
   };
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 // Round trip of the naming and the name parser on the real molecules of
-// tests/data: every acyclic molecule is named under the systematic style,
-// the name (when it has no "BLAH") is parsed back, and the two structures
+// tests/data: every acyclic molecule is named under the systematic and the
+// default style, each name (when it has no "BLAH") is parsed back, and the two structures
 // are compared by canonical isomeric SMILES after reading both through the
 // same SMILES reader. The outcome per molecule is pinned in a ledger in
 // data/round_trip/, one file per slice of records; a change from it fails, and VK_WRITE_ROUND_TRIP_LEDGER
@@ -115,13 +115,23 @@ std::string RoundTripOutcome(const std::string& name, const ZQMolBase& mol) {
   return "different\t" + Canonical(parsed, true) + " for " + Canonical(mol, true);
 }
 
-// One ledger line for the molecule, or nothing when it is not acyclic or
-// its name has no parse to try.
+// The ledger line of one name of the molecule.
+std::string LedgerLineOfName(const std::string& key, const std::string& name, const ZQMolBase& mol) {
+  return key + "\t" + name + "\t" + RoundTripOutcome(name, mol) + "\n";
+}
+
+// The ledger lines of the molecule: its systematic name and, when it is
+// another name, its name under the default style (key suffix "/default");
+// nothing for a molecule with rings or a name with no parse to try.
 std::string LedgerLine(const std::string& key, const ZQMolBase& mol) {
   if (mol.AtomCount() == 0 || !IsAcyclic(mol)) return "";
-  const std::string name = ZQIUPAC::NameStructure(mol, &iupac_test::Preset("systematic"));
-  if (name.empty() || name.find("BLAH") != std::string::npos) return "";
-  return key + "\t" + name + "\t" + RoundTripOutcome(name, mol) + "\n";
+  auto parseable = [](const std::string& name) { return !name.empty() && name.find("BLAH") == std::string::npos; };
+  const std::string systematic = ZQIUPAC::NameStructure(mol, &iupac_test::Preset("systematic"));
+  const std::string usual = ZQIUPAC::NameStructure(mol, &iupac_test::Preset("default"));
+  std::string lines;
+  if (parseable(systematic)) lines += LedgerLineOfName(key, systematic, mol);
+  if (parseable(usual) && usual != systematic) lines += LedgerLineOfName(key + "/default", usual, mol);
+  return lines;
 }
 
 // The ledger lines of the molecules read from a molecule input stream;

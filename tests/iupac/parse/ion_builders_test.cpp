@@ -168,7 +168,8 @@ TEST(IonOrElement, AnionsOfTheParentBuildersWithEitherFlag) {
       }
     }
   }
-  if (skipped != 0) GTEST_SKIP() << "BuildParentAToC/DToH/IToR not built yet: " << skipped << " anions build nothing";
+  // Every anion word has its parent.
+  EXPECT_EQ(skipped, 0u);
 }
 
 TEST(IonOrElement, TellingAnionRows) {

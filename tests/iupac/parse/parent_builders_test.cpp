@@ -22,6 +22,8 @@
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/parent_a_to_c_table.h"
 #include "iupac/parse/builders/parent_builders.h"
+#include "iupac/parse/builders/parent_case_runner.h"
+#include "iupac/parse/builders/parent_i_to_r_table.h"
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "system/iterator.h"
@@ -57,7 +59,7 @@ std::string LocantText(LocantCode code) {
   const std::string primes(ZQIUPAC::LocantPrimesOf(code), '\'');
   const unsigned number = ZQIUPAC::LocantNumberOf(code);
   static const std::map<unsigned, const char*> kNames = {
-      {0x01, "B"},  {0x02, "C"},  {0x03, "N"},  {0x04, "O"},     {0x06, "S"},     {0x07, "As"},     {0x08, "Se"},
+      {0x01, "B"},  {0x02, "C"},  {0x03, "N"},  {0x04, "O"},     {0x05, "P"},     {0x06, "S"},     {0x07, "As"},     {0x08, "Se"},
       {0x0a, "Te"}, {0x0b, "o"},  {0x0c, "m"},  {0x0d, "p"},     {0x0e, "alpha"}, {0x0f, "beta"}, {0x10, "gamma"},
       {0x11, "delta"}, {0x12, "epsilon"}};
   if (kind == ZQIUPAC::kLocantKindPlain) {
@@ -146,11 +148,26 @@ std::string Expected(const table::ParentRowSpec& row) {
   return text;
 }
 
+// A builder's compiled table and the builder itself.
+struct Table {
+  std::size_t (*row_count)();
+  const table::ParentRowSpec& (*row_at)(std::size_t);
+  int (*row_of)(unsigned);
+  std::size_t (*code_count)();
+  unsigned (*code_at)(std::size_t);
+  std::unique_ptr<ParseFragment> (*build)(ZQMolBase&, ZQIUPAC::TokenCode);
+};
+
+const Table kFirst = {table::ParentRowCount, table::ParentRowAt, table::ParentRowOf,
+                      table::ParentCodeCount, table::ParentCodeAt, ZQIUPAC::BuildParentAToC};
+const Table kThird = {table::i_to_r::RowCount, table::i_to_r::RowAt, table::i_to_r::RowOf,
+                      table::i_to_r::CodeCount, table::i_to_r::CodeAt, ZQIUPAC::BuildParentIToR};
+
 // Codes of a row.
-std::vector<unsigned> CodesOf(std::size_t row) {
+std::vector<unsigned> CodesOf(const Table& t, std::size_t row) {
   std::vector<unsigned> codes;
-  for (std::size_t i = 0; i < table::ParentCodeCount(); ++i) {
-    if (table::ParentRowOf(table::ParentCodeAt(i)) == static_cast<int>(row)) codes.push_back(table::ParentCodeAt(i));
+  for (std::size_t i = 0; i < t.code_count(); ++i) {
+    if (t.row_of(t.code_at(i)) == static_cast<int>(row)) codes.push_back(t.code_at(i));
   }
   return codes;
 }
@@ -215,14 +232,14 @@ class StandIn {
 
 // --- the tables --------------------------------------------------------------
 
-void CheckRow(std::size_t r) {
-  const table::ParentRowSpec& row = table::ParentRowAt(r);
-  const std::vector<unsigned> codes = CodesOf(r);
+void CheckRow(const Table& t, std::size_t r) {
+  const table::ParentRowSpec& row = t.row_at(r);
+  const std::vector<unsigned> codes = CodesOf(t, r);
   ASSERT_FALSE(codes.empty());
   std::string first;
   for (unsigned code : codes) {
     auto mol = NewMol();
-    std::unique_ptr<ParseFragment> fragment = ZQIUPAC::BuildParentAToC(*mol, static_cast<ZQIUPAC::TokenCode>(code));
+    std::unique_ptr<ParseFragment> fragment = t.build(*mol, static_cast<ZQIUPAC::TokenCode>(code));
     ASSERT_NE(fragment, nullptr) << code;
     EXPECT_EQ(fragment->atomCount, fragment->SlotCount()) << code;
     EXPECT_EQ(fragment->preferredAtom, nullptr) << code;
@@ -248,7 +265,7 @@ TEST(ParentAToC, EveryRowIsItsSkeleton) {
     const table::ParentRowSpec& row = table::ParentRowAt(r);
     if (NeedsRingDispatch(row) || NeedsIsourea(row)) continue;
     SCOPED_TRACE(row.skeleton);
-    CheckRow(r);
+    CheckRow(kFirst, r);
   }
 }
 
@@ -259,7 +276,7 @@ TEST(ParentAToC, IsoureidoRowsOnTheIsoureaFragment) {
     if (!NeedsIsourea(table::ParentRowAt(r))) continue;
     ++rows;
     SCOPED_TRACE(table::ParentRowAt(r).skeleton);
-    CheckRow(r);
+    CheckRow(kFirst, r);
   }
   EXPECT_EQ(rows, 12u);
   // The third special slot: N1, the chalcogen, N3 by the token's locant.
@@ -274,7 +291,15 @@ TEST(ParentAToC, RingRowsAreTheirSkeletons) {
   for (std::size_t r = 0; r < table::ParentRowCount(); ++r) {
     if (!NeedsRingDispatch(table::ParentRowAt(r))) continue;
     SCOPED_TRACE(table::ParentRowAt(r).skeleton);
-    CheckRow(r);
+    CheckRow(kFirst, r);
+  }
+}
+
+// The third builder's table, every row against the fragment it builds.
+TEST(ParentIToR, EveryRowIsItsSkeleton) {
+  for (std::size_t r = 0; r < kThird.row_count(); ++r) {
+    SCOPED_TRACE(kThird.row_at(r).skeleton);
+    CheckRow(kThird, r);
   }
 }
 
@@ -336,7 +361,9 @@ TEST(ParentDispatch, FirstBuilderThroughTheDispatch) {
     EXPECT_EQ(dispatched->AtomCount(), 2 * atoms);
     EXPECT_EQ(dispatched->BondCount(), 2 * bonds);
     for (std::size_t i = 0; i < b->atoms.size(); ++i) {
-      if (b->atoms[i] != nullptr) EXPECT_NE(b->atoms[i], c->atoms[i]);
+      if (b->atoms[i] != nullptr) {
+        EXPECT_NE(b->atoms[i], c->atoms[i]);
+      }
     }
   }
 }
@@ -362,6 +389,30 @@ TEST(ParentDispatch, DerivedCasesCheckTheirBase) {
     EXPECT_EQ(mol->AtomCount(), 0u) << token;
   }
   ZQIUPAC::SetParentFragmentBuilder(previous);
+}
+
+// The case runner on a row that names no special slot: the base's special
+// slots stay (the later builders) or are emptied (the first builder).
+TEST(ParentCaseRunner, UnnamedSpecialSlots) {
+  table::ParentRowSpec row{};
+  row.base = table::kParent;
+  row.base_token = Tok::HYDRAZINE;
+  row.slot_count = 1;
+  for (std::int8_t& special : row.special) special = -1;
+  const std::int16_t slots[] = {-1};
+  const ZQIUPAC::ParentCaseArrays arrays{nullptr, nullptr, slots, nullptr, nullptr};
+  auto mol = NewMol();
+  std::unique_ptr<ParseFragment> kept = ZQIUPAC::RunParentCase(*mol, row, arrays, ZQIUPAC::UnnamedSpecials::kKeepBase);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_NE(kept->nitrogenAtom, nullptr);
+  EXPECT_NE(kept->nitrogenAtom2, nullptr);
+  EXPECT_EQ(kept->SlotCount(), 1u);
+  EXPECT_EQ(kept->atoms[0], nullptr);
+  std::unique_ptr<ParseFragment> cleared = ZQIUPAC::RunParentCase(*mol, row, arrays, ZQIUPAC::UnnamedSpecials::kClear);
+  ASSERT_NE(cleared, nullptr);
+  EXPECT_EQ(cleared->nitrogenAtom, nullptr);
+  EXPECT_EQ(cleared->nitrogenAtom2, nullptr);
+  EXPECT_EQ(mol->AtomCount(), 4u);
 }
 
 // --- facts of single cases ---------------------------------------------------
@@ -414,8 +465,9 @@ TEST(ParentAToC, AcyclicFacts) {
       ASSERT_NE(bond, nullptr);
       const bool double_bond = i == 5 || i == 8 || i == 11 || i == 14;
       EXPECT_EQ(bond->GetOrder(), double_bond ? 2u : 1u) << i;
-      if (double_bond)
+      if (double_bond) {
         EXPECT_EQ(bond->GetStereo({anandamide.At(i - 1), anandamide.At(i + 2)}, ROVeza::ZQTagBondStereo), 3u) << i;
+      }
     }
   }
   {

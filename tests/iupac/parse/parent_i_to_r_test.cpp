@@ -1,7 +1,8 @@
-// The third parent builder (tokens I to R), its element words and the units
-// it builds atom by atom: every code of its table and nothing else, each
-// unit against a SMILES written for the compound its row names, synonyms as
-// one fragment, and the layouts the parser relies on.
+// The third parent builder (tokens I to R), its element words, the units it
+// builds atom by atom and those it builds on other builders: every code of
+// its table and nothing else, each unit against a SMILES written for the
+// compound its row names, synonyms as one fragment, the layouts the parser
+// relies on, and the prefix words taken from its parents.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,15 @@
 #include <string>
 
 #include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
 #include "chem/model/mol_factory.h"
+#include "chem/model/property_tags.h"
 #include "fragment_support.h"
 #include "iupac/locants.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/parent_i_to_r_table.h"
+#include "iupac/parse/builders/substituent_prefixes.h"
+#include "system/iterator.h"
 
 namespace {
 
@@ -34,8 +39,7 @@ std::unique_ptr<ParseFragment> Build(ZQMolBase& mol, unsigned code) {
   return ZQIUPAC::BuildParentIToR(mol, static_cast<ZQIUPAC::TokenCode>(code));
 }
 
-// The codes of the element words and of the units built atom by atom (the
-// units built on other builders are not in yet).
+// The 265 codes of the builder's three tables.
 const std::set<unsigned> kCodes = {
     // elements
     872, 1560, 1031, 1315, 1291, 1303, 1313, 1314, 1432, 1433, 2008, 2568, 1438, 1442, 1444, 1452, 1453, 1458,
@@ -50,10 +54,17 @@ const std::set<unsigned> kCodes = {
     1761, 1764, 1765, 1769, 1770, 1814, 1859, 1816, 1817, 1823, 1825, 1827, 1831, 1824, 1826, 1852, 1853,
     1828, 1829, 1830, 1834, 1835, 2101, 1836, 1837, 2352, 1838, 1839, 2460, 1840, 1841, 1842, 1857, 1865,
     1843, 1861, 1846, 1847, 1848, 1851, 1855, 1860, 1863, 1895, 1904, 1923, 1929, 1930, 1934,
+    // on a base
+    806, 1962, 1131, 1892, 1316, 1318, 1319, 1371, 1337, 1338, 1353, 1355, 1356, 1357, 1360, 1363, 1368, 1382,
+    1414, 1417, 1425, 1437, 1448, 1441, 1443, 1445, 1450, 1473, 1475, 1476, 1477, 1478, 1479, 1480, 1481, 1484,
+    1493, 1494, 1503, 1504, 1509, 1524, 1526, 1529, 1531, 1537, 1538, 1539, 1541, 1559, 1608, 1609, 1610, 1670,
+    1671, 1691, 1697, 1709, 1723, 1725, 1741, 1742, 1777, 1803, 1810, 1869, 1870, 1871, 1880, 1887, 1890, 1893,
+    1894, 1900, 1914, 1915, 1916, 1926, 1927, 1936, 1937, 1938, 1939, 1963, 1965, 1968, 1976, 1981, 1987, 1996,
+    1999,
 };
 
 TEST(ParentIToR, AnswersExactlyItsCodes) {
-  ASSERT_EQ(kCodes.size(), 174u);
+  ASSERT_EQ(kCodes.size(), 265u);
   unsigned outside = 0;
   for (unsigned code = 0; code < 2634; ++code) {
     std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
@@ -66,7 +77,7 @@ TEST(ParentIToR, AnswersExactlyItsCodes) {
       EXPECT_EQ(mol->AtomCount(), 0u) << code;
     }
   }
-  EXPECT_EQ(outside, 9u);
+  EXPECT_EQ(outside, 11u);
   EXPECT_EQ(table::CodeCount(), kCodes.size());
 }
 
@@ -120,6 +131,91 @@ const KeyCase kKeyCases[] = {
     {1841, "[PH3]=O"}, {1843, "[O-]P([O-])[O-]"}, {1846, "OP(=O)(O)OCC[N+](C)(C)C"}, {1847, "[PH](=O)(O)N"},
     {1848, "[PH](O)N"}, {1851, "[PH](=O)(O)O"}, {1855, "[PH](O)O"}, {1860, "OP(=O)(O)O"}, {1863, "OP(O)O"},
     {1895, "C=CC=CC"}, {1904, "[PbH4]"}, {1923, "CC#C"}, {1929, "C=CC"}, {1930, "CC1CO1"}, {1934, "[1H]"},
+    // on a base, in the hydride form the row names
+    {806, "Oc1ccccc1O"},
+    {1131, "O=Cc1ccc2OCOc2c1"},
+    {1316, "O=C1Nc2ccccc2C1=O"},
+    {1318, "CC(C)CCO"},
+    {1319, "CCC(C)C"},
+    {1337, "CC1(C)C2CCC1(C)C(O)C2"},
+    {1338, "CC(C)C"},
+    {1353, "O=C1NC(=O)NC(=O)N1"},
+    {1355, "Cc1cc(C)c(C)c(C)c1"},
+    {1356, "Nc1c(C)cc(C)c(C)c1C"},
+    {1357, "CC=Cc1ccc(O)c(OC)c1"},
+    {1360, "O=C1C(c2ccccc2)=COc2ccccc12"},
+    {1363, "CCCC(C)C"},
+    {1368, "NNC(=O)c1ccncc1"},
+    {1382, "CC=Cc1ccc2OCOc2c1"},
+    {1414, "O=Cc1ccc(OC)c(O)c1"},
+    // isoviolanthrene-9,18-dione, every atom bracketed with its hydrogens
+    {1417, "[CH]1[CH][CH][CH][C]2[C]3[CH][CH][C]4[C]5[CH][CH][C]6[C](=O)[C]7[CH][CH][CH][CH][C]7[C]([C]6[C]58)"
+           "[CH][CH][C]8[C]9[CH][CH][C]([C]3[C]49)[C](=O)[C]12"},
+    {1425, "O=C1C=CC(=O)c2c(O)cccc12"},
+    {1437, "CC(=O)CCC(=O)O"},
+    {1441, "CCCCCCCCCCCC"},
+    {1443, "O=C1C(O)=CC(=O)c2ccccc12"},
+    {1445, "Cc1ccnc2ccccc12"},
+    {1450, "CCCCCCCCCCCCCCCCCCCCCCCC"},
+    {1473, "Nc1nc(N)nc(N)n1"},
+    {1475, "CCCCCCCCCCCCCCCCCCCCCCCCCCCCCC"},
+    {1476, "Cc1c(C)c(C)c(C)c(C)c1C"},
+    {1477, "OC(=O)c1c(C(O)=O)c(C(O)=O)c(C(O)=O)c(C(O)=O)c1C(O)=O"},
+    {1478, "OC(=O)c1ccc(C(O)=O)c(C(O)=O)c1C(O)=O"},
+    {1479, "Cc1cc(O)c2ccccc2c1O"},
+    {1480, "CC1=CC(=O)c2ccccc2C1=O"},
+    {1484, "CC1CCC(C(C)C)C(O)C1"},
+    {1493, "Cc1cc(C)c(N)c(C)c1"},
+    {1503, "CS(=O)(=O)[O-]"},
+    {1504, "CS(=O)(=O)O"},
+    {1509, "C1N2CN3CN1CN(C2)C3"},
+    {1524, "CCCCCCCCCCCCCCCCCCCCCCCCCCCC"},
+    {1526, "C1COCCN1"},
+    {1529, "C=CCc1cc(OC)c2OCOc2c1"},
+    {1531, "CCCCCCCCCCCCCC"},
+    {1537, "Nc1ccc(S(=O)(=O)[O-])c2ccccc12"},
+    {1538, "Nc1ccc(S(=O)(=O)O)c2ccccc12"},
+    {1539, "Nc1ccc([SH](=O)=O)c2ccccc12"},
+    {1541, "Oc1cc(O)c2ccccc2c1"},
+    {1559, "O=C1c2ccccc2C(=O)C1(O)O"},
+    {1608, "O=[N](=O)c1ccc([SH](=O)=O)cc1"},
+    {1609, "O=[N](=O)c1ccc(S(=O)(=O)[O-])cc1"},
+    {1610, "O=[N](=O)c1ccc(S(=O)(=O)O)cc1"},
+    {1670, "COc1cccc(C)c1OC"},
+    {1691, "O=CC=O"},
+    {1697, "NC(=O)C(N)=O"},
+    {1709, "Oc1cccc2cccnc12"},
+    {1723, "CCCCCCCCCCCCCCCC"},
+    {1725, "O=C(O)c1ccc(O)cc1"},
+    {1741, "O=C(O[O-])c1ccccc1"},
+    {1742, "O=C(OO)c1ccccc1"},
+    {1777, "CC(=O)c1ccccc1"},
+    {1803, "CCc1ccccc1"},
+    {1810, "Oc1cc(O)cc(O)c1"},
+    {1869, "O=C1OCc2ccccc12"},
+    {1870, "O=C1OCc2ccccc12"},
+    {1871, "CC1=C(O)C(=O)c2ccccc2C1=O"},
+    {1880, "Oc1c([N](=O)=O)cc([N](=O)=O)cc1[N](=O)=O"},
+    {1887, "C1CNCCN1"},
+    {1890, "C1CCNCC1"},
+    {1893, "Cc1ccc2OCOc2c1"},
+    {1900, "CC1=CC(=O)c2c(O)cccc2C1=O"},
+    {1914, "Cc1cc(N)c(C)c(C)c1C"},
+    {1915, "Cc1ccc(C)c(C)c1C"},
+    {1916, "OC(=O)c1cc(C(O)=O)c(C(O)=O)c(C(O)=O)c1"},
+    {1926, "CCC#N"},
+    {1927, "CCC#[NH+]"},
+    {1936, "Cc1ccc(O)c(O)c1"},
+    {1937, "Cc1ccc(C)c(C)c1"},
+    {1938, "Cc1cc(C)c(N)cc1C"},
+    {1963, "Oc1cccc(O)c1O"},
+    {1965, "OC(=O)c1cc(C(O)=O)c(C(O)=O)cc1C(O)=O"},
+    {1968, "C1CCNC1"},
+    {1976, "Cc1ccc2ccccc2n1"},
+    {1981, "O=C1Nc2ccccc2C(=O)C1=O"},
+    {1987, "O=C1C=CC(=O)C=C1"},
+    {1996, "Oc1cccc(O)c1"},
+    {1999, "O=C1CSC(=S)N1"},
 };
 
 TEST(ParentIToR, ConstitutionMatchesTheNamedCompound) {
@@ -147,7 +243,9 @@ TEST(ParentIToR, SynonymsGiveOneFragment) {
     ASSERT_NE(fragment, nullptr) << code;
     const std::string dump = Dump(*mol, *fragment);
     const auto [at, inserted] = first.emplace(table::RowOf(code), dump);
-    if (!inserted) EXPECT_EQ(dump, at->second) << code;
+    if (!inserted) {
+      EXPECT_EQ(dump, at->second) << code;
+    }
   }
   for (unsigned code : {Tok::KURCHATOVIUM, Tok::UNNILQUADIUM}) {
     std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
@@ -227,6 +325,205 @@ TEST(ParentIToR, Layouts) {
     auto f = Build(*mol, Tok::PIPERYLENE);
     for (unsigned i = 1; i <= 5; ++i) EXPECT_EQ(f->atoms[i - 1]->GetIntType(), static_cast<int>(PlainLocant(i)));
   }
+}
+
+// The units built on other builders: the slots, map entries and special
+// slots that the parser reaches them through.
+struct OnABase {
+  std::unique_ptr<ZQMolBase> mol{ROVeza::ZQNewMol()};
+  std::unique_ptr<ParseFragment> fragment;
+  explicit OnABase(unsigned code) : fragment(Build(*mol, code)) {}
+  ZQAtomBase* At(unsigned n) const { return fragment->FindAtom(PlainLocant(n)); }
+  ZQAtomBase* Find(unsigned kind, unsigned number = 0, unsigned primes = 0) const {
+    return fragment->FindAtom(Kind(kind, number, primes));
+  }
+};
+
+// The one neighbour of an atom that is not `other`, of element `element`.
+ZQAtomBase* NeighbourOf(ZQAtomBase* atom, unsigned element) {
+  for (ZQSystem::ZQIterHolder<ROVeza::ZQBondBase> bond(atom->IterBonds()); bond.IsValid(); ++bond) {
+    if (bond->OtherEnd(atom)->GetAtomicNumber() == element) return bond->OtherEnd(atom);
+  }
+  return nullptr;
+}
+
+TEST(ParentIToR, LayoutsOnABase) {
+  {
+    // Isovanillin: 1 the aldehyde carbon, 3 the hydroxy oxygen, 4 the
+    // methoxy carbon, 2 ring C2.
+    OnABase f(Tok::ISOVANILLIN);
+    EXPECT_EQ(f.At(1)->GetAtomicNumber(), 6u);
+    EXPECT_EQ(f.At(1)->GetImplicitHCount(), 1u);
+    EXPECT_EQ(f.At(1)->GetIntType(), 0);
+    EXPECT_NE(NeighbourOf(f.At(1), 8), nullptr);
+    EXPECT_EQ(f.At(3)->GetAtomicNumber(), 8u);
+    EXPECT_EQ(f.At(3)->GetImplicitHCount(), 1u);
+    EXPECT_EQ(f.At(4)->GetAtomicNumber(), 6u);
+    EXPECT_EQ(f.At(4)->GetImplicitHCount(), 3u);
+    EXPECT_EQ(f.At(2)->GetIntType(), static_cast<int>(PlainLocant(2)));
+    EXPECT_EQ(f.At(2)->GetImplicitHCount(), 1u);
+  }
+  {
+    // Melamine: ring nitrogens at 1, 3, 5; amino nitrogens at 2, 4, 6 and
+    // under N, N', N''; o still C2.
+    OnABase f(Tok::MELAMINE);
+    for (unsigned n : {1u, 3u, 5u}) {
+      EXPECT_EQ(f.At(n)->GetAtomicNumber(), 7u) << n;
+      EXPECT_EQ(f.At(n)->GetImplicitHCount(), 0u) << n;
+      EXPECT_EQ(f.At(n)->GetIntType(), static_cast<int>(PlainLocant(n))) << n;
+    }
+    for (unsigned n : {2u, 4u, 6u}) {
+      EXPECT_EQ(f.At(n)->GetAtomicNumber(), 7u) << n;
+      EXPECT_EQ(f.At(n)->GetImplicitHCount(), 2u) << n;
+    }
+    // N and N' are the first two special slots, N'' a map entry.
+    EXPECT_EQ(f.fragment->nitrogenAtom, f.At(2));
+    EXPECT_EQ(f.fragment->nitrogenAtom2, f.At(4));
+    EXPECT_EQ(f.Find(ZQIUPAC::kLocantKindN, 0, 2), f.At(6));
+    const ZQAtomBase* ortho = f.Find(ZQIUPAC::kLocantKindOrtho);
+    ASSERT_NE(ortho, nullptr);
+    EXPECT_EQ(ortho->GetIntType(), static_cast<int>(PlainLocant(2)));
+    EXPECT_EQ(ortho->GetAtomicNumber(), 6u);
+  }
+  {
+    // Morpholino: 1 and 4 both N4; O1 only through bonds.
+    OnABase f(Tok::MORPHOLINO);
+    EXPECT_EQ(f.At(1), f.At(4));
+    EXPECT_EQ(f.At(1)->GetIntType(), static_cast<int>(PlainLocant(4)));
+    for (const ZQAtomBase* atom : f.fragment->atoms) EXPECT_NE(atom->GetAtomicNumber(), 8u);
+  }
+  {
+    // Isoborneol: value 2 on C1, C4 and C2 against the row's lists.
+    OnABase f(Tok::ISOBORNEOL);
+    ZQAtomBase* oxygen = NeighbourOf(f.At(2), 8);
+    ASSERT_NE(oxygen, nullptr);
+    const auto at = [&](unsigned n) { return f.At(n); };
+    EXPECT_EQ(at(1)->GetStereo({at(2), at(6), at(7), at(10)}, ROVeza::ZQTagAtomStereo), 2u);
+    EXPECT_EQ(at(4)->GetStereo({at(3), at(5), at(7)}, ROVeza::ZQTagAtomStereo), 2u);
+    EXPECT_EQ(at(2)->GetStereo({at(1), at(3), oxygen}, ROVeza::ZQTagAtomStereo), 2u);
+    EXPECT_EQ(at(2)->GetImplicitHCount(), 1u);
+  }
+  {
+    // Laevulinic acid: C1 and C4 without hydrogens, the oxygens made as
+    // written (one hydroxy, two double-bonded).
+    OnABase f(Tok::LAEVULINIC);
+    EXPECT_EQ(f.At(1)->GetImplicitHCount(), 0u);
+    EXPECT_EQ(f.At(4)->GetImplicitHCount(), 0u);
+    EXPECT_EQ(f.At(1)->GetDegree(), 3u);
+    EXPECT_EQ(f.At(4)->GetDegree(), 3u);
+  }
+  {
+    // Phenethyl: alpha the methyl carbon in slot 1, beta the methylene; o,
+    // m and p still the ring.
+    OnABase f(Tok::PHENETHYL);
+    EXPECT_EQ(f.Find(ZQIUPAC::kLocantKindAlpha), f.At(1));
+    EXPECT_EQ(f.At(1)->GetImplicitHCount(), 3u);
+    EXPECT_EQ(f.At(1)->GetIntType(), static_cast<int>(Kind(ZQIUPAC::kLocantKindAlpha)));
+    const ZQAtomBase* beta = f.Find(ZQIUPAC::kLocantKindBeta);
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(beta->GetImplicitHCount(), 2u);
+    EXPECT_TRUE(beta->HasNeighbour(f.At(1)));
+    for (unsigned k = 0; k < 3; ++k)
+      EXPECT_EQ(f.Find(ZQIUPAC::kLocantKindOrtho + k)->GetIntType(), static_cast<int>(PlainLocant(k + 2)));
+  }
+  {
+    // Paraben: slot 1 the carboxy group's hydroxy oxygen, O the ring's.
+    OnABase f(Tok::PARABEN);
+    ZQAtomBase* carboxy_oh = f.At(1);
+    EXPECT_EQ(carboxy_oh->GetAtomicNumber(), 8u);
+    EXPECT_EQ(carboxy_oh->GetImplicitHCount(), 1u);
+    ZQAtomBase* carbon = NeighbourOf(carboxy_oh, 6);
+    ASSERT_NE(carbon, nullptr);
+    EXPECT_EQ(carbon->GetIntType(), 0);
+    ZQAtomBase* ring_oh = f.Find(ZQIUPAC::kLocantKindO);
+    ASSERT_NE(ring_oh, nullptr);
+    EXPECT_NE(ring_oh, carboxy_oh);
+    EXPECT_TRUE(ring_oh->HasNeighbour(f.At(4)));
+  }
+  {
+    // The naphthionyl unit: NH2 with LocantCode N on C4; its acid and anion
+    // end with their oxygen in slot 1 and [X].
+    OnABase f(Tok::NAPHTHIONYL);
+    ZQAtomBase* n = f.fragment->nitrogenAtom;
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->GetImplicitHCount(), 2u);
+    EXPECT_EQ(n->GetIntType(), static_cast<int>(Kind(ZQIUPAC::kLocantKindN)));
+    EXPECT_TRUE(n->HasNeighbour(f.At(4)));
+    EXPECT_EQ(f.At(1)->GetAtomicNumber(), 16u);
+    EXPECT_EQ(f.At(1)->GetImplicitHCount(), 1u);
+    for (unsigned code : {Tok::NAPHTHIONIC, Tok::NAPHTHIONATE, Tok::MESYLIC, Tok::MESYLATE, Tok::NOSYLIC,
+                          Tok::NOSYLATE}) {
+      OnABase g(code);
+      const bool acid = code == Tok::NAPHTHIONIC || code == Tok::MESYLIC || code == Tok::NOSYLIC;
+      ASSERT_EQ(g.At(1)->GetAtomicNumber(), 8u) << code;
+      EXPECT_EQ(g.fragment->linkAtom, g.At(1)) << code;
+      EXPECT_EQ(g.At(1)->GetImplicitHCount(), acid ? 1u : 0u) << code;
+      EXPECT_EQ(g.At(1)->GetFormalCharge(), acid ? 0 : -1) << code;
+      ZQAtomBase* sulfur = NeighbourOf(g.At(1), 16);
+      ASSERT_NE(sulfur, nullptr) << code;
+      EXPECT_EQ(sulfur->GetImplicitHCount(), 0u) << code;
+    }
+  }
+  {
+    // Propionitrilium: N the nitrogen (H1, +1); C1 without hydrogens.
+    OnABase f(Tok::PROPIONITRILIUM);
+    ZQAtomBase* n = f.fragment->nitrogenAtom;
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->GetImplicitHCount(), 1u);
+    EXPECT_EQ(n->GetFormalCharge(), 1);
+    EXPECT_EQ(f.At(1)->GetImplicitHCount(), 0u);
+    EXPECT_EQ(f.At(1)->FindBond(n)->GetOrder(), 3u);
+  }
+  {
+    // Isoflavone keeps the phenyl of isoflavan in its primed slots, on C3.
+    OnABase f(Tok::ISOFLAVONE);
+    ASSERT_EQ(f.fragment->primedAtoms.size(), 6u);
+    EXPECT_TRUE(f.fragment->primedAtoms[0]->HasNeighbour(f.At(3)));
+    EXPECT_EQ(f.At(2)->GetImplicitHCount(), 1u);
+    EXPECT_EQ(f.At(3)->GetImplicitHCount(), 0u);
+  }
+}
+
+// The prefix words that the prefix builder takes from this builder's
+// parents: the atom of the parent's first slot, in the whole parent.
+TEST(ParentIToR, PrefixWordsTakeTheFirstSlot) {
+  struct PrefixCase {
+    unsigned token;
+    const char* smiles;  // the attachment atom marked with mass 99
+  };
+  const PrefixCase cases[] = {
+      {Tok::ISOAMOXY, "CC(C)CC[99OH]"},
+      {Tok::ISOAMYL, "[99CH3]CC(C)C"},
+      {Tok::LAURYL, "[99CH3]CCCCCCCCCCC"},
+      {Tok::LIGNOCERYL, "[99CH3]CCCCCCCCCCCCCCCCCCCCCCC"},
+      {Tok::MELISSYL, "[99CH3]CCCCCCCCCCCCCCCCCCCCCCCCCCCCC"},
+      {Tok::MONTANYL, "[99CH3]CCCCCCCCCCCCCCCCCCCCCCCCCCC"},
+      {Tok::MYRISTYL, "[99CH3]CCCCCCCCCCCCC"},
+      {Tok::PALMITYL, "[99CH3]CCCCCCCCCCCCCCC"},
+      {Tok::PIPERAZINO, "[99NH]1CCNCC1"},
+      {Tok::PIPERIDINO, "[99NH]1CCCCC1"},
+  };
+  for (const PrefixCase& c : cases) {
+    std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+    ZQAtomBase* atom = ZQIUPAC::BuildSubstituentPrefix(*mol, static_cast<ZQIUPAC::TokenCode>(c.token));
+    ASSERT_NE(atom, nullptr) << c.token;
+    atom->SetMass(99);
+    EXPECT_EQ(ConstitutionKey(*mol), ConstitutionKeyOfSmiles(c.smiles)) << c.token;
+  }
+}
+
+// The acids and anions derived from a sulfonyl parent answer nothing, and
+// make nothing, when that parent is not known.
+TEST(ParentIToR, DerivedCasesCheckTheirBase) {
+  auto none = [](ZQMolBase&, ZQIUPAC::TokenCode) -> std::unique_ptr<ParseFragment> { return nullptr; };
+  const ZQIUPAC::ParentFragmentBuilder previous = ZQIUPAC::SetParentFragmentBuilder(none);
+  for (unsigned code : {Tok::MESYLATE, Tok::MESYLIC, Tok::NAPHTHIONATE, Tok::NAPHTHIONIC, Tok::NOSYLATE,
+                        Tok::NOSYLIC}) {
+    std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
+    EXPECT_EQ(Build(*mol, code), nullptr) << code;
+    EXPECT_EQ(mol->AtomCount(), 0u) << code;
+  }
+  ZQIUPAC::SetParentFragmentBuilder(previous);
 }
 
 }  // namespace

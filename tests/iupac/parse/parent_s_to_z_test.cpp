@@ -323,13 +323,15 @@ TEST(ParentBuildersSweep, DisjointBuildersAndTheirUnion) {
     auto mol = NewMol();
     const bool dispatched = ZQIUPAC::BuildParentFragment(*mol, token) != nullptr;
     EXPECT_EQ(dispatched, answered != 0) << code;
-    if (!dispatched) EXPECT_EQ(mol->AtomCount(), 0u) << code;
+    if (!dispatched) {
+      EXPECT_EQ(mol->AtomCount(), 0u) << code;
+    }
     total += dispatched;
   }
+  EXPECT_EQ(counts[0], 489u);
+  EXPECT_EQ(counts[1], 133u);
+  EXPECT_EQ(counts[2], 265u);
   EXPECT_EQ(counts[3], 374u);
-  if (counts[0] != 489 || counts[1] != 133 || counts[2] != 265)
-    GTEST_SKIP() << "BuildParentAToC/DToH/IToR not complete yet: " << counts[0] << ", " << counts[1] << ", "
-                 << counts[2] << " codes";
   EXPECT_EQ(total, 1261u);
 }
 

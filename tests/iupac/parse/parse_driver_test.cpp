@@ -216,11 +216,13 @@ TEST(ParseDriver, DispatchTable) {
   EXPECT_EQ(ZQIUPAC::DriverRowOf(Tok::COMMA), ZQIUPAC::DriverRow::kNone);
   EXPECT_EQ(ZQIUPAC::DriverRowOf(2633), ZQIUPAC::DriverRow::kNone);
   EXPECT_EQ(ZQIUPAC::DriverRowOf(Tok::AMIDE), ZQIUPAC::DriverRow::kNone);
+  EXPECT_EQ(ZQIUPAC::DriverRowOf(Tok::SODIUM), ZQIUPAC::DriverRow::kMetal);
   EXPECT_EQ(ZQIUPAC::DriverRowOf(Tok::METH), ZQIUPAC::DriverRow::kPrefixWord);
   for (std::size_t i = 1; i < ZQIUPAC::kDriverRowCount; ++i)
     EXPECT_LT(ZQIUPAC::kDriverRows[i - 1].code, ZQIUPAC::kDriverRows[i].code);
   EXPECT_EQ(ZQIUPAC::ClasslessCodeCount(),
-            ZQIUPAC::kTokenCodeCount - ZQIUPAC::kDriverRowCount - ZQIUPAC::PrefixWordCount());
+            ZQIUPAC::kTokenCodeCount - ZQIUPAC::kDriverRowCount - ZQIUPAC::PrefixWordCount() -
+                ZQIUPAC::kDriverWordRowCount);
 }
 
 // Parses share nothing but constant tables: four threads give the molecules

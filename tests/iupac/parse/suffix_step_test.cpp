@@ -133,12 +133,9 @@ TEST_F(SuffixStep, SuffixWithoutLocantsUsesPolicyZero) {
 }
 
 TEST_F(SuffixStep, AcidWithEsterAheadOpensAnEsterScope) {
-  ROVeza::ZQGraphMol mol;
-  NameParser parser(*mol, "CYCLOHEXANECARBOXYLIC ACID METHYL ESTER");
-  MessageCapture capture;
-  parser.Parse();
-  ASSERT_NE(parser.scope->parent, nullptr);
-  EXPECT_EQ(parser.scope->closer, Tok::ESTER);
+  // The scope that "ESTER" ahead opens takes the methyl, and "ESTER" closes
+  // it onto the acid's link oxygen.
+  ExpectStructures({{"CYCLOHEXANECARBOXYLIC ACID METHYL ESTER", "COC(=O)C1CCCCC1"}});
 }
 
 TEST_F(SuffixStep, LongRunsOfSuffixPartsDoNotNest) {

@@ -28,11 +28,14 @@ enum ParentBase : std::uint8_t {
   kCarvone,         // BuildCarvone
   kAtom,            // BuildAtomFragment (arg)
   kParent,          // BuildParentFragment (token)
+  kIndole,          // BuildIndole (arg)
+  kMenthane,        // BuildMenthane (arg)
 };
 
 // An atom of a case: source 0 is made by the case (key: its own locant code,
 // 0 for none), 1 is the base atom whose own locant code is key, 2 the atom in
-// base slot key. hydrogens -1 and charge -128 leave the base atom's value.
+// base slot key, 3 the atom under the base's map entry key. hydrogens -1 and
+// charge -128 leave the base atom's value.
 struct ParentAtomSpec {
   std::uint8_t source;
   std::uint8_t element;

@@ -62,11 +62,14 @@ std::unique_ptr<ParseFragment> BaseOf(ZQMolBase& mol, const ParentRowSpec& row) 
     case kCarvone: return BuildCarvone(mol);
     case kAtom: return BuildAtomFragment(mol, arg);
     case kParent: return BuildParentFragment(mol, row.base_token);
+    case kIndole: return BuildIndole(mol, arg);
+    case kMenthane: return BuildMenthane(mol, arg);
   }
   return nullptr;
 }
 
-// The base atom whose own locant code is `code`, wherever the base keeps it.
+// The base atom whose own locant code is `code`, wherever the base keeps it:
+// a slot, a primed slot, the locant map or a special slot.
 ZQAtomBase* WithOwnLocant(const ParseFragment& fragment, std::uint32_t code) {
   const auto own = [code](const ZQAtomBase* atom) {
     return atom != nullptr && static_cast<std::uint32_t>(atom->GetIntType()) == code;
@@ -80,13 +83,16 @@ ZQAtomBase* WithOwnLocant(const ParseFragment& fragment, std::uint32_t code) {
   for (const auto& entry : fragment.locants) {
     if (own(entry.second)) return entry.second;
   }
+  for (ZQAtomBase* atom : {fragment.nitrogenAtom, fragment.nitrogenAtom2, fragment.linkAtom, fragment.linkAtom2}) {
+    if (own(atom)) return atom;
+  }
   return nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<ParseFragment> RunParentCase(ZQMolBase& mol, const ParentRowSpec& row,
-                                             const ParentCaseArrays& arrays) {
+                                             const ParentCaseArrays& arrays, UnnamedSpecials unnamed) {
   std::unique_ptr<ParseFragment> fragment = BaseOf(mol, row);
   if (fragment == nullptr || row.forward) return fragment;
   for (std::uint8_t position : row.cis) {
@@ -105,6 +111,8 @@ std::unique_ptr<ParseFragment> RunParentCase(ZQMolBase& mol, const ParentRowSpec
       if (spec.key != 0) atoms[i]->SetIntType(static_cast<int>(spec.key));
     } else if (spec.source == 1) {
       atoms[i] = WithOwnLocant(*fragment, spec.key);
+    } else if (spec.source == 3) {
+      atoms[i] = fragment->FindAtom(spec.key);
     } else if (spec.key >= 1 && spec.key <= fragment->atoms.size()) {
       atoms[i] = fragment->atoms[spec.key - 1];
     }
@@ -136,7 +144,11 @@ std::unique_ptr<ParseFragment> RunParentCase(ZQMolBase& mol, const ParentRowSpec
   ZQAtomBase** specials[4] = {&fragment->nitrogenAtom, &fragment->nitrogenAtom2, &fragment->linkAtom,
                               &fragment->linkAtom2};
   for (int s = 0; s < 4; ++s) {
-    if (row.special[s] >= 0) *specials[s] = atoms[static_cast<std::size_t>(row.special[s])];
+    if (row.special[s] >= 0) {
+      *specials[s] = atoms[static_cast<std::size_t>(row.special[s])];
+    } else if (unnamed == UnnamedSpecials::kClear) {
+      *specials[s] = nullptr;
+    }
   }
 
   const ParentStereoSpec* stereo = arrays.stereo + row.first_stereo;

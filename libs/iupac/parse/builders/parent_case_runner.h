@@ -24,10 +24,16 @@ struct ParentCaseArrays {
   const parent_table::ParentStereoSpec* stereo;
 };
 
+// What becomes of a special slot of the base that the row does not name.
+enum class UnnamedSpecials {
+  kKeepBase,  // it keeps the base's atom
+  kClear,     // it is emptied: the row's special slots are all there are
+};
+
 // The row's fragment, or null (creating nothing of its own) when its base
-// builder answers nothing. A special slot that the row does not name keeps
-// the base's atom.
+// builder answers nothing.
 std::unique_ptr<ParseFragment> RunParentCase(ROVeza::ZQMolBase& mol, const parent_table::ParentRowSpec& row,
-                                             const ParentCaseArrays& arrays);
+                                             const ParentCaseArrays& arrays,
+                                             UnnamedSpecials unnamed = UnnamedSpecials::kKeepBase);
 
 }  // namespace ZQIUPAC

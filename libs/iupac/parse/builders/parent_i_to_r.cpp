@@ -1,10 +1,12 @@
 // The third parent builder: the retained parents whose words run from I to
 // R. Its element words, hydrides and their ions, oxoacids of iodine,
 // nitrogen, phosphorus, the halogens and manganese with their anions, the
-// isocyanates and isoureas, the peroxy acids and the small organic parents
-// are rows of the compiled table data/parent_i_to_r.md, run by
-// RunParentCase; "PROTIUM" then gets its mass, which the notation does not
-// hold.
+// isocyanates and isoureas, the peroxy acids, the small organic parents and
+// the units built on ring, chain and prefix builders (the retained benzene,
+// naphthalene, quinoline, indole and benzodioxole derivatives, the long
+// alkyl chains, the sulfonyl units with their acids and anions) are rows of
+// the compiled table data/parent_i_to_r.md, run by RunParentCase;
+// "PROTIUM" then gets its mass, which the notation does not hold.
 
 #include <cstdint>
 #include <memory>

@@ -293,6 +293,8 @@ TEST_P(NameRoundTrip, AgreesWithTheLedger) {
         ++tally.equal;
       } else if (outcome.rfind("different", 0) == 0) {
         ++tally.different;
+        // Every structure read back as another one is worth a look.
+        if (full) std::printf("%s:%u\t%s\t%s\t%s\n", file.c_str(), number, preset, name.c_str(), outcome.c_str());
       } else {
         ++tally.failed;
         ++tally.causes[CauseKind(outcome)];

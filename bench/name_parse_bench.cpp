@@ -74,6 +74,14 @@ void BM_ParseRoundTripNames(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseRoundTripNames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The names of every molecule (rings included) of the pinned lines of the
+// six SMILES files under the default, systematic and traditional styles.
+void BM_ParseStyleRoundTripNames(benchmark::State& state) {
+  static const std::vector<std::string> names = LoadLedgerNames("name_round_trip", 2);
+  ParseRepeated(state, names, 100000);
+}
+BENCHMARK(BM_ParseStyleRoundTripNames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Ring parents: named ring systems, replacement-prefixed, von Baeyer and
 // spiro skeletons, Hantzsch-Widman names and two-component fusion names,
 // with their suffixes and substituents.

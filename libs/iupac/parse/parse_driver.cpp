@@ -7,6 +7,7 @@
 #include "chem/model/mol_base.h"
 #include "iupac/locants.h"
 #include "iupac/parse/builders/fragment_primitives.h"
+#include "iupac/parse/driver_ring_parents.h"
 #include "iupac/parse/fragment_copy.h"
 #include "iupac/parse/locant_reader.h"
 #include "iupac/parse/name_lexicon.h"
@@ -146,11 +147,15 @@ bool Driver::Run() {
         const char* before = lexer.GetCursor();
         lexer.NextToken();
         if (lexer.PeekToken() == Tok::HYPHEN) {
+          bool read = false;
           if (token == Tok::M)
-            return p.ParseOrthoMetaPara(MakeLocant(kLocantKindMeta, 0), MakeLocant(kLocantKindMeta, 0), 3);
-          if (token == Tok::O)
-            return p.ParseOrthoMetaPara(MakeLocant(kLocantKindOrtho, 0), MakeLocant(kLocantKindO, 0), 2);
-          return p.ParseOrthoMetaPara(MakeLocant(kLocantKindPara, 0), MakeLocant(kLocantKindP, 0), 4);
+            read = p.ParseOrthoMetaPara(MakeLocant(kLocantKindMeta, 0), MakeLocant(kLocantKindMeta, 0), 3);
+          else if (token == Tok::O)
+            read = p.ParseOrthoMetaPara(MakeLocant(kLocantKindOrtho, 0), MakeLocant(kLocantKindO, 0), 2);
+          else
+            read = p.ParseOrthoMetaPara(MakeLocant(kLocantKindPara, 0), MakeLocant(kLocantKindP, 0), 4);
+          if (!read) return false;
+          break;
         }
         lexer.SetCursor(before);
         if (!InStates(p.state, {0, 1, 3, 5})) return Error();
@@ -160,10 +165,15 @@ bool Driver::Run() {
       case DriverRow::kPositionWord:
         lexer.NextToken();
         if (token == Tok::META)
-          return p.ParseOrthoMetaPara(MakeLocant(kLocantKindMeta, 0), MakeLocant(kLocantKindMeta, 0), 3);
-        if (token == Tok::ORTHO)
-          return p.ParseOrthoMetaPara(MakeLocant(kLocantKindOrtho, 0), MakeLocant(kLocantKindOrtho, 0), 2);
-        return p.ParseOrthoMetaPara(MakeLocant(kLocantKindPara, 0), MakeLocant(kLocantKindPara, 0), 4);
+          outcome = p.ParseOrthoMetaPara(MakeLocant(kLocantKindMeta, 0), MakeLocant(kLocantKindMeta, 0), 3)
+                        ? Outcome::kContinue : Outcome::kFail;
+        else if (token == Tok::ORTHO)
+          outcome = p.ParseOrthoMetaPara(MakeLocant(kLocantKindOrtho, 0), MakeLocant(kLocantKindOrtho, 0), 2)
+                        ? Outcome::kContinue : Outcome::kFail;
+        else
+          outcome = p.ParseOrthoMetaPara(MakeLocant(kLocantKindPara, 0), MakeLocant(kLocantKindPara, 0), 4)
+                        ? Outcome::kContinue : Outcome::kFail;
+        break;
       case DriverRow::kPer:
         if (!InStates(p.state, {0, 3})) return Error();
         lexer.NextToken();
@@ -184,6 +194,12 @@ bool Driver::Run() {
         }
         break;
       }
+      case DriverRow::kAnthracene:
+        if (!ParseAnthraceneWord(p)) return false;
+        break;
+      case DriverRow::kNaphthalene:
+        if (!ParseNaphthaleneWord(p)) return false;
+        break;
       case DriverRow::kPrefixWord:
         if (!p.ParsePrefixWord(token)) return false;
         break;

@@ -28,6 +28,8 @@ enum class DriverRow : std::uint8_t {
   kPositionWord,     // "META", "ORTHO", "PARA"
   kPer,              // "PER"
   kBisTris,          // "BIS", "TRIS"
+  kAnthracene,       // "ANTHRA": anthracene and its quinone
+  kNaphthalene,      // "NAPHTH": naphthalene and its endings
   kPrefixWord,       // a multiplying word, chain stem or substituent prefix
   // The parent, class and ion words (data/driver_words.tsv).
   kTrivialParent,    // "ACETYLENE", "UREA" ...: a parent that completes the part

@@ -343,9 +343,6 @@ TEST(ChainNames, RefusedWords) {
       {"DICYCLOHEXANOYL", 12},  // multiplied OYL on a ring
       // Steps of later word classes show where they are needed.
       {"THIOBUTYRONE", 9},         // a suffix that a chalcogen-prefixed acid stem does not take
-      {"4-METHYLPHENOL", 12},      // the phenol parent
-      {"ETHANE DICHLORIDE", 9},    // the anion of a salt
-      {"ETHANE HEMICHLORIDE", 11},
       {"2-EPOXYPROPANE", 7},  // a bridge needs two locants per copy
   };
   for (const auto& c : cases) {

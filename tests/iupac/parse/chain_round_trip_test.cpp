@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,8 +97,9 @@ std::string FailureCause(const std::string& messages) {
   return "refused at \"" + text.substr(from, column - from) + "^" + text.substr(column, 16) + "\"";
 }
 
-// The ledger line of one name of the molecule.
-std::string LedgerLineOfName(const std::string& key, const std::string& name, const ZQMolBase& mol) {
+// What parsing the name gives back: "equal", "different" with the two
+// structures, or "failed" with where the parse stopped.
+std::string RoundTripOutcome(const std::string& name, const ZQMolBase& mol) {
   ZQDefaultMol parsed;
   std::string messages;
   bool accepted = false;
@@ -105,17 +110,16 @@ std::string LedgerLineOfName(const std::string& key, const std::string& name, co
     messages = capture.Take();
     ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
   }
-  std::string outcome;
-  if (!accepted) {
-    outcome = "failed\t" + FailureCause(messages);
-  } else if (Canonical(parsed, true) == Canonical(mol, true)) {
-    outcome = "equal\t";
-  } else if (Canonical(parsed, false) == Canonical(mol, false)) {
-    outcome = "different\tstereo the name does not give: " + Canonical(mol, true);
-  } else {
-    outcome = "different\t" + Canonical(parsed, true) + " for " + Canonical(mol, true);
-  }
-  return key + "\t" + name + "\t" + outcome + "\n";
+  if (!accepted) return "failed\t" + FailureCause(messages);
+  if (Canonical(parsed, true) == Canonical(mol, true)) return "equal\t";
+  if (Canonical(parsed, false) == Canonical(mol, false))
+    return "different\tstereo the name does not give: " + Canonical(mol, true);
+  return "different\t" + Canonical(parsed, true) + " for " + Canonical(mol, true);
+}
+
+// The ledger line of one name of the molecule.
+std::string LedgerLineOfName(const std::string& key, const std::string& name, const ZQMolBase& mol) {
+  return key + "\t" + name + "\t" + RoundTripOutcome(name, mol) + "\n";
 }
 
 // The ledger lines of the molecule: its systematic name and, when it is
@@ -242,5 +246,105 @@ TEST_P(RingRoundTrip, AgreesWithTheLedger) { CheckSliceLedger(GetParam(), true, 
 INSTANTIATE_TEST_SUITE_P(DataFiles, RingRoundTrip,
                          ::testing::Values(Slice{"nci5k", 1, 400}, Slice{"wehi10k", 1, 300},
                                            Slice{"rdkit-misc", 1, 300}, Slice{"misc-sdf", 1, 0}));
+
+
+// The whole-name round trip: every readable line of the six SMILES files,
+// named under the default, systematic and traditional styles; each name
+// without "BLAH" is parsed back and compared. CI reads every 50th line (the
+// ledger of data/name_round_trip/ pins those); VK_FULL_NAME_ROUND_TRIP=1
+// reads every line and prints the counts of all of them.
+constexpr unsigned kNameRoundTripStride = 50;
+constexpr const char* kNameRoundTripPresets[] = {"default", "systematic", "traditional"};
+
+struct RoundTripTally {
+  unsigned readable = 0;
+  unsigned named = 0;  // a name without "BLAH"
+  unsigned equal = 0;
+  unsigned different = 0;
+  unsigned failed = 0;
+  std::map<std::string, unsigned> causes;
+};
+
+// The kind of failure for the counts: the unexpected token, or "refused"
+// for a caret shown elsewhere.
+std::string CauseKind(const std::string& outcome) {
+  const std::string cause = outcome.substr(outcome.find('\t') + 1);
+  return cause.rfind("refused at", 0) == 0 ? "refused" : cause;
+}
+
+std::string Percent(unsigned part, unsigned whole) {
+  if (whole == 0) return "-";
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f%%", 100.0 * part / whole);
+  return text;
+}
+
+class NameRoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NameRoundTrip, AgreesWithTheLedger) {
+  const std::string file = std::string(GetParam()) + ".smi";
+  const bool full = std::getenv("VK_FULL_NAME_ROUND_TRIP") != nullptr;
+  std::ifstream source(vk_test_support::TestDataPath(file), std::ios::binary);
+  ASSERT_TRUE(source.good()) << file;
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  std::map<std::string, RoundTripTally> tallies;
+  std::string ledger;
+  unsigned number = 0;
+  for (std::string line; std::getline(source, line);) {
+    ++number;
+    const bool pinned = number % kNameRoundTripStride == 1;
+    if (!pinned && !full) continue;
+    // Each line alone through a molecule stream, with its perception.
+    ROVeza::zqmolistream in;
+    ZQDefaultMol mol;
+    if (!in.openstring(line + "\n") || !in.SetFormat(1) || !ROVeza::ZQStreamReadMol(in, mol)) continue;
+    for (const char* preset : kNameRoundTripPresets) {
+      RoundTripTally& tally = tallies[preset];
+      ++tally.readable;
+      const std::string name = ZQIUPAC::NameStructure(mol, &iupac_test::Preset(preset));
+      if (name.empty() || name.find("BLAH") != std::string::npos) continue;
+      ++tally.named;
+      const std::string outcome = RoundTripOutcome(name, mol);
+      if (outcome.rfind("equal", 0) == 0) {
+        ++tally.equal;
+      } else if (outcome.rfind("different", 0) == 0) {
+        ++tally.different;
+        // Every structure read back as another one is worth a look.
+        if (full) std::printf("%s:%u\t%s\t%s\t%s\n", file.c_str(), number, preset, name.c_str(), outcome.c_str());
+      } else {
+        ++tally.failed;
+        ++tally.causes[CauseKind(outcome)];
+      }
+      if (pinned) ledger += file + ":" + std::to_string(number) + "\t" + preset + "\t" + name + "\t" + outcome + "\n";
+    }
+  }
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(2);
+  for (const char* preset : kNameRoundTripPresets) {
+    const RoundTripTally& t = tallies[preset];
+    std::printf("name round trip %s %s%s: %u readable, %u named without BLAH, %u equal (%s of named, %s of readable), "
+                "%u different, %u failed\n",
+                file.c_str(), preset, full ? "" : " (every 50th line)", t.readable, t.named, t.equal,
+                Percent(t.equal, t.named).c_str(), Percent(t.equal, t.readable).c_str(), t.different, t.failed);
+    std::vector<std::pair<unsigned, std::string>> causes;
+    for (const auto& [cause, count] : t.causes) causes.emplace_back(count, cause);
+    std::sort(causes.rbegin(), causes.rend());
+    for (std::size_t i = 0; i < causes.size() && i < 5; ++i)
+      std::printf("    %u failed: %s\n", causes[i].first, causes[i].second.c_str());
+  }
+  const std::string path =
+      std::string(VK_SOURCE_DIR) + "/tests/iupac/parse/data/name_round_trip/" + GetParam() + ".txt";
+  if (std::getenv("VK_WRITE_ROUND_TRIP_LEDGER") != nullptr) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path);
+    out << ledger;
+  }
+  std::ifstream pinnedLedger(path);
+  const std::string expected((std::istreambuf_iterator<char>(pinnedLedger)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(ledger, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmilesFiles, NameRoundTrip,
+                         ::testing::Values("wehi10k", "nci5k", "rdkit-misc", "rdkit-ligands", "misc-sdf",
+                                           "rdkit-unreadable"));
 
 }  // namespace

@@ -73,8 +73,12 @@ TEST(JapaneseReverse, TrieLayout) {
   std::set<std::string> texts;
   for (std::size_t i = 0; i < count; ++i) {
     const PhraseTrieNode& n = nodes[i];
-    if (n.child != 0) EXPECT_EQ(n.child, i + 1) << i;
-    if (n.sibling != 0) EXPECT_GT(n.sibling, i) << i;
+    if (n.child != 0) {
+      EXPECT_EQ(n.child, i + 1) << i;
+    }
+    if (n.sibling != 0) {
+      EXPECT_GT(n.sibling, i) << i;
+    }
     if (n.character == '$' && n.child == 0) ++end_tests;
     if (n.output == 0) continue;
     ++keys;

@@ -359,7 +359,9 @@ TEST(BinaryV1Stream, ConformersComeOutOneByOneAtTheRecordPosition) {
     float xyz[3];
     mol.GetCoords(mol.FindAtom(ZQSystem::ZQHasIdx<ZQAtomBase>(1)), xyz);
     EXPECT_NEAR(xyz[0], binary_v1::Step(1000000), 1e-6);
-    if (k < 2) EXPECT_EQ(in.tell(), second) << k;
+    if (k < 2) {
+      EXPECT_EQ(in.tell(), second) << k;
+    }
   }
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
 }

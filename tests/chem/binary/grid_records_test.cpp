@@ -147,7 +147,9 @@ TEST(GridRecordsTest, GeometryRecordFaults) {
     EXPECT_EQ(reader.Read(in, g, c.size, 0, Handler()), c.result);
     EXPECT_EQ(g.GetTitle(), c.title);
     EXPECT_EQ(g.GetSize(), c.result == ROVeza::ZQBSuccess ? 8u : 1u);
-    if (c.result == ROVeza::ZQBSuccess) EXPECT_EQ(in.Tell(), c.size);  // the whole record, no more
+    if (c.result == ROVeza::ZQBSuccess) {
+      EXPECT_EQ(in.Tell(), c.size);  // the whole record, no more
+    }
   }
   // A multi-grid allocates nothing for its dimensions while it has no grids.
   ZQMultiGrid<int> m;

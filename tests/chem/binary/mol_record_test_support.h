@@ -51,7 +51,9 @@ inline ROVeza::ZQBReturn Read(const ZQSystem::ZQReadFxn<ROVeza::ZQMolBase>& read
   const uint64_t size = ROVeza::ZQBReadDataLength(in);
   const ROVeza::ZQBReturn r =
       reader.Read(in, mol, static_cast<uint32_t>(size), static_cast<uint32_t>(size >> 32), handler);
-  if (r == ROVeza::ZQBSuccess) EXPECT_TRUE(in.AtEnd()) << "the payload must be consumed whole";
+  if (r == ROVeza::ZQBSuccess) {
+    EXPECT_TRUE(in.AtEnd()) << "the payload must be consumed whole";
+  }
   return r;
 }
 

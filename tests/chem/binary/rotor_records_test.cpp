@@ -30,7 +30,9 @@ using ligand_support::Confs;
 std::unique_ptr<ZQBinaryIOHandler> NewHandler(bool keepRotors) {
   auto h = std::make_unique<ZQBinaryIOHandler>();
   ZQRegisterMoleculeRecordSet(*h, false);
-  if (keepRotors) EXPECT_TRUE(h->ReplaceReader(ZQSystem::ZQMCMolConfTorsionsReadFxn()));
+  if (keepRotors) {
+    EXPECT_TRUE(h->ReplaceReader(ZQSystem::ZQMCMolConfTorsionsReadFxn()));
+  }
   return h;
 }
 

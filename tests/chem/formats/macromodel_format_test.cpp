@@ -158,7 +158,9 @@ TEST(MacroModelReader, CountsAndShortLines) {
     unsigned bad = 0;
     const std::vector<ZQDefaultMol> mols = ReadMmd(c.text, &bad);
     EXPECT_EQ(mols.size(), c.molecules) << c.text;
-    if (!mols.empty()) EXPECT_EQ(mols[0].AtomCount(), c.atoms) << c.text;
+    if (!mols.empty()) {
+      EXPECT_EQ(mols[0].AtomCount(), c.atoms) << c.text;
+    }
     EXPECT_GE(bad, c.bad) << c.text;
   }
 }

@@ -360,7 +360,9 @@ RoundTrip MOL2RoundTrip(const std::string& data, unsigned inFormat, unsigned out
     const std::vector<ZQDefaultMol> back = ReadAll(text, ZQFormatMOL2);
     const std::string after = back.size() == 1 ? Canonical(back[0]) : "<" + std::to_string(back.size()) + ">";
     if (before != after) result.changed.push_back({before, after});
-    if (before != after) EXPECT_TRUE(BeyondTriposTypes(mol)) << before << " -> " << after;
+    if (before != after) {
+      EXPECT_TRUE(BeyondTriposTypes(mol)) << before << " -> " << after;
+    }
   }
   return result;
 }

@@ -230,7 +230,9 @@ TEST(RecordTokenizer, MOL2Records) {
   ASSERT_EQ(three.size(), 3u);
   unsigned bad = 0;
   for (size_t i = 0; i < 3; ++i) {
-    if (i > 0) EXPECT_EQ(three[i].rfind("@<TRIPOS>MOLECULE\n", 0), 0u);
+    if (i > 0) {
+      EXPECT_EQ(three[i].rfind("@<TRIPOS>MOLECULE\n", 0), 0u);
+    }
     EXPECT_EQ(AsSD(ReadFormat(three[i], 4, &bad)), AsSD(ReadFormat(one, 4)));
   }
   EXPECT_EQ(bad, 0u);

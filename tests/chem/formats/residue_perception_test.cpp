@@ -329,7 +329,9 @@ TEST(ResiduePerception, LargeLigandGetsCounterNames) {
   EXPECT_EQ(names.size(), 70u);
   // Hydrogens take their heavy atom's counter characters.
   for (const Row& r : Rows(mol))
-    if (r.element == 1) EXPECT_EQ(r.name.substr(1, 1), "H") << r.name;
+    if (r.element == 1) {
+      EXPECT_EQ(r.name.substr(1, 1), "H") << r.name;
+    }
 }
 
 // The 21 ligand templates, each from a SMILES of its structure: the
@@ -528,7 +530,9 @@ TEST(ResiduePerception, ProteinFilesGetTheirBackboneNames) {
       if (w.name == " CA ") numbers[r.chain].insert(r.residueNumber);
     }
     EXPECT_GT(checked, 400u) << file;
-    if (std::string(file) != "other-formats/6c83.pdb") EXPECT_GT(waters, 0u) << file;
+    if (std::string(file) != "other-formats/6c83.pdb") {
+      EXPECT_GT(waters, 0u) << file;
+    }
     // In 6c83 chain D the backbone classes of residues 85-87 fall in the
     // refinement (a damaged residue further on takes them with it), and
     // its walk turns from CA 85 into the serine side chain.

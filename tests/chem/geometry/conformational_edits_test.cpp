@@ -76,7 +76,9 @@ TEST(ConformationalEditsTest, ButaneTorsionTurnsOnlyTheFarSide) {
     for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol->IterAtoms()); !a.AtEnd(); ++a) {
       const bool nearSide = a.Target() == c[0] || a.Target() == c[1] ||
                             (a->IsElementH() && (a->HasNeighbour(c[0]) || a->HasNeighbour(c[1])));
-      if (nearSide) EXPECT_TRUE(SamePoint(before, after, a->GetIdx())) << a->GetIdx();
+      if (nearSide) {
+        EXPECT_TRUE(SamePoint(before, after, a->GetIdx())) << a->GetIdx();
+      }
     }
   }
 }
@@ -279,7 +281,9 @@ TEST_P(LigandEditsTest, EditsKeepGeometry) {
       for (ZQSystem::ZQIterHolder<ZQAtomBase> n(heavy[i]->IterNbrs()); !n.AtEnd(); ++n) {
         if (!n->IsElementH() || n->GetIdx() < atomsBefore) continue;
         const double d = ZQDistanceOfAtoms(mol, heavy[i], n.Target());
-        if (placed) EXPECT_NEAR(d, ZQHydrogenBondLength(heavy[i], hybrid[i]), 1e-5);
+        if (placed) {
+          EXPECT_NEAR(d, ZQHydrogenBondLength(heavy[i], hybrid[i]), 1e-5);
+        }
       }
     EXPECT_EQ(AtomStereo(mol), stereoBefore) << read;
     ZQPerceiveRingMembership(mol);

@@ -120,7 +120,9 @@ TEST(MiniAtomBondList, LastAttachedFirstAndBackwardSteps) {
   Star s;
   for (bool compressed : {false, true}) {
     SCOPED_TRACE(compressed ? "compressed" : "pointer mode");
-    if (compressed) ASSERT_TRUE(s.mol.Compress());
+    if (compressed) {
+      ASSERT_TRUE(s.mol.Compress());
+    }
     ZQAtomBase* centre = Collect(s.mol.IterAtoms()).front();
     EXPECT_EQ(centre->GetDegree(), 3u);
     EXPECT_EQ(Indices(Collect(centre->IterBonds())), (std::vector<unsigned>{2, 1, 0}));

@@ -239,8 +239,12 @@ TEST(BenzeneDerivatives, UnknownTokensAndPositionsOffTheRingBuildNothing) {
   for (unsigned code = 0; code < 2700; ++code) {
     const auto token = static_cast<TokenCode>(code);
     auto mol = NewMol();
-    if (benzene.count(token) == 0) EXPECT_EQ(BuildSubstitutedBenzene(*mol, token, 2), nullptr) << code;
-    if (derivative.count(token) == 0) EXPECT_EQ(BuildRingDerivative(*mol, token, 2), nullptr) << code;
+    if (benzene.count(token) == 0) {
+      EXPECT_EQ(BuildSubstitutedBenzene(*mol, token, 2), nullptr) << code;
+    }
+    if (derivative.count(token) == 0) {
+      EXPECT_EQ(BuildRingDerivative(*mol, token, 2), nullptr) << code;
+    }
     EXPECT_EQ(mol->AtomCount(), 0u) << code;
   }
   for (unsigned k : {0u, 7u, 0xFFFFFFFFu}) {

@@ -70,7 +70,9 @@ TEST(CyclicParent, KindsDefaultsAndCursor) {
     const std::uint32_t expected = c.defaultPosition == 0 ? 0 : 0u - PlainLocant(c.defaultPosition);
     EXPECT_EQ(value, expected) << c.name;
     EXPECT_STREQ(parser.lexer.GetCursor(), c.rest) << c.name;
-    if (c.kind != 0) EXPECT_NE(parser.assemblyFragment, nullptr) << c.name;
+    if (c.kind != 0) {
+      EXPECT_NE(parser.assemblyFragment, nullptr) << c.name;
+    }
   }
 }
 

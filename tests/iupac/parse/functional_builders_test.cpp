@@ -100,11 +100,21 @@ TEST(SuffixGroups, EachGroupOnAParentAtom) {
     EXPECT_EQ(s != nullptr, c.record == kSN || c.record == kSNN);
     EXPECT_EQ(record.nitrogenAtom != nullptr, c.record == kN || c.record == kSN || c.record == kSNN);
     EXPECT_EQ(record.nitrogenAtom2 != nullptr, c.record == kSNN);
-    if (key8 != nullptr) EXPECT_EQ(key8, returned);
-    if (s != nullptr) EXPECT_EQ(s, returned);
-    if (key7 != nullptr) EXPECT_EQ(key7, returned);
-    if (o != nullptr) EXPECT_EQ(o->GetImplicitHCount(), 1u);
-    if (record.nitrogenAtom != nullptr) EXPECT_TRUE(record.nitrogenAtom->HasNeighbour(returned));
+    if (key8 != nullptr) {
+      EXPECT_EQ(key8, returned);
+    }
+    if (s != nullptr) {
+      EXPECT_EQ(s, returned);
+    }
+    if (key7 != nullptr) {
+      EXPECT_EQ(key7, returned);
+    }
+    if (o != nullptr) {
+      EXPECT_EQ(o->GetImplicitHCount(), 1u);
+    }
+    if (record.nitrogenAtom != nullptr) {
+      EXPECT_TRUE(record.nitrogenAtom->HasNeighbour(returned));
+    }
   }
 }
 

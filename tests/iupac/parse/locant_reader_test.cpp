@@ -48,7 +48,9 @@ TEST(ParseLocant, WrittenForms) {
   for (const LocantCase& c : cases) {
     NameLexer lexer(c.text);
     EXPECT_EQ(ZQIUPAC::ParseLocant(lexer, c.hEnds), c.expected) << c.text;
-    if (c.rest != nullptr) EXPECT_STREQ(lexer.GetCursor(), c.rest) << c.text;
+    if (c.rest != nullptr) {
+      EXPECT_STREQ(lexer.GetCursor(), c.rest) << c.text;
+    }
   }
 }
 

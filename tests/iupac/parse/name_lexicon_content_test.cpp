@@ -452,7 +452,9 @@ TEST(NameLexiconContent, PositionPrefixFamiliesGiveOneStructure) {
         if (structure.empty()) structure = canonical;
         EXPECT_EQ(canonical, structure) << name << " (" << row->smiles << ")";
       }
-      if (!structure.empty()) EXPECT_TRUE(members.insert(structure).second) << *letter << "-" << family.base;
+      if (!structure.empty()) {
+        EXPECT_TRUE(members.insert(structure).second) << *letter << "-" << family.base;
+      }
     }
   }
   // The para form of xylohydroquinone is 2,5-dimethylbenzene-1,4-diol.
@@ -460,7 +462,9 @@ TEST(NameLexiconContent, PositionPrefixFamiliesGiveOneStructure) {
   for (const char* name : {"P-XYLOHYDROQUINONE", "PARA-XYLOHYDROQUINONE", "PARAXYLOHYDROQUINONE", "p-XYLOHYDROQUINONE"}) {
     const Row* row = FindRow(name);
     ASSERT_NE(row, nullptr) << name;
-    if (!row->smiles.empty()) EXPECT_EQ(CanonicalOf(row->smiles), telling) << name;
+    if (!row->smiles.empty()) {
+      EXPECT_EQ(CanonicalOf(row->smiles), telling) << name;
+    }
   }
 }
 
@@ -513,7 +517,9 @@ TEST(NameLexiconContent, TraditionalNamesDenoteTheirSubstances) {
   for (const auto& [name, smiles] : substances) {
     const Row* row = FindRow(name);
     ASSERT_NE(row, nullptr) << name;
-    if (!row->smiles.empty()) EXPECT_EQ(CanonicalOf(row->smiles), CanonicalOf(smiles)) << name;
+    if (!row->smiles.empty()) {
+      EXPECT_EQ(CanonicalOf(row->smiles), CanonicalOf(smiles)) << name;
+    }
   }
   // Vitamin D1 is the 1:1 compound of ergocalciferol and lumisterol.
   const Row* d1 = FindRow("VITAMIN D1");
@@ -540,7 +546,9 @@ TEST(NameLexiconContent, TraditionalNamesDenoteTheirSubstances) {
       for (const char* name : {"VITAMIN D2", "VITAMIN D3"})
         if (const Row* form = FindRow(name); form != nullptr && !form->smiles.empty())
           forms.insert(CanonicalOf(form->smiles));
-      if (forms.size() == 2) EXPECT_EQ(forms.count(CanonicalOf(d->smiles)), 1u) << d->smiles;
+      if (forms.size() == 2) {
+        EXPECT_EQ(forms.count(CanonicalOf(d->smiles)), 1u) << d->smiles;
+      }
     }
   }
 }
@@ -552,12 +560,16 @@ TEST(NameLexiconContent, NamedIonsAreMarked) {
                            "PENTAMETHONIUM", "OBIDOXIME", "PRALIDOXIME", "THIAMIN", "THIAMINE", "VITAMIN B1"}) {
     const Row* row = FindRow(name);
     ASSERT_NE(row, nullptr) << name;
-    if (!row->smiles.empty()) EXPECT_TRUE(HasExactItem(*row, "ion")) << name;
+    if (!row->smiles.empty()) {
+      EXPECT_TRUE(HasExactItem(*row, "ion")) << name;
+    }
   }
   for (const char* name : {"NEXIUM", "RELANIUM", "LEVIUM", "PENTAMETHONIUM BROMIDE", "OBIDOXIME CHLORIDE"}) {
     const Row* row = FindRow(name);
     ASSERT_NE(row, nullptr) << name;
-    if (!row->smiles.empty()) EXPECT_FALSE(HasExactItem(*row, "ion")) << name;
+    if (!row->smiles.empty()) {
+      EXPECT_FALSE(HasExactItem(*row, "ion")) << name;
+    }
   }
 }
 
@@ -572,7 +584,9 @@ TEST(NameLexiconContent, DerivedNamesRecordTheirBase) {
   for (const auto& [name, base] : bases) {
     const Row* row = FindRow(name);
     ASSERT_NE(row, nullptr) << name;
-    if (!row->smiles.empty()) EXPECT_TRUE(HasExactItem(*row, "base " + base)) << name;
+    if (!row->smiles.empty()) {
+      EXPECT_TRUE(HasExactItem(*row, "base " + base)) << name;
+    }
   }
 }
 

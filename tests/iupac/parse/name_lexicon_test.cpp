@@ -104,7 +104,9 @@ TEST(NameLexiconTable, NamesAsListed) {
   for (std::size_t i = 0; i < NameLexiconCount; ++i) {
     const std::string name = NameLexicon[i].name;
     EXPECT_EQ(name, listed[i]) << i;
-    if (i > 0) EXPECT_LT(std::strcmp(NameLexicon[i - 1].name, NameLexicon[i].name), 0) << name;
+    if (i > 0) {
+      EXPECT_LT(std::strcmp(NameLexicon[i - 1].name, NameLexicon[i].name), 0) << name;
+    }
     if (name.find(' ') != std::string::npos) ++blanks;
     longest = std::max(longest, name.size());
     // The ten names with a lower-case position prefix come last.

@@ -124,7 +124,9 @@ TEST(ParseNameToStructure, AryneBondTypeAndKekuleStep) {
     EXPECT_TRUE(ParseNameToStructure(*mol, "X"));
     EXPECT_EQ(aryne->GetIntType(), 3);
     EXPECT_EQ(aryne->GetOrder(), other ? 3u : 1u);
-    if (other) EXPECT_EQ(undecided->GetOrder(), 2u);
+    if (other) {
+      EXPECT_EQ(undecided->GetOrder(), 2u);
+    }
     EXPECT_EQ(capture.Take(), "");
   }
 }

@@ -181,7 +181,9 @@ TEST(ParentDToH, SynonymsGiveOneFragment) {
     if (fragment->atoms.size() == 1 && fragment->atoms[0] != nullptr)
       dump += " mass " + std::to_string(fragment->atoms[0]->GetMass());
     const auto [at, inserted] = first.emplace(r, dump);
-    if (!inserted) EXPECT_EQ(dump, at->second) << code;
+    if (!inserted) {
+      EXPECT_EQ(dump, at->second) << code;
+    }
   }
   auto a = NewMol();
   auto b = NewMol();

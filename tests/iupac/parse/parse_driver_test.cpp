@@ -144,7 +144,9 @@ TEST(ParseDriver, WholeNames) {
     MessageCapture capture;
     EXPECT_EQ(ZQIUPAC::ParseNameToStructure(*mol, c.name), c.accepted) << c.name;
     EXPECT_EQ(mol->AtomCount(), c.atoms) << c.name;
-    if (c.accepted) EXPECT_EQ(capture.Take(), "") << c.name;
+    if (c.accepted) {
+      EXPECT_EQ(capture.Take(), "") << c.name;
+    }
   }
 }
 
@@ -319,8 +321,12 @@ TEST(SmallSteps, IonCharge) {
     EXPECT_EQ(parser.ParseIonCharge(), c.accepted) << c.text;
     EXPECT_EQ(iron->GetFormalCharge(), c.charge) << c.text;
     EXPECT_EQ(iron->GetMass(), c.mass) << c.text;
-    if (c.rest != nullptr) EXPECT_STREQ(parser.lexer.GetCursor(), c.rest) << c.text;
-    if (!c.accepted) EXPECT_NE(capture.Take().find('^'), std::string::npos) << c.text;
+    if (c.rest != nullptr) {
+      EXPECT_STREQ(parser.lexer.GetCursor(), c.rest) << c.text;
+    }
+    if (!c.accepted) {
+      EXPECT_NE(capture.Take().find('^'), std::string::npos) << c.text;
+    }
   }
 }
 

@@ -115,7 +115,9 @@ TEST_F(Skeleton, UnsaturationEndings) {
     NameParser& p = Parser(c.text);
     ASSERT_TRUE(p.ParseVonBaeyerSkeleton() || Parser(c.text).ParseSpiroSkeleton()) << c.text;
     EXPECT_EQ(parser().ParseUnsaturationEnding(), c.ok) << c.text;
-    if (c.ok) EXPECT_STREQ(parser().lexer.GetCursor(), c.rest) << c.text;
+    if (c.ok) {
+      EXPECT_STREQ(parser().lexer.GetCursor(), c.rest) << c.text;
+    }
   }
   std::vector<name_test::NameCase> whole;
   for (const EndingCase& c : cases)

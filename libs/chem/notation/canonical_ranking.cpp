@@ -203,14 +203,16 @@ void ZQSmilesWriteContext::ResetClasses() {
   m_markBits.assign(words, 0);
   m_markSummary.assign((words + 63) / 64, 0);
   // Record 0 holds the atoms outside the order; at most one class per
-  // atom of the order follows it.
-  m_classes.assign(static_cast<std::size_t>(n) + 1, ClassRecord());
+  // atom of the order follows it. Only the class of every atom needs a
+  // start value: the other arrays are written before they are read.
+  if (m_classes.size() < static_cast<std::size_t>(n) + 1) m_classes.resize(static_cast<std::size_t>(n) + 1);
+  m_classes[0] = ClassRecord();
   m_classCount = 1;
   m_classOf.assign(atoms.size(), 0);
-  m_position.assign(atoms.size(), 0);
-  m_stamp.assign(atoms.size(), 0);
-  m_dirtyNext.assign(atoms.size(), kNone);
-  m_classAt.assign(n, 0);
+  if (m_position.size() < atoms.size()) m_position.resize(atoms.size());
+  if (m_stamp.size() < atoms.size()) m_stamp.resize(atoms.size());
+  if (m_dirtyNext.size() < atoms.size()) m_dirtyNext.resize(atoms.size());
+  if (m_classAt.size() < n) m_classAt.resize(n);
   m_changedClasses.clear();
   if (n == 0) return;
   const std::uint32_t all = NewClass(0, n);
@@ -531,9 +533,52 @@ void ZQSmilesWriteContext::SortClass(std::uint32_t cls, Key key, bool whole, boo
     for (std::uint32_t at : dirty) m_dirty[at] = 0;
     return;
   }
-  // The leaving atoms trade places with the atoms at the ends of the
-  // stretch, in their kept order: those before to the front, those after
-  // to the back.
+  const std::uint32_t stay = count - less - greater;
+  if (rec.shuffled == 0 && count <= 8 * static_cast<std::uint32_t>(dirty.size()) + kSmallClass) {
+    // A class small beside its changes is partitioned in order: the staying
+    // atoms close up and move behind the leaving ones before them.
+    std::uint32_t w = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint8_t sign = m_dirty[a[i]];
+      if (sign != 1 && sign != 3) a[w++] = a[i];
+    }
+    if (less != 0) std::memmove(a + less, a, stay * sizeof(std::uint32_t));
+    std::uint32_t before = 0, after = less + stay;
+    for (std::uint32_t at : dirty) {
+      if (m_dirty[at] == 1) a[before++] = at;
+      if (m_dirty[at] == 3) a[after++] = at;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) m_position[a[i]] = first + i;
+  } else {
+    // The leaving atoms trade places with the atoms at the ends of the
+    // stretch, in their kept order: those before to the front, those after
+    // to the back. The staying atoms are put back in order later.
+    PlaceLeaving(first, count, greater);
+    rec.shuffled = 1;
+  }
+  for (std::uint32_t at : dirty) m_dirty[at] = 0;
+  // The runs of the leaving atoms: their keys read the class ids as they
+  // were before this split.
+  if (less > 1) SortRuns(first, less, key);
+  if (less == 1) atoms[a[0]].classSize = 1;
+  if (greater > 1) SortRuns(first + count - greater, greater, key);
+  if (greater == 1) atoms[a[count - 1]].classSize = 1;
+  for (std::uint32_t i = 0; i < less; ++i) m_position[a[i]] = first + i;
+  for (std::uint32_t i = count - greater; i < count; ++i) m_position[a[i]] = first + i;
+  rec.start = first + less;
+  rec.size = stay;
+  m_classAt[first + less] = cls;
+  NoteChanged(cls);
+  if (less > 0) MakeRunClasses(first, less, kNone);
+  if (greater > 0) MakeRunClasses(first + count - greater, greater, kNone);
+  if (!propagate) return;
+  MarkOutsideLargestRun(first, count, less, stay, marked);
+}
+
+// Moves the dirty atoms that rank before the class (dirty mark 1) to the
+// front of its stretch and those that rank after it (mark 3) to the back,
+// each trading places with the atom there, in the order of the dirty list.
+void ZQSmilesWriteContext::PlaceLeaving(std::uint32_t first, std::uint32_t count, std::uint32_t greater) {
   auto place = [&](std::uint32_t at, std::uint32_t target) {
     const std::uint32_t from = m_position[at];
     if (from == target) return;
@@ -544,30 +589,19 @@ void ZQSmilesWriteContext::SortClass(std::uint32_t cls, Key key, bool whole, boo
     m_position[other] = from;
   };
   std::uint32_t before = first, after = first + count - greater;
-  for (std::uint32_t at : dirty)
+  for (std::uint32_t at : m_dirtyList)
     if (m_dirty[at] == 1) place(at, before++);
-  for (std::uint32_t at : dirty)
+  for (std::uint32_t at : m_dirtyList)
     if (m_dirty[at] == 3) place(at, after++);
-  for (std::uint32_t at : dirty) m_dirty[at] = 0;
-  // The runs of the leaving atoms: their keys read the class ids as they
-  // were before this split.
-  if (less > 1) SortRuns(first, less, key);
-  if (less == 1) atoms[a[0]].classSize = 1;
-  if (greater > 1) SortRuns(first + count - greater, greater, key);
-  if (greater == 1) atoms[a[count - 1]].classSize = 1;
-  for (std::uint32_t i = 0; i < less; ++i) m_position[a[i]] = first + i;
-  for (std::uint32_t i = count - greater; i < count; ++i) m_position[a[i]] = first + i;
-  const std::uint32_t stay = count - less - greater;
-  rec.start = first + less;
-  rec.size = stay;
-  rec.shuffled = 1;
-  m_classAt[first + less] = cls;
-  NoteChanged(cls);
-  if (less > 0) MakeRunClasses(first, less, kNone);
-  if (greater > 0) MakeRunClasses(first + count - greater, greater, kNone);
-  if (!propagate) return;
-  // The first of the largest runs, in order: runs before, the staying atoms,
-  // runs after.
+}
+
+// After a class split into the runs before it, the staying atoms and the
+// runs after it: marks the neighbours of every run but the first of the
+// largest.
+void ZQSmilesWriteContext::MarkOutsideLargestRun(std::uint32_t first, std::uint32_t count, std::uint32_t less,
+                                                 std::uint32_t stay, bool& marked) {
+  const std::uint32_t* a = order.data() + first;
+  const std::uint32_t greater = count - less - stay;
   std::uint32_t largestStart = 0, largestLen = 0;
   for (std::uint32_t r = 0; r < count;) {
     const std::uint32_t len = r == less ? stay : m_classes[m_classOf[a[r]]].size;

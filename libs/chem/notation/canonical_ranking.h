@@ -201,6 +201,12 @@ class ZQSmilesWriteContext {
   // The runs of order[first, first + count) after a sort, each a class: the
   // first gets cls when cls is not kNone, the others new classes.
   void MakeRunClasses(std::uint32_t first, std::uint32_t count, std::uint32_t cls);
+  void PlaceLeaving(std::uint32_t first, std::uint32_t count, std::uint32_t greater);
+  void MarkOutsideLargestRun(std::uint32_t first, std::uint32_t count, std::uint32_t less, std::uint32_t stay,
+                             bool& marked);
+  // Classes up to this size (more with more changed atoms) are partitioned
+  // in order, which costs a pass over the class but nothing afterwards.
+  static constexpr std::uint32_t kSmallClass = 32;
   void MarkDirtyNeighbours(std::uint32_t atom, bool& marked);
   // Puts the members of a class back into the order they had when the
   // ranking began, which every sort keeps among equal atoms.

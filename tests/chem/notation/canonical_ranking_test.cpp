@@ -296,14 +296,16 @@ std::vector<ZQAtomBase*> Shuffled(const ZQMolBase& mol, unsigned seed) {
 // shuffled atom order the atoms that leave the large class stand anywhere in
 // it. The classes must still pair the atoms at equal distance from the two
 // ends, and no others, and keep each class in atom order. The methyls of a
-// chain of quaternary carbons end in classes of four; the propyls on rings
-// of six and of three atoms are told apart only once the ring profiles
-// split the rings, the last step of the ranking.
+// chain of quaternary carbons end in classes of four; the propyls on a ring
+// of six atoms and on thirty rings of three are told apart only once the
+// ring profiles split the rings, the last step of the ranking, and only a
+// few atoms leave each large class of propyl carbons.
 TEST(CanonicalRanking, LongChainsInAnyAtomOrder) {
   std::string methyls = "C";
   for (int i = 0; i < 60; ++i) methyls += "C(C)(C)";
   const std::string six = "C1(CCC)C(CCC)C(CCC)C(CCC)C(CCC)C1CCC", three = "C1(CCC)C(CCC)C1CCC";
-  const std::string onRings = six + "." + six + "." + three + "." + three + "." + three + "." + three;
+  std::string onRings = six;
+  for (int i = 0; i < 30; ++i) onRings += "." + three;
   const std::string chains[] = {std::string(301, 'C'), std::string(300, 'C'), "O" + std::string(250, 'C') + "O",
                                 methyls + "C", onRings};
   for (const std::string& smiles : chains) {

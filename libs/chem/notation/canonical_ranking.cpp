@@ -244,7 +244,6 @@ void ZQSmilesWriteContext::NoteChanged(std::uint32_t cls) {
 
 void ZQSmilesWriteContext::RestoreClassOrder(std::uint32_t cls) {
   ClassRecord& r = m_classes[cls];
-  if (r.shuffled == 0) return;
   r.shuffled = 0;
   std::uint32_t* a = order.data() + r.start;
   const std::uint32_t* stamp = m_stamp.data();
@@ -254,7 +253,7 @@ void ZQSmilesWriteContext::RestoreClassOrder(std::uint32_t cls) {
 
 void ZQSmilesWriteContext::PublishChangedClasses() {
   for (std::uint32_t cls : m_changedClasses) {
-    RestoreClassOrder(cls);
+    if (m_classes[cls].shuffled != 0) RestoreClassOrder(cls);
     ClassRecord& r = m_classes[cls];
     r.changed = 0;
     const std::uint32_t* a = order.data() + r.start;
@@ -476,7 +475,7 @@ void ZQSmilesWriteContext::SortClass(std::uint32_t cls, Key key, bool whole, boo
   const std::uint32_t count = rec.size;
   std::uint32_t* a = order.data() + first;
   if (count < 2 || whole || !IsNeighbourKey(key) || rec.dirtyCount >= count) {
-    RestoreClassOrder(cls);
+    if (rec.shuffled != 0) RestoreClassOrder(cls);
     SortRuns(first, count, key);
     for (std::uint32_t i = 0; i < count; ++i) {
       m_dirty[a[i]] = 0;
@@ -624,14 +623,15 @@ void ZQSmilesWriteContext::MakeRunClasses(std::uint32_t first, std::uint32_t cou
   const std::uint32_t* a = order.data() + first;
   for (std::uint32_t r = 0; r < count;) {
     const std::uint32_t len = atoms[a[r]].classSize;
-    std::uint32_t target = cls;
     if (r != 0 || cls == kNone) {
-      target = NewClass(first + r, len);
+      const std::uint32_t target = NewClass(first + r, len);
       for (std::uint32_t y = r; y < r + len; ++y) m_classOf[a[y]] = target;
     } else {
       m_classes[cls].size = len;
     }
-    NoteChanged(target);
+    // The sort left the sizes on the heads; a run that changes again in
+    // this refinement is written out once more when it ends.
+    for (std::uint32_t y = r; y < r + len; ++y) atoms[a[y]].classId = static_cast<int>(first + r);
     r += len;
   }
 }

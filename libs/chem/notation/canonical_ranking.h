@@ -199,7 +199,8 @@ class ZQSmilesWriteContext {
   // propagate, marks the neighbours of all runs but the largest.
   void SortClass(std::uint32_t cls, Key key, bool whole, bool propagate, bool& marked);
   // The runs of order[first, first + count) after a sort, each a class: the
-  // first gets cls when cls is not kNone, the others new classes.
+  // first gets cls when cls is not kNone, the others new classes; their
+  // members' class ids are written at once.
   void MakeRunClasses(std::uint32_t first, std::uint32_t count, std::uint32_t cls);
   void PlaceLeaving(std::uint32_t first, std::uint32_t count, std::uint32_t greater);
   void MarkOutsideLargestRun(std::uint32_t first, std::uint32_t count, std::uint32_t less, std::uint32_t stay,
@@ -211,8 +212,9 @@ class ZQSmilesWriteContext {
   // Puts the members of a class back into the order they had when the
   // ranking began, which every sort keeps among equal atoms.
   void RestoreClassOrder(std::uint32_t cls);
-  // Writes classId, classSize and the order of the classes changed since
-  // the last call into the atom records and the order array.
+  // Writes classId, classSize and the order of the classes whose atoms
+  // stayed when others left them (noted by NoteChanged) into the atom
+  // records and the order array.
   void PublishChangedClasses();
   void NoteChanged(std::uint32_t cls);
   std::uint32_t NewClass(std::uint32_t start, std::uint32_t size);
@@ -299,7 +301,7 @@ class ZQSmilesWriteContext {
     std::uint32_t dirtyHead = kNone, dirtyCount = 0;
     // Formed under another comparator: sorted whole when next refined.
     std::uint8_t sortWhole = 0;
-    // Changed since the atom records were last written.
+    // Moved or shrunk since the atom records were last written.
     std::uint8_t changed = 0;
     // The members may stand out of their kept order in the order array.
     std::uint8_t shuffled = 0;

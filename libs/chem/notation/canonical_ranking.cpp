@@ -193,32 +193,86 @@ void ZQSmilesWriteContext::CountWrittenBonds() {
 
 void ZQSmilesWriteContext::ResetClasses() {
   for (ZQSmilesAtomRecord& r : atoms) {
-    r.refine = 0;
     r.classId = 0;
     r.classSize = 0;
-    r.sortWhole = 0;
   }
   m_refineKeySet = false;
   m_dirty.assign(atoms.size(), 0);
-  const std::size_t words = (order.size() + 63) / 64;
+  const std::uint32_t n = static_cast<std::uint32_t>(order.size());
+  const std::size_t words = (static_cast<std::size_t>(n) + 63) / 64;
   m_markBits.assign(words, 0);
   m_markSummary.assign((words + 63) / 64, 0);
-  if (order.empty()) return;
-  ZQSmilesAtomRecord& head = atoms[order[0]];
-  head.classSize = static_cast<std::uint32_t>(order.size());
-  head.sortWhole = 1;
-  if (order.size() > 1) MarkClass(0);
+  // Record 0 holds the atoms outside the order; at most one class per
+  // atom of the order follows it. Only the class of every atom needs a
+  // start value: the other arrays are written before they are read.
+  if (m_classes.size() < static_cast<std::size_t>(n) + 1) m_classes.resize(static_cast<std::size_t>(n) + 1);
+  m_classes[0] = ClassRecord();
+  m_classCount = 1;
+  m_classOf.assign(atoms.size(), 0);
+  if (m_position.size() < atoms.size()) m_position.resize(atoms.size());
+  if (m_stamp.size() < atoms.size()) m_stamp.resize(atoms.size());
+  if (m_dirtyNext.size() < atoms.size()) m_dirtyNext.resize(atoms.size());
+  if (m_classAt.size() < n) m_classAt.resize(n);
+  m_changedClasses.clear();
+  if (n == 0) return;
+  const std::uint32_t all = NewClass(0, n);
+  m_classes[all].sortWhole = 1;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    m_classOf[order[i]] = all;
+    m_position[order[i]] = i;
+    m_stamp[order[i]] = i;
+  }
+  atoms[order[0]].classSize = n;
+  if (n > 1) MarkClass(0);
+}
+
+std::uint32_t ZQSmilesWriteContext::NewClass(std::uint32_t start, std::uint32_t size) {
+  const std::uint32_t cls = m_classCount++;
+  ClassRecord& r = m_classes[cls];
+  r = ClassRecord();
+  r.start = start;
+  r.size = size;
+  m_classAt[start] = cls;
+  return cls;
+}
+
+void ZQSmilesWriteContext::NoteChanged(std::uint32_t cls) {
+  if (m_classes[cls].changed != 0) return;
+  m_classes[cls].changed = 1;
+  m_changedClasses.push_back(cls);
+}
+
+void ZQSmilesWriteContext::RestoreClassOrder(std::uint32_t cls) {
+  ClassRecord& r = m_classes[cls];
+  r.shuffled = 0;
+  std::uint32_t* a = order.data() + r.start;
+  const std::uint32_t* stamp = m_stamp.data();
+  std::sort(a, a + r.size, [stamp](std::uint32_t x, std::uint32_t y) { return stamp[x] < stamp[y]; });
+  for (std::uint32_t i = 0; i < r.size; ++i) m_position[a[i]] = r.start + i;
+}
+
+void ZQSmilesWriteContext::PublishChangedClasses() {
+  for (std::uint32_t cls : m_changedClasses) {
+    if (m_classes[cls].shuffled != 0) RestoreClassOrder(cls);
+    ClassRecord& r = m_classes[cls];
+    r.changed = 0;
+    const std::uint32_t* a = order.data() + r.start;
+    for (std::uint32_t i = 0; i < r.size; ++i) {
+      ZQSmilesAtomRecord& rec = atoms[a[i]];
+      rec.classId = static_cast<int>(r.start);
+      rec.classSize = i == 0 ? r.size : 0;
+    }
+  }
+  m_changedClasses.clear();
 }
 
 void ZQSmilesWriteContext::MarkClass(std::uint32_t position) {
-  atoms[order[position]].refine = 1;
   const std::uint32_t word = position >> 6;
   m_markBits[word] |= std::uint64_t{1} << (position & 63);
   m_markSummary[word >> 6] |= std::uint64_t{1} << (word & 63);
 }
 
 void ZQSmilesWriteContext::UnmarkClass(std::uint32_t position) {
-  atoms[order[position]].refine = 0;
   const std::uint32_t word = position >> 6;
   m_markBits[word] &= ~(std::uint64_t{1} << (position & 63));
   if (m_markBits[word] == 0) m_markSummary[word >> 6] &= ~(std::uint64_t{1} << (word & 63));
@@ -245,16 +299,12 @@ std::uint32_t ZQSmilesWriteContext::NextMarkedClass(std::uint32_t from) const {
 }
 
 void ZQSmilesWriteContext::MarkSharedClasses() {
-  std::uint32_t p = 0;
-  const std::uint32_t n = static_cast<std::uint32_t>(order.size());
-  while (p < n) {
-    ZQSmilesAtomRecord& head = atoms[order[p]];
-    const std::uint32_t size = head.classSize == 0 ? 1 : head.classSize;
-    if (size >= 2) {
-      MarkClass(p);
-      head.sortWhole = 1;
+  for (std::uint32_t cls = 1; cls < m_classCount; ++cls) {
+    ClassRecord& r = m_classes[cls];
+    if (r.size >= 2) {
+      MarkClass(r.start);
+      r.sortWhole = 1;
     }
-    p += size;
   }
 }
 
@@ -411,112 +461,197 @@ bool IsNeighbourKey(ZQSmilesWriteContext::Key key) {
 // clean atom, then among themselves. The result is the stable sort's: the
 // dirty atoms that rank before the clean ones, then the clean ones and the
 // dirty ones equal to them in their old order, then the dirty atoms that rank
-// after them. A long class with a few changed atoms (a long chain refined one
-// bond further from its ends) then costs little more than a copy.
-void ZQSmilesWriteContext::SortClass(std::uint32_t first, std::uint32_t count, Key key, bool whole) {
+// after them.
+//
+// The work is in proportion to the dirty atoms: they are found through the
+// class's list, and those that leave trade places with the atoms at the
+// ends of the class's stretch. The atoms that stay keep their record, which
+// now starts after the leaving ones; their order in the array is put back
+// when the step ends (see PublishChangedClasses). A long chain refined one
+// bond further from its ends then costs a few atoms per step.
+void ZQSmilesWriteContext::SortClass(std::uint32_t cls, Key key, bool whole, bool propagate, bool& marked) {
+  ClassRecord& rec = m_classes[cls];
+  const std::uint32_t first = rec.start;
+  const std::uint32_t count = rec.size;
   std::uint32_t* a = order.data() + first;
-  if (count < 2 || whole || !IsNeighbourKey(key)) {
+  if (count < 2 || whole || !IsNeighbourKey(key) || rec.dirtyCount >= count) {
+    if (rec.shuffled != 0) RestoreClassOrder(cls);
     SortRuns(first, count, key);
-    for (std::uint32_t i = 0; i < count; ++i) m_dirty[a[i]] = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      m_dirty[a[i]] = 0;
+      m_position[a[i]] = first + i;
+    }
+    rec.dirtyHead = kNone;
+    rec.dirtyCount = 0;
+    MakeRunClasses(first, count, cls);
+    if (!propagate) return;
+    // The largest run (the first of the largest) keeps its neighbours clean.
+    std::uint32_t largest = 0, largestLen = 0;
+    for (std::uint32_t r = 0; r < count;) {
+      const std::uint32_t len = m_classes[m_classOf[a[r]]].size;
+      if (len > largestLen) {
+        largest = r;
+        largestLen = len;
+      }
+      r += len;
+    }
+    if (largestLen == count) return;
+    for (std::uint32_t y = 0; y < largest; ++y) MarkDirtyNeighbours(a[y], marked);
+    for (std::uint32_t y = largest + largestLen; y < count; ++y) MarkDirtyNeighbours(a[y], marked);
     return;
   }
-  // Dirty atoms with their positions in the class.
+  if (rec.dirtyCount == 0) return;
+  // The dirty atoms in their kept order, and one clean atom.
   std::vector<std::uint32_t>& dirty = m_dirtyList;
   dirty.clear();
-  const std::uint8_t* flag = m_dirty.data();
+  for (std::uint32_t at = rec.dirtyHead; at != kNone; at = m_dirtyNext[at]) dirty.push_back(at);
+  rec.dirtyHead = kNone;
+  rec.dirtyCount = 0;
+  const std::uint32_t* stamp = m_stamp.data();
+  std::sort(dirty.begin(), dirty.end(), [stamp](std::uint32_t x, std::uint32_t y) { return stamp[x] < stamp[y]; });
   std::uint32_t clean = kNone;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (flag[a[i]] == 0) {
-      if (clean == kNone) clean = a[i];
-      continue;
-    }
-    dirty.push_back(a[i]);
-    dirty.push_back(i);
+  for (std::uint32_t i = 0; clean == kNone; ++i)
+    if (m_dirty[a[i]] == 0) clean = a[i];
+  // Keys of the dirty atoms and of the clean one, listed together.
+  std::vector<std::uint32_t>& list = m_keyList;
+  list.assign(dirty.begin(), dirty.end());
+  list.push_back(clean);
+  PrepareNeighbourKeys(list.data(), static_cast<std::uint32_t>(list.size()),
+                       key == Key::TopologyNeighbours || key == Key::TopologyRingProfiles);
+  // The sign of each dirty atom against the clean ones, kept in its dirty
+  // mark for the moment: 1 before, 2 equal, 3 after.
+  std::uint32_t less = 0, greater = 0;
+  for (std::uint32_t at : dirty) {
+    const int c = Compare(key, at, clean);
+    m_dirty[at] = c < 0 ? 1 : (c == 0 ? 2 : 3);
+    if (c < 0) ++less;
+    if (c > 0) ++greater;
   }
-  if (clean == kNone) {
-    SortRuns(first, count, key);
-    for (std::uint32_t i = 0; i < count; ++i) m_dirty[a[i]] = 0;
+  m_keysReady = false;
+  if (less == 0 && greater == 0) {
+    for (std::uint32_t at : dirty) m_dirty[at] = 0;
     return;
   }
-  const std::uint32_t oldHead = a[0];
-  std::uint32_t less = 0, greater = 0;
-  if (!dirty.empty()) {
-    // Keys of the dirty atoms and of one clean atom, listed together.
-    std::vector<std::uint32_t>& list = m_keyList;
-    list.clear();
-    for (std::size_t k = 0; k < dirty.size(); k += 2) list.push_back(dirty[k]);
-    list.push_back(clean);
-    PrepareNeighbourKeys(list.data(), static_cast<std::uint32_t>(list.size()),
-                         key == Key::TopologyNeighbours || key == Key::TopologyRingProfiles);
-    // The sign of each dirty atom against the clean ones, kept in its dirty
-    // mark for the moment: 1 before, 2 equal, 3 after.
-    for (std::size_t k = 0; k < dirty.size(); k += 2) {
-      const int c = Compare(key, dirty[k], clean);
-      m_dirty[dirty[k]] = c < 0 ? 1 : (c == 0 ? 2 : 3);
-      if (c < 0) ++less;
-      if (c > 0) ++greater;
+  const std::uint32_t stay = count - less - greater;
+  if (rec.shuffled == 0 && count <= 8 * static_cast<std::uint32_t>(dirty.size()) + kSmallClass) {
+    // A class small beside its changes is partitioned in order: the staying
+    // atoms close up and move behind the leaving ones before them.
+    std::uint32_t w = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint8_t sign = m_dirty[a[i]];
+      if (sign != 1 && sign != 3) a[w++] = a[i];
     }
-    m_keysReady = false;
+    if (less != 0) std::memmove(a + less, a, stay * sizeof(std::uint32_t));
+    std::uint32_t before = 0, after = less + stay;
+    for (std::uint32_t at : dirty) {
+      if (m_dirty[at] == 1) a[before++] = at;
+      if (m_dirty[at] == 3) a[after++] = at;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) m_position[a[i]] = first + i;
+  } else {
+    // The leaving atoms trade places with the atoms at the ends of the
+    // stretch, in their kept order: those before to the front, those after
+    // to the back. The staying atoms are put back in order later.
+    PlaceLeaving(first, count, greater);
+    rec.shuffled = 1;
   }
-  if (less != 0 || greater != 0) {
-    // Stable three-way partition. The clean stretches between the atoms that
-    // leave move as blocks: each by less minus the number of leaving atoms
-    // before it, so the shifts fall from the first stretch to the last;
-    // stretches that move left are moved first, in order, then those that
-    // move right, from the last.
-    std::vector<Stretch>& stretches = m_stretches;
-    stretches.clear();
-    std::vector<std::uint32_t>& leaving = m_leaving;
-    leaving.clear();
-    std::uint32_t start = 0, left = 0;
-    for (std::size_t k = 0; k < dirty.size(); k += 2) {
-      if (m_dirty[dirty[k]] == 2) continue;
-      const std::uint32_t at = dirty[k + 1];
-      if (at > start) stretches.push_back({start, at - start, static_cast<std::int64_t>(less) - left});
-      leaving.push_back(dirty[k]);
-      ++left;
-      start = at + 1;
-    }
-    if (count > start) stretches.push_back({start, count - start, static_cast<std::int64_t>(less) - left});
-    std::size_t firstLeft = 0;
-    while (firstLeft < stretches.size() && stretches[firstLeft].shift > 0) ++firstLeft;
-    for (std::size_t k = firstLeft; k < stretches.size(); ++k) {
-      const Stretch& m = stretches[k];
-      if (m.shift != 0) std::memmove(a + m.from + m.shift, a + m.from, m.length * sizeof(std::uint32_t));
-    }
-    for (std::size_t k = firstLeft; k-- > 0;) {
-      const Stretch& m = stretches[k];
-      std::memmove(a + m.from + m.shift, a + m.from, m.length * sizeof(std::uint32_t));
-    }
-    std::uint32_t before = 0, after = count - greater;
-    for (std::uint32_t at : leaving) {
-      if (m_dirty[at] == 1)
-        a[before++] = at;
-      else
-        a[after++] = at;
-    }
-  }
-  // Heads: the old head may now sit inside a run; the runs of the atoms that
-  // moved get theirs from the sorts.
-  atoms[oldHead].classSize = 0;
-  atoms[a[less]].classSize = count - less - greater;
+  for (std::uint32_t at : dirty) m_dirty[at] = 0;
+  // The runs of the leaving atoms: their keys read the class ids as they
+  // were before this split.
   if (less > 1) SortRuns(first, less, key);
   if (less == 1) atoms[a[0]].classSize = 1;
   if (greater > 1) SortRuns(first + count - greater, greater, key);
   if (greater == 1) atoms[a[count - 1]].classSize = 1;
-  for (std::size_t k = 0; k < dirty.size(); k += 2) m_dirty[dirty[k]] = 0;
+  for (std::uint32_t i = 0; i < less; ++i) m_position[a[i]] = first + i;
+  for (std::uint32_t i = count - greater; i < count; ++i) m_position[a[i]] = first + i;
+  rec.start = first + less;
+  rec.size = stay;
+  m_classAt[first + less] = cls;
+  NoteChanged(cls);
+  if (less > 0) MakeRunClasses(first, less, kNone);
+  if (greater > 0) MakeRunClasses(first + count - greater, greater, kNone);
+  if (!propagate) return;
+  MarkOutsideLargestRun(first, count, less, stay, marked);
+}
+
+// Moves the dirty atoms that rank before the class (dirty mark 1) to the
+// front of its stretch and those that rank after it (mark 3) to the back,
+// each trading places with the atom there, in the order of the dirty list.
+void ZQSmilesWriteContext::PlaceLeaving(std::uint32_t first, std::uint32_t count, std::uint32_t greater) {
+  auto place = [&](std::uint32_t at, std::uint32_t target) {
+    const std::uint32_t from = m_position[at];
+    if (from == target) return;
+    const std::uint32_t other = order[target];
+    order[target] = at;
+    order[from] = other;
+    m_position[at] = target;
+    m_position[other] = from;
+  };
+  std::uint32_t before = first, after = first + count - greater;
+  for (std::uint32_t at : m_dirtyList)
+    if (m_dirty[at] == 1) place(at, before++);
+  for (std::uint32_t at : m_dirtyList)
+    if (m_dirty[at] == 3) place(at, after++);
+}
+
+// After a class split into the runs before it, the staying atoms and the
+// runs after it: marks the neighbours of every run but the first of the
+// largest.
+void ZQSmilesWriteContext::MarkOutsideLargestRun(std::uint32_t first, std::uint32_t count, std::uint32_t less,
+                                                 std::uint32_t stay, bool& marked) {
+  const std::uint32_t* a = order.data() + first;
+  const std::uint32_t greater = count - less - stay;
+  std::uint32_t largestStart = 0, largestLen = 0;
+  for (std::uint32_t r = 0; r < count;) {
+    const std::uint32_t len = r == less ? stay : m_classes[m_classOf[a[r]]].size;
+    if (len > largestLen) {
+      largestStart = r;
+      largestLen = len;
+    }
+    r += len;
+  }
+  if (largestStart == less) {
+    for (std::uint32_t y = 0; y < less; ++y) MarkDirtyNeighbours(a[y], marked);
+    for (std::uint32_t y = count - greater; y < count; ++y) MarkDirtyNeighbours(a[y], marked);
+    return;
+  }
+  for (std::uint32_t y = 0; y < count; ++y)
+    if (y < largestStart || y >= largestStart + largestLen) MarkDirtyNeighbours(a[y], marked);
+}
+
+void ZQSmilesWriteContext::MakeRunClasses(std::uint32_t first, std::uint32_t count, std::uint32_t cls) {
+  const std::uint32_t* a = order.data() + first;
+  for (std::uint32_t r = 0; r < count;) {
+    const std::uint32_t len = atoms[a[r]].classSize;
+    if (r != 0 || cls == kNone) {
+      const std::uint32_t target = NewClass(first + r, len);
+      for (std::uint32_t y = r; y < r + len; ++y) m_classOf[a[y]] = target;
+    } else {
+      m_classes[cls].size = len;
+    }
+    // The sort left the sizes on the heads; a run that changes again in
+    // this refinement is written out once more when it ends.
+    for (std::uint32_t y = r; y < r + len; ++y) atoms[a[y]].classId = static_cast<int>(first + r);
+    r += len;
+  }
 }
 
 // The atom's neighbours may now differ from their classmates: each is marked
 // dirty and its class (when shared) marked for refinement.
 void ZQSmilesWriteContext::MarkDirtyNeighbours(std::uint32_t atom, bool& marked) {
   for (const ZQSmilesEdge* e = EdgesBegin(atom); e != EdgesEnd(atom); ++e) {
-    m_dirty[e->nbr] = 1;
-    const int classId = atoms[e->nbr].classId;
-    if (atoms[order[classId]].classSize > 1) {
-      MarkClass(static_cast<std::uint32_t>(classId));
-      marked = true;
+    const std::uint32_t x = e->nbr;
+    const std::uint32_t cls = m_classOf[x];
+    ClassRecord& r = m_classes[cls];
+    if (r.size < 2) continue;
+    if (m_dirty[x] == 0) {
+      m_dirty[x] = 1;
+      m_dirtyNext[x] = r.dirtyHead;
+      r.dirtyHead = x;
+      ++r.dirtyCount;
     }
+    MarkClass(r.start);
+    marked = true;
   }
 }
 
@@ -530,13 +665,8 @@ void ZQSmilesWriteContext::MarkDirtyNeighbours(std::uint32_t atom, bool& marked)
 // of atoms that are marked. Classes whose atoms all still compare equal sort
 // to themselves, so leaving them unmarked changes nothing.
 void ZQSmilesWriteContext::Refine(bool propagate, Key key) {
-  const std::uint32_t n = static_cast<std::uint32_t>(order.size());
   if (!m_refineKeySet || m_refineKey != key) {
-    for (std::uint32_t p = 0; p < n;) {
-      ZQSmilesAtomRecord& head = atoms[order[p]];
-      head.sortWhole = 1;
-      p += head.classSize == 0 ? 1 : head.classSize;
-    }
+    for (std::uint32_t cls = 1; cls < m_classCount; ++cls) m_classes[cls].sortWhole = 1;
     m_refineKey = key;
     m_refineKeySet = true;
   }
@@ -546,36 +676,17 @@ void ZQSmilesWriteContext::Refine(bool propagate, Key key) {
     // The marked classes in order of position: those marked behind the
     // walk wait for the next pass.
     for (std::uint32_t p = NextMarkedClass(0); p != kNone;) {
-      ZQSmilesAtomRecord& head = atoms[order[p]];
-      const std::uint32_t size = head.classSize == 0 ? 1 : head.classSize;
-      {
-        UnmarkClass(p);
-        // The old head may end up inside the class; only heads carry this.
-        const bool whole = head.sortWhole != 0;
-        head.sortWhole = 0;
-        SortClass(p, size, key, whole);
-        // Later runs become classes of their own at once; the first keeps
-        // the class id.
-        std::uint32_t largest = 0, largestLen = 0;
-        for (std::uint32_t r = 0; r < size;) {
-          const std::uint32_t len = atoms[order[p + r]].classSize;
-          if (r != 0)
-            for (std::uint32_t y = r; y < r + len; ++y) atoms[order[p + y]].classId = static_cast<int>(p + r);
-          if (len > largestLen) {
-            largest = r;
-            largestLen = len;
-          }
-          r += len;
-        }
-        if (propagate && largestLen < size) {
-          for (std::uint32_t y = 0; y < largest; ++y) MarkDirtyNeighbours(order[p + y], marked);
-          for (std::uint32_t y = largest + largestLen; y < size; ++y) MarkDirtyNeighbours(order[p + y], marked);
-        }
-      }
+      const std::uint32_t cls = m_classAt[p];
+      const std::uint32_t size = m_classes[cls].size;
+      UnmarkClass(p);
+      const bool whole = m_classes[cls].sortWhole != 0;
+      m_classes[cls].sortWhole = 0;
+      SortClass(cls, key, whole, propagate, marked);
       p = NextMarkedClass(p + size);
     }
-    if (!propagate || !marked) return;
+    if (!propagate || !marked) break;
   }
+  PublishChangedClasses();
 }
 
 // ---- comparators ----
@@ -656,7 +767,7 @@ void ZQSmilesWriteContext::PrepareNeighbourKeys(const std::uint32_t* list, std::
       const int s = bonds[e->bond].state;
       if (s != ZQSmilesBondFree && s != ZQSmilesBondAttachment) continue;
       const int w = topology ? (BondAromatic(e->bond) ? 3 : 2) : BondWeight(e->bond);
-      m_keyPool.push_back(atoms[e->nbr].classId);
+      m_keyPool.push_back(ClassIdOf(e->nbr));
       m_keyPool.push_back(w);
     }
     const std::size_t n = (m_keyPool.size() - start) / 2;
@@ -699,7 +810,7 @@ int ZQSmilesWriteContext::CompareNeighbourLists(std::uint32_t a, std::uint32_t b
       const int s = bonds[e->bond].state;
       if (s != ZQSmilesBondFree && s != ZQSmilesBondAttachment) continue;
       const int w = topology ? (BondAromatic(e->bond) ? 3 : 2) : BondWeight(e->bond);
-      out[k++] = {atoms[e->nbr].classId, w};
+      out[k++] = {ClassIdOf(e->nbr), w};
     }
     return k;
   };
@@ -1052,17 +1163,17 @@ unsigned ZQSmilesWriteContext::CollectStereoNeighbours(std::uint32_t a, std::vec
       hyd.push_back(e->nbr);
       continue;
     }
-    const int c = atoms[e->nbr].classId;
+    const int c = ClassIdOf(e->nbr);
     if (m_stereoScratch[c] != 0) {
-      for (std::uint32_t h : heavy) m_stereoScratch[atoms[h].classId] = 0;
+      for (std::uint32_t h : heavy) m_stereoScratch[ClassIdOf(h)] = 0;
       return 0;
     }
     m_stereoScratch[c] = 1;
     heavy.push_back(e->nbr);
   }
-  for (std::uint32_t h : heavy) m_stereoScratch[atoms[h].classId] = 0;
+  for (std::uint32_t h : heavy) m_stereoScratch[ClassIdOf(h)] = 0;
   std::stable_sort(heavy.begin(), heavy.end(),
-                   [&](std::uint32_t x, std::uint32_t y) { return atoms[x].classId > atoms[y].classId; });
+                   [&](std::uint32_t x, std::uint32_t y) { return ClassIdOf(x) > ClassIdOf(y); });
   for (std::uint32_t h : heavy) list.push_back(m_atomPtr[h]);
   for (std::uint32_t h : hyd) list.push_back(m_atomPtr[h]);
   return static_cast<unsigned>(list.size());
@@ -1094,10 +1205,10 @@ bool ZQSmilesWriteContext::BondStereoReferences(std::uint32_t bond, std::vector<
     bool tie = false;
     for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at); ++e) {
       if (e->nbr == other || m_z[e->nbr] == 1) continue;
-      if (best == kNone || atoms[e->nbr].classId > atoms[best].classId) {
+      if (best == kNone || ClassIdOf(e->nbr) > ClassIdOf(best)) {
         best = e->nbr;
         tie = false;
-      } else if (atoms[e->nbr].classId == atoms[best].classId) {
+      } else if (ClassIdOf(e->nbr) == ClassIdOf(best)) {
         tie = true;
       }
     }
@@ -1255,17 +1366,21 @@ void ZQSmilesWriteContext::BreakTies(Key key) {
   const std::uint32_t n = static_cast<std::uint32_t>(order.size());
   std::uint32_t i = 0;
   while (i < n) {
-    ZQSmilesAtomRecord& head = atoms[order[i]];
-    const std::uint32_t size = head.classSize == 0 ? 1 : head.classSize;
+    // Every class stands in its kept order here: each refinement ends by
+    // writing it back.
+    const std::uint32_t cls = m_classAt[i];
+    const std::uint32_t size = m_classes[cls].size;
     if (size == 1) {
       ++i;
       continue;
     }
     const std::uint32_t last = i + size - 1;
     const std::uint32_t sep = order[last];
+    m_classes[cls].size = size - 1;
+    m_classOf[sep] = NewClass(last, 1);
     atoms[sep].classId = static_cast<int>(last);
     atoms[sep].classSize = 1;
-    head.classSize = size - 1;
+    atoms[order[i]].classSize = size - 1;
     bool marked = false;
     MarkDirtyNeighbours(sep, marked);
     Refine(true, key);

@@ -53,7 +53,9 @@ struct ZQSmilesAtomRecord {
   // run-length encoded, or kNone when the pool had no room for them.
   std::uint32_t profileStart = 0;
   std::uint32_t profileLength = 0;
-  // On a class head: the class size; 0 on the other members.
+  // On a class head: the class size; 0 on the other members. This and
+  // classId are written out when each ranking step ends (during a step the
+  // class table of the context holds them).
   std::uint32_t classSize = 0;
   // 0 none, 3 "@", 2 "@@", 8 stereo the ranks cannot express yet.
   int stereoMark = 0;
@@ -63,9 +65,6 @@ struct ZQSmilesAtomRecord {
   // Hydrogens written on the atom.
   std::uint32_t hCount = 0;
   std::uint8_t state = 0;
-  std::uint8_t refine = 0;
-  // The class must be sorted whole: it was formed under another comparator.
-  std::uint8_t sortWhole = 0;
   // Number of written bonds (all bonds but those to folded hydrogens).
   int writtenDegree = 0;
 };
@@ -184,7 +183,8 @@ class ZQSmilesWriteContext {
     return std::tie(atoms, bonds, order, m_atomPtr, m_bondPtr, m_atomOrder, m_bondOrder, m_ends, m_edgeBegin,
                     m_edgeEnd, m_edges, m_z, m_atomFlags, m_hvyDegree, m_order, m_bondFlags, m_sortScratch,
                     m_runEqual, m_profilePool, m_depth, m_queue, m_keyPool, m_keyStart, m_touched, m_dirtyList, m_dirty,
-                    m_profileA, m_profileB, m_markBits, m_markSummary);
+                    m_profileA, m_profileB, m_markBits, m_markSummary, m_classOf, m_position, m_stamp, m_classes,
+                    m_classAt, m_dirtyNext, m_changedClasses);
   }
   void BorrowBuffers();
   void ReturnBuffers();
@@ -195,11 +195,34 @@ class ZQSmilesWriteContext {
   void ResetClasses();
   void MarkSharedClasses();
   void SortRuns(std::uint32_t first, std::uint32_t count, Key key);
-  void SortClass(std::uint32_t first, std::uint32_t count, Key key, bool whole);
+  // Sorts one class into runs and makes each run a class of its own; with
+  // propagate, marks the neighbours of all runs but the largest.
+  void SortClass(std::uint32_t cls, Key key, bool whole, bool propagate, bool& marked);
+  // The runs of order[first, first + count) after a sort, each a class: the
+  // first gets cls when cls is not kNone, the others new classes; their
+  // members' class ids are written at once.
+  void MakeRunClasses(std::uint32_t first, std::uint32_t count, std::uint32_t cls);
+  void PlaceLeaving(std::uint32_t first, std::uint32_t count, std::uint32_t greater);
+  void MarkOutsideLargestRun(std::uint32_t first, std::uint32_t count, std::uint32_t less, std::uint32_t stay,
+                             bool& marked);
+  // Classes up to this size (more with more changed atoms) are partitioned
+  // in order, which costs a pass over the class but nothing afterwards.
+  static constexpr std::uint32_t kSmallClass = 32;
   void MarkDirtyNeighbours(std::uint32_t atom, bool& marked);
-  // Classes marked for refinement, by the position of their head: the
-  // refine flag of the head and a bit per position, with a bit per word of
-  // bits above them, so that a pass finds the next marked class at once.
+  // Puts the members of a class back into the order they had when the
+  // ranking began, which every sort keeps among equal atoms.
+  void RestoreClassOrder(std::uint32_t cls);
+  // Writes classId, classSize and the order of the classes whose atoms
+  // stayed when others left them (noted by NoteChanged) into the atom
+  // records and the order array.
+  void PublishChangedClasses();
+  void NoteChanged(std::uint32_t cls);
+  std::uint32_t NewClass(std::uint32_t start, std::uint32_t size);
+  // The class id (position of the class head) of an atom while ranking.
+  int ClassIdOf(std::uint32_t atom) const { return static_cast<int>(m_classes[m_classOf[atom]].start); }
+  // Classes marked for refinement, by the position of their head: a bit
+  // per position, with a bit per word of bits above them, so that a pass
+  // finds the next marked class at once.
   void MarkClass(std::uint32_t position);
   void UnmarkClass(std::uint32_t position);
   std::uint32_t NextMarkedClass(std::uint32_t from) const;
@@ -267,13 +290,32 @@ class ZQSmilesWriteContext {
   // not have shared since the class was last sorted (see Refine).
   std::vector<std::uint8_t> m_dirty;
   std::vector<std::uint64_t> m_markBits, m_markSummary;
-  // A stretch of clean atoms of a class being partitioned, and its move.
-  struct Stretch {
-    std::uint32_t from, length;
-    std::int64_t shift;
+  // The classes while ranking. Each class holds a stretch of the order
+  // array starting at its id; its members carry the index of its record,
+  // so that a class that moves or shrinks changes one record, not its
+  // members. Record 0 stands for the atoms outside the order (id 0, no
+  // members).
+  struct ClassRecord {
+    std::uint32_t start = 0, size = 0;
+    // Members marked dirty, linked through m_dirtyNext.
+    std::uint32_t dirtyHead = kNone, dirtyCount = 0;
+    // Formed under another comparator: sorted whole when next refined.
+    std::uint8_t sortWhole = 0;
+    // Moved or shrunk since the atom records were last written.
+    std::uint8_t changed = 0;
+    // The members may stand out of their kept order in the order array.
+    std::uint8_t shuffled = 0;
   };
-  std::vector<Stretch> m_stretches;
-  std::vector<std::uint32_t> m_keyList, m_leaving;
+  std::vector<ClassRecord> m_classes;
+  std::uint32_t m_classCount = 0;
+  // Per atom: its class record, its position in the order array and its
+  // position when the ranking began (the order kept among equal atoms).
+  std::vector<std::uint32_t> m_classOf, m_position, m_stamp;
+  // Per position: the record of the class whose head stands there.
+  std::vector<std::uint32_t> m_classAt;
+  std::vector<std::uint32_t> m_dirtyNext;
+  std::vector<std::uint32_t> m_changedClasses;
+  std::vector<std::uint32_t> m_keyList;
   std::vector<std::uint32_t> m_touched;
   std::vector<int> m_profileA, m_profileB;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,118 @@ TEST(CanonicalRanking, SortingKeepsStereoAndIsCanonical) {
   ZQSortAtomsCanonically(one);
   ZQSortBondsCanonically(one);
   EXPECT_EQ(one.AtomCount(), 1u);
+}
+
+// Ranks the molecule as the canonical writer does (hydrogens folded) and
+// checks the classes it leaves: each a stretch of the order array whose
+// members carry the position of its head as class id, the head its size and
+// the others 0, and the members of each class in the molecule's atom order,
+// the order that decides among tied atoms.
+void ExpectWellFormedClasses(const ZQSmilesWriteContext& ctx, const ZQMolBase& mol, const std::string& what) {
+  std::map<std::uint32_t, std::size_t> listed;
+  for (ZQAtomBase* a : Atoms(mol)) listed.emplace(a->GetIdx(), listed.size());
+  const std::vector<std::uint32_t>& order = ctx.order;
+  std::size_t p = 0;
+  while (p < order.size()) {
+    const std::uint32_t size = ctx.atoms[order[p]].classSize;
+    ASSERT_GE(size, 1u) << what << " position " << p;
+    ASSERT_LE(p + size, order.size()) << what;
+    for (std::size_t i = p; i < p + size; ++i) {
+      EXPECT_EQ(ctx.atoms[order[i]].classId, static_cast<int>(p)) << what << " position " << i;
+      if (i > p) {
+        EXPECT_EQ(ctx.atoms[order[i]].classSize, 0u) << what << " position " << i;
+        EXPECT_LT(listed[order[i - 1]], listed[order[i]]) << what << " position " << i;
+      }
+    }
+    p += size;
+  }
+}
+
+std::vector<ZQAtomBase*> Shuffled(const ZQMolBase& mol, unsigned seed) {
+  std::vector<ZQAtomBase*> atoms = Atoms(mol);
+  std::mt19937 random(seed);
+  std::shuffle(atoms.begin(), atoms.end(), random);
+  return atoms;
+}
+
+// Long chains are split a few atoms at a time from their ends inward; in a
+// shuffled atom order the atoms that leave the large class stand anywhere in
+// it. The classes must still pair the atoms at equal distance from the two
+// ends, and no others, and keep each class in atom order. The methyls of a
+// chain of quaternary carbons end in classes of four; the propyls on a ring
+// of six atoms and on thirty rings of three are told apart only once the
+// ring profiles split the rings, the last step of the ranking, and only a
+// few atoms leave each large class of propyl carbons.
+TEST(CanonicalRanking, LongChainsInAnyAtomOrder) {
+  std::string methyls = "C";
+  for (int i = 0; i < 60; ++i) methyls += "C(C)(C)";
+  const std::string six = "C1(CCC)C(CCC)C(CCC)C(CCC)C(CCC)C1CCC", three = "C1(CCC)C(CCC)C1CCC";
+  std::string onRings = six;
+  for (int i = 0; i < 30; ++i) onRings += "." + three;
+  const std::string chains[] = {std::string(301, 'C'), std::string(300, 'C'), "O" + std::string(250, 'C') + "O",
+                                methyls + "C", onRings};
+  for (const std::string& smiles : chains) {
+    const bool plainChain = smiles.find_first_of("(1") == std::string::npos;
+    for (unsigned seed = 0; seed < 3; ++seed) {
+      ZQDefaultMol mol;
+      ReadPerceived(mol, smiles.c_str());
+      // Atom index -> place along the chain, read before the shuffle.
+      std::map<std::uint32_t, std::size_t> place;
+      for (ZQAtomBase* a : Atoms(mol)) place.emplace(a->GetIdx(), place.size());
+      if (seed != 0) mol.OrderAtoms(Shuffled(mol, seed));
+      ZQSmilesWriteContext ctx(mol, 0x40);
+      ctx.FoldHydrogens(false, false, false);
+      ctx.FillOrder(true);
+      ctx.ComputeCanonicalRanks(0x40);
+      const std::string what = smiles.substr(0, 3) + " length " + std::to_string(smiles.size()) + " seed " +
+                               std::to_string(seed);
+      ExpectWellFormedClasses(ctx, mol, what);
+      if (plainChain) {
+        const std::size_t n = smiles.size();
+        std::map<int, std::vector<std::size_t>> members;
+        for (ZQAtomBase* a : Atoms(mol)) members[ctx.atoms[a->GetIdx()].classId].push_back(place[a->GetIdx()]);
+        EXPECT_EQ(members.size(), (n + 1) / 2) << what;
+        for (auto& [id, places] : members) {
+          std::sort(places.begin(), places.end());
+          EXPECT_EQ(places.front(), n - 1 - places.back()) << what << " class " << id;
+        }
+      }
+      ctx.BreakTies(Key::Neighbours);
+      ExpectWellFormedClasses(ctx, mol, what + " ties broken");
+      for (std::uint32_t a : ctx.order) EXPECT_EQ(ctx.atoms[a].classSize, 1u) << what;
+    }
+  }
+}
+
+// The canonical SMILES of large molecules whose refinement takes many small
+// steps (chains, strings of rings, branched chains, a large ring, a polyene)
+// does not depend on the order the atoms were read in.
+TEST(CanonicalRanking, LargeMoleculesCanonicalInAnyAtomOrder) {
+  std::string ringString, branched, ether, sixRings;
+  for (int i = 0; i < 60; ++i) ringString += "C1CC1";
+  for (int i = 0; i < 80; ++i) branched += i % 3 == 1 ? "C(C)" : "C";
+  for (int i = 0; i < 100; ++i) ether += "CCO";
+  for (int i = 0; i < 30; ++i) sixRings += "C1CCC(CC1)";
+  const std::string inputs[] = {
+      std::string(400, 'C'), ringString, branched, ether, sixRings + "C",
+      "C1" + std::string(300, 'C') + "C1", "C" + [] {
+        std::string s;
+        for (int i = 0; i < 150; ++i) s += "=CC";
+        return s;
+      }() + "=C",
+  };
+  for (const std::string& smiles : inputs) {
+    ZQDefaultMol mol;
+    ReadPerceived(mol, smiles.c_str());
+    std::string expected;
+    ASSERT_TRUE(ZQWriteSmilesString(expected, mol, 0x40)) << smiles;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      mol.OrderAtoms(Shuffled(mol, seed));
+      std::string text;
+      ASSERT_TRUE(ZQWriteSmilesString(text, mol, 0x40)) << smiles;
+      EXPECT_EQ(text, expected) << smiles.substr(0, 40) << " seed " << seed;
+    }
+  }
 }
 
 }  // namespace

@@ -342,8 +342,9 @@ TEST(MolThreadStreams, ThreadedWritingKeepsEveryRecord) {
     std::string errors;
     RunTool("write '" + path + "' 4 '" + input + "'", &errors);
     EXPECT_EQ(errors, "") << ext;
-    if (std::string(ext) == ".sdf.gz")
+    if (std::string(ext) == ".sdf.gz") {
       EXPECT_EQ(std::system(("gzip -t '" + path + "'").c_str()), 0);
+    }
     std::vector<std::string> lines = PlainLines(path, &messages);
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, expected) << ext;

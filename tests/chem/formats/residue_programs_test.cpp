@@ -569,8 +569,9 @@ TEST(ResiduePrograms, UnlistedResidues) {
     const auto rows = MappedRows(mol);
     for (unsigned m : {1u, 2u, 3u}) EXPECT_EQ(rows.at(m).substr(0, 6), "UNK 2 ") << rows.at(m);
     for (const ZQAtomBase* a : Atoms(mol))
-      if (std::string(a->GetName()) == " CA " && ZQResidueOfAtom(*a).residueNumber == 2)
+      if (std::string(a->GetName()) == " CA " && ZQResidueOfAtom(*a).residueNumber == 2) {
         EXPECT_EQ(ZQResidueOfAtom(*a).name, "GLY");
+      }
   }
   {
     // Valine with a chlorine on CG1 (CB has two further atoms): "GLY".
@@ -662,8 +663,9 @@ TEST(ResiduePrograms, FastaPeptidesGetTheirTemplateNames) {
     if (residue == "UNK" || residue == "ASX" || residue == "GLX") {
       const std::string expected = residue == "UNK" ? "GLY" : "ALA";
       if (name == " CA " || name == " N  " || name == " C  " || name == " O  " ||
-          (name == " CB " && residue != "UNK"))
+          (name == " CB " && residue != "UNK")) {
         EXPECT_EQ(r.name, expected) << residue << name;
+      }
       continue;
     }
     EXPECT_EQ(r.name, residue) << residue << r.residueNumber << name;

@@ -150,8 +150,9 @@ void ExpectAllMethodsComplete(const ZQMolBase& mol, double maxDist, const std::s
   const Pairs self = BruteSelf(atoms, xyz.data(), maxDist);
   const Pairs query = entries & kQueries ? BruteMolQuery(atoms, xyz.data(), maxDist, self) : Pairs();
   for (unsigned method : kMethods) {
-    if (entries & kSelf)
+    if (entries & kSelf) {
       EXPECT_EQ(Collect(ZQGetSelfNbrs(mol, maxDist, method), true), self) << what << " method " << method;
+    }
     if (!(entries & kQueries)) continue;
     const ZQNearestNbrs search(mol, maxDist, method);
     EXPECT_EQ(Collect(search.GetNbrs(mol), false), query) << what << " method " << method;

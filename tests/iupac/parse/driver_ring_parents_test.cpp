@@ -47,9 +47,10 @@ TEST(DriverRingParents, QuinonesNaphtholsAndPhenol) {
 }
 
 TEST(DriverRingParents, Refusals) {
-  // Naphthol needs its locant; a quinone two; anthracene takes no other
-  // ending; the parents complete only outside brackets.
-  name_test::ExpectRefused({"NAPHTHOL", "1,2,4-NAPHTHOQUINONE", "1-NAPHTHOQUINONE", "ANTHRACENOL", "ANTHRA-9-QUINONE",
+  // Naphthol needs its locant; a quinone two; "ANTHRA" with locants takes
+  // no other ending than the quinone ("ANTHRACENOL" is a ring name read by
+  // the cyclic-parent step); the parents complete only outside brackets.
+  name_test::ExpectRefused({"NAPHTHOL", "1,2,4-NAPHTHOQUINONE", "1-NAPHTHOQUINONE", "ANTHRA-9,10-DIOL", "ANTHRA-9-QUINONE",
                             "(PHENOL)", "NAPHTHX"});
 }
 

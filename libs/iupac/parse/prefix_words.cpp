@@ -101,6 +101,31 @@ class PrefixStep {
     return 1;
   }
 
+  // The word's group becomes the current fragment on its own. The fragment
+  // it replaces is an earlier prefix's group, already registered through its
+  // attachment record: merging it in would let that group's link atom stand
+  // for this one ("N-mesylanilino" attaching through the sulfur) and its
+  // slots answer this group's locants ("4-phenyldiazenyl" bonding the phenyl
+  // to its own C4).
+  bool AdoptOwnGroup() {
+    p.fragment.reset();
+    return p.AdoptParentRing(word);
+  }
+  // Diazenyl has one place for a prefix, the nitrogen away from its link, so
+  // a locant read before that prefix can only be the whole group's:
+  // "4-phenyldiazenylaniline" is 4-(phenyldiazenyl)aniline, as a prefix
+  // bonded straight to a nitrogen gives its locant back. The prefix takes
+  // the group's first atom with hydrogens and its locant goes back to the
+  // queue. Ring groups keep their locants for themselves.
+  void ReturnSitesToQueue() {
+    if (word != Tok::DIAZENYL && word != Tok::DIAZ_1_ENYL) return;
+    for (AttachmentRecord* record = p.scope->pending; record != nullptr; record = record->next) {
+      const std::uint32_t site = record->site;
+      if (record->atom == nullptr || site <= kPolicyDoubleBondAtom) continue;
+      record->site = kPolicyFirstWithHydrogens;
+      p.PushLocant(site);
+    }
+  }
   bool Multiplying(unsigned count);
   bool Numeral();
   bool Cyclo();
@@ -407,9 +432,10 @@ bool PrefixStep::MultipliedFragments(std::int32_t kind, bool link) {
 
 bool PrefixStep::RingBuilt(std::int32_t kind, bool link) {
   if (Multiplier() != 1) return MultipliedFragments(kind, link);
-  if (!p.AdoptParentRing(word)) return false;
+  if (!AdoptOwnGroup()) return false;
   ZQAtomBase* atom = AttachmentAtomOf(*p.fragment, link);
   if (atom == nullptr) return Error();
+  ReturnSitesToQueue();
   if (!p.AttachRecords(*p.molecule, p.fragment.get(), p.scope->pending, atom, static_cast<std::uint32_t>(kind)))
     return false;
   p.ClearPending();
@@ -437,7 +463,7 @@ void PrefixStep::BondPendingTo(ZQAtomBase* atom, bool keep_italic_n) {
 
 bool PrefixStep::Direct(std::int32_t kind) {
   if (Multiplier() != 1) return MultipliedFragments(kind, false);
-  if (!p.AdoptParentRing(word)) return false;
+  if (!AdoptOwnGroup()) return false;
   ZQAtomBase* atom = AttachmentAtomOf(*p.fragment, false);
   if (atom == nullptr) return Error();
   BondPendingTo(atom, false);

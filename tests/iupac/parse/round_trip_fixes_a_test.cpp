@@ -1,0 +1,38 @@
+// Names that the naming side prints and that once read back as another
+// compound: each case is the printed name and the structure it denotes.
+
+#include <gtest/gtest.h>
+
+#include "iupac/parse/name_test_support.h"
+
+namespace {
+
+using name_test::ExpectStructures;
+
+// An ester word after a multiplied acid suffix puts one ester group on each
+// acid group, whatever builds the acid groups and however the alkyl words
+// are multiplied.
+TEST(RoundTripFixesA, MultipliedAcidGroupsEachTakeOneEsterGroup) {
+  ExpectStructures({
+      {"benzene-1,4-dicarboxylic acid dimethyl ester", "COC(=O)c1ccc(C(=O)OC)cc1"},
+      {"benzene-1,2-dicarboxylic acid bis(2-methoxyethyl) ester", "COCCOC(=O)c1ccccc1C(=O)OCCOC"},
+      {"bicyclo[2.2.2]octane-2,3-dicarboxylic acid diethyl ester", "CCOC(=O)C1C2CCC(CC2)C1C(=O)OCC"},
+      {"benzene-1,2-dicarboperoxoic acid dibutyl ester", "CCCCOOC(=O)c1ccccc1C(=O)OOCCCC"},
+      {"3-phenyloxirane-2,2-dicarboximidic acid dimethyl ester", "COC(=N)C1(C(=N)OC)OC1c1ccccc1"},
+      {"piperazine-1,4-dicarboximidothioic acid dimethyl ester", "CSC(=N)N1CCN(C(=N)SC)CC1"},
+      {"propane-1,2,3-tricarboxylic acid triethyl ester", "CCOC(=O)CC(CC(=O)OCC)C(=O)OCC"},
+      {"2-phenylpropane-1,1,3-tricarboxylic acid triethyl ester", "CCOC(=O)CC(c1ccccc1)C(C(=O)OCC)C(=O)OCC"},
+      {"benzene-1,2,4,5-tetracarboxylic acid tetramethyl ester",
+       "COC(=O)c1cc(C(=O)OC)c(C(=O)OC)cc1C(=O)OC"},
+      // Multiplied simple prefixes ("DICETYL", "TRIISOAMYL").
+      {"malonic acid dicetyl ester", "CCCCCCCCCCCCCCCCOC(=O)CC(=O)OCCCCCCCCCCCCCCCC"},
+      {"2,3-dihydroxysuccinic acid diisoamyl ester", "CC(C)CCOC(=O)C(O)C(O)C(=O)OCCC(C)C"},
+      {"propane-1,2,3-tricarboxylic acid triisoamyl ester",
+       "CC(C)CCOC(=O)CC(CC(=O)OCCC(C)C)C(=O)OCCC(C)C"},
+      // One acid group keeps the single ester.
+      {"benzenecarboxylic acid ethyl ester", "CCOC(=O)c1ccccc1"},
+      {"malonic acid diethyl ester", "CCOC(=O)CC(=O)OCC"},
+  });
+}
+
+}  // namespace

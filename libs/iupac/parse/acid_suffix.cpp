@@ -12,6 +12,7 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/mol_copy.h"
+#include "iupac/locants.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/ion_builders.h"
 #include "iupac/parse/builders/parent_builders.h"
@@ -102,13 +103,15 @@ class AcidSuffixStep {
   std::unique_ptr<ParseFragment> Acid(TokenCode suffix, TokenCode replacement) {
     return p.BuildAcidStem(a, suffix, replacement);
   }
-  // The current fragment waits as a substituent bonded through position 1.
-  bool RegisterSubstituent() {
+  // The current fragment waits as a substituent bonded through `joining`,
+  // position 1 when null.
+  bool RegisterSubstituent(ZQAtomBase* joining = nullptr) {
     ParseFragment* f = p.fragment.get();
+    if (joining == nullptr) joining = f->atoms[0];
     const bool take = p.scope->locants.count >= p.scope->multiplier;
-    if (!p.AttachRecords(*p.molecule, f, p.scope->pending, f->atoms[0], 1)) return false;
+    if (!p.AttachRecords(*p.molecule, f, p.scope->pending, joining, 1)) return false;
     p.ClearPending();
-    p.AddAttachment(f->atoms[0], take, 1, 0);
+    p.AddAttachment(joining, take, 1, 0);
     p.state = 3;
     return true;
   }
@@ -263,7 +266,14 @@ bool AcidSuffixStep::AcylWord(TokenCode c) {
   lexer.NextToken();
   if (p.scope->multiplier != 1) return PerCopy([&] { return Acid(c, b); }, 1, false);
   std::unique_ptr<ParseFragment> built = Acid(c, b);
-  if (!built || !p.AdoptFragment(std::move(built))) return false;
+  if (!built || built->atoms.empty()) return false;
+  // The acyl carbon joins the group. A stem numbered from its ring nitrogen
+  // ("ISONIPECOT", "NIPECOT") keeps locant 1 on that nitrogen, so that
+  // "1-BENZOYLISONIPECOTOYL" puts the benzoyl on the ring nitrogen.
+  ZQAtomBase* acyl = built->atoms[0];
+  const LocantCode n1 = MakeLocant(kLocantKindN, 1);
+  if (built->HasLocant(n1) && built->FindAtom(n1) != nullptr) built->atoms[0] = built->FindAtom(n1);
+  if (!p.AdoptFragment(std::move(built))) return false;
   if (lexer.PeekToken() == Tok::BLANK) {
     const char* blank = lexer.GetCursor();
     lexer.NextToken();
@@ -274,13 +284,13 @@ bool AcidSuffixStep::AcylWord(TokenCode c) {
       lexer.NextToken();
       ZQAtomBase* halide = BuildPrefixGroup(*p.molecule, word);
       if (halide == nullptr) return Error();
-      BondAtoms(*p.molecule, p.fragment->atoms[0], halide, 1);
+      BondAtoms(*p.molecule, acyl, halide, 1);
       if (!p.ApplyScope(*p.molecule, p.fragment.get(), nullptr, 1)) return false;
       return EndCheck();
     }
     lexer.SetCursor(blank);
   }
-  return RegisterSubstituent();
+  return RegisterSubstituent(acyl);
 }
 
 bool AcidSuffixStep::SubstituentStem() {

@@ -35,4 +35,17 @@ TEST(RoundTripFixesA, MultipliedAcidGroupsEachTakeOneEsterGroup) {
   });
 }
 
+// A retained acyl stem numbered from its ring nitrogen keeps locant 1 on the
+// nitrogen; the acyl carbon still joins the group.
+TEST(RoundTripFixesA, RingAcylStemKeepsLocantOneOnTheRingNitrogen) {
+  ExpectStructures({
+      {"1-benzoylisonipecotoyl chloride", "O=C(Cl)C1CCN(CC1)C(=O)c1ccccc1"},
+      {"2-[(1-benzoylisonipecotoyl)amino]acetic acid ethyl ester", "CCOC(=O)CNC(=O)C1CCN(CC1)C(=O)c1ccccc1"},
+      {"4-[(1-methylnipecotoyl)amino]benzoic acid", "CN1CCCC(C1)C(=O)Nc1ccc(cc1)C(=O)O"},
+      {"1-(1-acetylnipecotoyl)nipecotic acid", "CC(=O)N1CCCC(C1)C(=O)N1CCCC(C1)C(=O)O"},
+      {"isonipecotoyl chloride", "O=C(Cl)C1CCNCC1"},
+      {"acetyl chloride", "CC(Cl)=O"},
+  });
+}
+
 }  // namespace

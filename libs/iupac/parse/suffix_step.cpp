@@ -183,6 +183,7 @@ class SuffixStep {
   bool Anchor(bool policyZero, ZQAtomBase*& atom);
   bool EndOfPart();
   bool AttachAcidGroups(TokenCode word);
+  bool AttachChalcogenAcidGroups(TokenCode word);
   bool FinishAt(ZQAtomBase* atom);
   bool FinishThroughPending(ZQAtomBase* atom);
   unsigned Order();
@@ -265,6 +266,20 @@ bool SuffixStep::AttachAcidGroups(TokenCode word) {
   }
   f->linkAtom2 = links[0];
   f->moreLinkAtoms.assign(links.begin() + 1, links.end());
+  return true;
+}
+
+// A chalcogen acid group on a ring ("CARBOTHIOATE", "CARBOTHIOIC ACID")
+// leaves open which chalcogen is double-bonded, as on a chain: each acid
+// carbon gets the resonance mark, so that an ester group on the
+// double-bonded chalcogen ("S-METHYL BENZENECARBOTHIOATE") moves the double
+// bond onto the other one.
+bool SuffixStep::AttachChalcogenAcidGroups(TokenCode word) {
+  const AttachmentRecord* before = p.scope->pending;
+  if (!p.AttachFragmentPerMultiplier(word, 1)) return false;
+  for (const AttachmentRecord* r = p.scope->pending; r != nullptr && r != before; r = r->next) {
+    if (r->atom != nullptr && r->atom->GetAtomicNumber() == 6) r->atom->SetAromatic(true);
+  }
   return true;
 }
 
@@ -449,6 +464,10 @@ Outcome SuffixStep::Word() {
   }
   if (Among(kAmidoWords, word)) return Amido(word);
   if (Among(kAcylWords, word)) return Acyl(word);
+  if (word == Tok::CARBOTHIOATE || word == Tok::CARBOSELENOATE || word == Tok::CARBOTELLUROATE) {
+    lexer.NextToken();
+    return From(AttachChalcogenAcidGroups(word) && EndOfPart());
+  }
   if (Among(kGroupWords, word)) {
     lexer.NextToken();
     return From(p.AttachFragmentPerMultiplier(word, 1) && EndOfPart());
@@ -623,13 +642,17 @@ Outcome SuffixStep::ChalcogenAcid(TokenCode stem) {
       classWord == Tok::HYDRAZIDE) {
     lexer.NextToken();
     const TokenCode word = ChalcogenAcidClassForm(stem, classWord);
-    if (word != 0 && !p.AttachFragmentPerMultiplier(word, 1)) return Outcome::kFail;
+    if (word != 0) {
+      const bool attached = classWord == Tok::ANION ? AttachChalcogenAcidGroups(word)
+                                                    : p.AttachFragmentPerMultiplier(word, 1);
+      if (!attached) return Outcome::kFail;
+    }
     return From(EndOfPart());
   }
   if (classWord == Tok::ACID) {
     lexer.NextToken();
     const TokenCode word = WordAfterAcid(stem);
-    return From(p.AttachFragmentPerMultiplier(word, 1) && EndOfPart());
+    return From(AttachChalcogenAcidGroups(word) && EndOfPart());
   }
   return AcidCarbons(stem, classWord);
 }

@@ -48,4 +48,21 @@ TEST(RoundTripFixesA, RingAcylStemKeepsLocantOneOnTheRingNitrogen) {
   });
 }
 
+// An acid whose name leaves open which chalcogen is double-bonded takes an
+// S-ester group on the sulfur and keeps C=O; without the ester it stays as
+// built.
+TEST(RoundTripFixesA, SEstersOfThioAcidsKeepTheCarbonylOxygen) {
+  ExpectStructures({
+      {"thioacetic acid S-methyl ester", "CSC(C)=O"},
+      {"thiobenzoic acid S-(benzoylthio) ester", "O=C(SSC(=O)c1ccccc1)c1ccccc1"},
+      {"N-phenylthiocarbamic acid S-cyclohexyl ester", "O=C(Nc1ccccc1)SC1CCCCC1"},
+      {"S-methyl benzenecarbothioate", "CSC(=O)c1ccccc1"},
+      {"S-benzoylsulfanyl benzenecarbothioate", "O=C(SSC(=O)c1ccccc1)c1ccccc1"},
+      {"S-methyl cyclohexanecarbothioate", "CSC(=O)C1CCCCC1"},
+      {"thiobenzoic acid", "OC(=S)c1ccccc1"},
+      {"benzenecarbothioate", "[O-]C(=S)c1ccccc1"},
+      {"S-methyl ethanethioate", "CSC(C)=O"},
+  });
+}
+
 }  // namespace

@@ -137,6 +137,10 @@ class AcidSuffixStep {
     return true;
   }
 
+  // "HOMOPIPERONYL" and "PIPERONYL" already name the substituent (the
+  // 1,3-benzodioxol-5-ylethyl and -methyl groups), not an acyl group.
+  bool IsSubstituentStem() const { return a == Tok::HOMOPIPERONYL || a == Tok::PIPERONYL; }
+  bool SubstituentAmine(TokenCode c);
   bool Aldehyde();
   bool AteWord(TokenCode c);
   bool AcylWord(TokenCode c);
@@ -167,6 +171,7 @@ bool AcidSuffixStep::Run() {
     return SubstituentStem();
   }
   if (c == Tok::ALDEHYDE) return Aldehyde();
+  if ((c == Tok::AMINE || c == Tok::AMINO) && IsSubstituentStem()) return SubstituentAmine(c);
   if (c == Tok::AMIDIUM || c == Tok::ONITRILIUM) p.ionic = true;
   if (c == Tok::AMIDIUM || c == Tok::ONITRILIUM || IsParentSuffixWord(c)) {
     if (!ParentCheck()) return false;
@@ -215,6 +220,24 @@ bool AcidSuffixStep::Run() {
     return AcylWord(c);
   if (b != 0) return Error();
   return SubstituentStem();
+}
+
+// "PIPERONYLAMINE" is the amine of the piperonyl group and "PIPERONYLAMINO"
+// its amino substituent: the NH2 (NH) goes on the group's joining carbon,
+// which keeps no oxygen.
+bool AcidSuffixStep::SubstituentAmine(TokenCode c) {
+  if (b != 0 || p.scope->multiplier != 1) return Error();
+  if (c == Tok::AMINE && !ParentCheck()) return false;
+  lexer.NextToken();
+  if (!p.CheckAtomBudget(1) || !p.AdoptParentRing(a)) return false;
+  ParseFragment* f = p.fragment.get();
+  if (f == nullptr || f->atoms.empty() || f->atoms[0] == nullptr) return Error();
+  ZQAtomBase* n = p.molecule->NewAtom(7);
+  n->SetImplicitHCount(3);
+  if (BondAtoms(*p.molecule, f->atoms[0], n, 1) == nullptr) return Error();
+  f->nitrogenAtom = n;
+  if (c == Tok::AMINO) return RegisterSubstituent(n);
+  return p.ApplyScope(*p.molecule, f, nullptr, 1) && EndCheck();
 }
 
 bool AcidSuffixStep::Aldehyde() {

@@ -65,4 +65,17 @@ TEST(RoundTripFixesA, SEstersOfThioAcidsKeepTheCarbonylOxygen) {
   });
 }
 
+// "PIPERONYL" and "HOMOPIPERONYL" name the benzodioxolylmethyl and -ethyl
+// groups: their amine and amino forms carry no carbonyl oxygen.
+TEST(RoundTripFixesA, PiperonylAmineIsNoAmide) {
+  ExpectStructures({
+      {"piperonylamine", "NCc1ccc2OCOc2c1"},
+      {"N-methylpiperonylamine", "CNCc1ccc2OCOc2c1"},
+      {"homopiperonylamine", "NCCc1ccc2OCOc2c1"},
+      {"2-(piperonylamino)ethanol", "OCCNCc1ccc2OCOc2c1"},
+      {"N-piperonylacetamide", "CC(=O)NCc1ccc2OCOc2c1"},
+      {"piperonyl chloride", "ClCc1ccc2OCOc2c1"},
+  });
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/mol_copy.h"
+#include "iupac/locants.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/ion_builders.h"
 #include "iupac/parse/builders/parent_builders.h"
@@ -102,13 +103,15 @@ class AcidSuffixStep {
   std::unique_ptr<ParseFragment> Acid(TokenCode suffix, TokenCode replacement) {
     return p.BuildAcidStem(a, suffix, replacement);
   }
-  // The current fragment waits as a substituent bonded through position 1.
-  bool RegisterSubstituent() {
+  // The current fragment waits as a substituent bonded through `joining`,
+  // position 1 when null.
+  bool RegisterSubstituent(ZQAtomBase* joining = nullptr) {
     ParseFragment* f = p.fragment.get();
+    if (joining == nullptr) joining = f->atoms[0];
     const bool take = p.scope->locants.count >= p.scope->multiplier;
-    if (!p.AttachRecords(*p.molecule, f, p.scope->pending, f->atoms[0], 1)) return false;
+    if (!p.AttachRecords(*p.molecule, f, p.scope->pending, joining, 1)) return false;
     p.ClearPending();
-    p.AddAttachment(f->atoms[0], take, 1, 0);
+    p.AddAttachment(joining, take, 1, 0);
     p.state = 3;
     return true;
   }
@@ -134,6 +137,10 @@ class AcidSuffixStep {
     return true;
   }
 
+  // "HOMOPIPERONYL" and "PIPERONYL" already name the substituent (the
+  // 1,3-benzodioxol-5-ylethyl and -methyl groups), not an acyl group.
+  bool IsSubstituentStem() const { return a == Tok::HOMOPIPERONYL || a == Tok::PIPERONYL; }
+  bool SubstituentAmine(TokenCode c);
   bool Aldehyde();
   bool AteWord(TokenCode c);
   bool AcylWord(TokenCode c);
@@ -164,6 +171,7 @@ bool AcidSuffixStep::Run() {
     return SubstituentStem();
   }
   if (c == Tok::ALDEHYDE) return Aldehyde();
+  if ((c == Tok::AMINE || c == Tok::AMINO) && IsSubstituentStem()) return SubstituentAmine(c);
   if (c == Tok::AMIDIUM || c == Tok::ONITRILIUM) p.ionic = true;
   if (c == Tok::AMIDIUM || c == Tok::ONITRILIUM || IsParentSuffixWord(c)) {
     if (!ParentCheck()) return false;
@@ -212,6 +220,24 @@ bool AcidSuffixStep::Run() {
     return AcylWord(c);
   if (b != 0) return Error();
   return SubstituentStem();
+}
+
+// "PIPERONYLAMINE" is the amine of the piperonyl group and "PIPERONYLAMINO"
+// its amino substituent: the NH2 (NH) goes on the group's joining carbon,
+// which keeps no oxygen.
+bool AcidSuffixStep::SubstituentAmine(TokenCode c) {
+  if (b != 0 || p.scope->multiplier != 1) return Error();
+  if (c == Tok::AMINE && !ParentCheck()) return false;
+  lexer.NextToken();
+  if (!p.CheckAtomBudget(1) || !p.AdoptParentRing(a)) return false;
+  ParseFragment* f = p.fragment.get();
+  if (f == nullptr || f->atoms.empty() || f->atoms[0] == nullptr) return Error();
+  ZQAtomBase* n = p.molecule->NewAtom(7);
+  n->SetImplicitHCount(3);
+  if (BondAtoms(*p.molecule, f->atoms[0], n, 1) == nullptr) return Error();
+  f->nitrogenAtom = n;
+  if (c == Tok::AMINO) return RegisterSubstituent(n);
+  return p.ApplyScope(*p.molecule, f, nullptr, 1) && EndCheck();
 }
 
 bool AcidSuffixStep::Aldehyde() {
@@ -263,7 +289,14 @@ bool AcidSuffixStep::AcylWord(TokenCode c) {
   lexer.NextToken();
   if (p.scope->multiplier != 1) return PerCopy([&] { return Acid(c, b); }, 1, false);
   std::unique_ptr<ParseFragment> built = Acid(c, b);
-  if (!built || !p.AdoptFragment(std::move(built))) return false;
+  if (!built || built->atoms.empty()) return false;
+  // The acyl carbon joins the group. A stem numbered from its ring nitrogen
+  // ("ISONIPECOT", "NIPECOT") keeps locant 1 on that nitrogen, so that
+  // "1-BENZOYLISONIPECOTOYL" puts the benzoyl on the ring nitrogen.
+  ZQAtomBase* acyl = built->atoms[0];
+  const LocantCode n1 = MakeLocant(kLocantKindN, 1);
+  if (built->HasLocant(n1) && built->FindAtom(n1) != nullptr) built->atoms[0] = built->FindAtom(n1);
+  if (!p.AdoptFragment(std::move(built))) return false;
   if (lexer.PeekToken() == Tok::BLANK) {
     const char* blank = lexer.GetCursor();
     lexer.NextToken();
@@ -274,13 +307,13 @@ bool AcidSuffixStep::AcylWord(TokenCode c) {
       lexer.NextToken();
       ZQAtomBase* halide = BuildPrefixGroup(*p.molecule, word);
       if (halide == nullptr) return Error();
-      BondAtoms(*p.molecule, p.fragment->atoms[0], halide, 1);
+      BondAtoms(*p.molecule, acyl, halide, 1);
       if (!p.ApplyScope(*p.molecule, p.fragment.get(), nullptr, 1)) return false;
       return EndCheck();
     }
     lexer.SetCursor(blank);
   }
-  return RegisterSubstituent();
+  return RegisterSubstituent(acyl);
 }
 
 bool AcidSuffixStep::SubstituentStem() {

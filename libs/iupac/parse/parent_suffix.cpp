@@ -229,7 +229,11 @@ bool GroupOnAtom::Build(TokenCode token, bool& greek) {
       } else {
         // The oxygen's locants O and Oc come with the -OH itself.
         f_.linkAtom = AddSingleBondedChalcogen(0, mol_, f_, a_, c_);
-        Y(0);
+        // "THIOACETIC ACID" leaves open which chalcogen is double-bonded:
+        // with the mark, an S-ester group on the =S moves the double bond
+        // onto the oxygen ("THIOACETIC ACID S-METHYL ESTER").
+        const ZQAtomBase* y = Y(0);
+        if (y != nullptr && (r_ == Tok::THIO || r_ == Tok::SELENO || r_ == Tok::TELLURO)) Resonance();
       }
       return true;
     case Tok::O_ACID:

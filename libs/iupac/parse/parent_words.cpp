@@ -665,6 +665,19 @@ WordOutcome WordStep::Ether() {
   return Complete();
 }
 
+// True when the records from `second` on are ester groups, one for each
+// link atom of `acid` after its first.
+template <class IsGroup>
+bool EsterGroupsMatch(const AttachmentRecord* second, const ParseFragment* acid, const IsGroup& group) {
+  if (acid->linkAtom == nullptr || acid->linkAtom2 == nullptr || !group(second)) return false;
+  const AttachmentRecord* record = second->next;
+  for (const ZQAtomBase* link : acid->moreLinkAtoms) {
+    if (link == nullptr || !group(record)) return false;
+    record = record->next;
+  }
+  return record == nullptr;
+}
+
 // "ESTER" or an oxime word closing the scope that an acid or a ketone
 // opened: the substituents read inside it become the ester groups on the
 // acid's link atoms, or substituents of the saved parent.
@@ -679,14 +692,28 @@ WordOutcome WordStep::Closer() {
     return record != nullptr && record->atom != nullptr && record->kind == 1 &&
            record->site == kPolicyFirstWithHydrogens;
   };
+  // A multiplied simple prefix ("DICETYL") makes its copies with the
+  // most-hydrogens policy; that policy chooses a parent atom, and an ester
+  // group bonds to the link atom instead, so such copies are ester groups too.
+  auto group = [&plain](const AttachmentRecord* record) {
+    return plain(record) || (record != nullptr && record->atom != nullptr && record->kind == 1 &&
+                             record->site == kPolicyMostHydrogens);
+  };
   AttachmentRecord* r2 = r->next;
   // An ester group needs the acid's link atom; without one it would be lost.
   if (plain(r) && o->linkAtom == nullptr && (scope.multiplier == 1 || o->linkAtom2 != nullptr)) return Error();
   if (plain(r) && r2 == nullptr && scope.multiplier == 1) {
     BondAtoms(mol, r->atom, o->linkAtom, 1);
-  } else if (plain(r) && plain(r2) && r2->next == nullptr && o->linkAtom2 != nullptr) {
+  } else if (group(r) && EsterGroupsMatch(r->next, o, group)) {
+    // One ester group on each acid group: the diester, or three and more
+    // groups of a multiplied acid suffix.
     BondAtoms(mol, r->atom, o->linkAtom, 1);
     BondAtoms(mol, r2->atom, o->linkAtom2, 1);
+    AttachmentRecord* further = r2->next;
+    for (ZQAtomBase* link : o->moreLinkAtoms) {
+      BondAtoms(mol, further->atom, link, 1);
+      further = further->next;
+    }
   } else if (scope.multiplier == 1 && plain(r)) {
     scope.committed = r->next;
     if (scope.mark == r) scope.mark = r->next;

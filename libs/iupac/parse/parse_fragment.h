@@ -54,6 +54,9 @@ class ParseFragment {
   // The joining atom as a substituent or acid part (O), null: the first slot.
   ROVeza::ZQAtomBase* linkAtom = nullptr;
   ROVeza::ZQAtomBase* linkAtom2 = nullptr;  // the second one (O')
+  // The link atoms of the third and later acid groups of one suffix
+  // ("...tricarboxylic acid triethyl ester"), in the order of the groups.
+  std::vector<ROVeza::ZQAtomBase*> moreLinkAtoms;
   // Preferred by the first-suitable-atom attachment policy.
   ROVeza::ZQAtomBase* preferredAtom = nullptr;
   std::map<LocantCode, ROVeza::ZQAtomBase*> locants;

@@ -21,12 +21,58 @@
 #include "iupac/parse/parse_builder_hooks.h"
 #include "iupac/parse/suffix_groups.h"
 #include "iupac/parse/token_classes.h"
+#include "system/iterator.h"
 
 namespace ZQIUPAC {
 
 using ROVeza::ZQAtomBase;
 
 namespace {
+
+// The neighbour of `atom` at position `index` in its neighbour order, or null.
+ZQAtomBase* NeighbourAt(const ZQAtomBase* atom, unsigned index) {
+  unsigned i = 0;
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> nbr(atom->IterNbrs()); nbr; ++nbr, ++i) {
+    if (i == index) return &*nbr;
+  }
+  return nullptr;
+}
+
+// Position of `target` among the neighbours of `atom`, or -1.
+int NeighbourIndex(const ZQAtomBase* atom, const ZQAtomBase* target) {
+  int i = 0;
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> nbr(atom->IterNbrs()); nbr; ++nbr, ++i) {
+    if (&*nbr == target) return i;
+  }
+  return -1;
+}
+
+// Two acid groups built by one builder are the same graph, so the link atom
+// of the second copy sits where the first copy's does: one or two
+// neighbour steps from its acid carbon. Returns that atom, or null when the
+// first link atom is farther away or the copies differ.
+ZQAtomBase* MatchingLinkAtom(const ZQAtomBase* carbon0, const ZQAtomBase* link0, const ZQAtomBase* carbon1) {
+  if (carbon0 == nullptr || link0 == nullptr || carbon1 == nullptr) return nullptr;
+  ZQAtomBase* found = nullptr;
+  const int direct = NeighbourIndex(carbon0, link0);
+  if (direct >= 0) {
+    found = NeighbourAt(carbon1, static_cast<unsigned>(direct));
+  } else {
+    unsigned i = 0;
+    for (ZQSystem::ZQIterHolder<ZQAtomBase> nbr(carbon0->IterNbrs()); nbr && found == nullptr; ++nbr, ++i) {
+      const int second = NeighbourIndex(&*nbr, link0);
+      if (second < 0) continue;
+      ZQAtomBase* middle = NeighbourAt(carbon1, i);
+      if (middle == nullptr || middle->GetAtomicNumber() != nbr->GetAtomicNumber()) return nullptr;
+      found = NeighbourAt(middle, static_cast<unsigned>(second));
+    }
+  }
+  if (found == nullptr || found->GetAtomicNumber() != link0->GetAtomicNumber() ||
+      found->GetDegree() != link0->GetDegree() || found == link0) {
+    return nullptr;
+  }
+  return found;
+}
 
 // Acid stems read with a class word ("SULFONIC ACID", "PHOSPHONIC ANION").
 constexpr TokenCode kAcidStemWords[] = {
@@ -136,6 +182,8 @@ class SuffixStep {
 
   bool Anchor(bool policyZero, ZQAtomBase*& atom);
   bool EndOfPart();
+  bool AttachAcidGroups(TokenCode word);
+  bool AttachChalcogenAcidGroups(TokenCode word);
   bool FinishAt(ZQAtomBase* atom);
   bool FinishThroughPending(ZQAtomBase* atom);
   unsigned Order();
@@ -191,6 +239,47 @@ bool SuffixStep::EndOfPart() {
   if (!EndsNamePart(lexer.PeekToken())) return lexer.ShowPosition();
   p.scope->multiplier = 1;
   p.state = 5;
+  return true;
+}
+
+// One acid group per unit. Several groups keep every link atom, so that
+// "... dicarboxylic acid dimethyl ester" puts one ester group on each.
+bool SuffixStep::AttachAcidGroups(TokenCode word) {
+  const AttachmentRecord* before = p.scope->pending;
+  const std::uint32_t units = Multiplier();
+  if (!p.AttachFragmentPerMultiplier(word, 1)) return false;
+  ParseFragment* f = F();
+  if (units < 2 || f == nullptr || f->linkAtom == nullptr || f->linkAtom2 != nullptr) return true;
+  // The new records stand in front of the old ones, the last group first.
+  std::vector<ZQAtomBase*> carbons;
+  const AttachmentRecord* record = p.scope->pending;
+  for (std::uint32_t i = 0; i < units && record != nullptr && record != before; ++i, record = record->next) {
+    carbons.push_back(record->atom);
+  }
+  if (carbons.size() != units || record != before) return true;
+  std::reverse(carbons.begin(), carbons.end());
+  std::vector<ZQAtomBase*> links;
+  for (std::uint32_t i = 1; i < units; ++i) {
+    ZQAtomBase* link = MatchingLinkAtom(carbons[0], f->linkAtom, carbons[i]);
+    if (link == nullptr) return true;
+    links.push_back(link);
+  }
+  f->linkAtom2 = links[0];
+  f->moreLinkAtoms.assign(links.begin() + 1, links.end());
+  return true;
+}
+
+// A chalcogen acid group on a ring ("CARBOTHIOATE", "CARBOTHIOIC ACID")
+// leaves open which chalcogen is double-bonded, as on a chain: each acid
+// carbon gets the resonance mark, so that an ester group on the
+// double-bonded chalcogen ("S-METHYL BENZENECARBOTHIOATE") moves the double
+// bond onto the other one.
+bool SuffixStep::AttachChalcogenAcidGroups(TokenCode word) {
+  const AttachmentRecord* before = p.scope->pending;
+  if (!p.AttachFragmentPerMultiplier(word, 1)) return false;
+  for (const AttachmentRecord* r = p.scope->pending; r != nullptr && r != before; r = r->next) {
+    if (r->atom != nullptr && r->atom->GetAtomicNumber() == 6) r->atom->SetAromatic(true);
+  }
   return true;
 }
 
@@ -375,6 +464,10 @@ Outcome SuffixStep::Word() {
   }
   if (Among(kAmidoWords, word)) return Amido(word);
   if (Among(kAcylWords, word)) return Acyl(word);
+  if (word == Tok::CARBOTHIOATE || word == Tok::CARBOSELENOATE || word == Tok::CARBOTELLUROATE) {
+    lexer.NextToken();
+    return From(AttachChalcogenAcidGroups(word) && EndOfPart());
+  }
   if (Among(kGroupWords, word)) {
     lexer.NextToken();
     return From(p.AttachFragmentPerMultiplier(word, 1) && EndOfPart());
@@ -429,7 +522,7 @@ Outcome SuffixStep::AcidStem(TokenCode stem) {
   } else {
     return Fail();
   }
-  if (!p.AttachFragmentPerMultiplier(word, 1)) return Outcome::kFail;
+  if (!AttachAcidGroups(word)) return Outcome::kFail;
   if (classWord == Tok::ACID && closer == 0 && lexer.ScanAhead(Tok::ESTER)) {
     if (p.scope->parent != nullptr) return Fail();
     if (!p.ApplyScope(*p.molecule, F(), nullptr, 1)) return Outcome::kFail;
@@ -549,13 +642,17 @@ Outcome SuffixStep::ChalcogenAcid(TokenCode stem) {
       classWord == Tok::HYDRAZIDE) {
     lexer.NextToken();
     const TokenCode word = ChalcogenAcidClassForm(stem, classWord);
-    if (word != 0 && !p.AttachFragmentPerMultiplier(word, 1)) return Outcome::kFail;
+    if (word != 0) {
+      const bool attached = classWord == Tok::ANION ? AttachChalcogenAcidGroups(word)
+                                                    : p.AttachFragmentPerMultiplier(word, 1);
+      if (!attached) return Outcome::kFail;
+    }
     return From(EndOfPart());
   }
   if (classWord == Tok::ACID) {
     lexer.NextToken();
     const TokenCode word = WordAfterAcid(stem);
-    return From(p.AttachFragmentPerMultiplier(word, 1) && EndOfPart());
+    return From(AttachChalcogenAcidGroups(word) && EndOfPart());
   }
   return AcidCarbons(stem, classWord);
 }
@@ -581,7 +678,7 @@ Outcome SuffixStep::Carboxylic() {
     if (word == 0) return Fail();
     lexer.NextToken();
   }
-  if (!p.AttachFragmentPerMultiplier(word, 1)) return Outcome::kFail;
+  if (!AttachAcidGroups(word)) return Outcome::kFail;
   if (word == Tok::CARBOXYLIC && lexer.ScanAhead(Tok::ESTER)) {
     if (!p.ApplyScope(*p.molecule, F(), nullptr, 1)) return Outcome::kFail;
     p.OpenScope(Tok::ESTER, true);

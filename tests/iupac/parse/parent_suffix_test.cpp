@@ -187,7 +187,10 @@ TEST_F(ParentSuffix, AcidWithThioKeepsTheOxygenAsLink) {
   EXPECT_EQ(result->linkAtom->GetAtomicNumber(), 8u);
   EXPECT_EQ(Find(MakeLocant(kKindO, 0)), result->linkAtom);
   EXPECT_NE(Find(MakeLocant(kKindS, 0)), nullptr);
-  EXPECT_FALSE(a->IsAromatic());
+  // The name leaves the double-bonded chalcogen open: the resonance mark
+  // lets an S-ester group move the double bond onto the oxygen.
+  EXPECT_TRUE(a->IsAromatic());
+  EXPECT_EQ(Finished(), CanonicalOfSmiles("CC(=S)O"));
 }
 
 TEST_F(ParentSuffix, ChalcogenAcidMarksTheCarbonAndLinksTheChalcogen) {

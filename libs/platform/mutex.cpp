@@ -12,4 +12,18 @@ void ZQSpinLock::Lock() noexcept {
   }
 }
 
+void ZQMutex::WaitForTurn() noexcept {
+  std::unique_lock<std::mutex> lock(m_turnLock);
+  m_turnGiven.wait(lock, [this] { return m_turns > 0; });
+  --m_turns;
+}
+
+void ZQMutex::GiveTurn() noexcept {
+  {
+    std::lock_guard<std::mutex> lock(m_turnLock);
+    ++m_turns;
+  }
+  m_turnGiven.notify_one();
+}
+
 }  // namespace ZQPlatform

@@ -16,6 +16,7 @@
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/token_table.h"
 #include "system/iterator.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using ROVeza::ZQMolBase;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 std::string IonKey(TokenCode token, bool ionic) {
   auto mol = NewMol();

@@ -1,18 +1,25 @@
 #pragma once
 // Helpers of the name-parsing tests: canonical SMILES of built molecules and
-// of hand-written SMILES, and table checks of names that parse or are
-// refused.
+// of hand-written SMILES, table checks of names that parse or are refused,
+// the atoms and one-slot fragments that hand-built parents are made of, and
+// a parent builder's fragment of one token in a molecule of its own.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "chem/model/atom_base.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_base.h"
+#include "chem/model/mol_factory.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/notation/smiles_writer.h"
+#include "fragment_support.h"
+#include "iupac/locants.h"
 #include "iupac/parse/name_parser.h"
+#include "iupac/parse/parse_fragment.h"
 #include "system/interface/message_capture.h"
 
 namespace name_test {
@@ -55,5 +62,33 @@ inline void ExpectRefused(const std::vector<const char*>& names) {
     EXPECT_NE(capture.Take().find('^'), std::string::npos) << name;
   }
 }
+
+// A new atom of the element with h implicit hydrogens.
+inline ROVeza::ZQAtomBase* NewAtomWithH(ROVeza::ZQMolBase& mol, unsigned element, unsigned h) {
+  ROVeza::ZQAtomBase* atom = mol.NewAtom(element);
+  atom->SetImplicitHCount(h);
+  return atom;
+}
+
+// A fragment whose one slot holds the atom.
+inline std::unique_ptr<ZQIUPAC::ParseFragment> OneSlot(ROVeza::ZQAtomBase* atom) {
+  auto fragment = std::make_unique<ZQIUPAC::ParseFragment>(1);
+  fragment->atoms[0] = atom;
+  return fragment;
+}
+
+inline std::unique_ptr<ROVeza::ZQMolBase> NewMol() { return std::unique_ptr<ROVeza::ZQMolBase>(ROVeza::ZQNewMol()); }
+
+// What a parent builder makes of one token, in a new molecule.
+template <std::unique_ptr<ZQIUPAC::ParseFragment> (*Build)(ROVeza::ZQMolBase&, ZQIUPAC::TokenCode)>
+struct BuiltBy {
+  std::unique_ptr<ROVeza::ZQMolBase> mol = NewMol();
+  std::unique_ptr<ZQIUPAC::ParseFragment> fragment;
+  explicit BuiltBy(ZQIUPAC::TokenCode token) : fragment(Build(*mol, token)) {}
+  // The fragment's atom at the plain locant n.
+  ROVeza::ZQAtomBase* At(unsigned n) const { return fragment->FindAtom(ZQIUPAC::PlainLocant(n)); }
+  // The fragment in the builders' skeleton notation, "null" when none was built.
+  std::string dump() const { return fragment ? fragment_test::Dump(*mol, *fragment) : "null"; }
+};
 
 }  // namespace name_test

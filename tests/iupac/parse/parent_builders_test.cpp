@@ -27,6 +27,7 @@
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "system/iterator.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ using ZQIUPAC::PlainLocant;
 namespace Tok = ZQIUPAC::Tok;
 namespace table = ZQIUPAC::parent_table;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 std::vector<ZQAtomBase*> AtomsOf(const ZQMolBase& mol) {
   std::vector<ZQAtomBase*> atoms;
@@ -417,12 +418,7 @@ TEST(ParentCaseRunner, UnnamedSpecialSlots) {
 
 // --- facts of single cases ---------------------------------------------------
 
-struct Built {
-  std::unique_ptr<ZQMolBase> mol = NewMol();
-  std::unique_ptr<ParseFragment> fragment;
-  explicit Built(ZQIUPAC::TokenCode token) : fragment(ZQIUPAC::BuildParentAToC(*mol, token)) {}
-  ZQAtomBase* At(unsigned n) const { return fragment->FindAtom(PlainLocant(n)); }
-};
+using Built = name_test::BuiltBy<ZQIUPAC::BuildParentAToC>;
 
 TEST(ParentAToC, AcyclicFacts) {
   {

@@ -18,6 +18,7 @@
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/parent_d_to_h_table.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ using ZQIUPAC::PlainLocant;
 namespace Tok = ZQIUPAC::Tok;
 namespace table = ZQIUPAC::parent_table::d_to_h;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 std::unique_ptr<ParseFragment> Build(ZQMolBase& mol, unsigned code) {
   return ZQIUPAC::BuildParentDToH(mol, static_cast<ZQIUPAC::TokenCode>(code));

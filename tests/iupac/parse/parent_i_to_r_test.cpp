@@ -21,6 +21,7 @@
 #include "iupac/parse/builders/parent_i_to_r_table.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
 #include "system/iterator.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -329,11 +330,8 @@ TEST(ParentIToR, Layouts) {
 
 // The units built on other builders: the slots, map entries and special
 // slots that the parser reaches them through.
-struct OnABase {
-  std::unique_ptr<ZQMolBase> mol{ROVeza::ZQNewMol()};
-  std::unique_ptr<ParseFragment> fragment;
-  explicit OnABase(unsigned code) : fragment(Build(*mol, code)) {}
-  ZQAtomBase* At(unsigned n) const { return fragment->FindAtom(PlainLocant(n)); }
+struct OnABase : name_test::BuiltBy<ZQIUPAC::BuildParentIToR> {
+  using BuiltBy::BuiltBy;
   ZQAtomBase* Find(unsigned kind, unsigned number = 0, unsigned primes = 0) const {
     return fragment->FindAtom(Kind(kind, number, primes));
   }

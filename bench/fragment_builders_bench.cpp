@@ -17,8 +17,7 @@
 #include "iupac/parse/builders/benzene_derivatives.h"
 #include "iupac/parse/builders/parent_a_to_c_table.h"
 #include "iupac/parse/builders/parent_builders.h"
-#include "iupac/parse/builders/parent_d_to_h_table.h"
-#include "iupac/parse/builders/parent_i_to_r_table.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
 
@@ -188,21 +187,22 @@ void BM_ParentFragments(benchmark::State& state) {
 }
 BENCHMARK(BM_ParentFragments);
 
+// The codes of a parent builder's table, in row order.
+std::vector<ZQIUPAC::TokenCode> TableCodes(const ZQIUPAC::ParentCaseTable& table) {
+  return std::vector<ZQIUPAC::TokenCode>(table.codes.begin(), table.codes.end());
+}
+
 // The second parent builder: the codes of its table and "DESYL".
 void BM_ParentFragmentsDToH(benchmark::State& state) {
-  namespace table = ZQIUPAC::parent_table::d_to_h;
   std::vector<ZQIUPAC::TokenCode> tokens{ZQIUPAC::Tok::DESYL};
-  for (std::size_t i = 0; i < table::CodeCount(); ++i) tokens.push_back(static_cast<ZQIUPAC::TokenCode>(table::CodeAt(i)));
+  for (ZQIUPAC::TokenCode code : TableCodes(ZQIUPAC::parent_table::DToH())) tokens.push_back(code);
   RunParentTokens(state, tokens);
 }
 BENCHMARK(BM_ParentFragmentsDToH);
 
 // The third parent builder: the codes of its table.
 void BM_ParentFragmentsIToR(benchmark::State& state) {
-  namespace table = ZQIUPAC::parent_table::i_to_r;
-  std::vector<ZQIUPAC::TokenCode> tokens;
-  for (std::size_t i = 0; i < table::CodeCount(); ++i) tokens.push_back(static_cast<ZQIUPAC::TokenCode>(table::CodeAt(i)));
-  RunParentTokens(state, tokens);
+  RunParentTokens(state, TableCodes(ZQIUPAC::parent_table::IToR()));
 }
 BENCHMARK(BM_ParentFragmentsIToR);
 

@@ -23,7 +23,7 @@
 #include "iupac/parse/builders/parent_a_to_c_table.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/parent_case_runner.h"
-#include "iupac/parse/builders/parent_i_to_r_table.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "system/iterator.h"
@@ -161,8 +161,12 @@ struct Table {
 
 const Table kFirst = {table::ParentRowCount, table::ParentRowAt, table::ParentRowOf,
                       table::ParentCodeCount, table::ParentCodeAt, ZQIUPAC::BuildParentAToC};
-const Table kThird = {table::i_to_r::RowCount, table::i_to_r::RowAt, table::i_to_r::RowOf,
-                      table::i_to_r::CodeCount, table::i_to_r::CodeAt, ZQIUPAC::BuildParentIToR};
+const Table kThird = {[] { return table::IToR().RowCount(); },
+                      [](std::size_t r) -> const table::ParentRowSpec& { return table::IToR().RowAt(r); },
+                      [](unsigned token) { return table::IToR().RowOf(token); },
+                      [] { return table::IToR().CodeCount(); },
+                      [](std::size_t i) { return table::IToR().CodeAt(i); },
+                      ZQIUPAC::BuildParentIToR};
 
 // Codes of a row.
 std::vector<unsigned> CodesOf(const Table& t, std::size_t row) {

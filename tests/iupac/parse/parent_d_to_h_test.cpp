@@ -16,7 +16,7 @@
 #include "fragment_support.h"
 #include "iupac/locants.h"
 #include "iupac/parse/builders/parent_builders.h"
-#include "iupac/parse/builders/parent_d_to_h_table.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
 #include "name_test_support.h"
 
@@ -32,7 +32,7 @@ using ZQIUPAC::MakeLocant;
 using ZQIUPAC::ParseFragment;
 using ZQIUPAC::PlainLocant;
 namespace Tok = ZQIUPAC::Tok;
-namespace table = ZQIUPAC::parent_table::d_to_h;
+const ZQIUPAC::ParentCaseTable& table = ZQIUPAC::parent_table::DToH();
 
 using name_test::NewMol;
 
@@ -70,8 +70,8 @@ TEST(ParentDToH, AnswersExactlyItsCodes) {
   }
   EXPECT_EQ(outside, 17u);
   // The table holds all of them but "DESYL".
-  EXPECT_EQ(table::CodeCount(), 132u);
-  EXPECT_LT(table::RowOf(Tok::DESYL), 0);
+  EXPECT_EQ(table.CodeCount(), 132u);
+  EXPECT_LT(table.RowOf(Tok::DESYL), 0);
 }
 
 TEST(ParentDToH, ElementWords) {
@@ -157,14 +157,14 @@ TEST(ParentDToH, ConstitutionMatchesTheNamedCompound) {
     const std::string expected = ConstitutionKeyOfSmiles(c.smiles);
     ASSERT_FALSE(expected.empty()) << c.code << ": " << c.smiles;
     EXPECT_EQ(ConstitutionKey(*mol), expected) << c.code << " " << c.smiles;
-    rows.insert(table::RowOf(c.code));
+    rows.insert(table.RowOf(c.code));
   }
   // Every row of the table but the element words (checked on their own)
   // has its compound; "DESYL", without a row, too.
   rows.erase(-1);
   std::size_t compound_rows = 0;
-  for (std::size_t r = 0; r < table::RowCount(); ++r)
-    compound_rows += table::RowAt(r).base != ZQIUPAC::parent_table::kAtom;
+  for (std::size_t r = 0; r < table.RowCount(); ++r)
+    compound_rows += table.RowAt(r).base != ZQIUPAC::parent_table::kAtom;
   EXPECT_EQ(rows.size(), compound_rows);
 }
 
@@ -172,7 +172,7 @@ TEST(ParentDToH, ConstitutionMatchesTheNamedCompound) {
 TEST(ParentDToH, SynonymsGiveOneFragment) {
   std::map<int, std::string> first;
   for (unsigned code : kCodes) {
-    const int r = table::RowOf(code);
+    const int r = table.RowOf(code);
     if (r < 0) continue;
     auto mol = NewMol();
     std::unique_ptr<ParseFragment> fragment = Build(*mol, code);

@@ -18,7 +18,7 @@
 #include "fragment_support.h"
 #include "iupac/locants.h"
 #include "iupac/parse/builders/parent_builders.h"
-#include "iupac/parse/builders/parent_i_to_r_table.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
 #include "system/iterator.h"
 #include "name_test_support.h"
@@ -34,7 +34,7 @@ using ZQIUPAC::MakeLocant;
 using ZQIUPAC::ParseFragment;
 using ZQIUPAC::PlainLocant;
 namespace Tok = ZQIUPAC::Tok;
-namespace table = ZQIUPAC::parent_table::i_to_r;
+const ZQIUPAC::ParentCaseTable& table = ZQIUPAC::parent_table::IToR();
 
 std::unique_ptr<ParseFragment> Build(ZQMolBase& mol, unsigned code) {
   return ZQIUPAC::BuildParentIToR(mol, static_cast<ZQIUPAC::TokenCode>(code));
@@ -79,7 +79,7 @@ TEST(ParentIToR, AnswersExactlyItsCodes) {
     }
   }
   EXPECT_EQ(outside, 11u);
-  EXPECT_EQ(table::CodeCount(), kCodes.size());
+  EXPECT_EQ(table.CodeCount(), kCodes.size());
 }
 
 TEST(ParentIToR, ElementWords) {
@@ -228,11 +228,11 @@ TEST(ParentIToR, ConstitutionMatchesTheNamedCompound) {
     const std::string expected = ConstitutionKeyOfSmiles(c.smiles);
     ASSERT_FALSE(expected.empty()) << c.code << ": " << c.smiles;
     EXPECT_EQ(ConstitutionKey(*mol), expected) << c.code << " " << c.smiles;
-    rows.insert(table::RowOf(c.code));
+    rows.insert(table.RowOf(c.code));
   }
   std::size_t compound_rows = 0;
-  for (std::size_t r = 0; r < table::RowCount(); ++r)
-    compound_rows += table::RowAt(r).base != ZQIUPAC::parent_table::kAtom;
+  for (std::size_t r = 0; r < table.RowCount(); ++r)
+    compound_rows += table.RowAt(r).base != ZQIUPAC::parent_table::kAtom;
   EXPECT_EQ(rows.size(), compound_rows);
 }
 
@@ -243,7 +243,7 @@ TEST(ParentIToR, SynonymsGiveOneFragment) {
     std::unique_ptr<ParseFragment> fragment = Build(*mol, code);
     ASSERT_NE(fragment, nullptr) << code;
     const std::string dump = Dump(*mol, *fragment);
-    const auto [at, inserted] = first.emplace(table::RowOf(code), dump);
+    const auto [at, inserted] = first.emplace(table.RowOf(code), dump);
     if (!inserted) {
       EXPECT_EQ(dump, at->second) << code;
     }

@@ -435,12 +435,8 @@ std::unique_ptr<ParseFragment> NitrogenGroup(ZQMolBase& mol, ZQIUPAC::TokenCode 
 }
 
 class PerMultiplier : public ::testing::Test {
- protected:
-  void SetUp() override { previous_ = ZQIUPAC::SetParentFragmentBuilder(NitrogenGroup); }
-  void TearDown() override { ZQIUPAC::SetParentFragmentBuilder(previous_); }
-
  private:
-  ZQIUPAC::ParentFragmentBuilder previous_ = nullptr;
+  name_test::ScopedParentBuilder standIn_{NitrogenGroup};
 };
 
 TEST_F(PerMultiplier, RepeatedLocantsArePrimed) {

@@ -217,7 +217,7 @@ TEST(IonOrElement, OtherTokensAndUnknownCodesBuildNothing) {
 std::unique_ptr<ZQIUPAC::ParseFragment> NoParent(ZQMolBase&, TokenCode) { return nullptr; }
 
 TEST(IonOrElement, AnionWithoutParentFragmentBuildsNothing) {
-  const ZQIUPAC::ParentFragmentBuilder previous = ZQIUPAC::SetParentFragmentBuilder(NoParent);
+  const name_test::ScopedParentBuilder stand_in(NoParent);
   for (TokenCode token : {Tok::SULFATE, Tok::TOSYLATE}) {
     for (unsigned char flag : {0, 1}) {
       auto mol = NewMol();
@@ -225,7 +225,6 @@ TEST(IonOrElement, AnionWithoutParentFragmentBuildsNothing) {
       EXPECT_EQ(mol->AtomCount(), 0u) << token;
     }
   }
-  ZQIUPAC::SetParentFragmentBuilder(previous);
 }
 
 }  // namespace

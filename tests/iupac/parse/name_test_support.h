@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@
 #include "chem/notation/smiles_writer.h"
 #include "fragment_support.h"
 #include "iupac/locants.h"
+#include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/name_parser.h"
 #include "iupac/parse/parse_fragment.h"
+#include "iupac/parse/token_codes.h"
 #include "system/interface/message_capture.h"
 
 namespace name_test {
@@ -90,5 +93,39 @@ struct BuiltBy {
   // The fragment in the builders' skeleton notation, "null" when none was built.
   std::string dump() const { return fragment ? fragment_test::Dump(*mol, *fragment) : "null"; }
 };
+
+// Puts a parent fragment builder in place of the installed one for the
+// life of the object.
+class ScopedParentBuilder {
+ public:
+  explicit ScopedParentBuilder(ZQIUPAC::ParentFragmentBuilder builder)
+      : previous_(ZQIUPAC::SetParentFragmentBuilder(builder)) {}
+  ~ScopedParentBuilder() { ZQIUPAC::SetParentFragmentBuilder(previous_); }
+  ScopedParentBuilder(const ScopedParentBuilder&) = delete;
+  ScopedParentBuilder& operator=(const ScopedParentBuilder&) = delete;
+
+ private:
+  ZQIUPAC::ParentFragmentBuilder previous_;
+};
+
+// Tries the builder on every token code, each in a new molecule: each of
+// `codes` builds a fragment, every other code builds nothing and makes no
+// atom. Returns how many of `codes` lie outside first to last.
+inline unsigned ExpectAnswersExactly(ZQIUPAC::ParentFragmentBuilder build, const std::set<unsigned>& codes, unsigned first,
+                                     unsigned last) {
+  unsigned outside = 0;
+  for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
+    auto mol = NewMol();
+    std::unique_ptr<ZQIUPAC::ParseFragment> fragment = build(*mol, static_cast<ZQIUPAC::TokenCode>(code));
+    if (codes.count(static_cast<unsigned>(code))) {
+      EXPECT_NE(fragment, nullptr) << code;
+      if (static_cast<unsigned>(code) < first || static_cast<unsigned>(code) > last) ++outside;
+    } else {
+      EXPECT_EQ(fragment, nullptr) << code;
+      EXPECT_EQ(mol->AtomCount(), 0u) << code;
+    }
+  }
+  return outside;
+}
 
 }  // namespace name_test

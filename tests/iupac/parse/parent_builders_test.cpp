@@ -226,13 +226,8 @@ std::unique_ptr<ParseFragment> IsoureaStandIn(ZQMolBase& mol, ZQIUPAC::TokenCode
   return fragment;
 }
 
-class StandIn {
- public:
-  StandIn() : previous_(ZQIUPAC::SetParentFragmentBuilder(IsoureaStandIn)) {}
-  ~StandIn() { ZQIUPAC::SetParentFragmentBuilder(previous_); }
-
- private:
-  ZQIUPAC::ParentFragmentBuilder previous_;
+struct StandIn : name_test::ScopedParentBuilder {
+  StandIn() : ScopedParentBuilder(IsoureaStandIn) {}
 };
 
 // --- the tables --------------------------------------------------------------
@@ -387,13 +382,12 @@ TEST(ParentDispatch, UnknownTokensBuildNothing) {
 // when that parent is not known.
 TEST(ParentDispatch, DerivedCasesCheckTheirBase) {
   auto none = [](ZQMolBase&, ZQIUPAC::TokenCode) -> std::unique_ptr<ParseFragment> { return nullptr; };
-  const ZQIUPAC::ParentFragmentBuilder previous = ZQIUPAC::SetParentFragmentBuilder(none);
+  const name_test::ScopedParentBuilder stand_in(none);
   for (ZQIUPAC::TokenCode token : {Tok::BESYLATE, Tok::BROSYLIC, Tok::L2_ISOUREIDO, Tok::L3_ISOSELENOUREIDO}) {
     auto mol = NewMol();
     EXPECT_EQ(ZQIUPAC::BuildParentAToC(*mol, token), nullptr) << token;
     EXPECT_EQ(mol->AtomCount(), 0u) << token;
   }
-  ZQIUPAC::SetParentFragmentBuilder(previous);
 }
 
 // The case runner on a row that names no special slot: the base's special

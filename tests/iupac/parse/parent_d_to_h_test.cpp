@@ -56,19 +56,7 @@ const std::set<unsigned> kCodes = {
 
 TEST(ParentDToH, AnswersExactlyItsCodes) {
   ASSERT_EQ(kCodes.size(), 133u);
-  unsigned outside = 0;
-  for (unsigned code = 0; code < 2634; ++code) {
-    auto mol = NewMol();
-    std::unique_ptr<ParseFragment> fragment = Build(*mol, code);
-    if (kCodes.count(code)) {
-      EXPECT_NE(fragment, nullptr) << code;
-      if (code < 914 || code > 1241) ++outside;
-    } else {
-      EXPECT_EQ(fragment, nullptr) << code;
-      EXPECT_EQ(mol->AtomCount(), 0u) << code;
-    }
-  }
-  EXPECT_EQ(outside, 17u);
+  EXPECT_EQ(name_test::ExpectAnswersExactly(ZQIUPAC::BuildParentDToH, kCodes, 914, 1241), 17u);
   // The table holds all of them but "DESYL".
   EXPECT_EQ(table.CodeCount(), 132u);
   EXPECT_LT(table.RowOf(Tok::DESYL), 0);

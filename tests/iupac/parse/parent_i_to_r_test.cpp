@@ -66,19 +66,7 @@ const std::set<unsigned> kCodes = {
 
 TEST(ParentIToR, AnswersExactlyItsCodes) {
   ASSERT_EQ(kCodes.size(), 265u);
-  unsigned outside = 0;
-  for (unsigned code = 0; code < 2634; ++code) {
-    std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
-    std::unique_ptr<ParseFragment> fragment = Build(*mol, code);
-    if (kCodes.count(code)) {
-      EXPECT_NE(fragment, nullptr) << code;
-      if (code < 1242 || code > 2008) ++outside;
-    } else {
-      EXPECT_EQ(fragment, nullptr) << code;
-      EXPECT_EQ(mol->AtomCount(), 0u) << code;
-    }
-  }
-  EXPECT_EQ(outside, 11u);
+  EXPECT_EQ(name_test::ExpectAnswersExactly(ZQIUPAC::BuildParentIToR, kCodes, 1242, 2008), 11u);
   EXPECT_EQ(table.CodeCount(), kCodes.size());
 }
 
@@ -514,14 +502,13 @@ TEST(ParentIToR, PrefixWordsTakeTheFirstSlot) {
 // make nothing, when that parent is not known.
 TEST(ParentIToR, DerivedCasesCheckTheirBase) {
   auto none = [](ZQMolBase&, ZQIUPAC::TokenCode) -> std::unique_ptr<ParseFragment> { return nullptr; };
-  const ZQIUPAC::ParentFragmentBuilder previous = ZQIUPAC::SetParentFragmentBuilder(none);
+  const name_test::ScopedParentBuilder stand_in(none);
   for (unsigned code : {Tok::MESYLATE, Tok::MESYLIC, Tok::NAPHTHIONATE, Tok::NAPHTHIONIC, Tok::NOSYLATE,
                         Tok::NOSYLIC}) {
     std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
     EXPECT_EQ(Build(*mol, code), nullptr) << code;
     EXPECT_EQ(mol->AtomCount(), 0u) << code;
   }
-  ZQIUPAC::SetParentFragmentBuilder(previous);
 }
 
 }  // namespace

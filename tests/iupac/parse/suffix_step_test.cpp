@@ -71,12 +71,8 @@ std::unique_ptr<ParseFragment> StandInParent(ZQMolBase& mol, ZQIUPAC::TokenCode 
 }
 
 class SuffixStep : public ::testing::Test {
- protected:
-  void SetUp() override { previous_ = ZQIUPAC::SetParentFragmentBuilder(StandInParent); }
-  void TearDown() override { ZQIUPAC::SetParentFragmentBuilder(previous_); }
-
  private:
-  ZQIUPAC::ParentFragmentBuilder previous_ = nullptr;
+  name_test::ScopedParentBuilder standIn_{StandInParent};
 };
 
 TEST_F(SuffixStep, GroupsOnACyclohexaneParent) {

@@ -94,6 +94,23 @@ struct BuiltBy {
   std::string dump() const { return fragment ? fragment_test::Dump(*mol, *fragment) : "null"; }
 };
 
+// A parser on the text over a molecule of its own, with its messages
+// captured; Keep records a step's answer and the messages it printed.
+struct ParserRun {
+  explicit ParserRun(const char* text) : parser(*mol, text) {}
+  bool Keep(bool answer) {
+    ok = answer;
+    messages = capture.Take();
+    return ok;
+  }
+
+  MessageCapture capture;
+  ROVeza::ZQGraphMol mol;
+  ZQIUPAC::NameParser parser;
+  bool ok = false;
+  std::string messages;
+};
+
 // Puts a parent fragment builder in place of the installed one for the
 // life of the object.
 class ScopedParentBuilder {

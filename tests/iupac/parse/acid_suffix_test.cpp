@@ -46,14 +46,8 @@ struct StemRun : name_test::ParserRun {
   TokenCode stem = 0;
 };
 
-bool SuffixStepBuilt() {
-  ROVeza::ZQGraphMol mol;
-  NameParser parser(*mol, "X");
-  return parser.BuildAcidStem(Tok::ACET, Tok::IC, 0) != nullptr;
-}
-
 #define REQUIRE_PARENT_SUFFIX() \
-  if (!SuffixStepBuilt()) GTEST_SKIP() << "AttachParentSuffix not built yet"
+  if (!name_test::AcidStemBuilderBuilt()) GTEST_SKIP() << "AttachParentSuffix not built yet"
 
 unsigned Count(const ROVeza::ZQMolBase& mol, unsigned element, int charge) {
   unsigned n = 0;

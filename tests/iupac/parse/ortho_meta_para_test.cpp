@@ -148,11 +148,7 @@ TEST(OrthoMetaPara, BenzidineEntries) {
 }
 
 TEST(OrthoMetaPara, SuffixFormsOfAnisAndTolu) {
-  {
-    ROVeza::ZQGraphMol probe;
-    NameParser parser(*probe, "X");
-    if (parser.BuildAcidStem(Tok::ACET, Tok::IC, 0) == nullptr) GTEST_SKIP() << "AttachParentSuffix not built yet";
-  }
+  if (!name_test::AcidStemBuilderBuilt()) GTEST_SKIP() << "AttachParentSuffix not built yet";
   name_test::ExpectStructures({
       {"P-TOLUIC ACID", "Cc1ccc(cc1)C(=O)O"},
       {"p-toluamide", "Cc1ccc(cc1)C(N)=O"},

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "fragment_support.h"
 #include "iupac/locants.h"
 #include "iupac/parse/builders/parent_builders.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 #include "iupac/parse/name_parser.h"
 #include "iupac/parse/parse_fragment.h"
 #include "iupac/parse/token_codes.h"
@@ -151,6 +153,34 @@ inline unsigned ExpectAnswersExactly(ZQIUPAC::ParentFragmentBuilder build, const
     }
   }
   return outside;
+}
+
+// A token code and a SMILES written from the compound it names.
+struct CodeSmiles {
+  unsigned code;
+  const char* smiles;
+};
+
+// Each case's fragment has the constitution of its SMILES (bond orders do
+// not count), and the cases reach every row of the table that is not an
+// element word; a code built without a row counts for no row.
+inline void ExpectRowsMatchTheirCompounds(ZQIUPAC::ParentFragmentBuilder build, const ZQIUPAC::ParentCaseTable& table,
+                                          std::span<const CodeSmiles> cases) {
+  std::set<int> rows;
+  for (const CodeSmiles& c : cases) {
+    auto mol = NewMol();
+    std::unique_ptr<ZQIUPAC::ParseFragment> fragment = build(*mol, static_cast<ZQIUPAC::TokenCode>(c.code));
+    ASSERT_NE(fragment, nullptr) << c.code;
+    const std::string expected = fragment_test::ConstitutionKeyOfSmiles(c.smiles);
+    ASSERT_FALSE(expected.empty()) << c.code << ": " << c.smiles;
+    EXPECT_EQ(fragment_test::ConstitutionKey(*mol), expected) << c.code << " " << c.smiles;
+    rows.insert(table.RowOf(c.code));
+  }
+  rows.erase(-1);
+  std::size_t compound_rows = 0;
+  for (std::size_t r = 0; r < table.RowCount(); ++r)
+    compound_rows += table.RowAt(r).base != ZQIUPAC::parent_table::kAtom;
+  EXPECT_EQ(rows.size(), compound_rows);
 }
 
 }  // namespace name_test

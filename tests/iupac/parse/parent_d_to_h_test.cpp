@@ -83,10 +83,7 @@ TEST(ParentDToH, ElementWords) {
   }
 }
 
-struct KeyCase {
-  unsigned code;
-  const char* smiles;
-};
+using KeyCase = name_test::CodeSmiles;
 
 // Each unit in the hydride form its row states, written from the compound
 // it names; bond orders do not count, hydrogens and charges do.
@@ -136,24 +133,10 @@ const KeyCase kKeyCases[] = {
     {1233, "CC1=CC(=O)Oc2cc(O)ccc21"},
 };
 
+// Every row of the table but the element words (checked on their own) has
+// its compound; "DESYL", without a row, too.
 TEST(ParentDToH, ConstitutionMatchesTheNamedCompound) {
-  std::set<int> rows;
-  for (const KeyCase& c : kKeyCases) {
-    auto mol = NewMol();
-    std::unique_ptr<ParseFragment> fragment = Build(*mol, c.code);
-    ASSERT_NE(fragment, nullptr) << c.code;
-    const std::string expected = ConstitutionKeyOfSmiles(c.smiles);
-    ASSERT_FALSE(expected.empty()) << c.code << ": " << c.smiles;
-    EXPECT_EQ(ConstitutionKey(*mol), expected) << c.code << " " << c.smiles;
-    rows.insert(table.RowOf(c.code));
-  }
-  // Every row of the table but the element words (checked on their own)
-  // has its compound; "DESYL", without a row, too.
-  rows.erase(-1);
-  std::size_t compound_rows = 0;
-  for (std::size_t r = 0; r < table.RowCount(); ++r)
-    compound_rows += table.RowAt(r).base != ZQIUPAC::parent_table::kAtom;
-  EXPECT_EQ(rows.size(), compound_rows);
+  name_test::ExpectRowsMatchTheirCompounds(ZQIUPAC::BuildParentDToH, table, kKeyCases);
 }
 
 // Tokens that share a case build the same fragment, locants and all.

@@ -92,10 +92,7 @@ TEST(ParentIToR, ElementWords) {
   }
 }
 
-struct KeyCase {
-  unsigned code;
-  const char* smiles;
-};
+using KeyCase = name_test::CodeSmiles;
 
 // Each unit written from the compound its row names; bond orders do not
 // count, hydrogens and charges do.
@@ -208,20 +205,7 @@ const KeyCase kKeyCases[] = {
 };
 
 TEST(ParentIToR, ConstitutionMatchesTheNamedCompound) {
-  std::set<int> rows;
-  for (const KeyCase& c : kKeyCases) {
-    std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
-    std::unique_ptr<ParseFragment> fragment = Build(*mol, c.code);
-    ASSERT_NE(fragment, nullptr) << c.code;
-    const std::string expected = ConstitutionKeyOfSmiles(c.smiles);
-    ASSERT_FALSE(expected.empty()) << c.code << ": " << c.smiles;
-    EXPECT_EQ(ConstitutionKey(*mol), expected) << c.code << " " << c.smiles;
-    rows.insert(table.RowOf(c.code));
-  }
-  std::size_t compound_rows = 0;
-  for (std::size_t r = 0; r < table.RowCount(); ++r)
-    compound_rows += table.RowAt(r).base != ZQIUPAC::parent_table::kAtom;
-  EXPECT_EQ(rows.size(), compound_rows);
+  name_test::ExpectRowsMatchTheirCompounds(ZQIUPAC::BuildParentIToR, table, kKeyCases);
 }
 
 TEST(ParentIToR, SynonymsGiveOneFragment) {

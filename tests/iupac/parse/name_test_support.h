@@ -1,8 +1,10 @@
 #pragma once
 // Helpers of the name-parsing tests: canonical SMILES of built molecules and
 // of hand-written SMILES, table checks of names that parse or are refused,
-// the atoms and one-slot fragments that hand-built parents are made of, and
-// a parent builder's fragment of one token in a molecule of its own.
+// the atoms and one-slot fragments that hand-built parents are made of, a
+// parser run with its messages captured, a stand-in parent builder put in
+// place for a scope, and checks of the parent builders: a builder's
+// fragment of one token, the codes it answers and the compounds of its rows.
 
 #include <gtest/gtest.h>
 

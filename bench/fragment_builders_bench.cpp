@@ -17,8 +17,7 @@
 #include "iupac/parse/builders/benzene_derivatives.h"
 #include "iupac/parse/builders/parent_a_to_c_table.h"
 #include "iupac/parse/builders/parent_builders.h"
-#include "iupac/parse/builders/parent_d_to_h_table.h"
-#include "iupac/parse/builders/parent_i_to_r_table.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
 
@@ -49,23 +48,56 @@ std::unique_ptr<ParseFragment> BuildHandMade(std::size_t which, ZQMolBase& mol) 
 }
 constexpr std::size_t kHandMade = 15;
 
-void BM_RingSystemBuilders(benchmark::State& state) {
+// What a timed loop made: the fragments (or groups) built and the atoms they
+// added.
+struct BuildCounts {
+  std::int64_t built = 0;
+  std::int64_t atoms = 0;
+};
+
+// Times `build(i, mol)` for every case i below `count`, into one molecule
+// that is replaced every 10,000 atoms; a null answer is not counted as built.
+template <typename Build>
+BuildCounts TimeBuilds(benchmark::State& state, std::size_t count, Build build) {
   std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
-  const std::size_t table = ZQIUPAC::RingSkeletonCount();
-  std::int64_t fragments = 0, atoms = 0;
+  BuildCounts counts;
   for (auto _ : state) {
-    for (std::size_t i = 0; i < table + kHandMade; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       const unsigned before = mol->AtomCount();
-      std::unique_ptr<ParseFragment> fragment =
-          i < table ? ZQIUPAC::BuildRingSkeletonAt(i, *mol, 0) : BuildHandMade(i - table, *mol);
-      benchmark::DoNotOptimize(fragment.get());
-      atoms += mol->AtomCount() - before;
-      ++fragments;
+      auto result = build(i, *mol);
+      benchmark::DoNotOptimize(result);
+      counts.atoms += mol->AtomCount() - before;
+      counts.built += result != nullptr;
       if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
     }
   }
-  state.counters["fragments_per_second"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
-  state.counters["atoms_per_second"] = benchmark::Counter(static_cast<double>(atoms), benchmark::Counter::kIsRate);
+  return counts;
+}
+
+void ReportRate(benchmark::State& state, const char* counter, std::int64_t count) {
+  state.counters[counter] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsRate);
+}
+
+// The token codes that `build(mol, token)` answers, found once before timing.
+template <typename Build>
+std::vector<ZQIUPAC::TokenCode> AnsweredTokens(Build build) {
+  std::vector<ZQIUPAC::TokenCode> tokens;
+  std::unique_ptr<ZQMolBase> probe(ROVeza::ZQNewMol());
+  for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
+    const auto token = static_cast<ZQIUPAC::TokenCode>(code);
+    if (build(*probe, token) != nullptr) tokens.push_back(token);
+    if (probe->AtomCount() >= 10000) probe.reset(ROVeza::ZQNewMol());
+  }
+  return tokens;
+}
+
+void BM_RingSystemBuilders(benchmark::State& state) {
+  const std::size_t table = ZQIUPAC::RingSkeletonCount();
+  const BuildCounts counts = TimeBuilds(state, table + kHandMade, [table](std::size_t i, ZQMolBase& mol) {
+    return i < table ? ZQIUPAC::BuildRingSkeletonAt(i, mol, 0) : BuildHandMade(i - table, mol);
+  });
+  ReportRate(state, "fragments_per_second", counts.built);
+  ReportRate(state, "atoms_per_second", counts.atoms);
 }
 BENCHMARK(BM_RingSystemBuilders);
 
@@ -73,164 +105,104 @@ BENCHMARK(BM_RingSystemBuilders);
 // substituted benzenes are in), at position 0, into one molecule replaced
 // every 10,000 atoms. The tokens are found once, outside the timing.
 void BM_NamedRingSystemDispatch(benchmark::State& state) {
-  std::vector<ZQIUPAC::TokenCode> tokens;
-  {
-    std::unique_ptr<ZQMolBase> probe(ROVeza::ZQNewMol());
-    for (unsigned code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
-      const auto token = static_cast<ZQIUPAC::TokenCode>(code);
-      if (ZQIUPAC::BuildNamedRingSystem(*probe, token, 0) != nullptr) tokens.push_back(token);
-      if (probe->AtomCount() >= 10000) probe.reset(ROVeza::ZQNewMol());
-    }
-  }
-  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
-  std::int64_t fragments = 0;
-  for (auto _ : state) {
-    for (ZQIUPAC::TokenCode token : tokens) {
-      std::unique_ptr<ParseFragment> fragment = ZQIUPAC::BuildNamedRingSystem(*mol, token, 0);
-      benchmark::DoNotOptimize(fragment.get());
-      ++fragments;
-      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
-    }
-  }
+  const std::vector<ZQIUPAC::TokenCode> tokens = AnsweredTokens(
+      [](ZQMolBase& mol, ZQIUPAC::TokenCode token) { return ZQIUPAC::BuildNamedRingSystem(mol, token, 0); });
+  const BuildCounts counts = TimeBuilds(state, tokens.size(), [&tokens](std::size_t i, ZQMolBase& mol) {
+    return ZQIUPAC::BuildNamedRingSystem(mol, tokens[i], 0);
+  });
   state.counters["tokens"] = static_cast<double>(tokens.size());
-  state.counters["fragments_per_second"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+  ReportRate(state, "fragments_per_second", counts.built);
 }
 BENCHMARK(BM_NamedRingSystemDispatch);
 
 // Every token code that gives a group, found once before timing.
 void BM_SubstituentPrefixes(benchmark::State& state) {
-  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
-  std::vector<ZQIUPAC::TokenCode> tokens;
-  for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
-    if (ZQIUPAC::BuildSubstituentPrefix(*mol, static_cast<ZQIUPAC::TokenCode>(code)) != nullptr)
-      tokens.push_back(static_cast<ZQIUPAC::TokenCode>(code));
-  }
-  mol.reset(ROVeza::ZQNewMol());
-  std::int64_t groups = 0;
-  for (auto _ : state) {
-    for (ZQIUPAC::TokenCode token : tokens) {
-      benchmark::DoNotOptimize(ZQIUPAC::BuildSubstituentPrefix(*mol, token));
-      ++groups;
-      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
-    }
-  }
-  state.counters["groups_per_second"] = benchmark::Counter(static_cast<double>(groups), benchmark::Counter::kIsRate);
+  const std::vector<ZQIUPAC::TokenCode> tokens = AnsweredTokens(ZQIUPAC::BuildSubstituentPrefix);
+  const BuildCounts counts = TimeBuilds(state, tokens.size(), [&tokens](std::size_t i, ZQMolBase& mol) {
+    return ZQIUPAC::BuildSubstituentPrefix(mol, tokens[i]);
+  });
+  ReportRate(state, "groups_per_second", counts.built);
 }
 BENCHMARK(BM_SubstituentPrefixes);
 
 // Every token of both builders at the ortho, meta and para positions.
 void BM_BenzeneDerivatives(benchmark::State& state) {
-  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
   struct Call {
     bool derivative;
     ZQIUPAC::TokenCode token;
     unsigned k;
   };
   std::vector<Call> calls;
-  for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
-    const auto token = static_cast<ZQIUPAC::TokenCode>(code);
-    for (unsigned k = 2; k <= 4; ++k) {
-      if (ZQIUPAC::BuildSubstitutedBenzene(*mol, token, k) != nullptr) calls.push_back({false, token, k});
-      if (ZQIUPAC::BuildRingDerivative(*mol, token, k) != nullptr) calls.push_back({true, token, k});
+  {
+    std::unique_ptr<ZQMolBase> probe(ROVeza::ZQNewMol());
+    for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
+      const auto token = static_cast<ZQIUPAC::TokenCode>(code);
+      for (unsigned k = 2; k <= 4; ++k) {
+        if (ZQIUPAC::BuildSubstitutedBenzene(*probe, token, k) != nullptr) calls.push_back({false, token, k});
+        if (ZQIUPAC::BuildRingDerivative(*probe, token, k) != nullptr) calls.push_back({true, token, k});
+      }
     }
   }
-  mol.reset(ROVeza::ZQNewMol());
-  std::int64_t fragments = 0;
-  for (auto _ : state) {
-    for (const Call& call : calls) {
-      std::unique_ptr<ParseFragment> fragment = call.derivative
-                                                    ? ZQIUPAC::BuildRingDerivative(*mol, call.token, call.k)
-                                                    : ZQIUPAC::BuildSubstitutedBenzene(*mol, call.token, call.k);
-      benchmark::DoNotOptimize(fragment.get());
-      ++fragments;
-      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
-    }
-  }
-  state.counters["fragments_per_second"] =
-      benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+  const BuildCounts counts = TimeBuilds(state, calls.size(), [&calls](std::size_t i, ZQMolBase& mol) {
+    const Call& call = calls[i];
+    return call.derivative ? ZQIUPAC::BuildRingDerivative(mol, call.token, call.k)
+                           : ZQIUPAC::BuildSubstitutedBenzene(mol, call.token, call.k);
+  });
+  ReportRate(state, "fragments_per_second", counts.built);
 }
 BENCHMARK(BM_BenzeneDerivatives);
+
+// The parent dispatch over a list of tokens, into one molecule replaced
+// every 10,000 atoms.
+BuildCounts TimeParentTokens(benchmark::State& state, const std::vector<ZQIUPAC::TokenCode>& tokens) {
+  return TimeBuilds(state, tokens.size(), [&tokens](std::size_t i, ZQMolBase& mol) {
+    return ZQIUPAC::BuildParentFragment(mol, tokens[i]);
+  });
+}
 
 // Every code the parent dispatch answers, each through BuildParentFragment;
 // the count of codes is reported with the rate.
 void BM_ParentDispatchAllCodes(benchmark::State& state) {
-  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
-  std::vector<ZQIUPAC::TokenCode> tokens;
-  for (int code = 0; code < ZQIUPAC::kTokenCodeCount; ++code) {
-    if (ZQIUPAC::BuildParentFragment(*mol, static_cast<ZQIUPAC::TokenCode>(code)) != nullptr)
-      tokens.push_back(static_cast<ZQIUPAC::TokenCode>(code));
-  }
-  mol.reset(ROVeza::ZQNewMol());
-  std::int64_t fragments = 0;
-  for (auto _ : state) {
-    for (ZQIUPAC::TokenCode token : tokens) {
-      benchmark::DoNotOptimize(ZQIUPAC::BuildParentFragment(*mol, token).get());
-      ++fragments;
-      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
-    }
-  }
+  const std::vector<ZQIUPAC::TokenCode> tokens = AnsweredTokens(ZQIUPAC::BuildParentFragment);
+  const BuildCounts counts = TimeParentTokens(state, tokens);
   state.counters["codes"] = static_cast<double>(tokens.size());
-  state.counters["fragments_per_second"] =
-      benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
+  ReportRate(state, "fragments_per_second", counts.built);
 }
 BENCHMARK(BM_ParentDispatchAllCodes);
 
-// The parent dispatch over the 489 codes of the first parent builder (the
-// codes whose base builder is not in yet answer nothing and count as none).
+// The parent dispatch over a builder's tokens (each tried by the builders
+// before it first); codes whose base builder answers nothing count as none.
+void RunParentTokens(benchmark::State& state, const std::vector<ZQIUPAC::TokenCode>& tokens) {
+  const BuildCounts counts = TimeParentTokens(state, tokens);
+  ReportRate(state, "fragments_per_second", counts.built);
+  ReportRate(state, "atoms_per_second", counts.atoms);
+}
+
+// The parent dispatch over the 489 codes of the first parent builder.
 void BM_ParentFragments(benchmark::State& state) {
-  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
-  const std::size_t codes = ZQIUPAC::parent_table::ParentCodeCount();
-  std::int64_t fragments = 0, atoms = 0;
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < codes; ++i) {
-      const unsigned before = mol->AtomCount();
-      const auto token = static_cast<ZQIUPAC::TokenCode>(ZQIUPAC::parent_table::ParentCodeAt(i));
-      std::unique_ptr<ParseFragment> fragment = ZQIUPAC::BuildParentFragment(*mol, token);
-      benchmark::DoNotOptimize(fragment.get());
-      atoms += mol->AtomCount() - before;
-      fragments += fragment != nullptr;
-      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
-    }
-  }
-  state.counters["fragments_per_second"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
-  state.counters["atoms_per_second"] = benchmark::Counter(static_cast<double>(atoms), benchmark::Counter::kIsRate);
+  std::vector<ZQIUPAC::TokenCode> tokens;
+  for (std::size_t i = 0; i < ZQIUPAC::parent_table::ParentCodeCount(); ++i)
+    tokens.push_back(static_cast<ZQIUPAC::TokenCode>(ZQIUPAC::parent_table::ParentCodeAt(i)));
+  RunParentTokens(state, tokens);
 }
 BENCHMARK(BM_ParentFragments);
 
-// The parent dispatch over a builder's tokens (each tried by the builders
-// before it first), into one molecule replaced every 10,000 atoms.
-void RunParentTokens(benchmark::State& state, const std::vector<ZQIUPAC::TokenCode>& tokens) {
-  std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
-  std::int64_t fragments = 0, atoms = 0;
-  for (auto _ : state) {
-    for (ZQIUPAC::TokenCode token : tokens) {
-      const unsigned before = mol->AtomCount();
-      std::unique_ptr<ParseFragment> fragment = ZQIUPAC::BuildParentFragment(*mol, token);
-      benchmark::DoNotOptimize(fragment.get());
-      atoms += mol->AtomCount() - before;
-      fragments += fragment != nullptr;
-      if (mol->AtomCount() >= 10000) mol.reset(ROVeza::ZQNewMol());
-    }
-  }
-  state.counters["fragments_per_second"] = benchmark::Counter(static_cast<double>(fragments), benchmark::Counter::kIsRate);
-  state.counters["atoms_per_second"] = benchmark::Counter(static_cast<double>(atoms), benchmark::Counter::kIsRate);
+// The codes of a parent builder's table, in row order.
+std::vector<ZQIUPAC::TokenCode> TableCodes(const ZQIUPAC::ParentCaseTable& table) {
+  return std::vector<ZQIUPAC::TokenCode>(table.codes.begin(), table.codes.end());
 }
 
 // The second parent builder: the codes of its table and "DESYL".
 void BM_ParentFragmentsDToH(benchmark::State& state) {
-  namespace table = ZQIUPAC::parent_table::d_to_h;
   std::vector<ZQIUPAC::TokenCode> tokens{ZQIUPAC::Tok::DESYL};
-  for (std::size_t i = 0; i < table::CodeCount(); ++i) tokens.push_back(static_cast<ZQIUPAC::TokenCode>(table::CodeAt(i)));
+  for (ZQIUPAC::TokenCode code : TableCodes(ZQIUPAC::parent_table::DToH())) tokens.push_back(code);
   RunParentTokens(state, tokens);
 }
 BENCHMARK(BM_ParentFragmentsDToH);
 
 // The third parent builder: the codes of its table.
 void BM_ParentFragmentsIToR(benchmark::State& state) {
-  namespace table = ZQIUPAC::parent_table::i_to_r;
-  std::vector<ZQIUPAC::TokenCode> tokens;
-  for (std::size_t i = 0; i < table::CodeCount(); ++i) tokens.push_back(static_cast<ZQIUPAC::TokenCode>(table::CodeAt(i)));
-  RunParentTokens(state, tokens);
+  RunParentTokens(state, TableCodes(ZQIUPAC::parent_table::IToR()));
 }
 BENCHMARK(BM_ParentFragmentsIToR);
 

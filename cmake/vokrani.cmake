@@ -74,3 +74,26 @@ function(vk_fuzz name source)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# vk_generate(<target> <generator> OUTPUT <files>... [DEPENDS <files>...]
+#             ARGS <arguments>... COMMENT <text>)
+# Runs a generator program of tools/ at build time as `<generator>
+# <arguments>...` and compiles what it writes into the target. The command
+# reruns when the generator or a file named under DEPENDS changes; the
+# folders of the outputs are made first.
+function(vk_generate target generator)
+  cmake_parse_arguments(ARG "" "COMMENT" "OUTPUT;DEPENDS;ARGS" ${ARGN})
+  set(output_dirs)
+  foreach(output ${ARG_OUTPUT})
+    get_filename_component(dir ${output} DIRECTORY)
+    list(APPEND output_dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES output_dirs)
+  add_custom_command(
+    OUTPUT ${ARG_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dirs}
+    COMMAND ${generator} ${ARG_ARGS}
+    DEPENDS ${generator} ${ARG_DEPENDS}
+    COMMENT "${ARG_COMMENT}")
+  target_sources(${target} PRIVATE ${ARG_OUTPUT})
+endfunction()

@@ -11,11 +11,22 @@
 
 #include "chem/binary/binary_io_handler.h"
 #include "chem/binary/record.h"
+#include "chem/binary/standard_records.h"
 #include "platform/memory_stream.h"
 #include "system/base.h"
 #include "system/type_id.h"
 
 namespace binary_test {
+
+// A handler with the whole standard record set, made on first use.
+inline ROVeza::ZQBinaryIOHandler& StandardSetHandler() {
+  static ROVeza::ZQBinaryIOHandler handler = [] {
+    ROVeza::ZQBinaryIOHandler h;
+    ROVeza::ZQStandardBinaryIOInitialiser(h);
+    return h;
+  }();
+  return handler;
+}
 
 // "01 8A 3F" -> the three bytes (blanks ignored).
 inline std::string Bytes(const std::string& hex) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "binary_test_support.h"
 #include "chem/binary/record_dispatch.h"
 #include "chem/binary/rotor_records.h"
 #include "chem/binary/standard_records.h"
@@ -25,13 +26,8 @@ using Conf = ZQMCMolBase::Conf;
 
 // The molecule's record as the standard set writes it (uncompressed).
 std::string Record(const ZQMCMolBase& mol) {
-  static ZQBinaryIOHandler handler = [] {
-    ZQBinaryIOHandler h;
-    ZQStandardBinaryIOInitialiser(h);
-    return h;
-  }();
   ZQPlatform::zqosstream out;
-  EXPECT_TRUE(ZQBWriteMCMolRecord(out, mol, handler));
+  EXPECT_TRUE(ZQBWriteMCMolRecord(out, mol, binary_test::StandardSetHandler()));
   return out.GetString();
 }
 

@@ -27,13 +27,8 @@ using namespace ROVeza;
 
 // The molecule's record as the standard set writes it.
 std::string Record(const ZQMolBase& mol) {
-  static ZQBinaryIOHandler handler = [] {
-    ZQBinaryIOHandler h;
-    ZQStandardBinaryIOInitialiser(h);
-    return h;
-  }();
   ZQPlatform::zqosstream out;
-  EXPECT_TRUE(ZQBWriteMolRecord(out, mol, handler));
+  EXPECT_TRUE(ZQBWriteMolRecord(out, mol, binary_test::StandardSetHandler()));
   return out.GetString();
 }
 

@@ -37,7 +37,7 @@ using ZQIUPAC::MakeLocant;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 // Mass 200 marks the acid carbon when no position holds it.
 constexpr unsigned kAcidMark = 200;

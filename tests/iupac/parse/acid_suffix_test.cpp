@@ -26,16 +26,12 @@ using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
 // A parse of `name` whose first token (the stem) has been read.
-struct StemRun {
-  explicit StemRun(const char* name, std::int32_t state = 0) : parser(*mol, name) {
+struct StemRun : name_test::ParserRun {
+  explicit StemRun(const char* name, std::int32_t state = 0) : ParserRun(name) {
     parser.state = state;
     stem = parser.lexer.NextToken();
   }
-  bool Suffix(TokenCode replacement = 0) {
-    ok = parser.ParseAcidSuffix(stem, replacement);
-    messages = capture.Take();
-    return ok;
-  }
+  bool Suffix(TokenCode replacement = 0) { return Keep(parser.ParseAcidSuffix(stem, replacement)); }
   // The structure after the finishing steps of a parse.
   std::string Smiles() {
     ZQIUPAC::FinishParsedStructure(parser, ok);
@@ -47,22 +43,11 @@ struct StemRun {
     return n;
   }
 
-  MessageCapture capture;
-  ROVeza::ZQGraphMol mol;
-  NameParser parser;
   TokenCode stem = 0;
-  bool ok = false;
-  std::string messages;
 };
 
-bool SuffixStepBuilt() {
-  ROVeza::ZQGraphMol mol;
-  NameParser parser(*mol, "X");
-  return parser.BuildAcidStem(Tok::ACET, Tok::IC, 0) != nullptr;
-}
-
 #define REQUIRE_PARENT_SUFFIX() \
-  if (!SuffixStepBuilt()) GTEST_SKIP() << "AttachParentSuffix not built yet"
+  if (!name_test::AcidStemBuilderBuilt()) GTEST_SKIP() << "AttachParentSuffix not built yet"
 
 unsigned Count(const ROVeza::ZQMolBase& mol, unsigned element, int charge) {
   unsigned n = 0;
@@ -189,21 +174,12 @@ TEST(AcidSuffix, SubstituentFormsAndCopies) {
 }
 
 // The salt step on `name`, after a cation built by `cation` (a SMILES).
-struct SaltRun {
-  SaltRun(const char* name, const char* cation) : parser(*mol, name) {
+struct SaltRun : name_test::ParserRun {
+  SaltRun(const char* name, const char* cation) : ParserRun(name) {
     if (cation != nullptr) ROVeza::ZQReadSmilesString(*mol, cation);
     parser.state = 5;
   }
-  bool Anion(unsigned count, bool doubling) {
-    ok = parser.ParseSaltAnion(count, doubling);
-    messages = capture.Take();
-    return ok;
-  }
-  MessageCapture capture;
-  ROVeza::ZQGraphMol mol;
-  NameParser parser;
-  bool ok = false;
-  std::string messages;
+  bool Anion(unsigned count, bool doubling) { return Keep(parser.ParseSaltAnion(count, doubling)); }
 };
 
 TEST(SaltAnion, CountsDoublingAndSaltWord) {

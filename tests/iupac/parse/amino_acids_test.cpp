@@ -16,6 +16,7 @@
 #include "iupac/parse/builders/amino_acids.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "system/iterator.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ using ZQIUPAC::PlainLocant;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-struct Built {
-  std::unique_ptr<ZQMolBase> mol{ROVeza::ZQNewMol()};
-  std::unique_ptr<ParseFragment> fragment;
-  explicit Built(TokenCode token) : fragment(ZQIUPAC::BuildParentSToZ(*mol, token)) {}
-};
+using Built = name_test::BuiltBy<ZQIUPAC::BuildParentSToZ>;
 
 constexpr LocantCode kAlpha = MakeLocant(ZQIUPAC::kLocantKindAlpha, 0);
 constexpr LocantCode kBeta = MakeLocant(ZQIUPAC::kLocantKindBeta, 0);

@@ -16,6 +16,7 @@
 #include "iupac/parse/builders/benzene_derivatives.h"
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ using ZQIUPAC::PlainLocant;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 using Builder = std::unique_ptr<ParseFragment> (*)(ZQMolBase&, TokenCode, unsigned);
 

@@ -29,6 +29,7 @@
 #include "iupac/parse/name_parser.h"
 #include "iupac/parse/parse_builder_hooks.h"
 #include "system/interface/message_capture.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -44,34 +45,12 @@ namespace Tok = ZQIUPAC::Tok;
 constexpr LocantCode kN = 0x03000000;
 constexpr LocantCode kO = 0x04000000;
 
-std::string Canonical(const ZQMolBase& mol) {
-  std::string text;
-  ROVeza::ZQWriteCanonicalIsomericSmiles(text, mol);
-  return text;
-}
-
-std::string CanonicalOfSmiles(const char* smiles) {
-  ROVeza::ZQGraphMol mol;
-  EXPECT_TRUE(ROVeza::ZQReadSmilesString(*mol, smiles)) << smiles;
-  return Canonical(*mol);
-}
-
-struct NameCase {
-  const char* name;
-  const char* smiles;
-};
-
-// Parses each name and compares the structure with the SMILES; no message
-// may be printed for an accepted name.
-void ExpectStructures(const std::vector<NameCase>& cases) {
-  for (const NameCase& c : cases) {
-    ROVeza::ZQGraphMol mol;
-    MessageCapture capture;
-    EXPECT_TRUE(ZQIUPAC::ParseNameToStructure(*mol, c.name)) << c.name << "\n" << capture.Take();
-    EXPECT_EQ(Canonical(*mol), CanonicalOfSmiles(c.smiles)) << c.name;
-    EXPECT_EQ(capture.Take(), "") << c.name;
-  }
-}
+using name_test::Canonical;
+using name_test::CanonicalOfSmiles;
+using name_test::ExpectStructures;
+using name_test::NameCase;
+using name_test::NewAtomWithH;
+using name_test::OneSlot;
 
 // The caret line that a refusal prints: the column of the caret.
 std::size_t CaretColumn(const std::string& messages) {
@@ -82,18 +61,6 @@ std::size_t CaretColumn(const std::string& messages) {
 }
 
 // ---- stand-ins for builders of other parts of the library ----
-
-ZQAtomBase* NewAtomWithH(ZQMolBase& mol, unsigned element, unsigned h) {
-  ZQAtomBase* atom = mol.NewAtom(element);
-  atom->SetImplicitHCount(h);
-  return atom;
-}
-
-std::unique_ptr<ParseFragment> OneSlot(ZQAtomBase* atom) {
-  auto fragment = std::make_unique<ParseFragment>(1);
-  fragment->atoms[0] = atom;
-  return fragment;
-}
 
 std::unique_ptr<ParseFragment> StandInParent(ZQMolBase& mol, ZQIUPAC::TokenCode token) {
   switch (token) {
@@ -468,12 +435,8 @@ std::unique_ptr<ParseFragment> NitrogenGroup(ZQMolBase& mol, ZQIUPAC::TokenCode 
 }
 
 class PerMultiplier : public ::testing::Test {
- protected:
-  void SetUp() override { previous_ = ZQIUPAC::SetParentFragmentBuilder(NitrogenGroup); }
-  void TearDown() override { ZQIUPAC::SetParentFragmentBuilder(previous_); }
-
  private:
-  ZQIUPAC::ParentFragmentBuilder previous_ = nullptr;
+  name_test::ScopedParentBuilder standIn_{NitrogenGroup};
 };
 
 TEST_F(PerMultiplier, RepeatedLocantsArePrimed) {

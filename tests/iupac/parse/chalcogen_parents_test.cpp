@@ -14,6 +14,7 @@
 #include "fragment_support.h"
 #include "iupac/locants.h"
 #include "iupac/parse/builders/parent_builders.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ using ZQIUPAC::PlainLocant;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-struct Built {
-  std::unique_ptr<ZQMolBase> mol{ROVeza::ZQNewMol()};
-  std::unique_ptr<ParseFragment> fragment;
-  explicit Built(TokenCode token) : fragment(ZQIUPAC::BuildParentSToZ(*mol, token)) {}
-  std::string dump() const { return fragment ? Dump(*mol, *fragment) : "null"; }
-};
+using Built = name_test::BuiltBy<ZQIUPAC::BuildParentSToZ>;
 
 // A unit's SMILES with "X" for the chalcogen and its tokens by element (O,
 // S, Se, Te).

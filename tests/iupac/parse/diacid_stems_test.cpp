@@ -35,7 +35,7 @@ using ZQIUPAC::ParseFragment;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 struct StemCase {
   TokenCode stem;

@@ -55,11 +55,7 @@ TEST(DriverRingParents, Refusals) {
 }
 
 TEST(DriverRingParents, CarbonSuffixesOnNaphthalene) {
-  {
-    ROVeza::ZQGraphMol probe;
-    NameParser parser(*probe, "X");
-    if (parser.BuildAcidStem(Tok::ACET, Tok::IC, 0) == nullptr) GTEST_SKIP() << "AttachParentSuffix not built yet";
-  }
+  if (!name_test::AcidStemBuilderBuilt()) GTEST_SKIP() << "AttachParentSuffix not built yet";
   name_test::ExpectStructures({
       {"2-NAPHTHOIC ACID", "OC(=O)c1ccc2ccccc2c1"},
       {"1-NAPHTHALDEHYDE", "O=Cc1cccc2ccccc12"},

@@ -16,6 +16,7 @@
 #include "iupac/locants.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/token_table.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ using ZQIUPAC::ParseFragment;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-struct Built {
-  std::unique_ptr<ZQMolBase> mol{ROVeza::ZQNewMol()};
-  std::unique_ptr<ParseFragment> fragment;
-  explicit Built(TokenCode token) : fragment(ZQIUPAC::BuildParentSToZ(*mol, token)) {}
-  std::string dump() const { return fragment ? Dump(*mol, *fragment) : "null"; }
-};
+using Built = name_test::BuiltBy<ZQIUPAC::BuildParentSToZ>;
 
 struct ElementCase {
   TokenCode token;

@@ -23,6 +23,7 @@
 #include "iupac/parse/builders/hydride_builders.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "system/iterator.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ using ZQIUPAC::ParseFragment;
 using ZQIUPAC::PlainLocant;
 namespace Tok = ZQIUPAC::Tok;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 unsigned BondCount(const ZQMolBase& mol) { return mol.BondCount(); }
 

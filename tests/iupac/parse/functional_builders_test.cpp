@@ -19,6 +19,7 @@
 #include "iupac/parse/builders/substituent_prefixes.h"
 #include "iupac/parse/token_table.h"
 #include "system/iterator.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using ZQIUPAC::ParseFragment;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 enum Record { kNothing, kKey8, kO, kN, kSN, kSNN, kKey7 };
 

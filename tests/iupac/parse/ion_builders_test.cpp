@@ -16,6 +16,7 @@
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/token_table.h"
 #include "system/iterator.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using ROVeza::ZQMolBase;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 std::string IonKey(TokenCode token, bool ionic) {
   auto mol = NewMol();
@@ -216,7 +217,7 @@ TEST(IonOrElement, OtherTokensAndUnknownCodesBuildNothing) {
 std::unique_ptr<ZQIUPAC::ParseFragment> NoParent(ZQMolBase&, TokenCode) { return nullptr; }
 
 TEST(IonOrElement, AnionWithoutParentFragmentBuildsNothing) {
-  const ZQIUPAC::ParentFragmentBuilder previous = ZQIUPAC::SetParentFragmentBuilder(NoParent);
+  const name_test::ScopedParentBuilder stand_in(NoParent);
   for (TokenCode token : {Tok::SULFATE, Tok::TOSYLATE}) {
     for (unsigned char flag : {0, 1}) {
       auto mol = NewMol();
@@ -224,7 +225,6 @@ TEST(IonOrElement, AnionWithoutParentFragmentBuildsNothing) {
       EXPECT_EQ(mol->AtomCount(), 0u) << token;
     }
   }
-  ZQIUPAC::SetParentFragmentBuilder(previous);
 }
 
 }  // namespace

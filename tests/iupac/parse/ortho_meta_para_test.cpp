@@ -52,29 +52,21 @@ TEST(OrthoMetaPara, RefusedCombinations) {
 }
 
 // The step run on the text after the prefix, in the given parser state.
-struct Step {
-  Step(const char* rest, std::int32_t state, std::uint32_t multiplier = 1) : parser(*mol, rest) {
+struct Step : name_test::ParserRun {
+  Step(const char* rest, std::int32_t state, std::uint32_t multiplier = 1) : ParserRun(rest) {
     parser.state = state;
     parser.scope->multiplier = multiplier;
   }
   bool Run(unsigned kind = ZQIUPAC::kLocantKindPara, unsigned index = 4) {
     const LocantCode prefix = MakeLocant(kind, 0);
-    ok = parser.ParseOrthoMetaPara(prefix, kind == ZQIUPAC::kLocantKindOrtho ? MakeLocant(ZQIUPAC::kLocantKindO, 0)
-                                                                             : prefix,
-                                   index);
-    messages = capture.Take();
-    return ok;
+    return Keep(parser.ParseOrthoMetaPara(
+        prefix, kind == ZQIUPAC::kLocantKindOrtho ? MakeLocant(ZQIUPAC::kLocantKindO, 0) : prefix, index));
   }
   std::vector<ZQIUPAC::AttachmentRecord> Pending() const {
     std::vector<ZQIUPAC::AttachmentRecord> records;
     for (auto* r = parser.scope->pending; r != nullptr; r = r->next) records.push_back(*r);
     return records;
   }
-  MessageCapture capture;
-  ROVeza::ZQGraphMol mol;
-  NameParser parser;
-  bool ok = false;
-  std::string messages;
 };
 
 TEST(OrthoMetaPara, SubstituentCopiesAndTheirLocants) {
@@ -156,11 +148,7 @@ TEST(OrthoMetaPara, BenzidineEntries) {
 }
 
 TEST(OrthoMetaPara, SuffixFormsOfAnisAndTolu) {
-  {
-    ROVeza::ZQGraphMol probe;
-    NameParser parser(*probe, "X");
-    if (parser.BuildAcidStem(Tok::ACET, Tok::IC, 0) == nullptr) GTEST_SKIP() << "AttachParentSuffix not built yet";
-  }
+  if (!name_test::AcidStemBuilderBuilt()) GTEST_SKIP() << "AttachParentSuffix not built yet";
   name_test::ExpectStructures({
       {"P-TOLUIC ACID", "Cc1ccc(cc1)C(=O)O"},
       {"p-toluamide", "Cc1ccc(cc1)C(N)=O"},

@@ -23,10 +23,11 @@
 #include "iupac/parse/builders/parent_a_to_c_table.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/parent_case_runner.h"
-#include "iupac/parse/builders/parent_i_to_r_table.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
 #include "system/iterator.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ using ZQIUPAC::PlainLocant;
 namespace Tok = ZQIUPAC::Tok;
 namespace table = ZQIUPAC::parent_table;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 std::vector<ZQAtomBase*> AtomsOf(const ZQMolBase& mol) {
   std::vector<ZQAtomBase*> atoms;
@@ -160,8 +161,12 @@ struct Table {
 
 const Table kFirst = {table::ParentRowCount, table::ParentRowAt, table::ParentRowOf,
                       table::ParentCodeCount, table::ParentCodeAt, ZQIUPAC::BuildParentAToC};
-const Table kThird = {table::i_to_r::RowCount, table::i_to_r::RowAt, table::i_to_r::RowOf,
-                      table::i_to_r::CodeCount, table::i_to_r::CodeAt, ZQIUPAC::BuildParentIToR};
+const Table kThird = {[] { return table::IToR().RowCount(); },
+                      [](std::size_t r) -> const table::ParentRowSpec& { return table::IToR().RowAt(r); },
+                      [](unsigned token) { return table::IToR().RowOf(token); },
+                      [] { return table::IToR().CodeCount(); },
+                      [](std::size_t i) { return table::IToR().CodeAt(i); },
+                      ZQIUPAC::BuildParentIToR};
 
 // Codes of a row.
 std::vector<unsigned> CodesOf(const Table& t, std::size_t row) {
@@ -221,13 +226,8 @@ std::unique_ptr<ParseFragment> IsoureaStandIn(ZQMolBase& mol, ZQIUPAC::TokenCode
   return fragment;
 }
 
-class StandIn {
- public:
-  StandIn() : previous_(ZQIUPAC::SetParentFragmentBuilder(IsoureaStandIn)) {}
-  ~StandIn() { ZQIUPAC::SetParentFragmentBuilder(previous_); }
-
- private:
-  ZQIUPAC::ParentFragmentBuilder previous_;
+struct StandIn : name_test::ScopedParentBuilder {
+  StandIn() : ScopedParentBuilder(IsoureaStandIn) {}
 };
 
 // --- the tables --------------------------------------------------------------
@@ -382,13 +382,12 @@ TEST(ParentDispatch, UnknownTokensBuildNothing) {
 // when that parent is not known.
 TEST(ParentDispatch, DerivedCasesCheckTheirBase) {
   auto none = [](ZQMolBase&, ZQIUPAC::TokenCode) -> std::unique_ptr<ParseFragment> { return nullptr; };
-  const ZQIUPAC::ParentFragmentBuilder previous = ZQIUPAC::SetParentFragmentBuilder(none);
+  const name_test::ScopedParentBuilder stand_in(none);
   for (ZQIUPAC::TokenCode token : {Tok::BESYLATE, Tok::BROSYLIC, Tok::L2_ISOUREIDO, Tok::L3_ISOSELENOUREIDO}) {
     auto mol = NewMol();
     EXPECT_EQ(ZQIUPAC::BuildParentAToC(*mol, token), nullptr) << token;
     EXPECT_EQ(mol->AtomCount(), 0u) << token;
   }
-  ZQIUPAC::SetParentFragmentBuilder(previous);
 }
 
 // The case runner on a row that names no special slot: the base's special
@@ -417,12 +416,7 @@ TEST(ParentCaseRunner, UnnamedSpecialSlots) {
 
 // --- facts of single cases ---------------------------------------------------
 
-struct Built {
-  std::unique_ptr<ZQMolBase> mol = NewMol();
-  std::unique_ptr<ParseFragment> fragment;
-  explicit Built(ZQIUPAC::TokenCode token) : fragment(ZQIUPAC::BuildParentAToC(*mol, token)) {}
-  ZQAtomBase* At(unsigned n) const { return fragment->FindAtom(PlainLocant(n)); }
-};
+using Built = name_test::BuiltBy<ZQIUPAC::BuildParentAToC>;
 
 TEST(ParentAToC, AcyclicFacts) {
   {

@@ -16,8 +16,9 @@
 #include "fragment_support.h"
 #include "iupac/locants.h"
 #include "iupac/parse/builders/parent_builders.h"
-#include "iupac/parse/builders/parent_d_to_h_table.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ using ZQIUPAC::MakeLocant;
 using ZQIUPAC::ParseFragment;
 using ZQIUPAC::PlainLocant;
 namespace Tok = ZQIUPAC::Tok;
-namespace table = ZQIUPAC::parent_table::d_to_h;
+const ZQIUPAC::ParentCaseTable& table = ZQIUPAC::parent_table::DToH();
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 std::unique_ptr<ParseFragment> Build(ZQMolBase& mol, unsigned code) {
   return ZQIUPAC::BuildParentDToH(mol, static_cast<ZQIUPAC::TokenCode>(code));
@@ -55,22 +56,10 @@ const std::set<unsigned> kCodes = {
 
 TEST(ParentDToH, AnswersExactlyItsCodes) {
   ASSERT_EQ(kCodes.size(), 133u);
-  unsigned outside = 0;
-  for (unsigned code = 0; code < 2634; ++code) {
-    auto mol = NewMol();
-    std::unique_ptr<ParseFragment> fragment = Build(*mol, code);
-    if (kCodes.count(code)) {
-      EXPECT_NE(fragment, nullptr) << code;
-      if (code < 914 || code > 1241) ++outside;
-    } else {
-      EXPECT_EQ(fragment, nullptr) << code;
-      EXPECT_EQ(mol->AtomCount(), 0u) << code;
-    }
-  }
-  EXPECT_EQ(outside, 17u);
+  EXPECT_EQ(name_test::ExpectAnswersExactly(ZQIUPAC::BuildParentDToH, kCodes, 914, 1241), 17u);
   // The table holds all of them but "DESYL".
-  EXPECT_EQ(table::CodeCount(), 132u);
-  EXPECT_LT(table::RowOf(Tok::DESYL), 0);
+  EXPECT_EQ(table.CodeCount(), 132u);
+  EXPECT_LT(table.RowOf(Tok::DESYL), 0);
 }
 
 TEST(ParentDToH, ElementWords) {
@@ -94,10 +83,7 @@ TEST(ParentDToH, ElementWords) {
   }
 }
 
-struct KeyCase {
-  unsigned code;
-  const char* smiles;
-};
+using KeyCase = name_test::CodeSmiles;
 
 // Each unit in the hydride form its row states, written from the compound
 // it names; bond orders do not count, hydrogens and charges do.
@@ -147,31 +133,17 @@ const KeyCase kKeyCases[] = {
     {1233, "CC1=CC(=O)Oc2cc(O)ccc21"},
 };
 
+// Every row of the table but the element words (checked on their own) has
+// its compound; "DESYL", without a row, too.
 TEST(ParentDToH, ConstitutionMatchesTheNamedCompound) {
-  std::set<int> rows;
-  for (const KeyCase& c : kKeyCases) {
-    auto mol = NewMol();
-    std::unique_ptr<ParseFragment> fragment = Build(*mol, c.code);
-    ASSERT_NE(fragment, nullptr) << c.code;
-    const std::string expected = ConstitutionKeyOfSmiles(c.smiles);
-    ASSERT_FALSE(expected.empty()) << c.code << ": " << c.smiles;
-    EXPECT_EQ(ConstitutionKey(*mol), expected) << c.code << " " << c.smiles;
-    rows.insert(table::RowOf(c.code));
-  }
-  // Every row of the table but the element words (checked on their own)
-  // has its compound; "DESYL", without a row, too.
-  rows.erase(-1);
-  std::size_t compound_rows = 0;
-  for (std::size_t r = 0; r < table::RowCount(); ++r)
-    compound_rows += table::RowAt(r).base != ZQIUPAC::parent_table::kAtom;
-  EXPECT_EQ(rows.size(), compound_rows);
+  name_test::ExpectRowsMatchTheirCompounds(ZQIUPAC::BuildParentDToH, table, kKeyCases);
 }
 
 // Tokens that share a case build the same fragment, locants and all.
 TEST(ParentDToH, SynonymsGiveOneFragment) {
   std::map<int, std::string> first;
   for (unsigned code : kCodes) {
-    const int r = table::RowOf(code);
+    const int r = table.RowOf(code);
     if (r < 0) continue;
     auto mol = NewMol();
     std::unique_ptr<ParseFragment> fragment = Build(*mol, code);

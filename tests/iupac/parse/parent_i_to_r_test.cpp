@@ -18,9 +18,10 @@
 #include "fragment_support.h"
 #include "iupac/locants.h"
 #include "iupac/parse/builders/parent_builders.h"
-#include "iupac/parse/builders/parent_i_to_r_table.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
 #include "system/iterator.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ using ZQIUPAC::MakeLocant;
 using ZQIUPAC::ParseFragment;
 using ZQIUPAC::PlainLocant;
 namespace Tok = ZQIUPAC::Tok;
-namespace table = ZQIUPAC::parent_table::i_to_r;
+const ZQIUPAC::ParentCaseTable& table = ZQIUPAC::parent_table::IToR();
 
 std::unique_ptr<ParseFragment> Build(ZQMolBase& mol, unsigned code) {
   return ZQIUPAC::BuildParentIToR(mol, static_cast<ZQIUPAC::TokenCode>(code));
@@ -65,20 +66,8 @@ const std::set<unsigned> kCodes = {
 
 TEST(ParentIToR, AnswersExactlyItsCodes) {
   ASSERT_EQ(kCodes.size(), 265u);
-  unsigned outside = 0;
-  for (unsigned code = 0; code < 2634; ++code) {
-    std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
-    std::unique_ptr<ParseFragment> fragment = Build(*mol, code);
-    if (kCodes.count(code)) {
-      EXPECT_NE(fragment, nullptr) << code;
-      if (code < 1242 || code > 2008) ++outside;
-    } else {
-      EXPECT_EQ(fragment, nullptr) << code;
-      EXPECT_EQ(mol->AtomCount(), 0u) << code;
-    }
-  }
-  EXPECT_EQ(outside, 11u);
-  EXPECT_EQ(table::CodeCount(), kCodes.size());
+  EXPECT_EQ(name_test::ExpectAnswersExactly(ZQIUPAC::BuildParentIToR, kCodes, 1242, 2008), 11u);
+  EXPECT_EQ(table.CodeCount(), kCodes.size());
 }
 
 TEST(ParentIToR, ElementWords) {
@@ -103,10 +92,7 @@ TEST(ParentIToR, ElementWords) {
   }
 }
 
-struct KeyCase {
-  unsigned code;
-  const char* smiles;
-};
+using KeyCase = name_test::CodeSmiles;
 
 // Each unit written from the compound its row names; bond orders do not
 // count, hydrogens and charges do.
@@ -219,20 +205,7 @@ const KeyCase kKeyCases[] = {
 };
 
 TEST(ParentIToR, ConstitutionMatchesTheNamedCompound) {
-  std::set<int> rows;
-  for (const KeyCase& c : kKeyCases) {
-    std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
-    std::unique_ptr<ParseFragment> fragment = Build(*mol, c.code);
-    ASSERT_NE(fragment, nullptr) << c.code;
-    const std::string expected = ConstitutionKeyOfSmiles(c.smiles);
-    ASSERT_FALSE(expected.empty()) << c.code << ": " << c.smiles;
-    EXPECT_EQ(ConstitutionKey(*mol), expected) << c.code << " " << c.smiles;
-    rows.insert(table::RowOf(c.code));
-  }
-  std::size_t compound_rows = 0;
-  for (std::size_t r = 0; r < table::RowCount(); ++r)
-    compound_rows += table::RowAt(r).base != ZQIUPAC::parent_table::kAtom;
-  EXPECT_EQ(rows.size(), compound_rows);
+  name_test::ExpectRowsMatchTheirCompounds(ZQIUPAC::BuildParentIToR, table, kKeyCases);
 }
 
 TEST(ParentIToR, SynonymsGiveOneFragment) {
@@ -242,7 +215,7 @@ TEST(ParentIToR, SynonymsGiveOneFragment) {
     std::unique_ptr<ParseFragment> fragment = Build(*mol, code);
     ASSERT_NE(fragment, nullptr) << code;
     const std::string dump = Dump(*mol, *fragment);
-    const auto [at, inserted] = first.emplace(table::RowOf(code), dump);
+    const auto [at, inserted] = first.emplace(table.RowOf(code), dump);
     if (!inserted) {
       EXPECT_EQ(dump, at->second) << code;
     }
@@ -329,11 +302,8 @@ TEST(ParentIToR, Layouts) {
 
 // The units built on other builders: the slots, map entries and special
 // slots that the parser reaches them through.
-struct OnABase {
-  std::unique_ptr<ZQMolBase> mol{ROVeza::ZQNewMol()};
-  std::unique_ptr<ParseFragment> fragment;
-  explicit OnABase(unsigned code) : fragment(Build(*mol, code)) {}
-  ZQAtomBase* At(unsigned n) const { return fragment->FindAtom(PlainLocant(n)); }
+struct OnABase : name_test::BuiltBy<ZQIUPAC::BuildParentIToR> {
+  using BuiltBy::BuiltBy;
   ZQAtomBase* Find(unsigned kind, unsigned number = 0, unsigned primes = 0) const {
     return fragment->FindAtom(Kind(kind, number, primes));
   }
@@ -516,14 +486,13 @@ TEST(ParentIToR, PrefixWordsTakeTheFirstSlot) {
 // make nothing, when that parent is not known.
 TEST(ParentIToR, DerivedCasesCheckTheirBase) {
   auto none = [](ZQMolBase&, ZQIUPAC::TokenCode) -> std::unique_ptr<ParseFragment> { return nullptr; };
-  const ZQIUPAC::ParentFragmentBuilder previous = ZQIUPAC::SetParentFragmentBuilder(none);
+  const name_test::ScopedParentBuilder stand_in(none);
   for (unsigned code : {Tok::MESYLATE, Tok::MESYLIC, Tok::NAPHTHIONATE, Tok::NAPHTHIONIC, Tok::NOSYLATE,
                         Tok::NOSYLIC}) {
     std::unique_ptr<ZQMolBase> mol(ROVeza::ZQNewMol());
     EXPECT_EQ(Build(*mol, code), nullptr) << code;
     EXPECT_EQ(mol->AtomCount(), 0u) << code;
   }
-  ZQIUPAC::SetParentFragmentBuilder(previous);
 }
 
 }  // namespace

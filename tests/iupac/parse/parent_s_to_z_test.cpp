@@ -16,6 +16,7 @@
 #include "iupac/locants.h"
 #include "iupac/parse/builders/parent_builders.h"
 #include "iupac/parse/builders/substituent_prefixes.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -31,14 +32,8 @@ using ZQIUPAC::PlainLocant;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
-
-struct Built {
-  std::unique_ptr<ZQMolBase> mol = NewMol();
-  std::unique_ptr<ParseFragment> fragment;
-  explicit Built(TokenCode token) : fragment(BuildParentSToZ(*mol, token)) {}
-  std::string dump() const { return fragment ? Dump(*mol, *fragment) : "null"; }
-};
+using name_test::NewMol;
+using Built = name_test::BuiltBy<BuildParentSToZ>;
 
 // Whether the substituent prefix of the token builds (some delegate to a
 // parent builder that may not be on this branch yet).

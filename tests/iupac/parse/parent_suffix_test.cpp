@@ -34,16 +34,11 @@ namespace Tok = ZQIUPAC::Tok;
 
 using name_test::Canonical;
 using name_test::CanonicalOfSmiles;
+using name_test::NewAtomWithH;
 
 constexpr unsigned kKindN = ZQIUPAC::kLocantKindN;
 constexpr unsigned kKindO = ZQIUPAC::kLocantKindO;
 constexpr unsigned kKindS = ZQIUPAC::kLocantKindS;
-
-ZQAtomBase* NewAtomWithH(ZQMolBase& mol, unsigned element, unsigned h) {
-  ZQAtomBase* atom = mol.NewAtom(element);
-  atom->SetImplicitHCount(h);
-  return atom;
-}
 
 // A parse in progress whose fragment is CH3-A, A a carbon with 3 hydrogens
 // in slot 1 and the methyl in slot 2.

@@ -32,11 +32,7 @@ bool AcidStemsBuilt() {
   return ZQIUPAC::ParseNameToStructure(*mol, "ACETIC ACID");
 }
 
-bool AcidStemBuilderBuilt() {
-  ROVeza::ZQGraphMol mol;
-  NameParser parser(*mol, "");
-  return parser.BuildAcidStem(Tok::ACET, Tok::IC, 0) != nullptr;
-}
+using name_test::AcidStemBuilderBuilt;
 
 TEST(ParentWords, ClassTable) {
   // Codes in order, each row's word a form of its code (the generator checks

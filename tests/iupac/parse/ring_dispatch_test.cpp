@@ -25,6 +25,7 @@
 #include "iupac/parse/builders/composite_rings.h"
 #include "iupac/parse/builders/ring_dispatch.h"
 #include "iupac/parse/builders/ring_system_builders.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ using ZQIUPAC::SelectAttachmentAtom;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 constexpr LocantCode Loc(unsigned kind, unsigned number = 0, unsigned primes = 0) {
   return MakeLocant(kind, number, 0, primes);

@@ -23,6 +23,7 @@
 #include "iupac/parse/builders/substituent_prefixes.h"
 #include "iupac/parse/token_table.h"
 #include "system/iterator.h"
+#include "name_test_support.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ using ZQIUPAC::ParseFragment;
 using ZQIUPAC::TokenCode;
 namespace Tok = ZQIUPAC::Tok;
 
-std::unique_ptr<ZQMolBase> NewMol() { return std::unique_ptr<ZQMolBase>(ROVeza::ZQNewMol()); }
+using name_test::NewMol;
 
 // The token of a written form; 0 when the lexer has no such form.
 TokenCode CodeOf(const std::string& word) {

@@ -37,12 +37,7 @@ constexpr unsigned kKindS = ZQIUPAC::kLocantKindS;
 
 using name_test::Canonical;
 using name_test::CanonicalOfSmiles;
-
-ZQAtomBase* NewAtomWithH(ZQMolBase& mol, unsigned element, unsigned h) {
-  ZQAtomBase* atom = mol.NewAtom(element);
-  atom->SetImplicitHCount(h);
-  return atom;
-}
+using name_test::NewAtomWithH;
 
 // Cyclohexane with its carbons in slots 1-6, as the parser's fragment.
 void GiveCyclohexane(NameParser& parser) {

@@ -33,18 +33,8 @@ using name_test::Canonical;
 using name_test::CanonicalOfSmiles;
 using name_test::ExpectRefused;
 using name_test::ExpectStructures;
-
-ZQAtomBase* NewAtomWithH(ZQMolBase& mol, unsigned element, unsigned h) {
-  ZQAtomBase* atom = mol.NewAtom(element);
-  atom->SetImplicitHCount(h);
-  return atom;
-}
-
-std::unique_ptr<ParseFragment> OneSlot(ZQAtomBase* atom) {
-  auto fragment = std::make_unique<ParseFragment>(1);
-  fragment->atoms[0] = atom;
-  return fragment;
-}
+using name_test::NewAtomWithH;
+using name_test::OneSlot;
 
 // Stand-ins for the parent fragment builder: the groups the suffix words
 // under test queue, each joined through its first slot.
@@ -81,12 +71,8 @@ std::unique_ptr<ParseFragment> StandInParent(ZQMolBase& mol, ZQIUPAC::TokenCode 
 }
 
 class SuffixStep : public ::testing::Test {
- protected:
-  void SetUp() override { previous_ = ZQIUPAC::SetParentFragmentBuilder(StandInParent); }
-  void TearDown() override { ZQIUPAC::SetParentFragmentBuilder(previous_); }
-
  private:
-  ZQIUPAC::ParentFragmentBuilder previous_ = nullptr;
+  name_test::ScopedParentBuilder standIn_{StandInParent};
 };
 
 TEST_F(SuffixStep, GroupsOnACyclohexaneParent) {

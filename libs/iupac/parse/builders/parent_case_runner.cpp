@@ -160,4 +160,11 @@ std::unique_ptr<ParseFragment> RunParentCase(ZQMolBase& mol, const ParentRowSpec
   return fragment;
 }
 
+std::unique_ptr<ParseFragment> RunParentTokenCase(ZQMolBase& mol, const ParentCaseTable& table, TokenCode token,
+                                                  UnnamedSpecials unnamed) {
+  const int row = table.RowOf(token);
+  if (row < 0) return nullptr;
+  return RunParentCase(mol, table.RowAt(static_cast<std::size_t>(row)), table.arrays, unnamed);
+}
+
 }  // namespace ZQIUPAC

@@ -4,10 +4,14 @@
 // makes in creation order, their bonds, final hydrogens and charges, the
 // slots, map entries, special slots and stereo centres.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "iupac/parse/builders/parent_a_to_c_table.h"
 #include "iupac/parse/parse_fragment.h"
+#include "iupac/parse/token_codes.h"
 
 namespace ROVeza {
 class ZQMolBase;
@@ -35,5 +39,26 @@ enum class UnnamedSpecials {
 std::unique_ptr<ParseFragment> RunParentCase(ROVeza::ZQMolBase& mol, const parent_table::ParentRowSpec& row,
                                              const ParentCaseArrays& arrays,
                                              UnnamedSpecials unnamed = UnnamedSpecials::kKeepBase);
+
+// A compiled case table: its rows, its token codes in row order, the row of
+// a token code (-1 for none) and the arrays its rows index.
+struct ParentCaseTable {
+  std::span<const parent_table::ParentRowSpec> rows;
+  std::span<const std::uint16_t> codes;
+  int (*rowOf)(unsigned token);
+  ParentCaseArrays arrays;
+
+  std::size_t RowCount() const { return rows.size(); }
+  const parent_table::ParentRowSpec& RowAt(std::size_t index) const { return rows[index]; }
+  int RowOf(unsigned token) const { return rowOf(token); }
+  std::size_t CodeCount() const { return codes.size(); }
+  unsigned CodeAt(std::size_t index) const { return codes[index]; }
+};
+
+// The fragment of the token's row of the table, or null when the token has
+// no row or the row's base builder answers nothing.
+std::unique_ptr<ParseFragment> RunParentTokenCase(ROVeza::ZQMolBase& mol, const ParentCaseTable& table,
+                                                  TokenCode token,
+                                                  UnnamedSpecials unnamed = UnnamedSpecials::kKeepBase);
 
 }  // namespace ZQIUPAC

@@ -18,8 +18,7 @@
 #include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/builders/parent_builders.h"
-#include "iupac/parse/builders/parent_case_runner.h"
-#include "iupac/parse/builders/parent_d_to_h_table.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 
 namespace ZQIUPAC {
 
@@ -27,16 +26,15 @@ namespace parent_table::d_to_h {
 namespace {
 #include "iupac/parse/parent_d_to_h_rows.inc"
 }  // namespace
-
-std::size_t RowCount() { return std::size(kParentRows); }
-const ParentRowSpec& RowAt(std::size_t index) { return kParentRows[index]; }
-int RowOf(unsigned token) { return ParentRowOfToken(token); }
-std::size_t CodeCount() { return std::size(kParentCodes); }
-unsigned CodeAt(std::size_t index) { return kParentCodes[index]; }
-
-ParentCaseArrays Arrays() { return {kParentAtoms, kParentBonds, kParentSlots, kParentMap, kParentStereo}; }
-
 }  // namespace parent_table::d_to_h
+
+const ParentCaseTable& parent_table::DToH() {
+  namespace rows = d_to_h;
+  static constexpr ParentCaseTable kTable{rows::kParentRows, rows::kParentCodes, rows::ParentRowOfToken,
+                                          {rows::kParentAtoms, rows::kParentBonds, rows::kParentSlots,
+                                           rows::kParentMap, rows::kParentStereo}};
+  return kTable;
+}
 
 namespace {
 
@@ -68,10 +66,7 @@ std::unique_ptr<ParseFragment> BuildDesyl(ZQMolBase& mol) {
 
 std::unique_ptr<ParseFragment> BuildParentDToH(ZQMolBase& mol, TokenCode token) {
   if (token == Tok::DESYL) return BuildDesyl(mol);
-  const int r = parent_table::d_to_h::RowOf(token);
-  if (r < 0) return nullptr;
-  std::unique_ptr<ParseFragment> fragment = RunParentCase(
-      mol, parent_table::d_to_h::RowAt(static_cast<std::size_t>(r)), parent_table::d_to_h::Arrays());
+  std::unique_ptr<ParseFragment> fragment = RunParentTokenCase(mol, parent_table::DToH(), token);
   if (fragment == nullptr) return nullptr;
   switch (token) {
     case Tok::DEUTERIUM:

@@ -14,8 +14,7 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/mol_base.h"
 #include "iupac/parse/builders/parent_builders.h"
-#include "iupac/parse/builders/parent_case_runner.h"
-#include "iupac/parse/builders/parent_i_to_r_table.h"
+#include "iupac/parse/builders/parent_case_tables.h"
 
 namespace ZQIUPAC {
 
@@ -23,23 +22,18 @@ namespace parent_table::i_to_r {
 namespace {
 #include "iupac/parse/parent_i_to_r_rows.inc"
 }  // namespace
-
-std::size_t RowCount() { return std::size(kParentRows); }
-const ParentRowSpec& RowAt(std::size_t index) { return kParentRows[index]; }
-int RowOf(unsigned token) { return ParentRowOfToken(token); }
-std::size_t CodeCount() { return std::size(kParentCodes); }
-unsigned CodeAt(std::size_t index) { return kParentCodes[index]; }
-
 }  // namespace parent_table::i_to_r
 
+const ParentCaseTable& parent_table::IToR() {
+  namespace rows = i_to_r;
+  static constexpr ParentCaseTable kTable{rows::kParentRows, rows::kParentCodes, rows::ParentRowOfToken,
+                                          {rows::kParentAtoms, rows::kParentBonds, rows::kParentSlots,
+                                           rows::kParentMap, rows::kParentStereo}};
+  return kTable;
+}
+
 std::unique_ptr<ParseFragment> BuildParentIToR(ROVeza::ZQMolBase& mol, TokenCode token) {
-  namespace table = parent_table::i_to_r;
-  const int r = table::RowOf(token);
-  if (r < 0) return nullptr;
-  std::unique_ptr<ParseFragment> fragment =
-      RunParentCase(mol, table::RowAt(static_cast<std::size_t>(r)),
-                    {table::kParentAtoms, table::kParentBonds, table::kParentSlots, table::kParentMap,
-                     table::kParentStereo});
+  std::unique_ptr<ParseFragment> fragment = RunParentTokenCase(mol, parent_table::IToR(), token);
   if (fragment != nullptr && token == Tok::PROTIUM) fragment->atoms[0]->SetMass(1);
   return fragment;
 }

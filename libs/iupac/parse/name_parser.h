@@ -230,6 +230,10 @@ class NameParser {
   // kSuffixStemDepthLimit the name is refused.
   unsigned suffixStemDepth = 0;
   static constexpr unsigned kSuffixStemDepthLimit = 1000;
+  // The length of the locant queue before the locants written between the
+  // parent and its suffix ("-2-" of "NAPHTHALENE-2-SULFONYL"); the queued
+  // locants up to it were written before the parent.
+  std::uint32_t locantsBeforeSuffix = 0;
 
   // ---- ring-parent endings (ring_ending.cpp) ----
   // The ending after a ring parent of kind 1-4 (3 and 4 take a final "E"

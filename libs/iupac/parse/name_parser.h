@@ -146,6 +146,10 @@ class NameParser {
   bool FinishSubstituent(ROVeza::ZQMolBase& mol, ParseFragment* target);
   bool AttachOneRecord(ROVeza::ZQMolBase& mol, ParseFragment* target, ROVeza::ZQAtomBase* atom,
                        std::uint32_t key);
+  // Bonds to `atom` the committed records of the current word (those after
+  // the scope's mark) whose site is `locant`, while the atom has hydrogens
+  // for them, and frees them.
+  void AttachCommittedAt(ROVeza::ZQMolBase& mol, std::uint32_t locant, ROVeza::ZQAtomBase* atom);
   bool AttachAllToFirstAtom(ROVeza::ZQMolBase& mol, ParseFragment* target);
 
   // The atom budget: false, with "Structure too large: more than 100000
@@ -294,6 +298,11 @@ class NameParser {
 
   // ---- small word steps (token_classes.cpp) ----
   bool ParseIonCharge();
+  // A charge in parentheses at the cursor ("(2+)", "(-1)", "(III)") through
+  // its ")" and an optional " CATION" or " ANION"; false after showing the
+  // position for an unreadable one (`charge` is set once the value is read,
+  // also when the ")" is missing).
+  bool ParseChargeInParentheses(int& charge);
   bool ParseAcylHalide(TokenCode acyl);
 
   // ---- stereodescriptor lists (stereo_list.cpp) ----

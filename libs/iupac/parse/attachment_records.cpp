@@ -347,6 +347,26 @@ bool NameParser::AttachOneRecord(ZQMolBase& mol, ParseFragment* target, ZQAtomBa
   return true;
 }
 
+void NameParser::AttachCommittedAt(ZQMolBase& mol, std::uint32_t locant, ZQAtomBase* atom) {
+  AttachmentRecord* before = nullptr;
+  AttachmentRecord* record = scope->committed;
+  while (record != nullptr && record != scope->mark) {
+    AttachmentRecord* next = record->next;
+    const unsigned order = record->kind >= 1 && record->kind <= 3 ? static_cast<unsigned>(record->kind) : 0;
+    if (record->atom != nullptr && record->site == locant && order != 0 && atom->GetImplicitHCount() >= order) {
+      BondAtoms(mol, record->atom, atom, order);
+      if (before == nullptr)
+        scope->committed = next;
+      else
+        before->next = next;
+      delete record;
+    } else {
+      before = record;
+    }
+    record = next;
+  }
+}
+
 bool NameParser::AttachAllToFirstAtom(ZQMolBase& mol, ParseFragment* target) {
   if (target == nullptr) return false;
   CommitPending();

@@ -1415,6 +1415,7 @@ bool NameParser::ParseChainSuffix(ChainWord& word) {
 }
 
 bool NameParser::ParseSuffixAfterFinalE(ChainWord& word) {
+  locantsBeforeSuffix = scope->locants.count;
   if (!ReadOptionalLocants(*this, word)) return false;
   bool present = false;
   if (!ReadOptionalMultiplier(*this, present)) return false;

@@ -146,6 +146,10 @@ class NameParser {
   bool FinishSubstituent(ROVeza::ZQMolBase& mol, ParseFragment* target);
   bool AttachOneRecord(ROVeza::ZQMolBase& mol, ParseFragment* target, ROVeza::ZQAtomBase* atom,
                        std::uint32_t key);
+  // Bonds to `atom` the committed records of the current word (those after
+  // the scope's mark) whose site is `locant`, while the atom has hydrogens
+  // for them, and frees them.
+  void AttachCommittedAt(ROVeza::ZQMolBase& mol, std::uint32_t locant, ROVeza::ZQAtomBase* atom);
   bool AttachAllToFirstAtom(ROVeza::ZQMolBase& mol, ParseFragment* target);
 
   // The atom budget: false, with "Structure too large: more than 100000
@@ -230,6 +234,10 @@ class NameParser {
   // kSuffixStemDepthLimit the name is refused.
   unsigned suffixStemDepth = 0;
   static constexpr unsigned kSuffixStemDepthLimit = 1000;
+  // The length of the locant queue before the locants written between the
+  // parent and its suffix ("-2-" of "NAPHTHALENE-2-SULFONYL"); the queued
+  // locants up to it were written before the parent.
+  std::uint32_t locantsBeforeSuffix = 0;
 
   // ---- ring-parent endings (ring_ending.cpp) ----
   // The ending after a ring parent of kind 1-4 (3 and 4 take a final "E"
@@ -290,6 +298,11 @@ class NameParser {
 
   // ---- small word steps (token_classes.cpp) ----
   bool ParseIonCharge();
+  // A charge in parentheses at the cursor ("(2+)", "(-1)", "(III)") through
+  // its ")" and an optional " CATION" or " ANION"; false after showing the
+  // position for an unreadable one (`charge` is set once the value is read,
+  // also when the ")" is missing).
+  bool ParseChargeInParentheses(int& charge);
   bool ParseAcylHalide(TokenCode acyl);
 
   // ---- stereodescriptor lists (stereo_list.cpp) ----

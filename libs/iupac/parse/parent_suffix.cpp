@@ -186,11 +186,17 @@ class GroupOnAtom {
 
 // The pending prefixes are attached; then an acidic atom that still has its
 // hydrogen takes a waiting ester group, or else becomes the anion in A's
-// slot.
+// slot. A's locant then names the anion, so the prefixes of this word that
+// were committed earlier at A's locant ("1-METHOXY-N-PHENYLFORMIMIDATE",
+// where a hyphen committed the methoxy) are bonded to A first, as the
+// pending ones were.
 bool GroupOnAtom::AnionRule(ZQAtomBase* z) {
   if (!p_.AttachPending(mol_, &f_)) return false;
   if (z->GetImplicitHCount() == 0 || p_.AttachOneRecord(mol_, &f_, z, 0)) return true;
-  if (const std::uint32_t slot = FragmentSlotOfAtom(f_, a_); slot != 0) f_.atoms[slot - 1] = z;
+  if (const std::uint32_t slot = FragmentSlotOfAtom(f_, a_); slot != 0) {
+    p_.AttachCommittedAt(mol_, PlainLocant(slot), a_);
+    f_.atoms[slot - 1] = z;
+  }
   z->SetImplicitHCount(0);
   z->SetFormalCharge(-1);
   return true;

@@ -91,6 +91,7 @@ class WordStep {
   WordOutcome Benz();
   WordOutcome DiacidStem();
   WordOutcome Metal();
+  WordOutcome ChargedMetal();
   WordOutcome MetalIcOus();
   WordOutcome SaltWord();
   WordOutcome Anion();
@@ -456,6 +457,8 @@ WordOutcome WordStep::Metal() {
         p.state = 0;
         return WordOutcome::kContinue;
       }
+      case Tok::OPEN_PARENTHESIS:
+        return ChargedMetal();
       default:
         return Error();
     }
@@ -477,6 +480,28 @@ WordOutcome WordStep::Metal() {
     return WordOutcome::kContinue;
   }
   return Error();
+}
+
+// A metal with its charge or oxidation state in parentheses ("COPPER(II)
+// SULFATE", "COPPER(1+) CHLORIDE"): m cations of that charge, then the anion
+// word after a blank, another part after a separator, or the end.
+WordOutcome WordStep::ChargedMetal() {
+  int charge = 0;
+  if (!p.ParseChargeInParentheses(charge)) return WordOutcome::kFail;
+  const TokenCode next = lexer.PeekToken();
+  if (next != Tok::BLANK && next != Tok::END && next != Tok::SEPARATOR) return Error();
+  for (std::uint32_t i = 0; i < Multiplier(); ++i) {
+    if (!p.CheckAtomBudget(kIonAtoms)) return WordOutcome::kFail;
+    const std::unique_ptr<ParseFragment> metal = BuildParentFragment(mol, word);
+    if (metal == nullptr || metal->atoms.empty() || metal->atoms[0] == nullptr) return Error();
+    metal->atoms[0]->SetFormalCharge(charge);
+  }
+  p.scope->multiplier = 1;
+  if (charge != 0) p.ionic = true;
+  if (next == Tok::END) return WordOutcome::kAccept;
+  lexer.NextToken();
+  p.state = 0;
+  return WordOutcome::kContinue;
 }
 
 WordOutcome WordStep::MetalIcOus() {

@@ -68,6 +68,7 @@ bool NameParser::ParseRingParentEnding(int kind, std::int32_t h) {
     lexer.NextToken();
     finalE = true;
   }
+  locantsBeforeSuffix = scope->locants.count;
   if (lexer.PeekToken() == Tok::HYPHEN) {
     lexer.NextToken();
     const char* back = lexer.GetCursor();

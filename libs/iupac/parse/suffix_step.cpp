@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
 #include "iupac/locants.h"
 #include "iupac/parse/attachment_selection.h"
@@ -159,6 +160,34 @@ bool IsPlainNumberLocant(LocantCode code) {
   return LocantKindOf(code) == kLocantKindPlain && LocantLetterOf(code) == 0 && LocantPrimesOf(code) == 0;
 }
 
+// Whether every atom of the parent is alike: a ring of one element, nothing
+// on it yet, every atom with the same hydrogens and charge and the ring's
+// bonds all of one kind or alternating (benzene). A locant cannot choose an
+// atom of such a parent, so a locant written before it ("4-BENZENESULFONYL
+// BENZOIC ACID") places the whole substituent, not the group on the ring.
+bool AllPositionsAlike(const ParseFragment* f) {
+  if (f == nullptr || f->SlotCount() < 3 || f->atomCount != f->SlotCount() || f->PrimedCount() != 0) return false;
+  const std::uint32_t n = f->SlotCount();
+  const ZQAtomBase* first = f->atoms[0];
+  if (first == nullptr) return false;
+  unsigned orders[2] = {0, 0};
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const ZQAtomBase* atom = f->atoms[i];
+    if (atom == nullptr || atom->GetDegree() != 2 || atom->GetAtomicNumber() != first->GetAtomicNumber() ||
+        atom->GetImplicitHCount() != first->GetImplicitHCount() ||
+        atom->GetFormalCharge() != first->GetFormalCharge() || atom->IsAromatic() != first->IsAromatic()) {
+      return false;
+    }
+    const ROVeza::ZQBondBase* bond = atom->FindBond(f->atoms[(i + 1) % n]);
+    if (bond == nullptr) return false;
+    const unsigned order = bond->IsAromatic() ? 4 : bond->GetOrder();
+    unsigned& expected = orders[n % 2 == 0 ? i % 2 : 0];
+    if (expected == 0) expected = order;
+    if (expected != order) return false;
+  }
+  return true;
+}
+
 enum class Outcome { kFail, kDone, kAgain };
 
 class SuffixStep {
@@ -216,10 +245,13 @@ class SuffixStep {
 
 // The anchor atom of a group that needs one atom of the parent: the atom of
 // the last queued locant, which must be a plain number and leaves the queue,
-// else the first slot (or policy 0). False only for a locant of another form.
+// else the first slot (or policy 0). A locant written before a parent whose
+// atoms are all alike stays queued for the whole substituent. False only for
+// a locant of another form.
 bool SuffixStep::Anchor(bool policyZero, ZQAtomBase*& atom) {
   atom = nullptr;
-  if (p.scope->locants.count > 0) {
+  const bool writtenAfterParent = p.scope->locants.count > p.locantsBeforeSuffix;
+  if (p.scope->locants.count > 0 && (writtenAfterParent || !AllPositionsAlike(F()))) {
     const LocantCode last = LastQueued();
     if (!IsPlainNumberLocant(last)) return lexer.ShowPosition();
     atom = SelectAttachmentAtom(last, F(), 1, nullptr, 1);
@@ -794,6 +826,7 @@ Outcome SuffixStep::AnythingElse() {
 
 // Locants and a multiplier before a suffix word.
 bool ReadSuffixPartHead(NameParser& p) {
+  p.locantsBeforeSuffix = p.scope->locants.count;
   if (p.lexer.PeekToken() == Tok::HYPHEN) {
     p.lexer.NextToken();
     if (!p.ParseLocantList() || !p.lexer.ExpectToken(Tok::HYPHEN)) return false;

@@ -205,7 +205,14 @@ bool NameParser::ParseIonCharge() {
     }
   }
   if (lexer.PeekToken() != Tok::OPEN_PARENTHESIS) return true;
-  lexer.NextToken();
+  int charge = atom->GetFormalCharge();
+  const bool read = ParseChargeInParentheses(charge);
+  atom->SetFormalCharge(charge);
+  return read;
+}
+
+bool NameParser::ParseChargeInParentheses(int& value) {
+  if (!lexer.ExpectToken(Tok::OPEN_PARENTHESIS)) return false;
   long charge = 0;
   const TokenCode sign = lexer.PeekToken();
   if (sign == Tok::PLUS || sign == Tok::HYPHEN) {
@@ -232,7 +239,7 @@ bool NameParser::ParseIonCharge() {
   }
   // The formal charge is a signed 16-bit value.
   if (charge < INT16_MIN || charge > INT16_MAX) return lexer.ShowPosition();
-  atom->SetFormalCharge(static_cast<int>(charge));
+  value = static_cast<int>(charge);
   if (!lexer.ExpectToken(Tok::CLOSE_PARENTHESIS)) return false;
   if (lexer.PeekToken() == Tok::BLANK) {
     const char* before = lexer.GetCursor();

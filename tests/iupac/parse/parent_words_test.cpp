@@ -127,8 +127,9 @@ TEST(ParentWords, SaltsAndIons) {
       {"TRIMETHYLAMINE OXIDE", "C[N+](C)(C)[O-]"},
       {"DIMETHYLAMMONIUMYLMETHANE", "C[NH+](C)C"},
   });
-  // A metal word takes a blank, the end or a separator after it.
-  ExpectRefused({"SODIUM-", "COPPER(II) SULFATE"});
+  // A metal word takes a blank, the end, a separator or a charge in
+  // parentheses after it.
+  ExpectRefused({"SODIUM-", "COPPER(II)-SULFATE"});
 }
 
 TEST(ParentWords, AnionAfterASubstituent) {

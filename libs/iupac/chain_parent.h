@@ -68,6 +68,13 @@ bool IsChainEndAtom(ROVeza::ZQAtomBase* atom, const NamingContext& context, int 
 void ChooseParentChain(ChainCandidate& current, ChainCandidate& best, ROVeza::ZQAtomBase* atom,
                        ROVeza::ZQBondBase* from, NamingContext& context);
 
+// Runs ChooseParentChain from every chain end of the parent zone, in atom
+// order, with one best shared by all: the principal chain. The walks leave
+// out every continuation that can only lead to chains worse than one known
+// to exist (bounds found once per molecule), so the cost stays near linear
+// on long branched chains; the choice is that of the whole walk.
+void ChoosePrincipalChain(ChainCandidate& current, ChainCandidate& best, NamingContext& context);
+
 // True when x is strictly the better principal chain.
 bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
                             NamingContext& context);

@@ -653,11 +653,17 @@ bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
     std::vector<LocantedName> xs, ys;
     ChainSubstituentNameList(context, x, xs);
     ChainSubstituentNameList(context, y, ys);
+    // Equal texts compare equal by the alphanumerical rule too: the lists
+    // are compared from their first difference (tied chains of a symmetric
+    // tree often carry the very same names).
+    std::size_t same = 0;
+    while (same < xs.size() && same < ys.size() && xs[same].name == ys[same].name) ++same;
+    if (same == xs.size() && same == ys.size()) return false;
     std::vector<const std::string*> xn, yn;
-    xn.reserve(xs.size());
-    yn.reserve(ys.size());
-    for (const LocantedName& e : xs) xn.push_back(&e.name);
-    for (const LocantedName& e : ys) yn.push_back(&e.name);
+    xn.reserve(xs.size() - same);
+    yn.reserve(ys.size() - same);
+    for (std::size_t i = same; i < xs.size(); ++i) xn.push_back(&xs[i].name);
+    for (std::size_t i = same; i < ys.size(); ++i) yn.push_back(&ys[i].name);
     return CompareNameLists(xn, yn) < 0;
   }
   return false;

@@ -107,6 +107,10 @@ TEST(ChainParentTest, CandidateOrder) {
       // Everything numeric equal: the earlier name at the first difference.
       {"CC(Cl)CC(Br)C", "iupac", "2-bromo-4-chloropentane"},
       {"BrCCCCl", "iupac", "1-bromo-3-chloropropane"},
+      // The same name first (methyl at 2 from either end): the next decides,
+      // whichever end the drawing starts at.
+      {"CC(C)C(Br)CCC(Cl)C(C)C", "iupac", "3-bromo-6-chloro-2,7-dimethyloctane"},
+      {"CC(C)C(Cl)CCC(Br)C(C)C", "iupac", "3-bromo-6-chloro-2,7-dimethyloctane"},
       // Style flag 7 ends a list of several prefixes in "-".
       {"BrCCCCl", "default", "1-bromo-3-chloro-propane"},
   };

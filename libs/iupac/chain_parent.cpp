@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "chem/model/atom_base.h"
@@ -235,14 +236,16 @@ class ParentChainBounds {
     return usable_ ? rest_[index] : unbounded_;
   }
 
-  // The bound of a walk that starts at atom, the atom included.
-  RestBound FromStart(ZQAtomBase* atom) {
+  // The bound of a walk that starts at atom, the atom included, entered
+  // through from (null for a chain end).
+  RestBound FromStart(ZQAtomBase* atom, ZQBondBase* from = nullptr) {
     ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
       ZQAtomBase* other = bond->OtherEnd(atom);
-      if (IsContinuation(ClassifyParentWalkBond(context_, zone_, senior_, bond, other)))
+      if (bond != from &&
+          IsContinuation(ClassifyParentWalkBond(context_, zone_, senior_, bond, other)))
         Into(bond, other);
     });
-    return usable_ ? Combine(atom, nullptr) : unbounded_;
+    return usable_ ? Combine(atom, from) : unbounded_;
   }
 
  private:
@@ -358,6 +361,8 @@ class ChainWalk {
   }
 
   void Run(ZQAtomBase* start, ZQBondBase* from) {
+    start_ = start;
+    startBond_ = from;
     Enter(start, from);
     while (!frames_.empty()) {
       WalkFrame& f = frames_.back();
@@ -389,6 +394,7 @@ class ChainWalk {
       } else {
         AddSubstituents(f.locant, f.n - 1);
       }
+      if (mode_ == WalkMode::kSubstituent && bounds_ == nullptr && f.plain > 1) BoundSubstituent();
       if (bounds_ != nullptr && Hopeless(step)) continue;  // undone at the top
       Extend(current_, step.other);
       Enter(step.other, step.bond);  // may invalidate f
@@ -403,6 +409,22 @@ class ChainWalk {
   void AddPrincipalGroups(LocantCode locant, unsigned copies) {
     AppendCopies(current_.principalGroupLocants, locant, copies);
     current_.principalGroups += copies;
+  }
+
+  // A substituent walk meets its first branch: from here on it leaves out
+  // continuations as the parent walk does. Its chains have no principal
+  // groups and no group carbons (kind 0), so the most multiple bonds under
+  // style flag 3, else the greatest length, of its chains from the start
+  // is a key one of them reaches.
+  void BoundSubstituent() {
+    ownBounds_ = std::make_unique<ParentChainBounds>(context_, zone_, 0);
+    bounds_ = ownBounds_.get();
+    const RestBound r = bounds_->FromStart(start_, startBond_);
+    known_ = {};
+    if (!bounds_->usable()) return;
+    known_.multiple = r.multiple;
+    known_.length = r.length;
+    known_.depth = context_.style->Flag(3) ? 3 : 4;
   }
 
   // Whether no chain that goes on through step can be the best.
@@ -507,7 +529,10 @@ class ChainWalk {
   std::vector<WalkFrame> frames_;
   std::vector<WalkBond> bonds_;
   ParentChainBounds* bounds_ = nullptr;
+  std::unique_ptr<ParentChainBounds> ownBounds_;
   ChainThreshold known_;
+  ZQAtomBase* start_ = nullptr;
+  ZQBondBase* startBond_ = nullptr;
 };
 
 // Marks the chain atoms and gives each its previous mark back on

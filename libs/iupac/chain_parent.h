@@ -98,7 +98,9 @@ void CollectChainParentPrefixes(std::string& out, NamingContext& context,
 
 // The chain of a substituent that starts at atom (reached from its parent
 // side through from) and runs away from it inside zone; every branch counts
-// as a substituent.
+// as a substituent. From its first branch on, the walk leaves out
+// continuations that can only lead to worse chains, as the parent walk
+// does; the choice is that of the whole walk.
 void ChooseSubstituentChain(ChainCandidate& current, ChainCandidate& best,
                             ROVeza::ZQAtomBase* atom, ROVeza::ZQBondBase* from,
                             NamingContext& context, int zone);

@@ -111,6 +111,14 @@ TEST(ChainParentTest, CandidateOrder) {
       // whichever end the drawing starts at.
       {"CC(C)C(Br)CCC(Cl)C(C)C", "iupac", "3-bromo-6-chloro-2,7-dimethyloctane"},
       {"CC(C)C(Cl)CCC(Br)C(C)C", "iupac", "3-bromo-6-chloro-2,7-dimethyloctane"},
+      // Branched substituent chains from their free valence: the walk
+      // leaves out branches that can only give worse chains, as the parent
+      // walk does; ties on length go to the locants and names.
+      {"c1ccccc1C(C)(C)C(C)(C)C(C)C", "iupac", "2,3,3,4-tetramethylpentan-2-ylbenzene"},
+      {"c1ccccc1C(CC)C(CC)CC", "iupac", "4-ethylhexan-3-ylbenzene"},
+      {"C1CCCCC1C(C=C)C(C)CC=C", "iupac", "4-methylhepta-1,6-dien-3-ylcyclohexane"},
+      {"c1ccccc1C(C)C(Cl)C(Br)C", "iupac", "(4-bromo-3-chloropentan-2-yl)benzene"},
+      {"c1ccccc1CC(CC(C)C)CC(C)C", "iupac", "[4-methyl-2-(2-methylpropyl)pentyl]benzene"},
       // Style flag 7 ends a list of several prefixes in "-".
       {"BrCCCCl", "default", "1-bromo-3-chloro-propane"},
   };

@@ -3,8 +3,9 @@
 // of wehi10k.smi with at least one ring), each set read once with ring and
 // aromaticity perception as the molecule streams do, then named under the
 // default style, repeated to 100,000 names per iteration; reports names per
-// second. The memory-pool mode is the command-line program's
-// (single-threaded, unbounded caches).
+// second. Then long branched chains, one molecule at a time. The
+// memory-pool mode is the command-line program's (single-threaded,
+// unbounded caches).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -164,6 +165,56 @@ void BM_NameWehiMolecules(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NameWehiMolecules)->Unit(benchmark::kMillisecond);
+
+// Long branched chains, each one molecule named once per iteration under
+// the default style: a comb of n C(C)(C) units after one carbon (three
+// chain ends tie at each side of it), and a chain of n carbons with an
+// isopropyl group on every fifth. Reports atoms named per second; the ratio
+// of the times from one size to the next shows how the cost grows.
+std::string CombSmiles(std::size_t units) {
+  std::string smiles = "C";
+  for (std::size_t i = 0; i < units; ++i) smiles += "C(C)(C)";
+  return smiles;
+}
+
+std::string IsopropylChainSmiles(std::size_t carbons) {
+  std::string smiles;
+  for (std::size_t i = 1; i <= carbons; ++i) smiles += i % 5 == 0 ? "C(C(C)C)" : "C";
+  return smiles;
+}
+
+void NameBranchedChain(benchmark::State& state, const std::string& smiles) {
+  ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
+  ROVeza::ZQDefaultMol mol;
+  if (!ROVeza::ZQReadSmilesString(mol, smiles)) {
+    state.SkipWithError("chain not read");
+    return;
+  }
+  ROVeza::ZQPerceiveRingMembership(mol);
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes += ZQIUPAC::NameStructure(mol, &kDefaultStyle).size();
+  benchmark::DoNotOptimize(bytes);
+  state.counters["atoms"] = static_cast<double>(mol.AtomCount());
+  state.counters["atoms/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * mol.AtomCount()), benchmark::Counter::kIsRate);
+}
+
+void BM_NameCombChain(benchmark::State& state) {
+  NameBranchedChain(state, CombSmiles(static_cast<std::size_t>(state.range(0))));
+}
+
+BENCHMARK(BM_NameCombChain)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+
+void BM_NameIsopropylChain(benchmark::State& state) {
+  NameBranchedChain(state, IsopropylChainSmiles(static_cast<std::size_t>(state.range(0))));
+}
+
+BENCHMARK(BM_NameIsopropylChain)
+    ->Arg(375)
+    ->Arg(750)
+    ->Arg(1500)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "chem/model/atom_base.h"
@@ -131,6 +132,209 @@ void ForOtherBonds(ZQAtomBase* atom, const ZQBondBase* from, F&& visit) {
   });
 }
 
+// What a bond of an atom on the parent walk is to the chain: a
+// continuation (plain, or to a group carbon of the senior kind) or an
+// attachment (a principal group or a substituent).
+enum class ParentBond : std::uint8_t { kSubstituent, kPrincipal, kPlain, kGroup };
+
+ParentBond ClassifyParentWalkBond(const NamingContext& context, int zone, int senior,
+                                  ZQBondBase* bond, ZQAtomBase* other) {
+  const bool seniorOther = senior != 0 && KindOf(context, other) == senior;
+  if (InZone(context, other, zone) && !IsCarbonKeptOutOfChain(other, bond, *context.style, senior))
+    return seniorOther ? ParentBond::kGroup : ParentBond::kPlain;
+  if (seniorOther && ((senior != 561 && senior != 98) || bond->GetOrder() == 2))
+    return ParentBond::kPrincipal;
+  return ParentBond::kSubstituent;
+}
+
+bool IsContinuation(ParentBond use) {
+  return use == ParentBond::kPlain || use == ParentBond::kGroup;
+}
+
+// The most the rest of a parent walk can still add to a candidate, from an
+// atom on (the atom included): principal groups, chain bonds of order above
+// 1, chain atoms, and whether a group carbon can still join the chain after
+// its first atom. Each is the largest over all the ways the walk can go on,
+// taken on its own, so together they bound every completion from above.
+struct RestBound {
+  unsigned principal = 0, multiple = 0, length = 0;
+  std::uint8_t group = 0;
+};
+
+// A candidate key the best complete chain is known to reach (or the best
+// itself), as far as its leading criteria: principal groups; then, below 3
+// principal groups, the first- and last-atom-is-group flags; under style
+// flag 3 the multiple bonds; then the length. depth counts the criteria of
+// this list that are known (1 to 4).
+struct ChainThreshold {
+  unsigned principal = 0, multiple = 0, length = 0;
+  std::uint8_t first = 0, last = 0;
+  unsigned depth = 0;
+};
+
+ChainThreshold ThresholdOf(const ChainCandidate& c) {
+  return {c.principalGroups, c.multipleBonds, c.length, c.firstIsGroup, c.lastIsGroup, 4};
+}
+
+// Compares one criterion: sets below when the bound is under the threshold
+// and tells whether the criteria after it still count (the two are equal).
+bool Tied(unsigned bound, unsigned threshold, bool& below) {
+  below = bound < threshold;
+  return bound == threshold;
+}
+
+// True when every completion of current (already holding its last step)
+// by a walk with the rest bound r is strictly worse than a candidate with
+// the threshold's key, criterion by criterion in the candidate order:
+// a criterion decides when its bound differs from the threshold, provided
+// no completion can beat the threshold at an earlier one.
+bool EveryCompletionBelow(const ChainCandidate& current, const RestBound& r,
+                          const ChainThreshold& t, bool unsaturationFirst) {
+  bool below = false;
+  if (t.depth < 1 || !Tied(current.principalGroups + r.principal, t.principal, below))
+    return below;
+  if (t.principal < 3) {
+    if (t.depth < 2 || !Tied(current.firstIsGroup != 0, t.first != 0, below) ||
+        !Tied((current.lastIsGroup != 0) || r.group != 0, t.last != 0, below))
+      return below;
+  }
+  if (unsaturationFirst &&
+      (t.depth < 3 || !Tied(current.multipleBonds + r.multiple, t.multiple, below)))
+    return below;
+  if (t.depth < 4) return false;
+  Tied(current.length + r.length, t.length, below);
+  return below;
+}
+
+// The rest bounds of the parent walk for every bond the walk may go on
+// through, in each direction, found once per molecule: each bound is made
+// from those of the bonds beyond it, after them (an explicit stack, no
+// recursion), and kept.
+class ParentChainBounds {
+ public:
+  ParentChainBounds(NamingContext& context, int zone, int senior)
+      : context_(context), zone_(zone), senior_(senior) {
+    std::size_t bonds = 0;
+    ROVeza::ZQForEachBondOfMol(*context.mol, [&](ZQBondBase* bond) {
+      bonds = std::max<std::size_t>(bonds, std::size_t{bond->GetIdx()} + 1);
+    });
+    rest_.resize(2 * bonds);
+    state_.assign(2 * bonds, kUnknown);
+  }
+
+  // False once the zone turned out not to be a tree; no bound holds then.
+  bool usable() const { return usable_; }
+
+  // The bound of walking on into to through bond.
+  const RestBound& Into(ZQBondBase* bond, ZQAtomBase* to) {
+    const std::size_t index = Index(bond, to);
+    if (index >= rest_.size()) {
+      usable_ = false;
+      return unbounded_;
+    }
+    if (state_[index] != kKnown) Settle(bond, to);
+    return usable_ ? rest_[index] : unbounded_;
+  }
+
+  // The bound of a walk that starts at atom, the atom included, entered
+  // through from (null for a chain end).
+  RestBound FromStart(ZQAtomBase* atom, ZQBondBase* from = nullptr) {
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(atom);
+      if (bond != from &&
+          IsContinuation(ClassifyParentWalkBond(context_, zone_, senior_, bond, other)))
+        Into(bond, other);
+    });
+    return usable_ ? Combine(atom, from) : unbounded_;
+  }
+
+ private:
+  enum : std::uint8_t { kUnknown, kPending, kKnown };
+
+  static std::size_t Index(const ZQBondBase* bond, const ZQAtomBase* to) {
+    return 2 * std::size_t{bond->GetIdx()} + (to == bond->GetBeginAtom() ? 0 : 1);
+  }
+
+  // Finds the bound of (bond, to) after every bound it is made from.
+  void Settle(ZQBondBase* bond, ZQAtomBase* to) {
+    stack_.clear();
+    stack_.push_back({bond, to});
+    while (usable_ && !stack_.empty()) {
+      ZQBondBase* const b = stack_.back().first;
+      ZQAtomBase* const atom = stack_.back().second;
+      const std::size_t index = Index(b, atom);
+      if (state_[index] == kKnown) {
+        stack_.pop_back();
+      } else if (state_[index] == kUnknown) {
+        state_[index] = kPending;
+        ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* next) {
+          if (next == b) return;
+          ZQAtomBase* other = next->OtherEnd(atom);
+          if (!IsContinuation(ClassifyParentWalkBond(context_, zone_, senior_, next, other)))
+            return;
+          const std::size_t nextIndex = Index(next, other);
+          if (nextIndex >= rest_.size() || state_[nextIndex] == kPending)
+            usable_ = false;  // a cycle: the walk itself would not end
+          else if (state_[nextIndex] == kUnknown)
+            stack_.push_back({next, other});
+        });
+      } else {
+        rest_[index] = Combine(atom, b);
+        state_[index] = kKnown;
+        stack_.pop_back();
+      }
+    }
+  }
+
+  // The bound at atom, entered through from (null for a start), from the
+  // known bounds of its continuations. The counts follow the walk: the
+  // atom's principal attachments (or 1 for a group carbon), and each step
+  // turns the group continuations not taken into principal groups.
+  RestBound Combine(ZQAtomBase* atom, ZQBondBase* from) {
+    const bool isGroup = senior_ != 0 && KindOf(context_, atom) == senior_;
+    unsigned principal = 0, groups = 0;
+    steps_.clear();
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      if (bond == from) return;
+      ZQAtomBase* other = bond->OtherEnd(atom);
+      const ParentBond use = ClassifyParentWalkBond(context_, zone_, senior_, bond, other);
+      if (use == ParentBond::kPrincipal) ++principal;
+      if (use == ParentBond::kGroup) ++groups;
+      if (IsContinuation(use)) steps_.push_back({bond, other, use});
+    });
+    if (isGroup) principal = 1;
+    RestBound r;
+    r.principal = principal;
+    r.length = 1;
+    r.group = from != nullptr && isGroup ? 1 : 0;
+    for (const Step& step : steps_) {
+      const RestBound& next = rest_[Index(step.bond, step.other)];
+      const unsigned notTaken = groups - (step.use == ParentBond::kGroup ? 1 : 0);
+      r.principal = std::max(r.principal, principal + notTaken + next.principal);
+      r.multiple = std::max(r.multiple, (step.bond->GetOrder() > 1 ? 1u : 0u) + next.multiple);
+      r.length = std::max(r.length, 1 + next.length);
+      r.group = r.group | next.group;
+    }
+    return r;
+  }
+
+  struct Step {
+    ZQBondBase* bond;
+    ZQAtomBase* other;
+    ParentBond use;
+  };
+
+  NamingContext& context_;
+  const int zone_;
+  const int senior_;
+  bool usable_ = true;
+  std::vector<RestBound> rest_;
+  std::vector<std::uint8_t> state_;
+  std::vector<std::pair<ZQBondBase*, ZQAtomBase*>> stack_;
+  std::vector<Step> steps_;
+  const RestBound unbounded_{~0u / 2, ~0u / 2, ~0u / 2, 1};
+};
+
 // The chain walks: the parent-chain walk, and the substituent-chain walks
 // (attached: bonds to marked atoms count as principal groups while the
 // atom is passed, and continuations must be unmarked). One frame per chain
@@ -144,7 +348,21 @@ class ChainWalk {
       : current_(current), best_(best), context_(context),
         senior_(mode == WalkMode::kParent ? context.seniorKind : 0), zone_(zone), mode_(mode) {}
 
+  // A parent walk that leaves out every continuation whose completions all
+  // fall below the best chain so far or below known, a key some chain of the
+  // zone reaches. Such a chain can never be the best, so the choice (the
+  // first of the best chains in walking order) is the one of the whole walk.
+  ChainWalk(ChainCandidate& current, ChainCandidate& best, NamingContext& context,
+            ParentChainBounds& bounds, const ChainThreshold& known)
+      : ChainWalk(current, best, context, static_cast<int>(context.parentZone),
+                  WalkMode::kParent) {
+    bounds_ = &bounds;
+    known_ = known;
+  }
+
   void Run(ZQAtomBase* start, ZQBondBase* from) {
+    start_ = start;
+    startBond_ = from;
     Enter(start, from);
     while (!frames_.empty()) {
       WalkFrame& f = frames_.back();
@@ -176,6 +394,8 @@ class ChainWalk {
       } else {
         AddSubstituents(f.locant, f.n - 1);
       }
+      if (mode_ == WalkMode::kSubstituent && bounds_ == nullptr && f.plain > 1) BoundSubstituent();
+      if (bounds_ != nullptr && Hopeless(step)) continue;  // undone at the top
       Extend(current_, step.other);
       Enter(step.other, step.bond);  // may invalidate f
     }
@@ -191,23 +411,49 @@ class ChainWalk {
     current_.principalGroups += copies;
   }
 
+  // A substituent walk meets its first branch: from here on it leaves out
+  // continuations as the parent walk does. Its chains have no principal
+  // groups and no group carbons (kind 0), so the most multiple bonds under
+  // style flag 3, else the greatest length, of its chains from the start
+  // is a key one of them reaches.
+  void BoundSubstituent() {
+    ownBounds_ = std::make_unique<ParentChainBounds>(context_, zone_, 0);
+    bounds_ = ownBounds_.get();
+    const RestBound r = bounds_->FromStart(start_, startBond_);
+    known_ = {};
+    if (!bounds_->usable()) return;
+    known_.multiple = r.multiple;
+    known_.length = r.length;
+    known_.depth = context_.style->Flag(3) ? 3 : 4;
+  }
+
+  // Whether no chain that goes on through step can be the best.
+  bool Hopeless(const WalkBond& step) {
+    const RestBound& rest = bounds_->Into(step.bond, step.other);
+    if (!bounds_->usable()) return false;
+    const bool unsaturationFirst = context_.style->Flag(3);
+    if (EveryCompletionBelow(current_, rest, known_, unsaturationFirst)) return true;
+    return best_.length != 0 &&
+           EveryCompletionBelow(current_, rest, ThresholdOf(best_), unsaturationFirst);
+  }
+
   // Classifies a bond of the parent walk; counts attachments.
   BondUse ClassifyParentBond(ZQBondBase* bond, ZQAtomBase* other, WalkFrame& f,
                              unsigned& substituents, unsigned& principal) {
-    const bool seniorOther = senior_ != 0 && KindOf(context_, other) == senior_;
-    if (InZone(context_, other, zone_) &&
-        !IsCarbonKeptOutOfChain(other, bond, *context_.style, senior_)) {
-      if (seniorOther) {
+    switch (ClassifyParentWalkBond(context_, zone_, senior_, bond, other)) {
+      case ParentBond::kGroup:
         ++f.group;
         return kGroupContinuation;
-      }
-      ++f.plain;
-      return kPlainContinuation;
+      case ParentBond::kPlain:
+        ++f.plain;
+        return kPlainContinuation;
+      case ParentBond::kPrincipal:
+        ++principal;
+        return kSkip;
+      case ParentBond::kSubstituent:
+        break;
     }
-    if (seniorOther && ((senior_ != 561 && senior_ != 98) || bond->GetOrder() == 2))
-      ++principal;
-    else
-      ++substituents;
+    ++substituents;
     return kSkip;
   }
 
@@ -282,6 +528,11 @@ class ChainWalk {
   const WalkMode mode_;
   std::vector<WalkFrame> frames_;
   std::vector<WalkBond> bonds_;
+  ParentChainBounds* bounds_ = nullptr;
+  std::unique_ptr<ParentChainBounds> ownBounds_;
+  ChainThreshold known_;
+  ZQAtomBase* start_ = nullptr;
+  ZQBondBase* startBond_ = nullptr;
 };
 
 // Marks the chain atoms and gives each its previous mark back on
@@ -427,11 +678,17 @@ bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
     std::vector<LocantedName> xs, ys;
     ChainSubstituentNameList(context, x, xs);
     ChainSubstituentNameList(context, y, ys);
+    // Equal texts compare equal by the alphanumerical rule too: the lists
+    // are compared from their first difference (tied chains of a symmetric
+    // tree often carry the very same names).
+    std::size_t same = 0;
+    while (same < xs.size() && same < ys.size() && xs[same].name == ys[same].name) ++same;
+    if (same == xs.size() && same == ys.size()) return false;
     std::vector<const std::string*> xn, yn;
-    xn.reserve(xs.size());
-    yn.reserve(ys.size());
-    for (const LocantedName& e : xs) xn.push_back(&e.name);
-    for (const LocantedName& e : ys) yn.push_back(&e.name);
+    xn.reserve(xs.size() - same);
+    yn.reserve(ys.size() - same);
+    for (std::size_t i = same; i < xs.size(); ++i) xn.push_back(&xs[i].name);
+    for (std::size_t i = same; i < ys.size(); ++i) yn.push_back(&ys[i].name);
     return CompareNameLists(xn, yn) < 0;
   }
   return false;
@@ -510,6 +767,38 @@ void CollectChainParentPrefixes(std::string& out, NamingContext& context,
   out = AssemblePrefixString(list, context, plain, inverted);
 }
 
+void ChoosePrincipalChain(ChainCandidate& current, ChainCandidate& best, NamingContext& context) {
+  const int zone = static_cast<int>(context.parentZone);
+  const int senior = context.seniorKind;
+  std::vector<ZQAtomBase*> starts;
+  ROVeza::ZQForEachAtomOfMol(*context.mol, [&](ZQAtomBase* atom) {
+    if (InZone(context, atom, zone) && IsChainEndAtom(atom, context, zone, senior))
+      starts.push_back(atom);
+  });
+  // The leading criteria the best chain is sure to reach: the most
+  // principal groups of any chain; without a senior group (no principal
+  // groups, no group carbons) the most multiple bonds under style flag 3,
+  // else the greatest length.
+  ParentChainBounds bounds(context, zone, senior);
+  ChainThreshold known;
+  for (ZQAtomBase* atom : starts) {
+    const RestBound r = bounds.FromStart(atom);
+    known.principal = std::max(known.principal, r.principal);
+    known.multiple = std::max(known.multiple, r.multiple);
+    known.length = std::max(known.length, r.length);
+  }
+  if (!bounds.usable())
+    known = {};
+  else if (senior != 0)
+    known.depth = 1;
+  else
+    known.depth = context.style->Flag(3) ? 3 : 4;
+  for (ZQAtomBase* atom : starts) {
+    current.Start(atom);
+    ChainWalk(current, best, context, bounds, known).Run(atom, nullptr);
+  }
+}
+
 std::string NameChainParent(NamingContext& context) {
   const int zone = static_cast<int>(context.parentZone);
   // A chain name says nothing of a charged carbon (a carbocation or
@@ -523,12 +812,7 @@ std::string NameChainParent(NamingContext& context) {
   if (!expressible) return "BLAH";
   ChainCandidate best;
   ChainCandidate current;
-  ROVeza::ZQForEachAtomOfMol(*context.mol, [&](ZQAtomBase* atom) {
-    if (!InZone(context, atom, zone) || !IsChainEndAtom(atom, context, zone, context.seniorKind))
-      return;
-    current.Start(atom);
-    ChooseParentChain(current, best, atom, nullptr, context);
-  });
+  ChoosePrincipalChain(current, best, context);
   // Every chain zone has a chain end; an empty result means the context
   // names no chain zone, which has no name.
   if (best.length == 0) return "BLAH";

@@ -68,6 +68,13 @@ bool IsChainEndAtom(ROVeza::ZQAtomBase* atom, const NamingContext& context, int 
 void ChooseParentChain(ChainCandidate& current, ChainCandidate& best, ROVeza::ZQAtomBase* atom,
                        ROVeza::ZQBondBase* from, NamingContext& context);
 
+// Runs ChooseParentChain from every chain end of the parent zone, in atom
+// order, with one best shared by all: the principal chain. The walks leave
+// out every continuation that can only lead to chains worse than one known
+// to exist (bounds found once per molecule), so the cost stays near linear
+// on long branched chains; the choice is that of the whole walk.
+void ChoosePrincipalChain(ChainCandidate& current, ChainCandidate& best, NamingContext& context);
+
 // True when x is strictly the better principal chain.
 bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
                             NamingContext& context);
@@ -91,7 +98,9 @@ void CollectChainParentPrefixes(std::string& out, NamingContext& context,
 
 // The chain of a substituent that starts at atom (reached from its parent
 // side through from) and runs away from it inside zone; every branch counts
-// as a substituent.
+// as a substituent. From its first branch on, the walk leaves out
+// continuations that can only lead to worse chains, as the parent walk
+// does; the choice is that of the whole walk.
 void ChooseSubstituentChain(ChainCandidate& current, ChainCandidate& best,
                             ROVeza::ZQAtomBase* atom, ROVeza::ZQBondBase* from,
                             NamingContext& context, int zone);

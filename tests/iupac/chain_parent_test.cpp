@@ -107,10 +107,75 @@ TEST(ChainParentTest, CandidateOrder) {
       // Everything numeric equal: the earlier name at the first difference.
       {"CC(Cl)CC(Br)C", "iupac", "2-bromo-4-chloropentane"},
       {"BrCCCCl", "iupac", "1-bromo-3-chloropropane"},
+      // The same name first (methyl at 2 from either end): the next decides,
+      // whichever end the drawing starts at.
+      {"CC(C)C(Br)CCC(Cl)C(C)C", "iupac", "3-bromo-6-chloro-2,7-dimethyloctane"},
+      {"CC(C)C(Cl)CCC(Br)C(C)C", "iupac", "3-bromo-6-chloro-2,7-dimethyloctane"},
+      // Branched substituent chains from their free valence: the walk
+      // leaves out branches that can only give worse chains, as the parent
+      // walk does; ties on length go to the locants and names.
+      {"c1ccccc1C(C)(C)C(C)(C)C(C)C", "iupac", "2,3,3,4-tetramethylpentan-2-ylbenzene"},
+      {"c1ccccc1C(CC)C(CC)CC", "iupac", "4-ethylhexan-3-ylbenzene"},
+      {"C1CCCCC1C(C=C)C(C)CC=C", "iupac", "4-methylhepta-1,6-dien-3-ylcyclohexane"},
+      {"c1ccccc1C(C)C(Cl)C(Br)C", "iupac", "(4-bromo-3-chloropentan-2-yl)benzene"},
+      {"c1ccccc1CC(CC(C)C)CC(C)C", "iupac", "[4-methyl-2-(2-methylpropyl)pentyl]benzene"},
       // Style flag 7 ends a list of several prefixes in "-".
       {"BrCCCCl", "default", "1-bromo-3-chloro-propane"},
   };
   for (const auto& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
+}
+
+// The chain parent leaves out continuations that can only lead to worse
+// chains; its choice must be that of the walk over every path, also where
+// many chains tie on length and the later criteria (unsaturation, group
+// and substituent locants, substituent names) or the walking order decide.
+TEST(ChainParentTest, PrincipalChainMatchesTheWalkOverEveryPath) {
+  const char* const shapes[] = {
+      "CC(C)(C)C(C)(C)C(C)(C)C(C)(C)C",             // combs: ends tie three ways
+      "CCC(CC)(CC)C(CC)(CC)C(CC)(CC)CC",
+      "CC(C)CC(C)CC(C)CC(C)CC(C)C",                 // methyl every third carbon
+      "CC(C(C)C)CCC(C(C)C)CCC(C(C)C)C",             // isopropyl branches
+      "CC(C)(C)CC(C(C)(C)C)CC(C)(C)C",              // tert-butyl branches
+      "C(CC(CC)CC)(CC(CC)CC)CC(CC)CC",              // symmetric dendrimer
+      "C(C(C(C)C)C(C)C)(C(C(C)C)C(C)C)C(C(C)C)C(C)C",
+      "C=CC(CC)(CC)C(CC=C)(CC)CC",                  // length ties, unsaturation
+      "C=CC(CCC)CCC",                               // flag 3: unsaturation first
+      "CC(C#C)C(C=C)C(C)C",
+      "CC(Cl)C(C)(CBr)C(C)CF",                      // substituent names decide
+      "CC(C)C(C)C(CC)C(C)C(C)C",
+      "OCC(CO)C(CO)C(CO)CO",                        // principal groups
+      "OCC(C)C(C)(O)C(C)CO",
+      "OC(=O)CC(CC(=O)O)(C(=O)O)CC(=O)O",           // four acid groups
+      "OC(=O)C(C)C(C)(C)C(C)C(=O)O",                // group carbons at both ends
+      "CC(C(=O)O)C(C(=O)O)(C(=O)O)C",               // groups passed, not taken
+      "CCC(C(=O)O)CC(C(C=O)C=O)CC(C)C=O",
+      "NCC(CN)C(CC)C(C)CN",
+      "O=CCC(C=O)C(C)CC=O",
+      "CC(=O)C(C)C(=O)C(C)C(C)=O",
+  };
+  for (const char* preset : {"default", "iupac", "cas", "systematic", "traditional"}) {
+    for (const char* smiles : shapes) {
+      iupac_test::PerceivedPart part = Prepare(smiles, preset);
+      NamingContext& context = *part.context;
+      const ChainCandidate whole = BestParentChain(context);
+      ChainCandidate chosen, current;
+      ZQIUPAC::ChoosePrincipalChain(current, chosen, context);
+      SCOPED_TRACE(std::string(smiles) + " " + preset);
+      EXPECT_EQ(Indices(chosen), Indices(whole));
+      EXPECT_EQ(chosen.principalGroupLocants, whole.principalGroupLocants);
+      EXPECT_EQ(chosen.multipleBondLocants, whole.multipleBondLocants);
+      EXPECT_EQ(chosen.substituentLocants, whole.substituentLocants);
+      EXPECT_EQ(chosen.firstIsGroup, whole.firstIsGroup);
+      EXPECT_EQ(chosen.lastIsGroup, whole.lastIsGroup);
+    }
+  }
+  // Of the three ends that tie at each side of a comb, the first in atom
+  // order starts the chain: the methyl C0, then C1 ... C9 and the first
+  // methyl of C9.
+  iupac_test::PerceivedPart part = Prepare("CC(C)(C)C(C)(C)C(C)(C)C(C)(C)");
+  ChainCandidate chosen, current;
+  ZQIUPAC::ChoosePrincipalChain(current, chosen, *part.context);
+  EXPECT_EQ(Indices(chosen), (std::vector<unsigned>{0, 1, 4, 7, 10, 11}));
 }
 
 TEST(ChainParentTest, PrefixLocantsAndStereo) {

@@ -118,7 +118,7 @@ int CompareStoredLocants(const MonocycleFacts& facts, unsigned n, int a, int b) 
 }
 
 bool PreferredNumbering(NamingContext& context, const RingPath& path, const MonocycleFacts& facts,
-                        int a, int b, bool hetero, bool hydro, int mode) {
+                        int a, int b, bool hetero, bool hydro, int mode, unsigned namedDoubleBond) {
   const unsigned n = path.count;
   auto A = [&](unsigned j) -> const RingAtomFacts& { return facts.Atom(n, a, j); };
   auto B = [&](unsigned j) -> const RingAtomFacts& { return facts.Atom(n, b, j); };
@@ -133,6 +133,14 @@ bool PreferredNumbering(NamingContext& context, const RingPath& path, const Mono
     if (c != 0) return c > 0;
     c = FirstDifference(1, n, [&](unsigned j) { return HigherSigned(A(j).seniority, B(j).seniority); });
     if (c != 0) return c > 0;
+  }
+  // A name such as "2-pyrazoline" says where its one double bond lies; of
+  // the numberings the heteroatoms allow, only those that put it there
+  // describe the ring the name stands for.
+  if (namedDoubleBond >= 1 && namedDoubleBond <= n) {
+    const bool x = facts.Order(n, a, namedDoubleBond - 1) == 2;
+    const bool y = facts.Order(n, b, namedDoubleBond - 1) == 2;
+    if (x != y) return x;
   }
   if (mode == kFusionPrefixMode) {
     c = FirstDifference(0, n, [&](unsigned j) {
@@ -263,19 +271,20 @@ void WriteLocants(NamingContext& context,
 }  // namespace
 
 bool CompareRingNumberings(NamingContext& context, const RingPath& path, int a, int b,
-                           bool hetero, bool hydro, int mode) {
+                           bool hetero, bool hydro, int mode, unsigned namedDoubleBond) {
   const MonocycleFacts facts(context, path);
-  return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode);
+  return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode, namedDoubleBond);
 }
 
-void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool hydro, int mode) {
+void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool hydro, int mode,
+                     unsigned namedDoubleBond) {
   const unsigned n = path.count;
   if (n == 0) return;
   int best = 0;
   {
     const MonocycleFacts facts(context, path);
     auto better = [&](int a, int b) {
-      return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode);
+      return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode, namedDoubleBond);
     };
     // A ring whose atoms and bonds are all alike keeps the numbering it
     // has: every candidate compares equal to it, so the search below would

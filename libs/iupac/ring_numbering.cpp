@@ -596,6 +596,90 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
   });
 }
 
+namespace {
+
+// The lists by which explicit numberings compete, in comparison order.
+struct LowestLocantsCandidate {
+  LocantList hetero;
+  LocantList heteroBySeniority;
+  LocantList attachments;
+  LocantList multipleBonds;
+  LocantList substituents;
+  std::vector<LocantedName> names;
+};
+
+int CompareLowestLocantsCandidates(const LowestLocantsCandidate& x, const LowestLocantsCandidate& y) {
+  if (int c = CompareLocantSets(x.hetero, y.hetero)) return c;
+  if (int c = CompareLocantSets(x.heteroBySeniority, y.heteroBySeniority)) return c;
+  if (int c = CompareLocantSets(x.attachments, y.attachments)) return c;
+  if (int c = CompareLocantSets(x.multipleBonds, y.multipleBonds)) return c;
+  if (int c = CompareLocantSets(x.substituents, y.substituents)) return c;
+  return CompareNameLists(NamesOf(x.names), NamesOf(y.names));
+}
+
+}  // namespace
+
+void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                           const std::vector<ExplicitNumbering>& candidates) {
+  if (candidates.empty()) return;
+  const std::size_t limit = context.atoms.size();
+  std::vector<LocantCode> locantOf(limit, 0);
+  LowestLocantsCandidate best;
+  std::size_t bestIndex = 0;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const ExplicitNumbering& numbering = candidates[k];
+    for (const auto& [index, locant] : numbering)
+      if (index < limit) locantOf[index] = locant;
+    LowestLocantsCandidate candidate;
+    // Heteroatoms by seniority, then locant: the most senior element's
+    // locants are compared first.
+    std::vector<std::pair<int, LocantCode>> senior;
+    for (const auto& [index, locant] : numbering) {
+      ZQAtomBase* part = index < context.atomPointers.size() ? context.atomPointers[index] : nullptr;
+      if (part == nullptr) continue;
+      const unsigned element = part->GetAtomicNumber();
+      if (element != 6) {
+        candidate.hetero.push_back(locant);
+        senior.emplace_back(HeteroatomSeniorityIndex(element), locant);
+      }
+      candidate.attachments.insert(candidate.attachments.end(), AttachmentWeight(context, *part),
+                                   locant);
+      std::vector<ZQAtomBase*> others;
+      ROVeza::ZQForEachBondOfAtom(part, [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(part);
+        if (!bond->IsInRing() && !Marked(context, other)) others.push_back(other);
+      });
+      candidate.substituents.insert(candidate.substituents.end(), others.size(), locant);
+      for (ZQAtomBase* other : others)
+        candidate.names.push_back({SubstituentName(context, part, other), locant});
+    }
+    std::sort(senior.begin(), senior.end());
+    for (const auto& entry : senior) candidate.heteroBySeniority.push_back(entry.second);
+    std::vector<std::pair<LocantCode, LocantCode>> multiple;
+    ROVeza::ZQForEachBondOfMol(ring, [&](ZQBondBase* bond) {
+      if (bond->GetOrder() < 2) return;
+      const unsigned a = bond->GetBeginAtom()->GetMapNumber();
+      const unsigned b = bond->GetEndAtom()->GetMapNumber();
+      const LocantCode x = a < limit ? locantOf[a] : 0, y = b < limit ? locantOf[b] : 0;
+      multiple.emplace_back(std::min(x, y), std::max(x, y));
+    });
+    std::sort(multiple.begin(), multiple.end());
+    for (const auto& [low, high] : multiple) {
+      candidate.multipleBonds.push_back(low);
+      candidate.multipleBonds.push_back(high);
+    }
+    SortLocants(candidate.hetero);
+    SortLocants(candidate.attachments);
+    SortLocants(candidate.substituents);
+    std::stable_sort(candidate.names.begin(), candidate.names.end(), LocantNameLess);
+    if (k == 0 || CompareLowestLocantsCandidates(candidate, best) < 0) {
+      best = std::move(candidate);
+      bestIndex = k;
+    }
+  }
+  WriteLocants(context, candidates[bestIndex]);
+}
+
 int CompareLocantCriteria(const FusionNumberingCandidate& a, const FusionNumberingCandidate& b) {
   if (int c = CompareLocantSets(a.heteroLocants, b.heteroLocants)) return c;
   if (int c = CompareLocantSets(a.heteroSeniority, b.heteroSeniority)) return c;

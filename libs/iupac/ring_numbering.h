@@ -85,6 +85,20 @@ unsigned MatchNumberingTemplate(const ROVeza::ZQSubSearch& search, const ROVeza:
 void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& ring,
                             const char* templ, bool exact);
 
+// One numbering of a ring system given outright: each ring atom's map
+// number (the part's atom index) with its locant.
+using ExplicitNumbering = std::vector<std::pair<unsigned, LocantCode>>;
+
+// Of numberings that the ring system's name allows alike (the orientations
+// of a von Baeyer bicycle), writes the one with the lowest locants for, in
+// turn: the heteroatoms together, the heteroatoms in order of seniority,
+// free valences and principal groups (AttachmentWeight), the multiple bonds
+// of the ring copy, the substituents, and then the substituent cited first
+// in alphanumerical order. The earliest of equal candidates is kept, so the
+// first candidate stands when nothing tells them apart.
+void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                           const std::vector<ExplicitNumbering>& candidates);
+
 // The lists by which orientations of a NumberingTable skeleton compete, in
 // comparison order: heteroatom locants, their seniority indexes, fusion
 // carbon locants, fusion heteroatom locants, and 1 per non-fusion

@@ -3,6 +3,7 @@
 // R-groups and metals. The first-pass group code of the atom decides.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "chem/model/atom_base.h"
@@ -657,6 +658,28 @@ bool HeteroSubstituentName(NamingContext& context, ZQAtomBase* parent, ZQAtomBas
   return HeteroNamer(context, parent, first, out).Name();
 }
 
+namespace {
+
+// Under the older stems ("phosphine", "arsine", "stibine") the free-valence
+// forms "phosphinyl", "phosphinylidene" and "phosphinylidyne" are the names
+// of the oxides H2P(=O)-, HP(=O)= and P(=O)#; the groups without oxygen are
+// written "phosphino", "phosphinidene" and "phosphinidyne" in that
+// vocabulary, as the linked and amide forms and the prefix dictionary write
+// them.
+std::string OlderPnictogenSubstituentName(const std::string& name) {
+  static const char* const kStems[] = {"phosphin", "arsin", "stibin"};
+  static const char* const kEndings[][2] = {{"yl", "o"}, {"ylidene", "idene"}, {"ylidyne", "idyne"}};
+  for (const char* stem : kStems) {
+    const std::size_t n = std::strlen(stem);
+    if (name.compare(0, n, stem) != 0) continue;
+    for (const auto& ending : kEndings)
+      if (name.compare(n, std::string::npos, ending[0]) == 0) return stem + std::string(ending[1]);
+  }
+  return name;
+}
+
+}  // namespace
+
 bool HydrideSubstituentName(NamingContext& context, ZQAtomBase* parent, ZQAtomBase* first,
                             GroupName& out) {
   const unsigned k = OrderOf(parent, first);
@@ -666,6 +689,7 @@ bool HydrideSubstituentName(NamingContext& context, ZQAtomBase* parent, ZQAtomBa
       ElementHydrideParentName(first->GetAtomicNumber(), first->GetValence(),
                                first->GetFormalCharge(), *context.style, lambda, k);
   if (name.empty()) return false;
+  if (!lambda) name = OlderPnictogenSubstituentName(name);
   if (first->GetDegree() == 1) {
     out.name = name;
     SetFlags(out, 0, 1, 1, 1);

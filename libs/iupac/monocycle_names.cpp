@@ -48,6 +48,22 @@ std::string LambdaText(unsigned valence, const StylePreset& style) {
 
 bool EndsWith(const std::string& text, char c) { return !text.empty() && text.back() == c; }
 
+// The retained names of partly hydrogenated five-membered rings
+// ("2-pyrazolin", "3-imidazolin", "4-oxazolin") begin with the locant of
+// their one double bond; that locant, or 0 for a stem that fixes none
+// ("pyrrolidin", "1,2-oxazolidin").
+unsigned NamedDoubleBondLocant(const std::string& stem) {
+  std::size_t i = 0;
+  unsigned locant = 0;
+  while (i < stem.size() && stem[i] >= '0' && stem[i] <= '9' && locant < 100)
+    locant = locant * 10 + static_cast<unsigned>(stem[i++] - '0');
+  const std::string ending = "olin";
+  if (i == 0 || i + 1 >= stem.size() || stem[i] != '-' || stem[i + 1] < 'a' || stem[i + 1] > 'z' ||
+      stem.size() < ending.size() || stem.compare(stem.size() - ending.size(), ending.size(), ending) != 0)
+    return 0;
+  return locant;
+}
+
 bool IsOneOf(unsigned z, std::initializer_list<unsigned> elements) {
   return std::find(elements.begin(), elements.end(), z) != elements.end();
 }
@@ -307,7 +323,8 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
   const std::string key = RingKey(ring);
   if (mode == kRingParentMode &&
       LookupRingTableName(SimpleRingName, fragment, key.c_str(), style, false) != nullptr) {
-    NumberMonocycle(path, context, true, false, kRingParentMode);
+    NumberMonocycle(path, context, true, false, kRingParentMode,
+                    NamedDoubleBondLocant(fragment.stem));
     RingIonSuffix(ring, context, fragment, false);
     return true;
   }

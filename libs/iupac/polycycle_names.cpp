@@ -534,12 +534,39 @@ bool NameVonBaeyerBicycle(NamingContext& context, NameFragment& fragment, ZQMolB
   const unsigned a = static_cast<unsigned>(size(*main) - 2);
   const unsigned b = static_cast<unsigned>(size(*second) - 2);
   const unsigned c = static_cast<unsigned>(size(*third) - 2);
-  LocantOf(context, h1) = PlainLocant(1);
-  for (unsigned i = 1; i <= a; ++i) LocantOf(context, main->atoms[i]) = PlainLocant(1 + i);
-  LocantOf(context, h2) = PlainLocant(a + 2);
-  for (unsigned i = 1; i <= b; ++i)
-    LocantOf(context, second->atoms[b + 1 - i]) = PlainLocant(a + 2 + i);
-  for (unsigned i = 1; i <= c; ++i) LocantOf(context, third->atoms[i]) = PlainLocant(a + b + 2 + i);
+  // The numbering starts at a bridgehead, runs round the main bridge to the
+  // other bridgehead, back along the second bridge and from the first
+  // bridgehead through the third. Which bridgehead starts (when both are of
+  // one element) and which of the bridges of equal length takes which part
+  // are free; of those numberings the one with the lowest locants is taken,
+  // the first one below when nothing tells them apart.
+  std::vector<ExplicitNumbering> numberings;
+  const bool swappable = p1 != nullptr && p2 != nullptr &&
+                         p1->GetAtomicNumber() == p2->GetAtomicNumber();
+  for (int start = 0; start < (swappable ? 2 : 1); ++start) {
+    const bool forward = start == 0;
+    // The i-th atom inside a bridge, counted from the starting bridgehead.
+    auto inner = [forward](const BridgeWalk* w, unsigned i) {
+      return forward ? w->atoms[i] : w->atoms[w->atoms.size() - 1 - i];
+    };
+    const BridgeWalk* order[3] = {main, second, third};
+    std::sort(order, order + 3);
+    do {
+      if (size(*order[0]) != size(*main) || size(*order[1]) != size(*second)) continue;
+      ExplicitNumbering numbering;
+      auto put = [&](const ZQAtomBase* atom, unsigned locant) {
+        numbering.emplace_back(atom->GetMapNumber(), PlainLocant(locant));
+      };
+      put(forward ? h1 : h2, 1);
+      for (unsigned i = 1; i <= a; ++i) put(inner(order[0], i), 1 + i);
+      put(forward ? h2 : h1, a + 2);
+      for (unsigned i = 1; i <= b; ++i) put(inner(order[1], b + 1 - i), a + 2 + i);
+      for (unsigned i = 1; i <= c; ++i) put(inner(order[2], i), a + b + 2 + i);
+      const bool first = forward && order[0] == main && order[1] == second;
+      numberings.insert(first ? numberings.begin() : numberings.end(), std::move(numbering));
+    } while (std::next_permutation(order, order + 3));
+  }
+  NumberByLowestLocants(context, ring, numberings);
   char text[64];
   std::snprintf(text, sizeof text, "bicyclo[%u.%u.%u]", a, b, c);
   fragment.stem = text + NumericalTerm(a + b + c + 2, *context.style) +

@@ -118,7 +118,7 @@ int CompareStoredLocants(const MonocycleFacts& facts, unsigned n, int a, int b) 
 }
 
 bool PreferredNumbering(NamingContext& context, const RingPath& path, const MonocycleFacts& facts,
-                        int a, int b, bool hetero, bool hydro, int mode) {
+                        int a, int b, bool hetero, bool hydro, int mode, unsigned namedDoubleBond) {
   const unsigned n = path.count;
   auto A = [&](unsigned j) -> const RingAtomFacts& { return facts.Atom(n, a, j); };
   auto B = [&](unsigned j) -> const RingAtomFacts& { return facts.Atom(n, b, j); };
@@ -133,6 +133,14 @@ bool PreferredNumbering(NamingContext& context, const RingPath& path, const Mono
     if (c != 0) return c > 0;
     c = FirstDifference(1, n, [&](unsigned j) { return HigherSigned(A(j).seniority, B(j).seniority); });
     if (c != 0) return c > 0;
+  }
+  // A name such as "2-pyrazoline" says where its one double bond lies; of
+  // the numberings the heteroatoms allow, only those that put it there
+  // describe the ring the name stands for.
+  if (namedDoubleBond >= 1 && namedDoubleBond <= n) {
+    const bool x = facts.Order(n, a, namedDoubleBond - 1) == 2;
+    const bool y = facts.Order(n, b, namedDoubleBond - 1) == 2;
+    if (x != y) return x;
   }
   if (mode == kFusionPrefixMode) {
     c = FirstDifference(0, n, [&](unsigned j) {
@@ -263,19 +271,20 @@ void WriteLocants(NamingContext& context,
 }  // namespace
 
 bool CompareRingNumberings(NamingContext& context, const RingPath& path, int a, int b,
-                           bool hetero, bool hydro, int mode) {
+                           bool hetero, bool hydro, int mode, unsigned namedDoubleBond) {
   const MonocycleFacts facts(context, path);
-  return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode);
+  return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode, namedDoubleBond);
 }
 
-void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool hydro, int mode) {
+void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool hydro, int mode,
+                     unsigned namedDoubleBond) {
   const unsigned n = path.count;
   if (n == 0) return;
   int best = 0;
   {
     const MonocycleFacts facts(context, path);
     auto better = [&](int a, int b) {
-      return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode);
+      return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode, namedDoubleBond);
     };
     // A ring whose atoms and bonds are all alike keeps the numbering it
     // has: every candidate compares equal to it, so the search below would
@@ -585,6 +594,90 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
     }
     return true;
   });
+}
+
+namespace {
+
+// The lists by which explicit numberings compete, in comparison order.
+struct LowestLocantsCandidate {
+  LocantList hetero;
+  LocantList heteroBySeniority;
+  LocantList attachments;
+  LocantList multipleBonds;
+  LocantList substituents;
+  std::vector<LocantedName> names;
+};
+
+int CompareLowestLocantsCandidates(const LowestLocantsCandidate& x, const LowestLocantsCandidate& y) {
+  if (int c = CompareLocantSets(x.hetero, y.hetero)) return c;
+  if (int c = CompareLocantSets(x.heteroBySeniority, y.heteroBySeniority)) return c;
+  if (int c = CompareLocantSets(x.attachments, y.attachments)) return c;
+  if (int c = CompareLocantSets(x.multipleBonds, y.multipleBonds)) return c;
+  if (int c = CompareLocantSets(x.substituents, y.substituents)) return c;
+  return CompareNameLists(NamesOf(x.names), NamesOf(y.names));
+}
+
+}  // namespace
+
+void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                           const std::vector<ExplicitNumbering>& candidates) {
+  if (candidates.empty()) return;
+  const std::size_t limit = context.atoms.size();
+  std::vector<LocantCode> locantOf(limit, 0);
+  LowestLocantsCandidate best;
+  std::size_t bestIndex = 0;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const ExplicitNumbering& numbering = candidates[k];
+    for (const auto& [index, locant] : numbering)
+      if (index < limit) locantOf[index] = locant;
+    LowestLocantsCandidate candidate;
+    // Heteroatoms by seniority, then locant: the most senior element's
+    // locants are compared first.
+    std::vector<std::pair<int, LocantCode>> senior;
+    for (const auto& [index, locant] : numbering) {
+      ZQAtomBase* part = index < context.atomPointers.size() ? context.atomPointers[index] : nullptr;
+      if (part == nullptr) continue;
+      const unsigned element = part->GetAtomicNumber();
+      if (element != 6) {
+        candidate.hetero.push_back(locant);
+        senior.emplace_back(HeteroatomSeniorityIndex(element), locant);
+      }
+      candidate.attachments.insert(candidate.attachments.end(), AttachmentWeight(context, *part),
+                                   locant);
+      std::vector<ZQAtomBase*> others;
+      ROVeza::ZQForEachBondOfAtom(part, [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(part);
+        if (!bond->IsInRing() && !Marked(context, other)) others.push_back(other);
+      });
+      candidate.substituents.insert(candidate.substituents.end(), others.size(), locant);
+      for (ZQAtomBase* other : others)
+        candidate.names.push_back({SubstituentName(context, part, other), locant});
+    }
+    std::sort(senior.begin(), senior.end());
+    for (const auto& entry : senior) candidate.heteroBySeniority.push_back(entry.second);
+    std::vector<std::pair<LocantCode, LocantCode>> multiple;
+    ROVeza::ZQForEachBondOfMol(ring, [&](ZQBondBase* bond) {
+      if (bond->GetOrder() < 2) return;
+      const unsigned a = bond->GetBeginAtom()->GetMapNumber();
+      const unsigned b = bond->GetEndAtom()->GetMapNumber();
+      const LocantCode x = a < limit ? locantOf[a] : 0, y = b < limit ? locantOf[b] : 0;
+      multiple.emplace_back(std::min(x, y), std::max(x, y));
+    });
+    std::sort(multiple.begin(), multiple.end());
+    for (const auto& [low, high] : multiple) {
+      candidate.multipleBonds.push_back(low);
+      candidate.multipleBonds.push_back(high);
+    }
+    SortLocants(candidate.hetero);
+    SortLocants(candidate.attachments);
+    SortLocants(candidate.substituents);
+    std::stable_sort(candidate.names.begin(), candidate.names.end(), LocantNameLess);
+    if (k == 0 || CompareLowestLocantsCandidates(candidate, best) < 0) {
+      best = std::move(candidate);
+      bestIndex = k;
+    }
+  }
+  WriteLocants(context, candidates[bestIndex]);
 }
 
 int CompareLocantCriteria(const FusionNumberingCandidate& a, const FusionNumberingCandidate& b) {

@@ -37,12 +37,17 @@ enum RingNamingMode : int { kRingParentMode = 0, kFusionPrefixMode = 1, kFusionB
 // Chooses the numbering of the monocycle, rotates the path to it, sets its
 // uniform flag and, unless the ring is uniform, writes the plain locants
 // 1..n into the AtomRecords of its atoms. hetero: heteroatoms take part in
-// the criteria; hydro: hydro positions and connectivity do.
-void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool hydro, int mode);
+// the criteria; hydro: hydro positions and connectivity do. namedDoubleBond:
+// the locant k of a double bond that the ring's name fixes ("2-pyrazoline",
+// "3-imidazoline": the double bond joins positions k and k + 1), 0 when the
+// name fixes none; right after the heteroatom criteria, a numbering that
+// puts a double bond there wins.
+void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool hydro, int mode,
+                     unsigned namedDoubleBond = 0);
 
 // True when numbering a of the path is strictly preferred to numbering b.
 bool CompareRingNumberings(NamingContext& context, const RingPath& path, int a, int b,
-                           bool hetero, bool hydro, int mode);
+                           bool hetero, bool hydro, int mode, unsigned namedDoubleBond = 0);
 
 // The names of the substituents on the ring under numbering k (through the
 // substituent cache), each with the plain locant of its ring position,
@@ -79,6 +84,20 @@ unsigned MatchNumberingTemplate(const ROVeza::ZQSubSearch& search, const ROVeza:
 // skeleton, and hydro positions take part in the choice.
 void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& ring,
                             const char* templ, bool exact);
+
+// One numbering of a ring system given outright: each ring atom's map
+// number (the part's atom index) with its locant.
+using ExplicitNumbering = std::vector<std::pair<unsigned, LocantCode>>;
+
+// Of numberings that the ring system's name allows alike (the orientations
+// of a von Baeyer bicycle), writes the one with the lowest locants for, in
+// turn: the heteroatoms together, the heteroatoms in order of seniority,
+// free valences and principal groups (AttachmentWeight), the multiple bonds
+// of the ring copy, the substituents, and then the substituent cited first
+// in alphanumerical order. The earliest of equal candidates is kept, so the
+// first candidate stands when nothing tells them apart.
+void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                           const std::vector<ExplicitNumbering>& candidates);
 
 // The lists by which orientations of a NumberingTable skeleton compete, in
 // comparison order: heteroatom locants, their seniority indexes, fusion

@@ -121,27 +121,25 @@ TEST(PolycycleNames, VonBaeyerBridgesAreNumberedInOrder) {
                                           "5-8"}));
 }
 
-TEST(PolycycleNames, NorborneneLocantsFollowTheBridgeWalk) {
-  // No low locants are sought for the double bond: the expected stem comes
-  // from the locants the walk gave its two ends.
-  iupac_test::PerceivedPart part = iupac_test::PrepareRingPart("C1=CC2CCC1C2", iupac_test::Preset("iupac"));
-  ROVeza::ZQDefaultMol ring;
-  iupac_test::CopyRingZone(part, 1, ring);
-  ZQIUPAC::NameFragment fragment;
-  ASSERT_TRUE(ZQIUPAC::NameComplexRing(*part.context, fragment, ring));
-  LocantCode a = 0, b = 0;
-  ROVeza::ZQForEachBondOfMol(ring, [&](ROVeza::ZQBondBase* bond) {
-    if (bond->GetOrder() != 2) return;
-    a = part.context->atoms[bond->GetBeginAtom()->GetMapNumber()].locant;
-    b = part.context->atoms[bond->GetEndAtom()->GetMapNumber()].locant;
-  });
-  if (b < a) std::swap(a, b);
-  const std::string expected =
-      "bicyclo[2.2.1]hept-" + ZQIUPAC::BondLocantList({{a, b}}) + "en";
-  EXPECT_EQ(fragment.stem, expected);
-  EXPECT_TRUE(expected == "bicyclo[2.2.1]hept-2-en" || expected == "bicyclo[2.2.1]hept-5-en")
-      << expected;
-  EXPECT_EQ(fragment.ending, "e");
+TEST(PolycycleNames, VonBaeyerNumberingTakesTheLowestLocants) {
+  // The bridge lengths fix the numbering up to the starting bridgehead and
+  // the order of bridges of equal length; of those numberings, heteroatoms,
+  // then principal groups, then multiple bonds, then substituents take the
+  // lowest locants.
+  const NameCase cases[] = {
+      {"C1=CC2CCC1C2", "iupac", "bicyclo[2.2.1]hept-2-ene"},
+      {"OC1C2CCC(C2)C1", "iupac", "bicyclo[2.2.1]heptan-2-ol"},
+      {"C1CC2CCC1CO2", "iupac", "2-oxabicyclo[2.2.2]octane"},
+      // The ring oxygen, the acid groups, then the double bond.
+      {"OC(=O)C1C2C=CC(O2)C1C(=O)O", "iupac", "7-oxabicyclo[2.2.1]hept-5-ene-2,3-dicarboxylic acid"},
+      {"CC1CC2C=CC1C2", "iupac", "5-methylbicyclo[2.2.1]hept-2-ene"},
+      {"CC12CCC(CC1)CC2O", "iupac", "1-methylbicyclo[2.2.2]octan-2-ol"},
+      // Cocaine without stereo: the ester carbon next to the bridgehead is
+      // 2, the benzoate 3, the nitrogen bridge 8.
+      {"COC(=O)C1C(OC(=O)c2ccccc2)CC2CCC1N2C", "default",
+       "methyl 3-benzoyloxy-8-methyl-8-azabicyclo[3.2.1]octane-2-carboxylate"},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }
 
 TEST(PolycycleNames, UnnamedPolycycleAndTraces) {

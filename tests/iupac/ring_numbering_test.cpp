@@ -120,6 +120,30 @@ TEST(RingNumberingTest, MonocycleCriteriaThroughNames) {
   for (const Case& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }
 
+
+TEST(RingNumberingTest, RetainedHydroRingNamesPutTheirDoubleBondAtTheirLocant) {
+  // "2-pyrazoline" is the pyrazole ring with its one double bond at N2=C3
+  // (N1 and C4, C5 saturated); the heteroatoms alone allow both directions
+  // from either nitrogen, so the name's locant picks the numbering.
+  struct Case {
+    const char* smiles;
+    const char* name;
+  };
+  const Case cases[] = {
+      // N1(phenyl), N2=C3(methyl), C4H2, C5=O.
+      {"CC1=NN(C(=O)C1)c1ccccc1", "3-methyl-1-phenyl-2-pyrazolin-5-one"},
+      {"CC1=NN(C(=O)C1)C", "1,3-dimethyl-2-pyrazolin-5-one"},
+      // N1(phenyl), N2(methyl), C3(methyl)=C4(amino), C5=O.
+      {"Cc1c(c(=O)n(n1C)c1ccccc1)N", "4-amino-2,3-dimethyl-1-phenyl-3-pyrazolin-5-one"},
+      {"C1CC=NN1C", "1-methyl-2-pyrazoline"},
+      // N1H, C2(morpholino)=N3, C4(ylidene), C5=O.
+      {"c1cc(sc1)C=C1C(=O)NC(=N1)N1CCOCC1", "2-morpholino-4-(2-thenylidene)-2-imidazolin-5-one"},
+      {"CN1CCN=C1C", "1,2-dimethyl-2-imidazoline"},
+      {"CN1C=CCC1", "1-methyl-2-pyrroline"},
+      {"CN1CC=CC1", "1-methyl-3-pyrroline"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NameOf(c.smiles, "traditional"), c.name) << c.smiles;
+}
 TEST(RingNumberingTest, NaphthaleneTemplate) {
   const char* const naphthalene = "[7C]1[6C][5C][104C]2[4C][3C][2C][1C][108C]2[8C]1";
   struct Case {

@@ -189,6 +189,28 @@ TEST(SubstituentNamesTest, HeteroatomLinksAndHydrides) {
   for (const Case& c : cases) Check(c);
 }
 
+TEST(SubstituentNamesTest, OlderPnictogenStemsKeepOxideNamesForOxides) {
+  // Under the older stems "phosphinyl", "arsinyl" and their "-ylidene"
+  // forms are the oxides H2P(=O)-, H2As(=O)-, HP(=O)=; a hydride group
+  // without oxygen is "arsino", "arsinidene", "phosphino".
+  struct Named {
+    const char* smiles;
+    const char* preset;
+    const char* name;
+  };
+  const Named cases[] = {
+      // HO-C6H3(NH2)-As=As-C6H3(NH2)-OH
+      {"Nc1cc(ccc1O)[As]=[As]c1ccc(O)c(N)c1", "traditional",
+       "2-amino-4-(3-amino-4-hydroxy-phenyl)arsinidenearsino-phenol"},
+      {"Oc1ccccc1[Sb]=[Sb]c1ccccc1", "traditional", "2-phenylstibinidenestibinophenol"},
+      {"Oc1ccc(cc1)P=C", "traditional", "4-methylenephosphinophenol"},
+      {"Oc1ccc(cc1)P=C", "cas", "4-methylidenephosphinophenol"},
+      // The oxide keeps its own name.
+      {"Oc1ccc(cc1)[PH2]=O", "traditional", "4-phosphinylphenol"},
+  };
+  for (const Named& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
+}
+
 TEST(SubstituentNamesTest, AnilinoTakesTheMarksOfItsNitrogenSubstituent) {
   // The prefixes on the ring and on the nitrogen form one list; an enclosed
   // nitrogen substituent makes the marks around the whole brackets.

@@ -45,18 +45,49 @@ void AddAtom(SubstituentTotals& totals, const ROVeza::ZQAtomBase* atom) {
   totals.elements += z;
 }
 
-// Sets mask (sized to the part's atom index limit) to the atoms on first's
-// side of the bond to parent and sums them up.
+// The atom at the other end of a bond of atom.
+ROVeza::ZQAtomBase* OtherEnd(const ROVeza::ZQBondBase* bond, const ROVeza::ZQAtomBase* atom) {
+  return bond->GetBeginAtom() == atom ? bond->GetEndAtom() : bond->GetBeginAtom();
+}
+
+// Marks by atom index, all clear between uses: grown to the largest index
+// limit met, so that a walk over one substituent costs in proportion to it.
+std::vector<std::uint8_t>& ThreadAtomMarks(std::size_t limit) {
+  thread_local std::vector<std::uint8_t> marks;
+  if (marks.size() < limit) marks.resize(limit, 0);
+  return marks;
+}
+
+// Lists in members the atoms on first's side of the bond to parent, in the
+// order a breadth-first walk meets them, and sums them up. The walk uses
+// the list as its queue and clears the marks it set.
 SubstituentAtoms MarkSubstituentAtoms(NamingContext& context, ROVeza::ZQAtomBase* parent,
-                                      ROVeza::ZQAtomBase* first, std::vector<std::uint8_t>& mask) {
-  mask.assign(context.atomIdxLimit, 0);
+                                      ROVeza::ZQAtomBase* first,
+                                      std::vector<ROVeza::ZQAtomBase*>& members) {
+  std::vector<std::uint8_t>& marks =
+      ThreadAtomMarks(std::max<std::size_t>(context.atomIdxLimit, context.mol->AtomIdxLimit()));
   const unsigned p = parent->GetIdx();
-  mask[p] = 1;
-  MarkReachableAtoms(first, mask.data());
-  mask[p] = 0;
+  marks[p] = 1;
+  members.clear();
+  marks[first->GetIdx()] = 1;
+  members.push_back(first);
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    ROVeza::ZQAtomBase* atom = members[i];
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
+      ROVeza::ZQAtomBase* next = OtherEnd(bond, atom);
+      std::uint8_t& mark = marks[next->GetIdx()];
+      if (mark != 0) return;
+      mark = 1;
+      members.push_back(next);
+    });
+  }
   SubstituentTotals totals;
-  for (unsigned i = 0; i < context.atomIdxLimit; ++i)
-    if (mask[i] != 0) AddAtom(totals, context.atomPointers[i]);
+  for (const ROVeza::ZQAtomBase* atom : members) {
+    const unsigned i = atom->GetIdx();
+    marks[i] = 0;
+    if (i < context.atomIdxLimit) AddAtom(totals, context.atomPointers[i]);
+  }
+  marks[p] = 0;
   return AtomsOfTotals(totals);
 }
 
@@ -189,11 +220,35 @@ class SubstituentSummer {
   std::vector<Direction> outward_;
 };
 
-// The canonical SMILES of the marked atoms, with an atom "*" in place of
-// parent.
-std::string SubstituentKey(NamingContext& context, const std::vector<std::uint8_t>& mask) {
+// The canonical SMILES of the substituent of members (as listed by
+// MarkSubstituentAtoms; sorted here), with an atom "*" in place of parent.
+// The part lists its atoms and bonds in index order (it is numbered afresh
+// for naming), so the subset is made of the atoms, the bonds among them and
+// the bonds to parent each sorted by index: the subset of the molecule's
+// atoms in its own order, built without a walk over the molecule.
+std::string SubstituentKey(NamingContext& context, const ROVeza::ZQAtomBase* parent,
+                           std::vector<ROVeza::ZQAtomBase*>& members) {
+  const auto byIdx = [](const auto* a, const auto* b) { return a->GetIdx() < b->GetIdx(); };
+  std::sort(members.begin(), members.end(), byIdx);
+  thread_local std::vector<ROVeza::ZQBondBase*> bonds;
+  thread_local std::vector<ROVeza::ZQBondBase*> cuts;
+  bonds.clear();
+  cuts.clear();
+  // Every neighbour of a member other than parent is a member: each bond
+  // among them is taken from its begin atom, each bond to parent is cut.
+  for (ROVeza::ZQAtomBase* atom : members) {
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
+      if (OtherEnd(bond, atom) == parent)
+        cuts.push_back(bond);
+      else if (bond->GetBeginAtom() == atom)
+        bonds.push_back(bond);
+    });
+  }
+  std::sort(bonds.begin(), bonds.end(), byIdx);
+  std::sort(cuts.begin(), cuts.end(), byIdx);
+
   ROVeza::ZQGraphMol group(ROVeza::ZQMolTypeDefault);
-  ROVeza::ZQSubsetMol(*group, *context.mol, SubsetMapPred(mask.data()), false, true);
+  ROVeza::ZQSubsetMolOfLists(*group, *context.mol, members, bonds, cuts, false, true);
 
   std::string key;
   WriteNamingKey(key, *group, *context.style);
@@ -220,12 +275,12 @@ void IndexKey(SubstituentKeyIndex& index, const std::string& key, int record) {
 // Writes the keys of the records of the summary named without them, so
 // that a new key can be matched against them.
 void WriteUnwrittenKeys(NamingContext& context, std::vector<SubstituentKeyIndex::Named>& named) {
-  std::vector<std::uint8_t> mask;
+  std::vector<ROVeza::ZQAtomBase*> members;
   for (SubstituentKeyIndex::Named& n : named) {
     if (n.written) continue;
-    MarkSubstituentAtoms(context, n.parent, n.first, mask);
+    MarkSubstituentAtoms(context, n.parent, n.first, members);
     std::string& key = context.substituentCache[static_cast<std::size_t>(n.record)].key;
-    key = SubstituentKey(context, mask);
+    key = SubstituentKey(context, n.parent, members);
     IndexKey(context.substituentKeys, key, n.record);
     n.written = true;
   }
@@ -315,10 +370,10 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   }
 
   GroupName result;
-  std::vector<std::uint8_t> mask;
+  std::vector<ROVeza::ZQAtomBase*> members;
   SubstituentAtoms atoms;
   const bool summed = SubstituentSummer(context).Sum(parent, first, atoms);
-  if (!summed) atoms = MarkSubstituentAtoms(context, parent, first, mask);
+  if (!summed) atoms = MarkSubstituentAtoms(context, parent, first, members);
   if (context.substituentDepth >= kSubstituentNestingLimit ||
       (context.substituentDepth > 0 && atoms.count > kLargestNestedSubstituent)) {
     // Too deep or, inside another substituent, too large to name: answered
@@ -360,8 +415,8 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   bool named = false;
   if (keyed) {
     if (peers) WriteUnwrittenKeys(context, sameSummary->second);
-    if (summed) MarkSubstituentAtoms(context, parent, first, mask);
-    written = SubstituentKey(context, mask);
+    if (summed) MarkSubstituentAtoms(context, parent, first, members);
+    written = SubstituentKey(context, parent, members);
     result.key = written;
     if (NamingDebugLevel >= 1) std::printf("Functional Group: %s\n", result.key.c_str());
     // An empty key is a key the SMILES writer could not write: it tells

@@ -328,9 +328,15 @@ void ZQCopyMolData(ZQMolBase& dest, const ZQMolBase& source) {
   dest.SetDimension(source.GetDimension());
 }
 
-bool ZQSubsetMolCore(ZQMolBase& dest, const ZQMolBase& source, AtomIter* atoms, BondIter* bonds,
-                     bool adjustHCount, bool attachAtoms, ZQAtomBase** atomMap,
-                     ZQBondBase** bondMap, unsigned* reverseMap) {
+namespace {
+
+// The subset core. The cut bonds are cutBonds, in that order, when given,
+// and otherwise found by a walk over all the source's bonds; with a list,
+// the maps lent by the thread are handed back clear entry by entry, so the
+// work grows with the subset alone.
+bool SubsetCore(ZQMolBase& dest, const ZQMolBase& source, AtomIter* atoms, BondIter* bonds,
+                const std::vector<ZQBondBase*>* cutBonds, bool adjustHCount, bool attachAtoms,
+                ZQAtomBase** atomMap, ZQBondBase** bondMap, unsigned* reverseMap) {
   ZQSystem::ZQIterHolder<ZQAtomBase> atomWalk(atoms);
   ZQSystem::ZQIterHolder<ZQBondBase> bondWalk(bonds);
   const unsigned atomLimit = source.AtomIdxLimit();
@@ -378,17 +384,21 @@ bool ZQSubsetMolCore(ZQMolBase& dest, const ZQMolBase& source, AtomIter* atoms, 
   // 6, 7. Cut bonds: implicit hydrogens or numbered attachment atoms.
   if (adjustHCount || attachAtoms) {
     unsigned counter = 1;
-    for (ZQSystem::ZQIterHolder<ZQBondBase> b(source.IterBonds()); !b.AtEnd(); ++b) {
-      if (bondMap[b->GetIdx()] != nullptr) continue;
-      const ZQAtomBase* ends[2] = {b->GetBeginAtom(), b->GetEndAtom()};
+    auto treatCut = [&](const ZQBondBase& b) {
+      if (bondMap[b.GetIdx()] != nullptr) return;
+      const ZQAtomBase* ends[2] = {b.GetBeginAtom(), b.GetEndAtom()};
       for (const ZQAtomBase* end : ends) {
         if (end == nullptr) continue;
         ZQAtomBase* image = atomMap[end->GetIdx()];
         if (image != nullptr &&
-            TreatCutEnd(dest, *b, *end, image, adjustHCount, counter, atomMap, bondMap))
+            TreatCutEnd(dest, b, *end, image, adjustHCount, counter, atomMap, bondMap))
           ++counter;
       }
-    }
+    };
+    if (cutBonds != nullptr)
+      for (const ZQBondBase* b : *cutBonds) treatCut(*b);
+    else
+      for (ZQSystem::ZQIterHolder<ZQBondBase> b(source.IterBonds()); !b.AtEnd(); ++b) treatCut(*b);
   }
 
   // 8. Tetrahedral stereo for the copied neighbours.
@@ -444,10 +454,42 @@ bool ZQSubsetMolCore(ZQMolBase& dest, const ZQMolBase& source, AtomIter* atoms, 
 
   // 11.
   dest.ClearFlags();
-  // Cut bonds may have added entries outside the subset.
-  ownAtomMap.Restore(atomWalk, adjustHCount || attachAtoms);
-  ownBondMap.Restore(bondWalk, adjustHCount || attachAtoms);
+  // Cut bonds may have added entries outside the subset: those of a list
+  // are known, the others are not.
+  if (cutBonds != nullptr && (adjustHCount || attachAtoms)) {
+    for (const ZQBondBase* b : *cutBonds) {
+      bondMap[b->GetIdx()] = nullptr;
+      if (const ZQAtomBase* begin = b->GetBeginAtom()) atomMap[begin->GetIdx()] = nullptr;
+      if (const ZQAtomBase* end = b->GetEndAtom()) atomMap[end->GetIdx()] = nullptr;
+    }
+  }
+  const bool whole = cutBonds == nullptr && (adjustHCount || attachAtoms);
+  ownAtomMap.Restore(atomWalk, whole);
+  ownBondMap.Restore(bondWalk, whole);
   return true;
+}
+
+}  // namespace
+
+bool ZQSubsetMolCore(ZQMolBase& dest, const ZQMolBase& source, AtomIter* atoms, BondIter* bonds,
+                     bool adjustHCount, bool attachAtoms, ZQAtomBase** atomMap,
+                     ZQBondBase** bondMap, unsigned* reverseMap) {
+  return SubsetCore(dest, source, atoms, bonds, nullptr, adjustHCount, attachAtoms, atomMap,
+                    bondMap, reverseMap);
+}
+
+bool ZQSubsetMolOfLists(ZQMolBase& dest, const ZQMolBase& source,
+                        const std::vector<ZQAtomBase*>& atoms,
+                        const std::vector<ZQBondBase*>& bonds,
+                        const std::vector<ZQBondBase*>& cutBonds, bool adjustHCount,
+                        bool attachAtoms) {
+  // The iterators only read the lists.
+  return SubsetCore(dest, source,
+                    new ZQSystem::ZQPtrArrayIter<ZQAtomBase>(
+                        const_cast<ZQAtomBase**>(atoms.data()), static_cast<unsigned>(atoms.size())),
+                    new ZQSystem::ZQPtrArrayIter<ZQBondBase>(
+                        const_cast<ZQBondBase**>(bonds.data()), static_cast<unsigned>(bonds.size())),
+                    &cutBonds, adjustHCount, attachAtoms, nullptr, nullptr, nullptr);
 }
 
 bool ZQSubsetMol(ZQMolBase& dest, const ZQMolBase& source,

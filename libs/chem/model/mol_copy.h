@@ -9,6 +9,8 @@
 // makes the function use a temporary one. The destination comes first and
 // is never created here.
 
+#include <vector>
+
 #include "chem/model/expression_seam.h"
 #include "chem/model/mc_mol.h"
 #include "chem/model/mol_base.h"
@@ -35,6 +37,17 @@ bool ZQSubsetMolCore(ZQMolBase& dest, const ZQMolBase& source,
                      ZQSystem::ZQIterBase<ZQAtomBase>* atoms,
                      ZQSystem::ZQIterBase<ZQBondBase>* bonds, bool adjustHCount, bool attachAtoms,
                      ZQAtomBase** atomMap, ZQBondBase** bondMap, unsigned* reverseMap);
+
+// The subset ZQSubsetMolCore makes of the listed atoms and bonds (the bonds
+// with both ends among the atoms), in the order listed, where cutBonds lists
+// every bond with just one end among the atoms, in the source's own order:
+// then the image is the one a subset selecting those atoms makes. Costs grow
+// with the subset and its cut bonds, not with the source.
+bool ZQSubsetMolOfLists(ZQMolBase& dest, const ZQMolBase& source,
+                        const std::vector<ZQAtomBase*>& atoms,
+                        const std::vector<ZQBondBase*>& bonds,
+                        const std::vector<ZQBondBase*>& cutBonds, bool adjustHCount = false,
+                        bool attachAtoms = false);
 
 // The atoms the predicate accepts and the bonds between them.
 bool ZQSubsetMol(ZQMolBase& dest, const ZQMolBase& source,

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "chem/model/expr_double.h"
@@ -218,6 +219,49 @@ TEST(Subset, CoreWithoutMapsLeavesNothingForTheNextCopy) {
   ASSERT_TRUE(copy(second, {a[3]}, {b[1], b[2]}));
   EXPECT_EQ(second.AtomCount(), 1u);
   EXPECT_EQ(second.BondCount(), 0u);
+}
+
+// Atoms (number, map number, hydrogens) and bonds (ends, order) in order.
+std::string Image(const ZQMolBase& mol) {
+  std::string text;
+  for (ZQAtomBase* atom : Collect(mol.IterAtoms()))
+    text += std::to_string(atom->GetAtomicNumber()) + ":" + std::to_string(atom->GetMapNumber()) +
+            "h" + std::to_string(atom->GetImplicitHCount()) + " ";
+  for (ZQBondBase* bond : Collect(mol.IterBonds()))
+    text += std::to_string(bond->GetBeginIdx()) + "-" + std::to_string(bond->GetEndIdx()) + "=" +
+            std::to_string(bond->GetOrder()) + " ";
+  return text;
+}
+
+TEST(Subset, ListsGiveThePredicateSubsetAndLeaveTheMapsClear) {
+  // Ring N0 C1 C2 C3 (bonds 0..3), stereo centre C2 with F4 and Cl5; the
+  // selection C1 C2 C3 F4 Cl5 is cut from N0 twice (bonds 0 and 3).
+  ZQDefaultMol mol;
+  std::vector<ZQAtomBase*> a = AddAtoms(mol, {7, 6, 6, 6, 9, 17});
+  std::vector<ZQBondBase*> b = {mol.NewBond(a[0], a[1], 1), mol.NewBond(a[1], a[2], 1),
+                                mol.NewBond(a[2], a[3], 1), mol.NewBond(a[3], a[0], 2),
+                                mol.NewBond(a[2], a[4], 1), mol.NewBond(a[5], a[2], 1)};
+  ASSERT_TRUE(a[2]->SetStereo({a[1], a[3], a[4]}, ZQTagAtomStereo, ZQAtomStereoA));
+  const std::vector<ZQAtomBase*> atoms = {a[1], a[2], a[3], a[4], a[5]};
+  const std::vector<ZQBondBase*> bonds = {b[1], b[2], b[4], b[5]};
+  const std::vector<ZQBondBase*> cuts = {b[0], b[3]};
+  for (const bool hydrogens : {true, false}) {
+    SCOPED_TRACE(hydrogens);
+    ZQDefaultMol byPred, byLists;
+    std::vector<ZQAtomBase*> m(mol.AtomIdxLimit());
+    ZQSubsetMol(byPred, mol, IdxIn{1, 2, 3, 4, 5}, hydrogens, !hydrogens, m.data(), nullptr);
+    ASSERT_TRUE(ZQSubsetMolOfLists(byLists, mol, atoms, bonds, cuts, hydrogens, !hydrogens));
+    EXPECT_EQ(Image(byLists), Image(byPred));
+    const std::vector<ZQAtomBase*> l = Collect(byLists.IterAtoms());
+    EXPECT_EQ(l[1]->GetStereo({l[0], l[2], l[3]}, ZQTagAtomStereo),
+              m[2]->GetStereo({m[1], m[3], m[4]}, ZQTagAtomStereo));
+    EXPECT_NE(l[1]->GetStereo({l[0], l[2], l[3]}, ZQTagAtomStereo), 0u);
+  }
+  // The next copy without maps of its own finds no entry of the cut bonds
+  // or their ends left behind.
+  ZQDefaultMol nitrogen;
+  ASSERT_TRUE(ZQSubsetMolOfLists(nitrogen, mol, {a[0]}, {}, {b[0], b[3]}, false, true));
+  EXPECT_EQ(Image(nitrogen), "7:0h0 0:1h0 0:2h0 0-1=1 0-2=2 ");
 }
 
 TEST(Subset, NothingSelectedKeepsTheMoleculeData) {

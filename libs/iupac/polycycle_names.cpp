@@ -492,11 +492,31 @@ bool NameSimpleSpiro(NamingContext& context, NameFragment& fragment, ZQMolBase& 
   const BridgeWalk& large = k2 < k1 ? one : two;
   const unsigned a = static_cast<unsigned>(small.atoms.size() - 1);
   const unsigned b = static_cast<unsigned>(large.atoms.size() - 1);
+  // The numbering starts in the smaller ring next to the spiro atom, goes
+  // round it to the spiro atom and on round the larger ring. The direction
+  // in each ring (and, for rings of one size, which ring comes first) is
+  // free; of those numberings the one with the lowest locants is taken, the
+  // walking order when nothing tells them apart.
+  std::vector<ExplicitNumbering> numberings;
+  const BridgeWalk* rings[2] = {&small, &large};
+  for (int swap = 0; swap < (a == b ? 2 : 1); ++swap)
+    for (int reverseFirst = 0; reverseFirst < 2; ++reverseFirst)
+      for (int reverseSecond = 0; reverseSecond < 2; ++reverseSecond) {
+        const BridgeWalk& first = *rings[swap];
+        const BridgeWalk& second = *rings[1 - swap];
+        ExplicitNumbering numbering;
+        for (unsigned i = 1; i < a; ++i)
+          numbering.emplace_back(first.atoms[reverseFirst != 0 ? a - i : i]->GetMapNumber(),
+                                 PlainLocant(i));
+        numbering.emplace_back(spiro->GetMapNumber(), PlainLocant(a));
+        for (unsigned i = 1; i < b; ++i)
+          numbering.emplace_back(second.atoms[reverseSecond != 0 ? b - i : i]->GetMapNumber(),
+                                 PlainLocant(a + i));
+        numberings.push_back(std::move(numbering));
+      }
+  NumberByLowestLocants(context, ring, numberings);
   char text[64];
   std::snprintf(text, sizeof text, "spiro[%u.%u]", a - 1, b - 1);
-  for (unsigned i = 1; i < a; ++i) LocantOf(context, small.atoms[i]) = PlainLocant(i);
-  LocantOf(context, spiro) = PlainLocant(a);
-  for (unsigned i = 1; i < b; ++i) LocantOf(context, large.atoms[i]) = PlainLocant(a + i);
   fragment.stem = text + NumericalTerm(a + b - 1, *context.style) +
                   SkeletonUnsaturationEnding(ring, context);
   fragment.ending = "e";

@@ -49,9 +49,21 @@ TEST(PolycycleNames, SpiroAndVonBaeyerNames) {
   const NameCase cases[] = {
       {"C1CCC2(CC1)CCCC2", "default", "spiro[4.5]decane"},
       {"C1CCC2(CC1)CCCCC2", "default", "spiro[5.5]undecane"},
-      // The replacement prefix always carries its locant here, and the
-      // numbering follows the walk, not the heteroatom.
-      {"C1CCC2(CC1)CCOC2", "default", "3-oxaspiro[4.5]decane"},
+      // The replacement prefix always carries its locant. Of the numberings
+      // a spiro bicycle allows (the direction round each ring, and which
+      // ring comes first when both have one size), the lowest locants win:
+      // the heteroatoms together, then by seniority (O before S before N),
+      // then principal groups and substituents, whatever the input order.
+      {"C1CCC2(CC1)CCOC2", "default", "2-oxaspiro[4.5]decane"},
+      {"C1CCC2(CC1)COCC2", "default", "2-oxaspiro[4.5]decane"},
+      {"C1CSC2(N1)CCCCC2", "iupac", "1-thia-4-azaspiro[4.5]decane"},
+      {"N1CCSC12CCCCC2", "iupac", "1-thia-4-azaspiro[4.5]decane"},
+      {"C1CCC2(CC1)OCCN2", "iupac", "1-oxa-4-azaspiro[4.5]decane"},
+      {"O=C1CSC2(CCNCC2)N1", "iupac", "1-thia-4,8-diazaspiro[4.5]decan-3-one"},
+      {"C1CCCC12NCCS2", "iupac", "1-thia-4-azaspiro[4.4]nonane"},
+      {"CC1CCC2(C1)CCCCC2", "iupac", "2-methylspiro[4.5]decane"},
+      {"C1CCC2(C1)CC(C)CCC2", "iupac", "7-methylspiro[4.5]decane"},
+      {"OC1CCC2(CC1)CCCC2=O", "iupac", "8-hydroxyspiro[4.5]decan-1-one"},
       {"C1CC2CCC1C2", "iupac", "bicyclo[2.2.1]heptane"},
       {"C1CC2CCC1CC2", "iupac", "bicyclo[2.2.2]octane"},
       {"C1CC2CCC(C1)C2", "iupac", "bicyclo[3.2.1]octane"},
@@ -68,11 +80,9 @@ TEST(PolycycleNames, SpiroAndVonBaeyerNames) {
 }
 
 TEST(PolycycleNames, SpiroOxygenCarriesItsLocant) {
-  // A one-heteroatom spiro bicycle: the oxygen is numbered by the walk, not
-  // sought low, and named with its locant.
-  const std::string name = NameOf("C1CCC2(CC1)CCCO2", "default");
-  EXPECT_NE(name.find("-oxaspiro[4.5]decane"), std::string::npos) << name;
-  EXPECT_NE(name, "oxaspiro[4.5]decane");
+  // A one-heteroatom spiro bicycle: the oxygen next to the spiro atom is 1,
+  // and is named with its locant all the same.
+  EXPECT_EQ(NameOf("C1CCC2(CC1)CCCO2", "default"), "1-oxaspiro[4.5]decane");
 }
 
 TEST(PolycycleNames, TrispiroSuperscriptsFollowTheStyle) {

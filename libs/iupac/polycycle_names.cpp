@@ -110,6 +110,9 @@ struct Segment {
   unsigned closing = 0;  // number of the spiro atom closing the segment, 0 when new
 };
 
+// Numberings with the best descriptor kept for the choice by lowest locants.
+constexpr std::size_t kMaxTies = 256;
+
 // The numbering search over a union of monocycles joined at spiro atoms,
 // kept on an explicit stack that visits in the order of the recursive
 // definition: a non-spiro atom continues along its ring, a spiro atom
@@ -158,6 +161,9 @@ class PolyspiroSearch {
   }
 
   bool Found() const { return !first_; }
+  // The numberings that give the best descriptor, the first found first
+  // (at most kMaxTies of them).
+  const std::vector<ExplicitNumbering>& Ties() const { return ties_; }
   const std::vector<Segment>& Best() const { return best_; }
   unsigned long Steps() const { return steps_; }
 
@@ -205,12 +211,19 @@ class PolyspiroSearch {
     }
     current_[k] = {frame.length, u};
     if (k + 1 == segments_) {
-      if (mask_[x] == 2 && frame.next == atomCount_ + 1 && (first_ || frame.better)) {
-        best_ = current_;
-        for (std::size_t i = 0; i < numbers_.size(); ++i)
-          if (numbers_[i] != 0) atomLocants_.emplace_back(i, numbers_[i]);
-        WriteLocants();
-        first_ = false;
+      if (mask_[x] == 2 && frame.next == atomCount_ + 1) {
+        if (first_ || frame.better) {
+          best_ = current_;
+          for (std::size_t i = 0; i < numbers_.size(); ++i)
+            if (numbers_[i] != 0) atomLocants_.emplace_back(i, numbers_[i]);
+          WriteLocants();
+          first_ = false;
+          ties_.clear();
+          KeepTie();
+        } else if (ties_.size() < kMaxTies) {
+          // A numbering with the same descriptor as the best one.
+          KeepTie();
+        }
       }
       stack_.pop_back();
       return;
@@ -254,6 +267,15 @@ class PolyspiroSearch {
     stack_.pop_back();
   }
 
+  // The numbering just completed, as the part atoms' locants.
+  void KeepTie() {
+    ExplicitNumbering numbering;
+    for (std::size_t i = 0; i < numbers_.size(); ++i)
+      if (numbers_[i] != 0 && i < mapOf_.size())
+        numbering.emplace_back(mapOf_[i], PlainLocant(numbers_[i]));
+    ties_.push_back(std::move(numbering));
+  }
+
   // The locants of the numbering just found: the part atoms are reached
   // through the ring atoms' map numbers, kept in mapOf_.
   void WriteLocants() {
@@ -281,6 +303,7 @@ class PolyspiroSearch {
   std::vector<const ZQAtomBase*> neighbours_;
   std::vector<unsigned> mapOf_;
   std::vector<std::pair<std::size_t, unsigned>> atomLocants_;
+  std::vector<ExplicitNumbering> ties_;
   std::vector<Frame> stack_;
   bool first_ = true;
   unsigned long steps_ = 0;
@@ -322,6 +345,10 @@ bool NamePolyspiroSystem(NamingContext& context, NameFragment& fragment, ZQMolBa
     UnnamedSpiro(context, fragment, ring, s);
     return false;
   }
+  // Of the numberings with the lowest descriptor, the one with the lowest
+  // locants for heteroatoms, principal groups and substituents; the first
+  // found when nothing tells them apart.
+  NumberByLowestLocants(context, ring, search.Ties());
   const bool superscripts =
       style.Flag(4) || (style.Flag(1) ? s >= 2 : m >= 3);
   std::string text = s > 1 ? MultiplyingPrefix(s, style) : "";

@@ -70,6 +70,10 @@ TEST(PolycycleNames, SpiroAndVonBaeyerNames) {
       {"C1CN2CCC1CC2", "iupac", "1-azabicyclo[2.2.2]octane"},
       {"C1CC2CCC12", "default", "bicyclo[2.2.0]hexane"},
       {"C1CCC2(C1)CCC1(CCCC1)CC2", "default", "dispiro[4.2.4^{8}.2^{5}]tetradecane"},
+      // Of the numberings with the lowest descriptor, the lowest locants.
+      {"C1COC2(C1)CCC1(CCOC1)CC2", "iupac", "1,10-dioxadispiro[4.2.4^{8}.2^{5}]tetradecane"},
+      {"CC1CCC2(C1)CCC1(CCCC1)CC2", "iupac", "2-methyldispiro[4.2.4^{8}.2^{5}]tetradecane"},
+      {"O=C1CCC2(C1)CCC1(CCCC1)CC2", "iupac", "dispiro[4.2.4^{8}.2^{5}]tetradecan-2-one"},
       // Two spiro atoms side by side: the segment between them is empty.
       {"C1CCC2(CC1)CCCCC21CCCCC1", "default", "dispiro[5.0.5^{7}.4^{6}]hexadecane"},
       // Unions of named components, through the indan record.

@@ -605,16 +605,31 @@ struct LowestLocantsCandidate {
   LocantList attachments;
   LocantList multipleBonds;
   LocantList substituents;
+  // The substituents' names with their locants, filled only when every
+  // list above ties (naming substituents costs far more than the lists).
   std::vector<LocantedName> names;
+  bool named = false;
+  // The ring atom and its substituent atom behind each substituent locant.
+  std::vector<std::pair<ZQAtomBase*, ZQAtomBase*>> substituentAtoms;
+  std::vector<LocantCode> substituentLocants;
 };
 
-int CompareLowestLocantsCandidates(const LowestLocantsCandidate& x, const LowestLocantsCandidate& y) {
+int CompareLocantLists(const LowestLocantsCandidate& x, const LowestLocantsCandidate& y) {
   if (int c = CompareLocantSets(x.hetero, y.hetero)) return c;
   if (int c = CompareLocantSets(x.heteroBySeniority, y.heteroBySeniority)) return c;
   if (int c = CompareLocantSets(x.attachments, y.attachments)) return c;
   if (int c = CompareLocantSets(x.multipleBonds, y.multipleBonds)) return c;
-  if (int c = CompareLocantSets(x.substituents, y.substituents)) return c;
-  return CompareNameLists(NamesOf(x.names), NamesOf(y.names));
+  return CompareLocantSets(x.substituents, y.substituents);
+}
+
+void NameSubstituents(NamingContext& context, LowestLocantsCandidate& candidate) {
+  if (candidate.named) return;
+  for (std::size_t i = 0; i < candidate.substituentAtoms.size(); ++i) {
+    const auto& [part, other] = candidate.substituentAtoms[i];
+    candidate.names.push_back({SubstituentName(context, part, other), candidate.substituentLocants[i]});
+  }
+  std::stable_sort(candidate.names.begin(), candidate.names.end(), LocantNameLess);
+  candidate.named = true;
 }
 
 }  // namespace
@@ -650,8 +665,10 @@ void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring
         if (!bond->IsInRing() && !Marked(context, other)) others.push_back(other);
       });
       candidate.substituents.insert(candidate.substituents.end(), others.size(), locant);
-      for (ZQAtomBase* other : others)
-        candidate.names.push_back({SubstituentName(context, part, other), locant});
+      for (ZQAtomBase* other : others) {
+        candidate.substituentAtoms.emplace_back(part, other);
+        candidate.substituentLocants.push_back(locant);
+      }
     }
     std::sort(senior.begin(), senior.end());
     for (const auto& entry : senior) candidate.heteroBySeniority.push_back(entry.second);
@@ -671,8 +688,13 @@ void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring
     SortLocants(candidate.hetero);
     SortLocants(candidate.attachments);
     SortLocants(candidate.substituents);
-    std::stable_sort(candidate.names.begin(), candidate.names.end(), LocantNameLess);
-    if (k == 0 || CompareLowestLocantsCandidates(candidate, best) < 0) {
+    int c = k == 0 ? -1 : CompareLocantLists(candidate, best);
+    if (c == 0) {
+      NameSubstituents(context, candidate);
+      NameSubstituents(context, best);
+      c = CompareNameLists(NamesOf(candidate.names), NamesOf(best.names));
+    }
+    if (c < 0) {
       best = std::move(candidate);
       bestIndex = k;
     }

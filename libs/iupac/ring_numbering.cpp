@@ -268,6 +268,73 @@ void WriteLocants(NamingContext& context,
     if (index < context.atoms.size()) context.atoms[index].locant = locant;
 }
 
+// Enters what the ring-copy atom target, numbered locant, contributes to a
+// candidate's lists: its substituents and principal-group attachments, its
+// hydro position (when hydro is set), and the substituents' names (when
+// named is set).
+void AddPlacement(NamingContext& context, const ZQAtomBase* target, LocantCode locant, bool hydro,
+                  bool named, TemplateCandidate& candidate) {
+  ZQAtomBase* part = PartAtom(context, target);
+  if (part == nullptr) return;
+  const unsigned s = SubstituentBondCount(*part);
+  if (part->GetDegree() > 2 && s > 0) {
+    candidate.substituents.insert(candidate.substituents.end(), s, locant);
+    candidate.attachments.insert(candidate.attachments.end(), AttachmentWeight(context, *part),
+                                 locant);
+    if (named) {
+      std::vector<ZQAtomBase*> others;
+      ROVeza::ZQForEachBondOfAtom(part, [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(part);
+        if (!bond->IsInRing() && !Marked(context, other)) others.push_back(other);
+      });
+      for (ZQAtomBase* other : others)
+        candidate.names.push_back({SubstituentName(context, part, other), locant});
+    }
+  }
+  if (hydro && IsHydroPosition(*context.style, *part)) candidate.hydro.push_back(locant);
+}
+
+// Puts a candidate's lists in ascending locant order.
+void SortPlacement(TemplateCandidate& candidate) {
+  SortLocants(candidate.attachments);
+  if (!candidate.substituents.empty()) {
+    SortLocants(candidate.substituents);
+    std::stable_sort(candidate.names.begin(), candidate.names.end(), LocantNameLess);
+  }
+  if (!candidate.hydro.empty()) SortLocants(candidate.hydro);
+}
+
+// A fusion numbering: each ring-copy atom with its locant.
+using FusionPlaces = std::vector<std::pair<const ZQAtomBase*, LocantCode>>;
+
+// The placement lists of a fusion numbering, its substituents' names only
+// when named is set.
+TemplateCandidate FusionPlacement(NamingContext& context, const FusionPlaces& places, bool named) {
+  TemplateCandidate candidate;
+  for (const auto& [atom, locant] : places)
+    AddPlacement(context, atom, locant, true, named, candidate);
+  SortPlacement(candidate);
+  return candidate;
+}
+
+// Numberings of a fusion system that tie on every ring criterion (a
+// symmetric system): the lower locants of principal groups and free
+// valences, then of indicated hydrogen, then of substituents win, then the
+// substituents' names in locant order. -1 when the
+// candidate's locants are preferred, 1 when the best's, 0 on a full tie.
+int CompareFusionPlacement(NamingContext& context, const FusionPlaces& candidate,
+                           const FusionPlaces& best) {
+  TemplateCandidate x = FusionPlacement(context, candidate, false);
+  TemplateCandidate y = FusionPlacement(context, best, false);
+  if (int c = CompareLocantSets(x.attachments, y.attachments)) return c;
+  if (int c = CompareLocantSets(x.hydro, y.hydro)) return c;
+  if (int c = CompareLocantSets(x.substituents, y.substituents)) return c;
+  if (x.substituents.empty()) return 0;
+  x = FusionPlacement(context, candidate, true);
+  y = FusionPlacement(context, best, true);
+  return CompareNameLists(NamesOf(x.names), NamesOf(y.names));
+}
+
 }  // namespace
 
 bool CompareRingNumberings(NamingContext& context, const RingPath& path, int a, int b,
@@ -547,7 +614,6 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
   if (exact) options |= ROVeza::ZQAtomOptAromaticity;
   ROVeza::ZQSubSearch search(pattern, options, 0);
   if (!search.IsValid()) return;
-  const StylePreset& style = *context.style;
 
   TemplateCandidate best;
   bool first = true;
@@ -558,29 +624,9 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
       const ZQAtomBase* target = targets[i];
       const LocantCode locant = TemplateLabelToLocant(query[i]->GetMass());
       candidate.locants.emplace_back(target->GetMapNumber(), locant);
-      ZQAtomBase* part = PartAtom(context, target);
-      if (part == nullptr) continue;
-      const unsigned s = SubstituentBondCount(*part);
-      if (part->GetDegree() > 2 && s > 0) {
-        candidate.substituents.insert(candidate.substituents.end(), s, locant);
-        candidate.attachments.insert(candidate.attachments.end(),
-                                     AttachmentWeight(context, *part), locant);
-        std::vector<ZQAtomBase*> others;
-        ROVeza::ZQForEachBondOfAtom(part, [&](ZQBondBase* bond) {
-          ZQAtomBase* other = bond->OtherEnd(part);
-          if (!bond->IsInRing() && !Marked(context, other)) others.push_back(other);
-        });
-        for (ZQAtomBase* other : others)
-          candidate.names.push_back({SubstituentName(context, part, other), locant});
-      }
-      if (!exact && IsHydroPosition(style, *part)) candidate.hydro.push_back(locant);
+      AddPlacement(context, target, locant, !exact, true, candidate);
     }
-    SortLocants(candidate.attachments);
-    if (!candidate.substituents.empty()) {
-      SortLocants(candidate.substituents);
-      std::stable_sort(candidate.names.begin(), candidate.names.end(), LocantNameLess);
-    }
-    if (!candidate.hydro.empty()) SortLocants(candidate.hydro);
+    SortPlacement(candidate);
 
     if (first) {
       best = std::move(candidate);
@@ -717,6 +763,7 @@ void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ri
   FusionNumberingCandidate best;
   bool taken = false;
   std::vector<std::pair<unsigned, LocantCode>> locants;
+  FusionPlaces places, bestPlaces;
   ROVeza::ZQWorkArray<const ZQAtomBase*, RingPath::kStackAtoms> byLabel(n + 1, nullptr);
   for (const NumberingRecord* record = first;
        record->key != nullptr && std::string(record->key) == first->key; ++record) {
@@ -733,6 +780,7 @@ void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ri
       }
       FusionNumberingCandidate candidate;
       locants.clear();
+      places.clear();
       unsigned number = 0, letter = 0;
       for (unsigned place = 1; place <= n; ++place) {
         const ZQAtomBase* atom = byLabel[place];
@@ -747,6 +795,7 @@ void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ri
         }
         const LocantCode locant = MakeLocant(kLocantKindPlain, number, letter);
         locants.emplace_back(atom->GetMapNumber(), locant);
+        places.emplace_back(atom, locant);
         if (element != 6) {
           candidate.heteroLocants.push_back(locant);
           candidate.heteroSeniority.push_back(
@@ -761,8 +810,11 @@ void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ri
           candidate.fusionCarbons.push_back(locant);
         }
       }
-      if (!taken || CompareLocantCriteria(candidate, best) < 0) {
+      int c = taken ? CompareLocantCriteria(candidate, best) : -1;
+      if (c == 0) c = CompareFusionPlacement(context, places, bestPlaces);
+      if (c < 0) {
         best = std::move(candidate);
+        bestPlaces = places;
         WriteLocants(context, locants);
         taken = true;
       }

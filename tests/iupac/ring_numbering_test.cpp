@@ -95,7 +95,7 @@ TEST(RingNumberingTest, UniformRingsWriteNoLocants) {
   }
 }
 
-TEST(RingNumberingTest, MonocycleCriteriaThroughNames) {
+TEST(RingNumberingTest, NumberingCriteriaThroughNames) {
   struct Case {
     const char* smiles;
     const char* preset;
@@ -116,10 +116,20 @@ TEST(RingNumberingTest, MonocycleCriteriaThroughNames) {
       // Double bonds take the lowest locants in a carbocycle.
       {"CC1=CCCCC1", "iupac", "1-methylcyclohexene"},
       {"CC1CC=CCC1", "iupac", "4-methylcyclohexene"},
+      // A symmetric fused system numbered by fusion rules has orientations
+      // that tie on every ring criterion; among them the principal group and
+      // free valence, then indicated hydrogen, then the substituents take the
+      // lowest locants, then the prefix cited first.
+      {"Cc1ccc2nc3sc(=O)sc3nc2c1", "iupac", "6-methyl-[1,3]dithiolo[4,5-b]quinoxalin-2-one"},
+      {"Cc1ccc2nc3c(nc2c1)SC=CS3", "iupac", "7-methyl-[1,4]dithiino[2,3-b]quinoxaline"},
+      {"Clc1ncc2ncnc(NC)c2n1", "iupac", "6-chloro-N-methylpyrimido[5,4-d]pyrimidin-4-amine"},
+      {"CC1c2ccccc2Sc2ccccc2C1=O", "iupac", "11-methyl-11H-benzo[b][1]benzothiepin-10-one"},
+      {"COc1cc2CCCCC(=O)c2cc1OC", "iupac",
+       "2,3-dimethoxy-6,7,8,9-tetrahydrobenzo[7]annulen-5-one"},
+      {"Clc1ncc2nc(Br)ncc2n1", "iupac", "2-bromo-6-chloropyrimido[5,4-d]pyrimidine"},
   };
   for (const Case& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }
-
 
 TEST(RingNumberingTest, RetainedHydroRingNamesPutTheirDoubleBondAtTheirLocant) {
   // "2-pyrazoline" is the pyrazole ring with its one double bond at N2=C3
@@ -369,11 +379,12 @@ TEST(RingNumberingTest, NumberingTableRoute) {
   };
   // A skeleton with a four-membered ring is left to von Baeyer names
   // (flag 0); an unknown skeleton is missing; indene's and furopyridine's
-  // are named by fusion rules and numbered from the table.
+  // are named by fusion rules and numbered from the table, indene's two
+  // orientations by its indicated hydrogen.
   const Case cases[] = {
       {"C1CC2C1CC2", "Found Template: *1**2*1**2\n", false, ""},
       {"C1CCCCCCCCCCCCCCCCCC2CCCC21", "Missing Template: ", false, ""},
-      {"C1C=Cc2ccccc21", "Found Template: *1***2****2*1\n", true, "3H-cyclopentabenzene"},
+      {"C1C=Cc2ccccc21", "Found Template: *1***2****2*1\n", true, "1H-cyclopentabenzene"},
       {"o1ccc2ncccc12", "Found Template: *1***2****2*1\n", true, "furo[3,2-b]pyridin"},
   };
   const std::uint8_t saved = ZQIUPAC::NamingDebugLevel;

@@ -194,6 +194,11 @@ bool FinishParsedStructure(NameParser& parser, bool parsed) {
     if (type == kUndecided) {
       if (IsBareDivalentCarbon(a) && IsBareDivalentCarbon(b)) {
         bond->SetAromatic(false);
+        // The order is given now, not only by the Kekulé step: the two
+        // carbons are then full, so a later bond of either end that turns
+        // single gives it no hydrogens (an alkyne carbon beside a ketone
+        // in a dehydro ring would otherwise get two).
+        bond->SetOrder(3);
         type = 3;
       } else {
         kekuleNeeded = true;

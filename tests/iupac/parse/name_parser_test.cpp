@@ -103,9 +103,9 @@ TEST(ParseNameToStructure, SaturatedEndMakesBondSingle) {
 }
 
 TEST(ParseNameToStructure, AryneBondTypeAndKekuleStep) {
-  // CH3-C:C-CH3 between two bare divalent carbons: type 3. Alone, nothing
-  // is left undecided, so no Kekulé step runs and the order stays 1; with
-  // an undecided aromatic bond elsewhere the Kekulé step gives it order 3.
+  // CH3-C:C-CH3 between two bare divalent carbons: type 3 and order 3 at
+  // once, whether or not an undecided aromatic bond elsewhere makes the
+  // Kekulé step run (alone, nothing else would give it its order).
   for (const bool other : {false, true}) {
     ZQBondBase* aryne = nullptr;
     ZQBondBase* undecided = nullptr;
@@ -123,12 +123,40 @@ TEST(ParseNameToStructure, AryneBondTypeAndKekuleStep) {
     ROVeza::ZQGraphMol mol;
     EXPECT_TRUE(ParseNameToStructure(*mol, "X"));
     EXPECT_EQ(aryne->GetIntType(), 3);
-    EXPECT_EQ(aryne->GetOrder(), other ? 3u : 1u);
+    EXPECT_EQ(aryne->GetOrder(), 3u);
     if (other) {
       EXPECT_EQ(undecided->GetOrder(), 2u);
     }
     EXPECT_EQ(capture.Take(), "");
   }
+}
+
+TEST(ParseNameToStructure, AlkyneCarbonBesideAKetoneTakesNoHydrogens) {
+  // A dehydro ring's C5:C6 decided as triple before C6:C7, whose C7 carries
+  // the ketone's C=O and turns the bond single: C6 is full and keeps no
+  // hydrogen ("5,6-didehydro-...-7-one" once gave C6 two).
+  ZQAtomBase* c6 = nullptr;
+  ZQBondBase* triple = nullptr;
+  ZQBondBase* single = nullptr;
+  ScriptedParse parse([&](NameParser& parser) {
+    ZQMolBase& mol = *parser.molecule;
+    ZQAtomBase* c5 = Atom(mol, 6, 0);
+    c6 = Atom(mol, 6, 0);
+    ZQAtomBase* c7 = Atom(mol, 6, 0);
+    Bond(mol, Atom(mol, 6, 3), c5, 1);
+    triple = Bond(mol, c5, c6, 1, true);
+    single = Bond(mol, c6, c7, 1, true);
+    Bond(mol, c7, Atom(mol, 8, 0), 2);
+    Bond(mol, c7, Atom(mol, 6, 3), 1);
+    return true;
+  });
+  MessageCapture capture;
+  ROVeza::ZQGraphMol mol;
+  EXPECT_TRUE(ParseNameToStructure(*mol, "X"));
+  EXPECT_EQ(triple->GetOrder(), 3u);
+  EXPECT_EQ(single->GetOrder(), 1u);
+  EXPECT_EQ(c6->GetImplicitHCount(), 0u);
+  EXPECT_EQ(capture.Take(), "");
 }
 
 TEST(ParseNameToStructure, KekuleFailureWarnsAfterGoodParseOnly) {

@@ -246,20 +246,53 @@ std::vector<const std::string*> NamesOf(const std::vector<LocantedName>& list) {
   return names;
 }
 
+// The substituents of a candidate numbering: each ring atom with its
+// substituent atom and locant, named only when a comparison comes down to
+// the names (naming substituents costs far more than listing locants).
+struct LazyNames {
+  std::vector<std::pair<ZQAtomBase*, ZQAtomBase*>> atoms;  // ring atom, substituent atom
+  std::vector<LocantCode> locants;
+  std::vector<LocantedName> names;
+  bool named = false;
+
+  void Add(ZQAtomBase* part, ZQAtomBase* other, LocantCode locant) {
+    atoms.emplace_back(part, other);
+    locants.push_back(locant);
+  }
+
+  // The names in locant order.
+  const std::vector<LocantedName>& Names(NamingContext& context) {
+    if (!named) {
+      for (std::size_t i = 0; i < atoms.size(); ++i)
+        names.push_back({SubstituentName(context, atoms[i].first, atoms[i].second), locants[i]});
+      std::stable_sort(names.begin(), names.end(), LocantNameLess);
+      named = true;
+    }
+    return names;
+  }
+};
+
+int CompareLazyNames(NamingContext& context, LazyNames& x, LazyNames& y) {
+  return CompareNameLists(NamesOf(x.Names(context)), NamesOf(y.Names(context)));
+}
+
 // One match of a ring-name template as a candidate numbering.
 struct TemplateCandidate {
   LocantList attachments;
   LocantList hydro;
   LocantList substituents;
-  std::vector<LocantedName> names;
+  LazyNames names;
   std::vector<std::pair<unsigned, LocantCode>> locants;  // map number, locant
 };
 
-int CompareTemplateCandidates(const TemplateCandidate& x, const TemplateCandidate& y) {
+// -1 when x's locants are preferred, 1 when y's, 0 on a full tie: principal
+// groups and free valences, hydro positions, substituents, then the
+// substituents' names in locant order.
+int CompareTemplateCandidates(NamingContext& context, TemplateCandidate& x, TemplateCandidate& y) {
   if (int c = CompareLocantSets(x.attachments, y.attachments)) return c;
   if (int c = CompareLocantSets(x.hydro, y.hydro)) return c;
   if (int c = CompareLocantSets(x.substituents, y.substituents)) return c;
-  return CompareNameLists(NamesOf(x.names), NamesOf(y.names));
+  return CompareLazyNames(context, x.names, y.names);
 }
 
 void WriteLocants(NamingContext& context,
@@ -269,11 +302,10 @@ void WriteLocants(NamingContext& context,
 }
 
 // Enters what the ring-copy atom target, numbered locant, contributes to a
-// candidate's lists: its substituents and principal-group attachments, its
-// hydro position (when hydro is set), and the substituents' names (when
-// named is set).
+// candidate's lists: its substituents and principal-group attachments, and
+// its hydro position when hydro is set.
 void AddPlacement(NamingContext& context, const ZQAtomBase* target, LocantCode locant, bool hydro,
-                  bool named, TemplateCandidate& candidate) {
+                  TemplateCandidate& candidate) {
   ZQAtomBase* part = PartAtom(context, target);
   if (part == nullptr) return;
   const unsigned s = SubstituentBondCount(*part);
@@ -281,15 +313,10 @@ void AddPlacement(NamingContext& context, const ZQAtomBase* target, LocantCode l
     candidate.substituents.insert(candidate.substituents.end(), s, locant);
     candidate.attachments.insert(candidate.attachments.end(), AttachmentWeight(context, *part),
                                  locant);
-    if (named) {
-      std::vector<ZQAtomBase*> others;
-      ROVeza::ZQForEachBondOfAtom(part, [&](ZQBondBase* bond) {
-        ZQAtomBase* other = bond->OtherEnd(part);
-        if (!bond->IsInRing() && !Marked(context, other)) others.push_back(other);
-      });
-      for (ZQAtomBase* other : others)
-        candidate.names.push_back({SubstituentName(context, part, other), locant});
-    }
+    ROVeza::ZQForEachBondOfAtom(part, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(part);
+      if (!bond->IsInRing() && !Marked(context, other)) candidate.names.Add(part, other, locant);
+    });
   }
   if (hydro && IsHydroPosition(*context.style, *part)) candidate.hydro.push_back(locant);
 }
@@ -297,42 +324,20 @@ void AddPlacement(NamingContext& context, const ZQAtomBase* target, LocantCode l
 // Puts a candidate's lists in ascending locant order.
 void SortPlacement(TemplateCandidate& candidate) {
   SortLocants(candidate.attachments);
-  if (!candidate.substituents.empty()) {
-    SortLocants(candidate.substituents);
-    std::stable_sort(candidate.names.begin(), candidate.names.end(), LocantNameLess);
-  }
+  if (!candidate.substituents.empty()) SortLocants(candidate.substituents);
   if (!candidate.hydro.empty()) SortLocants(candidate.hydro);
 }
 
 // A fusion numbering: each ring-copy atom with its locant.
 using FusionPlaces = std::vector<std::pair<const ZQAtomBase*, LocantCode>>;
 
-// The placement lists of a fusion numbering, its substituents' names only
-// when named is set.
-TemplateCandidate FusionPlacement(NamingContext& context, const FusionPlaces& places, bool named) {
+// The placement lists of a fusion numbering, compared as a template match's
+// when the fusion criteria tie (a symmetric system).
+TemplateCandidate FusionPlacement(NamingContext& context, const FusionPlaces& places) {
   TemplateCandidate candidate;
-  for (const auto& [atom, locant] : places)
-    AddPlacement(context, atom, locant, true, named, candidate);
+  for (const auto& [atom, locant] : places) AddPlacement(context, atom, locant, true, candidate);
   SortPlacement(candidate);
   return candidate;
-}
-
-// Numberings of a fusion system that tie on every ring criterion (a
-// symmetric system): the lower locants of principal groups and free
-// valences, then of indicated hydrogen, then of substituents win, then the
-// substituents' names in locant order. -1 when the
-// candidate's locants are preferred, 1 when the best's, 0 on a full tie.
-int CompareFusionPlacement(NamingContext& context, const FusionPlaces& candidate,
-                           const FusionPlaces& best) {
-  TemplateCandidate x = FusionPlacement(context, candidate, false);
-  TemplateCandidate y = FusionPlacement(context, best, false);
-  if (int c = CompareLocantSets(x.attachments, y.attachments)) return c;
-  if (int c = CompareLocantSets(x.hydro, y.hydro)) return c;
-  if (int c = CompareLocantSets(x.substituents, y.substituents)) return c;
-  if (x.substituents.empty()) return 0;
-  x = FusionPlacement(context, candidate, true);
-  y = FusionPlacement(context, best, true);
-  return CompareNameLists(NamesOf(x.names), NamesOf(y.names));
 }
 
 }  // namespace
@@ -624,7 +629,7 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
       const ZQAtomBase* target = targets[i];
       const LocantCode locant = TemplateLabelToLocant(query[i]->GetMass());
       candidate.locants.emplace_back(target->GetMapNumber(), locant);
-      AddPlacement(context, target, locant, !exact, true, candidate);
+      AddPlacement(context, target, locant, !exact, candidate);
     }
     SortPlacement(candidate);
 
@@ -634,7 +639,7 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
       first = false;
       return !best.hydro.empty() || !best.substituents.empty();
     }
-    if (CompareTemplateCandidates(candidate, best) < 0) {
+    if (CompareTemplateCandidates(context, candidate, best) < 0) {
       best = std::move(candidate);
       WriteLocants(context, best.locants);
     }
@@ -651,13 +656,7 @@ struct LowestLocantsCandidate {
   LocantList attachments;
   LocantList multipleBonds;
   LocantList substituents;
-  // The substituents' names with their locants, filled only when every
-  // list above ties (naming substituents costs far more than the lists).
-  std::vector<LocantedName> names;
-  bool named = false;
-  // The ring atom and its substituent atom behind each substituent locant.
-  std::vector<std::pair<ZQAtomBase*, ZQAtomBase*>> substituentAtoms;
-  std::vector<LocantCode> substituentLocants;
+  LazyNames names;
 };
 
 int CompareLocantLists(const LowestLocantsCandidate& x, const LowestLocantsCandidate& y) {
@@ -666,16 +665,6 @@ int CompareLocantLists(const LowestLocantsCandidate& x, const LowestLocantsCandi
   if (int c = CompareLocantSets(x.attachments, y.attachments)) return c;
   if (int c = CompareLocantSets(x.multipleBonds, y.multipleBonds)) return c;
   return CompareLocantSets(x.substituents, y.substituents);
-}
-
-void NameSubstituents(NamingContext& context, LowestLocantsCandidate& candidate) {
-  if (candidate.named) return;
-  for (std::size_t i = 0; i < candidate.substituentAtoms.size(); ++i) {
-    const auto& [part, other] = candidate.substituentAtoms[i];
-    candidate.names.push_back({SubstituentName(context, part, other), candidate.substituentLocants[i]});
-  }
-  std::stable_sort(candidate.names.begin(), candidate.names.end(), LocantNameLess);
-  candidate.named = true;
 }
 
 }  // namespace
@@ -711,10 +700,7 @@ void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring
         if (!bond->IsInRing() && !Marked(context, other)) others.push_back(other);
       });
       candidate.substituents.insert(candidate.substituents.end(), others.size(), locant);
-      for (ZQAtomBase* other : others) {
-        candidate.substituentAtoms.emplace_back(part, other);
-        candidate.substituentLocants.push_back(locant);
-      }
+      for (ZQAtomBase* other : others) candidate.names.Add(part, other, locant);
     }
     std::sort(senior.begin(), senior.end());
     for (const auto& entry : senior) candidate.heteroBySeniority.push_back(entry.second);
@@ -735,11 +721,7 @@ void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring
     SortLocants(candidate.attachments);
     SortLocants(candidate.substituents);
     int c = k == 0 ? -1 : CompareLocantLists(candidate, best);
-    if (c == 0) {
-      NameSubstituents(context, candidate);
-      NameSubstituents(context, best);
-      c = CompareNameLists(NamesOf(candidate.names), NamesOf(best.names));
-    }
+    if (c == 0) c = CompareLazyNames(context, candidate.names, best.names);
     if (c < 0) {
       best = std::move(candidate);
       bestIndex = k;
@@ -763,7 +745,11 @@ void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ri
   FusionNumberingCandidate best;
   bool taken = false;
   std::vector<std::pair<unsigned, LocantCode>> locants;
+  // The orientation's atoms with their locants; the best one's placement
+  // lists are made only when an orientation ties with it.
   FusionPlaces places, bestPlaces;
+  TemplateCandidate bestPlacement;
+  bool bestPlaced = false;
   ROVeza::ZQWorkArray<const ZQAtomBase*, RingPath::kStackAtoms> byLabel(n + 1, nullptr);
   for (const NumberingRecord* record = first;
        record->key != nullptr && std::string(record->key) == first->key; ++record) {
@@ -811,10 +797,21 @@ void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ri
         }
       }
       int c = taken ? CompareLocantCriteria(candidate, best) : -1;
-      if (c == 0) c = CompareFusionPlacement(context, places, bestPlaces);
+      TemplateCandidate placement;
+      const bool placed = c == 0;
+      if (placed) {
+        if (!bestPlaced) {
+          bestPlacement = FusionPlacement(context, bestPlaces);
+          bestPlaced = true;
+        }
+        placement = FusionPlacement(context, places);
+        c = CompareTemplateCandidates(context, placement, bestPlacement);
+      }
       if (c < 0) {
         best = std::move(candidate);
         bestPlaces = places;
+        bestPlacement = std::move(placement);
+        bestPlaced = placed;
         WriteLocants(context, locants);
         taken = true;
       }

@@ -90,12 +90,13 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
 using ExplicitNumbering = std::vector<std::pair<unsigned, LocantCode>>;
 
 // Of numberings that the ring system's name allows alike (the orientations
-// of a von Baeyer bicycle or a spiro system), writes the one with the lowest locants for, in
-// turn: the heteroatoms together, the heteroatoms in order of seniority,
-// free valences and principal groups (AttachmentWeight), the multiple bonds
-// of the ring copy, the substituents, and then the substituent cited first
-// in alphanumerical order. The earliest of equal candidates is kept, so the
-// first candidate stands when nothing tells them apart.
+// of a von Baeyer bicycle or a spiro system), writes the one with the
+// lowest locants for, in turn: the heteroatoms together, the heteroatoms in
+// order of seniority, free valences and principal groups
+// (AttachmentWeight), the multiple bonds of the ring copy, the
+// substituents, and then the substituents' names in locant order. The
+// earliest of equal candidates is kept, so the first candidate stands when
+// nothing tells them apart.
 void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring,
                            const std::vector<ExplicitNumbering>& candidates);
 

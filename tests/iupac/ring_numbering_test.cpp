@@ -119,7 +119,7 @@ TEST(RingNumberingTest, NumberingCriteriaThroughNames) {
       // A symmetric fused system numbered by fusion rules has orientations
       // that tie on every ring criterion; among them the principal group and
       // free valence, then indicated hydrogen, then the substituents take the
-      // lowest locants, then the prefix cited first.
+      // lowest locants, then the substituents' names in locant order.
       {"Cc1ccc2nc3sc(=O)sc3nc2c1", "iupac", "6-methyl-[1,3]dithiolo[4,5-b]quinoxalin-2-one"},
       {"Cc1ccc2nc3c(nc2c1)SC=CS3", "iupac", "7-methyl-[1,4]dithiino[2,3-b]quinoxaline"},
       {"Clc1ncc2ncnc(NC)c2n1", "iupac", "6-chloro-N-methylpyrimido[5,4-d]pyrimidin-4-amine"},

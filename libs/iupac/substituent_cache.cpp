@@ -264,10 +264,19 @@ bool KeyNeeded(const NamingContext& context, const SubstituentAtoms& atoms) {
          atoms.heavy <= context.substituentKeys.longestReplacedKey;
 }
 
+// Whether a key has stereo marks. The descriptors in the name of such a
+// substituent rank the atoms beyond its attachment too (an anomeric carbon
+// of a glycosyl group is R on one parent and S on another), so a name found
+// for the key holds only for the bond it was made for, and is never shared
+// with another bond of the same key.
+bool KeyHasStereo(const std::string& key) {
+  return key.find_first_of("@/\\") != std::string::npos;
+}
+
 // Records that a record of the cache holds key (the first such record is
 // the one a match finds).
 void IndexKey(SubstituentKeyIndex& index, const std::string& key, int record) {
-  if (key.empty()) return;
+  if (key.empty() || KeyHasStereo(key)) return;
   auto [it, added] = index.firstWithKey.emplace(key, record);
   if (!added && record < it->second) it->second = record;
 }
@@ -420,8 +429,10 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
     result.key = written;
     if (NamingDebugLevel >= 1) std::printf("Functional Group: %s\n", result.key.c_str());
     // An empty key is a key the SMILES writer could not write: it tells
-    // nothing of the substituent and matches no other.
-    const auto hit = result.key.empty() ? keys.firstWithKey.end() : keys.firstWithKey.find(result.key);
+    // nothing of the substituent and matches no other; nor does a key with
+    // stereo marks (see KeyHasStereo).
+    const auto hit = result.key.empty() || KeyHasStereo(result.key) ? keys.firstWithKey.end()
+                                                                    : keys.firstWithKey.find(result.key);
     if (hit != keys.firstWithKey.end()) {
       const int i = hit->second;
       context.substituentSlots[static_cast<std::size_t>(slot)] = i;

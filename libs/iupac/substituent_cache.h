@@ -9,7 +9,9 @@
 // only when another record of the cache may hold the same one, and two
 // substituents of the same shape (substituent_shapes.h) are matched without
 // their keys: the cost of a long molecule's substituents then grows with
-// the molecule, not with the sum of their sizes.
+// the molecule, not with the sum of their sizes. A key with stereo marks
+// is matched by no other bond: the descriptors of its name depend on the
+// atoms beyond the attachment as well.
 
 #include "iupac/naming_core_seam.h"
 

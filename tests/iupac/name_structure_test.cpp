@@ -210,6 +210,24 @@ TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
     EXPECT_EQ(NameOf("OC(=O)COP(=O)(O)O", preset).find("phosphato"), std::string::npos);
 }
 
+TEST(NameStructureTest, AlikeStereoSubstituentsOnOtherAtoms) {
+  // Substituents drawn alike can have other descriptors: a centre's ranking
+  // may reach beyond the attachment. The 1-isopropoxyethoxy centre outranks
+  // its isopropoxy side through an aryl carbon, not through a CH2; the
+  // anomeric carbon of a glucosyl group is S on the CH2 of a fructoside and
+  // R on a CH of the butanoic acid, drawn the same way.
+  const std::pair<const char*, const char*> cases[] = {
+      {"OC(=O)c1ccc(O[C@@H](C)OC(C)C)cc1CO[C@@H](C)OC(C)C",
+       "4-[(1S)-1-isopropoxyethoxy]-2-[[(1R)-1-isopropoxyethoxy]methyl]benzoic acid"},
+      {"OC(=O)CCC(O[C@]3(CO[C@H]4O[C@H](CO)[C@H](O)[C@H](O)[C@H]4O)O[C@H](CO)[C@@H](O)[C@@H]3O)"
+       "O[C@H]2O[C@H](CO)[C@H](O)[C@H](O)[C@H]2O",
+       "4-[(2S,3S,4S,5R)-3,4-dihydroxy-5-(hydroxymethyl)-2-[[(2S,3R,4S,5R,6R)-3,4,5-trihydroxy-"
+       "6-(hydroxymethyl)tetrahydropyran-2-yl]oxymethyl]tetrahydrofuran-2-yl]oxy-4-[(2R,3R,4S,"
+       "5R,6R)-3,4,5-trihydroxy-6-(hydroxymethyl)tetrahydropyran-2-yl]oxy-butanoic acid"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "default"), name) << smiles;
+}
+
 TEST(NameStructureTest, PlainHydrogensFoldIsotopicHydrogensStay) {
   EXPECT_EQ(NameOf("[H]OCC([H])([H])[H]"), "ethanol");
   // Deuterium stays an atom and is named as a substituent of its part.

@@ -95,6 +95,7 @@ CIPNodeId CIPDigraph::NewNode(const ZQAtomBase* atom, std::uint32_t& counter) {
     nodes_.emplace_back();
   }
   nodes_[id].atom = atom;
+  if (atom != nullptr && atom->GetMass() != 0) isotopes_ = true;
   return id;
 }
 
@@ -102,6 +103,7 @@ void CIPDigraph::Reset() {
   nodes_.clear();
   freeList_ = kNoCIPNode;
   truncated_ = false;
+  isotopes_ = false;
 }
 
 CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_t* mask,
@@ -174,7 +176,7 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
   return result;
 }
 
-int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a) {
+int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a, bool masses) {
   if (p == kNoCIPNode && q == kNoCIPNode) return 0;
   if (p == kNoCIPNode) return -a;
   if (q == kNoCIPNode) return a;
@@ -183,13 +185,15 @@ int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a) {
   const unsigned zx = NodeAtomicNumber(x);
   const unsigned zy = NodeAtomicNumber(y);
   if (zx != zy) return zx > zy ? -a : a;
+  if (!masses) return 0;
   const int mx = NodeMass(x);
   const int my = NodeMass(y);
   if (mx != my) return mx > my ? -a : a;
   return 0;
 }
 
-int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d, int r) {
+int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d, int r,
+                       bool masses) {
   auto& stack = graph.compareStack_;
   const std::size_t base = stack.size();
 
@@ -200,7 +204,7 @@ int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d,
     CIPNodeId a = first;
     CIPNodeId b = second;
     for (; a != kNoCIPNode && b != kNoCIPNode; a = graph.Node(a).next, b = graph.Node(b).next) {
-      const int c = CompareCIPNodes(graph, a, b, depth);
+      const int c = CompareCIPNodes(graph, a, b, depth, masses);
       if (c != 0) {
         r = c;
         return;
@@ -235,11 +239,18 @@ int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d,
 }
 
 int CompareCIPTrees(const CIPDigraph& graph, CIPNodeId x, CIPNodeId y) {
-  const int c = CompareCIPNodes(graph, x, y, 1);
-  if (c != 0) return c;
   const CIPNodeId cx = x != kNoCIPNode ? graph.Node(x).child : kNoCIPNode;
   const CIPNodeId cy = y != kNoCIPNode ? graph.Node(y).child : kNoCIPNode;
-  return CompareCIPBranches(graph, cx, cy, 2, 0);
+  // Atomic numbers over the whole digraphs first; masses only between
+  // digraphs that tie on them. Siblings alike in atomic numbers are alike
+  // in every atomic number below them, so their order (which masses may
+  // decide) does not change the first comparison.
+  int c = CompareCIPNodes(graph, x, y, 1, false);
+  if (c == 0) c = CompareCIPBranches(graph, cx, cy, 2, 0, false);
+  if (c != 0 || !graph.HasIsotopes()) return c;
+  c = CompareCIPNodes(graph, x, y, 1, true);
+  if (c != 0) return c;
+  return CompareCIPBranches(graph, cx, cy, 2, 0, true);
 }
 
 CIPNodeId SortCIPSiblings(CIPDigraph& graph, CIPNodeId list) {

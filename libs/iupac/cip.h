@@ -4,9 +4,11 @@
 // bond, are ranked over hierarchical digraphs: each neighbour's digraph
 // holds a node per path from it (implicit hydrogens as nodes without atom,
 // an atom met again on its own path as a childless duplicate, and duplicate
-// nodes on both ends of double and triple bonds); nodes compare by atomic
-// number, then mass number, node by node, and two digraphs are decided at
-// the smallest depth at which they differ. Ties give "X".
+// nodes on both ends of double and triple bonds); two digraphs are compared
+// by atomic numbers, node by node, and decided at the smallest depth at
+// which they differ; only digraphs alike in every atomic number are then
+// compared by mass numbers the same way (a 13C of one branch does not
+// outrank an oxygen further out on another). Ties give "X".
 //
 // Digraphs live in an arena with 32-bit node indices. Every node created
 // adds 12 to the request's budget counter; no digraph is built from
@@ -54,12 +56,15 @@ class CIPDigraph {
   bool Truncated() const { return truncated_; }
   // Nodes held (live or freed).
   std::size_t Capacity() const { return nodes_.size(); }
+  // Whether a node of an atom with a mass number was made since the last
+  // Reset (otherwise masses cannot tell two digraphs apart).
+  bool HasIsotopes() const { return isotopes_; }
   void Reset();
 
  private:
   friend CIPNodeId BuildCIPDigraph(CIPDigraph&, const ROVeza::ZQAtomBase*, std::uint8_t*,
                                    const ROVeza::ZQAtomBase*, std::uint32_t&);
-  friend int CompareCIPBranches(const CIPDigraph&, CIPNodeId, CIPNodeId, int, int);
+  friend int CompareCIPBranches(const CIPDigraph&, CIPNodeId, CIPNodeId, int, int, bool);
   friend void FreeCIPDigraph(CIPDigraph&, CIPNodeId);
 
   // One atom whose children are being built.
@@ -80,6 +85,7 @@ class CIPDigraph {
   std::vector<CIPNode> nodes_;
   CIPNodeId freeList_ = kNoCIPNode;
   bool truncated_ = false;
+  bool isotopes_ = false;
   std::vector<BuildFrame> buildStack_;
   std::vector<ROVeza::ZQBondBase*> bondStack_;
   mutable std::vector<CompareFrame> compareStack_;
@@ -93,14 +99,17 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ROVeza::ZQAtomBase* atom, std
                           const ROVeza::ZQAtomBase* from, std::uint32_t& counter);
 
 // -a when p ranks higher, +a when lower, 0 when equal; a missing first node
-// gives -a, a missing second +a.
-int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a);
+// gives -a, a missing second +a. Atomic numbers decide, then (with masses)
+// mass numbers.
+int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a, bool masses = true);
 
 // Compares two sorted sibling lists at depth d: the signed depth of the
 // first difference (negative when the first ranks higher), or r.
-int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d, int r);
+int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d, int r,
+                       bool masses = true);
 
-// Negative, 0 or positive as for CompareCIPNodes, over the whole digraphs.
+// Negative, 0 or positive as for CompareCIPNodes, over the whole digraphs:
+// by atomic numbers alone, and when those tie, with mass numbers.
 int CompareCIPTrees(const CIPDigraph& graph, CIPNodeId x, CIPNodeId y);
 
 // Sorts a sibling list highest priority first (insertion: a node goes

@@ -180,16 +180,22 @@ TEST(CIP, RankingOfNeighbours) {
   EXPECT_EQ(Indexes(ranked), (std::vector<unsigned>{3, 1, 4}));
 }
 
-TEST(CIP, NodeByNodeComparisonRanksMassBeforeDeeperAtomicNumbers) {
-  // Atomic number and mass are compared node by node, so the 13C of the
-  // ethyl branch (first sphere) outranks the oxygen of the hydroxymethyl
-  // branch (second sphere). Rules that exhaust atomic numbers over the whole
-  // digraph first would put CH2OH above the ethyl group.
+TEST(CIP, AtomicNumbersOverTheWholeDigraphBeforeMasses) {
+  // The oxygen of the hydroxymethyl branch (second sphere) outranks the 13C
+  // of the ethyl branch (first sphere): masses only decide between digraphs
+  // alike in every atomic number.
   Mol m("OCC(F)[13CH2]C");
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
   ASSERT_TRUE(CIPRankNeighbours(m.mol, m.Atom(2), ranked, counter));
-  EXPECT_EQ(Indexes(ranked), (std::vector<unsigned>{3, 4, 1}));
+  EXPECT_EQ(Indexes(ranked), (std::vector<unsigned>{3, 1, 4}));
+  // The same with deuterium: CD2 of the butyl side against CH2 of the
+  // hydroxyethyl side of C3, whose oxygen two bonds further out decides
+  // (checked against an independent CIP labeller).
+  Mol d("OCC[C@H]([2H])C([2H])([2H])CC");
+  EXPECT_EQ(CIPAtomDescriptor(d.mol, d.Atom(3)), 'R');
+  Mol e("OCC[C@@H]([2H])C([2H])([2H])CC");
+  EXPECT_EQ(CIPAtomDescriptor(e.mol, e.Atom(3)), 'S');
 }
 
 TEST(CIP, AtomsThatCannotBeRanked) {
@@ -362,15 +368,16 @@ TEST(CIP, ExplicitStackBuildMatchesTheRecursiveRules) {
   }
 }
 
-int ReferenceBranches(const CIPDigraph& g, CIPNodeId p, CIPNodeId q, int d, int r) {
+int ReferenceBranches(const CIPDigraph& g, CIPNodeId p, CIPNodeId q, int d, int r,
+                      bool masses = true) {
   if (r == d || r == -d) return r;
   CIPNodeId a = p, b = q;
   for (; a != kNoCIPNode && b != kNoCIPNode; a = g.Node(a).next, b = g.Node(b).next)
-    if (const int c = CompareCIPNodes(g, a, b, d)) return c;
+    if (const int c = CompareCIPNodes(g, a, b, d, masses)) return c;
   if (a != kNoCIPNode) return -d;
   if (b != kNoCIPNode) return d;
   for (a = p, b = q; a != kNoCIPNode; a = g.Node(a).next, b = g.Node(b).next)
-    r = ReferenceBranches(g, g.Node(a).child, g.Node(b).child, d + 1, r);
+    r = ReferenceBranches(g, g.Node(a).child, g.Node(b).child, d + 1, r, masses);
   return r;
 }
 
@@ -393,9 +400,17 @@ TEST(CIP, ExplicitStackComparisonMatchesTheRecursiveRules) {
         EXPECT_EQ(CompareCIPBranches(g, g.Node(x).child, g.Node(y).child, 3, 5),
                   ReferenceBranches(g, g.Node(x).child, g.Node(y).child, 3, 5))
             << smiles;
+        EXPECT_EQ(CompareCIPBranches(g, g.Node(x).child, g.Node(y).child, 2, 0, false),
+                  ReferenceBranches(g, g.Node(x).child, g.Node(y).child, 2, 0, false))
+            << smiles;
         const int tree = CompareCIPTrees(g, x, y);
         EXPECT_EQ(tree, -CompareCIPTrees(g, y, x)) << smiles;
-        if (CompareCIPNodes(g, x, y, 1) == 0) {
+        // The trees: atomic numbers first, then masses.
+        int byNumbers = CompareCIPNodes(g, x, y, 1, false);
+        if (byNumbers == 0) byNumbers = ReferenceBranches(g, g.Node(x).child, g.Node(y).child, 2, 0, false);
+        if (byNumbers != 0) {
+          EXPECT_EQ(tree, byNumbers) << smiles;
+        } else if (CompareCIPNodes(g, x, y, 1) == 0) {
           EXPECT_EQ(tree, expected) << smiles;
         }
       }

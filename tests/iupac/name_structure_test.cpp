@@ -228,6 +228,18 @@ TEST(NameStructureTest, AlikeStereoSubstituentsOnOtherAtoms) {
   for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "default"), name) << smiles;
 }
 
+TEST(NameStructureTest, DeuteriumCentresKeepTheirConfiguration) {
+  // The bracket hydrogen is folded and the deuterium stays: the same
+  // enantiomer, whichever of the two is written first.
+  const std::pair<const char*, const char*> cases[] = {
+      {"CC[C@@H]([2H])CO", "(2R)-2-deuteriobutan-1-ol"},
+      {"CC[C@H]([2H])CO", "(2S)-2-deuteriobutan-1-ol"},
+      {"[2H][C@@H](CC)CO", "(2S)-2-deuteriobutan-1-ol"},
+      {"OCC[C@H]([2H])C([2H])([2H])CC", "(3R)-3,4,4-trideuteriohexan-1-ol"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "default"), name) << smiles;
+}
+
 TEST(NameStructureTest, PlainHydrogensFoldIsotopicHydrogensStay) {
   EXPECT_EQ(NameOf("[H]OCC([H])([H])[H]"), "ethanol");
   // Deuterium stays an atom and is named as a substituent of its part.

@@ -1,5 +1,6 @@
 #include "chem/perceive/implicit_hydrogens.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -148,6 +149,109 @@ bool ZQHydrogenNeededForBondStereo(const ZQAtomBase* atom) {
   return needed;
 }
 
+namespace {
+
+// Stored stereo that the deletion of hydrogen atoms would turn around, read
+// against neighbours that stay and written back once the hydrogens are gone.
+// Tetrahedral stereo refers to a neighbour order with the hydrogens last and
+// a missing fourth neighbour standing for the implicit hydrogen; a plain
+// hydrogen removed from before an isotopic one that stays would swap the
+// two. A double bond's end refers to its first hydrogen when it has no other
+// neighbour, which may be the one removed.
+class StereoAcrossFold {
+ public:
+  // Records the stereo around every atom that loses hydrogens (flagged in
+  // remove; each has one neighbour) while other neighbours of it stay; seen
+  // is a cleared mark per atom index below limit.
+  void Record(const std::vector<ZQAtomBase*>& atoms, const unsigned char* remove, unsigned char* seen,
+              unsigned limit) {
+    auto removed = [&](const ZQAtomBase* a) { return a->GetIdx() < limit && remove[a->GetIdx()] != 0; };
+    for (ZQAtomBase* h : atoms) {
+      if (!removed(h)) continue;
+      ZQAtomBase* centre = ZQFirstNbr(h);
+      if (centre == nullptr || centre->GetIdx() >= limit || seen[centre->GetIdx()] != 0) continue;
+      seen[centre->GetIdx()] = 1;
+      if (centre->HasStereoSpecified(ZQTagAtomStereo)) RecordCentre(centre, removed);
+      for (BondIter b(centre->IterBonds()); !b.AtEnd(); ++b) {
+        ZQBondBase* bond = b.Target();
+        if (bond->GetOrder() != 2 || !bond->HasStereoSpecified(ZQTagBondStereo)) continue;
+        ZQAtomBase* other = bond->OtherEnd(centre);
+        ZQAtomBase* here = KeptNeighbour(centre, other, removed);
+        ZQAtomBase* there = KeptNeighbour(other, centre, removed);
+        if (here == nullptr || there == nullptr) continue;
+        const unsigned value = bond->GetStereo({here, there}, ZQTagBondStereo);
+        if (value != 0) bondStereo_.push_back({bond, here, there, value});
+      }
+    }
+  }
+
+  // Writes the recorded stereo back against the same neighbours.
+  void Restore() {
+    for (const AtomStereo& a : atomStereo_) {
+      scratch_.assign(a.kept.begin(), a.kept.end());
+      a.centre->SetStereo(scratch_, ZQTagAtomStereo, a.value);
+    }
+    for (const BondStereo& b : bondStereo_) b.bond->SetStereo({b.here, b.there}, ZQTagBondStereo, b.value);
+  }
+
+ private:
+  struct AtomStereo {
+    ZQAtomBase* centre;
+    std::array<ZQAtomBase*, 3> kept;
+    unsigned value;
+  };
+  struct BondStereo {
+    ZQBondBase* bond;
+    ZQAtomBase* here;
+    ZQAtomBase* there;
+    unsigned value;
+  };
+
+  // A centre of four neighbours that loses one hydrogen: its stereo read
+  // against the three that stay, the lost one fourth.
+  template <class Removed>
+  void RecordCentre(ZQAtomBase* centre, const Removed& removed) {
+    if (centre->GetDegree() != 4) return;
+    AtomStereo record{centre, {}, 0};
+    unsigned kept = 0;
+    ZQAtomBase* lost = nullptr;
+    for (AtomIter n(centre->IterNbrs()); !n.AtEnd(); ++n) {
+      ZQAtomBase* nbr = n.Target();
+      if (nbr == nullptr) return;
+      if (!removed(nbr)) {
+        if (kept == 3) return;
+        record.kept[kept++] = nbr;
+      } else if (lost == nullptr) {
+        lost = nbr;
+      } else {
+        return;  // two hydrogens go: no stereo left to keep
+      }
+    }
+    if (lost == nullptr || kept != 3) return;
+    scratch_.assign(record.kept.begin(), record.kept.end());
+    scratch_.push_back(lost);
+    record.value = centre->GetStereo(scratch_, ZQTagAtomStereo);
+    if (record.value != 0) atomStereo_.push_back(record);
+  }
+
+  // A neighbour of end other than across that stays; nullptr when none.
+  template <class Removed>
+  static ZQAtomBase* KeptNeighbour(ZQAtomBase* end, const ZQAtomBase* across, const Removed& removed) {
+    if (end == nullptr) return nullptr;
+    for (AtomIter n(end->IterNbrs()); !n.AtEnd(); ++n) {
+      ZQAtomBase* nbr = n.Target();
+      if (nbr != nullptr && nbr != across && !removed(nbr)) return nbr;
+    }
+    return nullptr;
+  }
+
+  std::vector<AtomStereo> atomStereo_;
+  std::vector<BondStereo> bondStereo_;
+  std::vector<ZQAtomBase*> scratch_;
+};
+
+}  // namespace
+
 bool ZQFoldExplicitHydrogens(ZQMolBase& mol, bool keepPolar, bool keepStereo, bool keepIsotopic) {
   const unsigned limit = mol.AtomIdxLimit();
   ZQWorkArray<unsigned char, 1000> remove(limit);
@@ -174,6 +278,9 @@ bool ZQFoldExplicitHydrogens(ZQMolBase& mol, bool keepPolar, bool keepStereo, bo
     any = true;
   }
   if (!any) return false;
+  StereoAcrossFold stereo;
+  ZQWorkArray<unsigned char, 1000> seen(limit);
+  stereo.Record(atoms, remove.data(), seen.data(), limit);
   for (ZQAtomBase* a : atoms) {
     const unsigned idx = a->GetIdx();
     if (remove[idx] != 0)
@@ -181,6 +288,7 @@ bool ZQFoldExplicitHydrogens(ZQMolBase& mol, bool keepPolar, bool keepStereo, bo
     else
       a->SetImplicitHCount(static_cast<unsigned>(count[idx]));
   }
+  stereo.Restore();
   return true;
 }
 

@@ -133,4 +133,47 @@ TEST(ImplicitHydrogens, StereoTests) {
   EXPECT_FALSE(ZQHydrogenNeededForBondStereo(AtomAt(*substituted, 1)));
 }
 
+TEST(ImplicitHydrogens, FoldKeepsTheConfigurationBesideAnIsotopicHydrogen) {
+  // Tetrahedral stereo refers to the hydrogens last and to an implicit
+  // hydrogen as the missing fourth neighbour; a plain hydrogen folded from
+  // before a deuterium that stays must not swap the two. The bracket
+  // hydrogen is atom 3 in the first case, after the deuterium in the second.
+  struct Case {
+    const char* smiles;
+    unsigned centre, a, b, deuterium, hydrogen;
+  };
+  const Case cases[] = {
+      {"CC[C@@H]([2H])CO", 2, 1, 5, 4, 3},
+      {"[2H][C@@H](CC)CO", 1, 3, 5, 0, 2},
+      {"OC[C@H]([2H])CC", 2, 1, 5, 4, 3},
+  };
+  for (const Case& c : cases) {
+    auto mol = Read(c.smiles);
+    ZQAtomBase* centre = AtomAt(*mol, c.centre);
+    ASSERT_EQ(centre->GetDegree(), 4u) << c.smiles;
+    ASSERT_EQ(AtomAt(*mol, c.hydrogen)->GetMass(), 0u) << c.smiles;
+    const std::vector<ZQAtomBase*> stay = {AtomAt(*mol, c.a), AtomAt(*mol, c.b), AtomAt(*mol, c.deuterium)};
+    std::vector<ZQAtomBase*> all = stay;
+    all.push_back(AtomAt(*mol, c.hydrogen));
+    const unsigned before = centre->GetStereo(all, ZQTagAtomStereo);
+    ASSERT_NE(before, 0u) << c.smiles;
+    EXPECT_TRUE(ZQFoldExplicitHydrogens(*mol, false, false, true));
+    EXPECT_EQ(centre->GetDegree(), 3u) << c.smiles;
+    EXPECT_EQ(centre->GetImplicitHCount(), 1u) << c.smiles;
+    EXPECT_EQ(centre->GetStereo(stay, ZQTagAtomStereo), before) << c.smiles;
+  }
+
+  // A double-bond end whose only other neighbours are a hydrogen and a
+  // deuterium refers to the first of them; folding the hydrogen keeps the
+  // bond's cis/trans sense towards the deuterium.
+  auto alkene = Read("F/C=C(/[H])[2H]");
+  ZQBondBase* bond = AtomAt(*alkene, 1)->FindBond(AtomAt(*alkene, 2));
+  const std::vector<ZQAtomBase*> refs = {AtomAt(*alkene, 0), AtomAt(*alkene, 4)};
+  const unsigned before = bond->GetStereo(refs, ZQTagBondStereo);
+  ASSERT_NE(before, 0u);
+  EXPECT_TRUE(ZQFoldExplicitHydrogens(*alkene, false, false, true));
+  EXPECT_EQ(AtomAt(*alkene, 2)->GetImplicitHCount(), 1u);
+  EXPECT_EQ(bond->GetStereo(refs, ZQTagBondStereo), before);
+}
+
 }  // namespace

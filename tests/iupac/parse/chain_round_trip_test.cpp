@@ -97,6 +97,12 @@ std::string FailureCause(const std::string& messages) {
   return "refused at \"" + text.substr(from, column - from) + "^" + text.substr(column, 16) + "\"";
 }
 
+// The stereo marks of a SMILES: "@" signs and bond directions.
+std::size_t StereoMarks(const std::string& smiles) {
+  return static_cast<std::size_t>(std::count_if(smiles.begin(), smiles.end(),
+                                                [](char c) { return c == '@' || c == '/' || c == '\\'; }));
+}
+
 // What parsing the name gives back: "equal", "different" with the two
 // structures, or "failed" with where the parse stopped.
 std::string RoundTripOutcome(const std::string& name, const ZQMolBase& mol) {
@@ -111,10 +117,16 @@ std::string RoundTripOutcome(const std::string& name, const ZQMolBase& mol) {
     ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
   }
   if (!accepted) return "failed\t" + FailureCause(messages);
-  if (Canonical(parsed, true) == Canonical(mol, true)) return "equal\t";
-  if (Canonical(parsed, false) == Canonical(mol, false))
-    return "different\tstereo the name does not give: " + Canonical(mol, true);
-  return "different\t" + Canonical(parsed, true) + " for " + Canonical(mol, true);
+  const std::string parsedKey = Canonical(parsed, true);
+  const std::string key = Canonical(mol, true);
+  if (parsedKey == key) return "equal\t";
+  if (Canonical(parsed, false) == Canonical(mol, false)) {
+    // Fewer stereo marks read back: the name leaves stereo out; as many or
+    // more: the name gives another stereoisomer.
+    if (StereoMarks(parsedKey) < StereoMarks(key)) return "different\tstereo the name does not give: " + key;
+    return "different\tanother stereoisomer: " + parsedKey + " for " + key;
+  }
+  return "different\t" + parsedKey + " for " + key;
 }
 
 // The ledger line of one name of the molecule.

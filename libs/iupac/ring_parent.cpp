@@ -386,8 +386,10 @@ std::string NameRingParentWithSuffix(NamingContext& context, NameFragment& fragm
     LocantList locants = plain;
     const std::string list = FormatLocantList(locants, false);
     infix = list.empty() ? fragment.ending : fragment.ending + "-" + list;
+    // Two oxo groups make one quinone, which takes no multiplying prefix
+    // ("phenanthrene-9,10-quinone", not "-monoquinone").
     const unsigned count = word == "quinone" ? n / 2 : n;
-    word = ElidedMultiplyingPrefix(count, word.empty() ? '\0' : word[0], style) + word;
+    if (count >= 2) word = ElidedMultiplyingPrefix(count, word.empty() ? '\0' : word[0], style) + word;
   }
   return fragment.stem + infix + word;
 }

@@ -121,6 +121,19 @@ TEST(RingParentTest, TwoWordSuffixesCountEveryGroupOnTheSecondWord) {
   }
 }
 
+TEST(RingParentTest, TraditionalQuinonesCountPairsOfOxoGroups) {
+  // Two oxo groups make one quinone, named without a multiplying prefix;
+  // four make a diquinone.
+  const std::pair<const char*, const char*> cases[] = {
+      {"O=C1C(=O)c2ccccc2-c2ccccc12", "phenanthrene-9,10-quinone"},
+      {"O=C1CCC(=O)CC1", "cyclohexane-1,4-quinone"},
+      {"CN1C(=O)C=CC1=O", "1-methyl-3-pyrroline-2,5-quinone"},
+      {"O=C1C=CC(=O)C2=C1C=CC(=O)C2=O", "naphthalene-1,2,5,8-diquinone"},
+      {"O=C1CC(=O)CC(=O)C1", "cyclohexane-1,3,5-trione"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "traditional"), name) << smiles;
+}
+
 TEST(RingParentTest, RingDoubleBondDescriptorsFromEightAtoms) {
   struct Case {
     const char* smiles;

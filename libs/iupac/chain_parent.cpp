@@ -804,12 +804,7 @@ std::string NameChainParent(NamingContext& context) {
   // A chain name says nothing of a charged carbon (a carbocation or
   // carbanion) or of one with a free valence (a radical or carbene):
   // "CC[CH2+]" is not "propane". Such a parent has no name here.
-  bool expressible = true;
-  ROVeza::ZQForEachAtomOfMol(*context.mol, [&](ZQAtomBase* atom) {
-    if (InZone(context, atom, zone) && (atom->GetFormalCharge() != 0 || atom->GetValence() != 4))
-      expressible = false;
-  });
-  if (!expressible) return "BLAH";
+  if (zone > 0 && context.ZoneHasIonOrFreeValence(static_cast<unsigned>(zone))) return "BLAH";
   ChainCandidate best;
   ChainCandidate current;
   ChoosePrincipalChain(current, best, context);

@@ -81,4 +81,16 @@ std::pair<ROVeza::ZQBondBase* const*, ROVeza::ZQBondBase* const*> NamingContext:
   return {base + zoneBondStart[zone], base + zoneBondStart[zone + 1]};
 }
 
+bool NamingContext::ZoneHasIonOrFreeValence(unsigned zone) {
+  if (zone >= zoneIons.size()) zoneIons.resize(static_cast<std::size_t>(zone) + 1, 0);
+  if (zoneIons[zone] == 0) {
+    const auto [first, end] = AtomsOfZone(zone);
+    bool found = false;
+    for (auto* it = first; it != end && !found; ++it)
+      found = (*it)->GetFormalCharge() != 0 || (*it)->GetValence() != 4;
+    zoneIons[zone] = found ? 2 : 1;
+  }
+  return zoneIons[zone] == 2;
+}
+
 }  // namespace ZQIUPAC

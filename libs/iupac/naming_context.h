@@ -93,6 +93,11 @@ struct NamingContext {
   // IndexZones was not called.
   std::pair<ROVeza::ZQAtomBase* const*, ROVeza::ZQAtomBase* const*> AtomsOfZone(unsigned zone);
   std::pair<ROVeza::ZQBondBase* const*, ROVeza::ZQBondBase* const*> BondsOfZone(unsigned zone);
+  // Whether the zone holds an atom with a charge or with a valence other
+  // than four: a carbocation, carbanion, radical or carbene, of which a
+  // chain name says nothing ("CC[CH2+]" is not "propane", "C=[C+]C-" not
+  // "allyl"). Found once per zone.
+  bool ZoneHasIonOrFreeValence(unsigned zone);
 
   ROVeza::ZQMolBase* mol;
   std::vector<AtomRecord> atoms;
@@ -126,6 +131,8 @@ struct NamingContext {
   std::vector<unsigned> zoneBondStart;
   std::vector<ROVeza::ZQAtomBase*> zoneAtoms;
   std::vector<ROVeza::ZQBondBase*> zoneBonds;
+  // By zone number: 0 not yet looked at, 1 no such atom, 2 one at least.
+  std::vector<std::uint8_t> zoneIons;
   unsigned atomIdxLimit;
   unsigned bondIdxLimit;
   unsigned ringSystemCount = 0;

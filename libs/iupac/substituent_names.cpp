@@ -722,6 +722,15 @@ bool NameSubstituentAlgorithmically(NamingContext& context, ZQAtomBase* parent, 
     return false;
   }
   if (!IsRingZone(context, zone)) {
+    // As for a chain parent: a chain substituent with a charged carbon or
+    // one with a free valence has no name here ("C=[C+]CO-" is not
+    // "allyloxy").
+    if (context.ZoneHasIonOrFreeValence(static_cast<unsigned>(zone))) {
+      ++NamingSeamUseCounts().substituents;
+      SetFlags(out, 1, 1, 1, 0);
+      out.name = "BLAH";
+      return false;
+    }
     if (AcylPrefixName(context, parent, first, out)) return true;
     out.name = ChainSubstituentName(context, first, bond, out, YlSuffix(order), false);
     if (out.name == "BLAH") {

@@ -282,9 +282,10 @@ void RunOnSmallStack(const std::function<void()>& work) {
   pthread_attr_destroy(&attr);
 }
 
-// A chain name cannot show a charged carbon or a free valence, so a parent
-// chain holding one is not named (the name would be that of the neutral
-// alkane), while charges on heteroatoms and lone carbon ions keep theirs.
+// A chain name cannot show a charged carbon or a free valence, so a chain
+// holding one is not named (the name would be that of the neutral alkane),
+// as a parent or as a substituent in any style, while charges on
+// heteroatoms and lone carbon ions keep theirs.
 TEST(ChainParentTest, ChargedOrRadicalChainCarbonsAreNotNamedAsTheAlkane) {
   const struct {
     const char* smiles;
@@ -301,6 +302,24 @@ TEST(ChainParentTest, ChargedOrRadicalChainCarbonsAreNotNamedAsTheAlkane) {
       {"CC([O-])=O.[Na+]", "sodium acetate"},
   };
   for (const auto& c : cases) EXPECT_EQ(NameOf(c.smiles, "default"), c.name) << c.smiles;
+
+  const struct {
+    const char* smiles;
+    const char* style;
+    const char* name;
+  } substituents[] = {
+      {"C=[C+]COc1ccccc1", "default", "BLAHoxybenzene"},
+      {"C=[C+]COc1ccccc1", "iupac", "BLAHoxybenzene"},
+      {"C=CCOc1ccccc1", "default", "allyloxybenzene"},
+      {"c1ccccc1[CH+]c1ccccc1", "default", "BLAHbenzene"},
+      {"[CH2]c1ccccc1", "iupac", "BLAHbenzene"},
+      {"C=[C+]CN(C)C", "traditional", "BLAH(dimethyl)amine"},
+      {"C=CCN(C)C", "traditional", "allyl(dimethyl)amine"},
+      {"C[CH+]C=Nc1ccccc1", "traditional", "BLAH(phenyl)amine"},
+      {"C=[C+]C=N", "traditional", "BLAHamine"},
+  };
+  for (const auto& c : substituents)
+    EXPECT_EQ(NameOf(c.smiles, c.style), c.name) << c.smiles << " " << c.style;
 }
 
 // Builds HO-CH2-(CH2)n-2-CH3 through the model API, then chooses and names

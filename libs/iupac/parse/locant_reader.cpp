@@ -67,6 +67,19 @@ struct Reading {
   unsigned primes = 0;
 };
 
+// Whether the "P" (or an upper-case "O") just read, with the "-" at the
+// cursor, is the para (ortho) marker of a word that only follows such a
+// marker: "4-P-TOLYLPYRIDINE" is 4-(p-tolyl)pyridine, since no element
+// locant can be followed by "TOLYL". The cursor is left where it was.
+bool ParaMarkerFollows(NameLexer& lexer, unsigned kind, unsigned primes) {
+  if (primes != 0 || (kind != kLocantKindP && kind != kLocantKindO)) return false;
+  const char* hyphen = lexer.GetCursor();
+  lexer.NextToken();
+  const bool marker = IsOrthoMetaParaWord(lexer.PeekToken());
+  lexer.SetCursor(hyphen);
+  return marker;
+}
+
 // After a number: "-" and an element letter make the element form, with one
 // or two primes after the letter, when "," or "-" follows. Otherwise the
 // cursor stays before the "-".
@@ -83,7 +96,7 @@ void ReadElementForm(NameLexer& lexer, Reading& reading) {
       primes = PrimeValue(next);
     }
     const TokenCode follow = lexer.PeekToken();
-    if (follow == Tok::COMMA || follow == Tok::HYPHEN) {
+    if (follow == Tok::COMMA || (follow == Tok::HYPHEN && !ParaMarkerFollows(lexer, kind, primes))) {
       reading.kind = kind;
       reading.primes += primes;
       return;

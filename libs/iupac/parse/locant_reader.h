@@ -18,6 +18,11 @@ class NameLexer;
 // or when the number does not fit the locant's 16-bit field.
 LocantCode ParseLocant(NameLexer& lexer, bool h_ends);
 
+// Whether the token is a word that the ortho, meta and para step reads after
+// an o, m or p marker ("TOLYL", "CRESOL", "ANISOYL", ...; defined beside that
+// step, in ortho_meta_para.cpp).
+bool IsOrthoMetaParaWord(TokenCode token);
+
 // Whether the token is a stem of a composed multiplying prefix ("HEN" to
 // "NONACT"; not "MONO" or "DI").
 bool IsMultiplierStem(TokenCode token);

@@ -16,6 +16,7 @@
 #include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/fragment_primitives.h"
 #include "iupac/parse/driver_ring_parents.h"
+#include "iupac/parse/locant_reader.h"
 #include "iupac/parse/name_parser.h"
 #include "iupac/parse/token_classes.h"
 
@@ -292,6 +293,16 @@ bool OrthoMetaParaStep::SuffixForm(TokenCode stem) {
 }
 
 }  // namespace
+
+bool IsOrthoMetaParaWord(TokenCode token) {
+  return token == Tok::TOLUNITRILIUM ||
+         IsOneOf(token, {Tok::ANISIDINE, Tok::CRESOL, Tok::CYMENE, Tok::MENTHANE, Tok::PHENETIDINE,
+                         Tok::PHENYLENEDIAMINE, Tok::PICOLINE, Tok::TERPHENYL, Tok::THIOCRESOL, Tok::TOLUIDINE,
+                         Tok::TOLUNITRILE, Tok::XYLENE, Tok::XYLOL, Tok::CRESYL, Tok::CUMENYL, Tok::PHENETYL,
+                         Tok::TOLYL, Tok::ANISOYL, Tok::TOLUOYL, Tok::TOLUYL, Tok::ANISIDINO, Tok::PHENETIDINO,
+                         Tok::TOLUIDINO, Tok::ANISAL, Tok::ANISYL, Tok::ANIS, Tok::TOLU, Tok::BENZOQUINONE,
+                         Tok::BENZIDINE, Tok::TOLIDINE, Tok::DIANISIDINE, Tok::SEMIDINE, Tok::CRESIDINE});
+}
 
 bool NameParser::ParseOrthoMetaPara(LocantCode first, LocantCode second, unsigned position) {
   return OrthoMetaParaStep(*this, first, second, position).Run();

@@ -47,6 +47,18 @@ TEST(OrthoMetaPara, RetainedWordsAsParents) {
   });
 }
 
+// A locant before the marker places the substituent word: "4-p-tolyl" is
+// not read as the element locant 4-P (phosphorus) followed by "TOLYL".
+TEST(OrthoMetaPara, LocantBeforeTheMarker) {
+  name_test::ExpectStructures({
+      {"4-p-tolylpyridine", "Cc1ccc(cc1)-c1ccncc1"},
+      {"2-methyl-4-p-tolylpyridine", "Cc1ccc(cc1)-c1ccnc(C)c1"},
+      {"3-P-TOLYLPROPANOIC ACID", "Cc1ccc(CCC(=O)O)cc1"},
+      {"4-O-TOLYLPYRIDINE", "Cc1ccccc1-c1ccncc1"},
+      {"4-m-tolylmorpholine", "Cc1cccc(c1)N1CCOCC1"},
+  });
+}
+
 TEST(OrthoMetaPara, RefusedCombinations) {
   name_test::ExpectRefused({"m-benzoquinone", "p-tolidine", "m-dianisidine", "p-dianisidine", "o-cresidine"});
 }

@@ -187,10 +187,10 @@ TEST(NameLexiconContent, DataFileMatchesCompiledTable) {
     EXPECT_EQ(row.smiles, NameLexicon[row.index].smiles) << row.name;
     if (row.smiles.empty()) {
       // Every empty entry says why.
-      EXPECT_TRUE(HasItem(row, "no single structure: ") || HasExactItem(row, "structure not entered yet"))
+      EXPECT_TRUE(HasItem(row, "no single structure: ") || HasItem(row, "substance not established: "))
           << row.name << ": empty SMILES without a reason";
     } else {
-      EXPECT_FALSE(HasExactItem(row, "structure not entered yet")) << row.name;
+      EXPECT_FALSE(HasItem(row, "substance not established: ")) << row.name;
       EXPECT_FALSE(HasItem(row, "no single structure: ")) << row.name;
     }
   }
@@ -540,7 +540,7 @@ TEST(NameLexiconContent, TraditionalNamesDenoteTheirSubstances) {
   // Vitamin D names either of its two forms, or records that it is not one.
   if (const Row* d = FindRow("VITAMIN D"); d != nullptr) {
     if (d->smiles.empty()) {
-      EXPECT_TRUE(HasItem(*d, "no single structure: ") || HasExactItem(*d, "structure not entered yet"));
+      EXPECT_TRUE(HasItem(*d, "no single structure: ") || HasItem(*d, "substance not established: "));
     } else {
       std::set<std::string> forms;
       for (const char* name : {"VITAMIN D2", "VITAMIN D3"})

@@ -865,15 +865,7 @@ bool AldehydeWord(NameParser& p, ChainWord& w, TokenCode word, bool doubled) {
     if (w.cyclic || w.n < 2) return p.lexer.ShowPosition();
     p.lexer.NextToken();
     GroupBuilder g(p, w, first, false);
-    const char* afterWord = p.lexer.GetCursor();
-    TokenCode oxime = 0;
-    if (p.lexer.NextToken() == Tok::BLANK) {
-      const TokenCode next = p.lexer.NextToken();
-      if (next == Tok::OXIME || next == Tok::HYDRAZONE || next == Tok::SELENOXIME || next == Tok::TELLUROXIME ||
-          next == Tok::THIOXIME)
-        oxime = next;
-    }
-    if (oxime == 0) p.lexer.SetCursor(afterWord);
+    const TokenCode oxime = ReadOximeWordAfterBlank(p, 2);
     ZQAtomBase* ends[2] = {first, f.atoms[w.n - 1]};
     for (int i = 0; i < 2; ++i) {
       if (oxime == 0) {
@@ -939,22 +931,14 @@ bool AldehydeWord(NameParser& p, ChainWord& w, TokenCode word, bool doubled) {
   return ChainStateCheck(p, w);
 }
 
-bool IsOximeWord(TokenCode token) {
-  return token == Tok::OXIME || token == Tok::HYDRAZONE || token == Tok::SELENOXIME || token == Tok::TELLUROXIME ||
-         token == Tok::THIOXIME;
-}
-
 // "ONE", "ANONE" and the chalcogen ketones; after the final E too.
 bool KetoneWord(NameParser& p, ChainWord& w, bool after_e) {
   TokenCode word = p.lexer.NextToken();
   if (word == Tok::ANONE) word = Tok::ONE;  // the "AN" of the stem with "ONE"
-  const char* afterWord = p.lexer.GetCursor();
   bool replaced = false;
-  if (p.lexer.NextToken() == Tok::BLANK && IsOximeWord(p.lexer.PeekToken())) {
-    word = p.lexer.NextToken();
+  if (const TokenCode oxime = ReadOximeWordAfterBlank(p, p.scope->multiplier); oxime != 0) {
+    word = oxime;
     replaced = true;
-  } else {
-    p.lexer.SetCursor(afterWord);
   }
   ParseScope& scope = *p.scope;
   ParseFragment& f = *p.fragment;

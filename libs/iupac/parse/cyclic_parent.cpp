@@ -749,11 +749,15 @@ int NameParser::ParseRingSystemName(ROVeza::ZQMolBase& mol, bool fusion, std::ui
     if (prefix == nullptr) return 0;
     return ParseFusionName(work.Get(), *prefix);
   };
-  // The "O" of a fusion prefix after the word just read.
+  // The "O" of a fusion prefix after the word just read, or the descriptor
+  // itself where that "O" is elided before a vowel ("PYRID[4,3-B]INDOLE",
+  // as the traditional names write it).
   auto tryPrefixWithO = [&](auto build) -> int {
-    if (!fusion || lexer.PeekToken() != Tok::O) return 0;
+    if (!fusion) return 0;
+    const TokenCode next = lexer.PeekToken();
+    if (next != Tok::O && next != Tok::OPEN_BRACKET) return 0;
     const char* const beforeO = lexer.GetCursor();
-    lexer.NextToken();
+    if (next == Tok::O) lexer.NextToken();
     const int k = tryFusion(build());
     if (k == 0) lexer.SetCursor(beforeO);
     return k;
@@ -764,6 +768,20 @@ int NameParser::ParseRingSystemName(ROVeza::ZQMolBase& mol, bool fusion, std::ui
     return static_cast<int>(kind);
   };
   auto namedInWork = [&] { return BuildNamedRingSystem(work.Get(), token, 0); };
+
+  // A ring stem whose connecting "O" is elided before the descriptor
+  // ("PYRID[4,3-B]INDOLE", "THIEN[3,4-D]IMIDAZOLE"), as the traditional
+  // names write a fusion prefix before a vowel.
+  if (fusion && row != Row::kBracket) {
+    const char* const start = lexer.GetCursor();
+    lexer.NextToken();
+    if (lexer.PeekToken() == Tok::OPEN_BRACKET) {
+      if (std::unique_ptr<ParseFragment> prefix = namedInWork(); prefix != nullptr) {
+        if (const int k = tryFusion(std::move(prefix)); k != 0) return k;
+      }
+    }
+    lexer.SetCursor(start);
+  }
 
   switch (row) {
     case Row::kBracket: {

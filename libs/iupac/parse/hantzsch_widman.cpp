@@ -400,10 +400,12 @@ int NameParser::ParseHantzschWidmanName(ROVeza::ZQMolBase& mol, bool fusion) {
   if (benzo && (elements[size - 2] != 6 || elements[size - 1] != 6)) return 0;
 
   const bool unsaturated = !saturated;
-  if (fusion && unsaturated && *p == 'O') {
+  // A fusion prefix: the connecting "O", or the descriptor directly where
+  // that "O" is elided before a vowel ("[1,2,4]TRIAZIN[5,6-B]INDOLE").
+  if (fusion && unsaturated && (*p == 'O' || *p == '[')) {
     const char* const start = lexer.GetCursor();
     ROVeza::ZQGraphMol work(1u);
-    lexer.SetCursor(p + 1);
+    lexer.SetCursor(*p == 'O' ? p + 1 : p);
     std::unique_ptr<ParseFragment> prefix =
         BuildHantzschWidmanRing(bondingNumbers, *work, benzo, unsaturated, size, elements);
     if (const int k = ParseFusionName(*work, *prefix); k != 0) return k;

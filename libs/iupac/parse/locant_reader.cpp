@@ -5,6 +5,7 @@
 #include "iupac/locants.h"
 #include "iupac/parse/name_lexer.h"
 #include "iupac/parse/name_parser.h"
+#include "iupac/parse/token_classes.h"
 
 namespace ZQIUPAC {
 
@@ -248,7 +249,12 @@ bool NameParser::IsStandaloneA() {
   lexer.NextToken();
   bool standalone = true;
   const TokenCode next = lexer.PeekToken();
-  if (next == Tok::HYPHEN || next == Tok::MONO || next == Tok::DI) {
+  if (next == Tok::HYPHEN) {
+    // "TETRA-TERT-BUTYL", "TETRA-P-TOLYL": the A ends the multiplier; a
+    // locant after the hyphen ("PENTA-1,3-DIENE") makes it a chain stem's.
+    lexer.NextToken();
+    standalone = IsMarkerAfterMultiplierHyphen(lexer.PeekToken());
+  } else if (next == Tok::MONO || next == Tok::DI) {
     standalone = false;
   } else if (IsMultiplierStem(next)) {
     ParseMultiplier();

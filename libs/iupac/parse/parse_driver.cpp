@@ -14,6 +14,7 @@
 #include "iupac/parse/name_parser.h"
 #include "iupac/parse/parent_words.h"
 #include "iupac/parse/parse_driver_rows.h"
+#include "iupac/parse/token_classes.h"
 #include "system/error_handler.h"
 
 namespace ZQIUPAC {
@@ -95,11 +96,7 @@ bool Driver::Run() {
       case DriverRow::kHyphen:
         if (p.state == 2) {
           lexer.NextToken();
-          const TokenCode next = lexer.PeekToken();
-          if (next != Tok::P && next != Tok::M && next != Tok::O && next != Tok::SEC_BUTOXY &&
-              next != Tok::SEC_BUTYL && next != Tok::TERT_AMYL && next != Tok::TERT_BUTOXY &&
-              next != Tok::TERT_BUTYL)
-            return Error();
+          if (!IsMarkerAfterMultiplierHyphen(lexer.PeekToken())) return Error();
         } else if (p.state == 3) {
           lexer.NextToken();
           p.CommitPending();

@@ -138,11 +138,6 @@ bool Among(const TokenCode (&words)[N], TokenCode token) {
   return std::find(std::begin(words), std::end(words), token) != std::end(words);
 }
 
-bool IsOximeWord(TokenCode token) {
-  return token == Tok::OXIME || token == Tok::HYDRAZONE || token == Tok::THIOXIME || token == Tok::SELENOXIME ||
-         token == Tok::TELLUROXIME;
-}
-
 bool EndsNamePart(TokenCode token) {
   return token == Tok::END || token == Tok::SEPARATOR || token == Tok::BLANK;
 }
@@ -344,13 +339,8 @@ bool SuffixStep::ReadBlank() { return lexer.ExpectToken(Tok::BLANK); }
 
 // A blank and an oxime word right after the word replace it.
 TokenCode SuffixStep::DirectOximeWord(TokenCode word) {
-  const char* back = lexer.GetCursor();
-  if (lexer.NextToken() == Tok::BLANK) {
-    const TokenCode next = lexer.NextToken();
-    if (IsOximeWord(next)) return next;
-  }
-  lexer.SetCursor(back);
-  return word;
+  const TokenCode oxime = ReadOximeWordAfterBlank(p, Multiplier());
+  return oxime != 0 ? oxime : word;
 }
 
 // The hydrogen and charge change of a charge ending at one atom.

@@ -159,6 +159,28 @@ TokenCode OximeWordAhead(NameLexer& lexer) {
   return 0;
 }
 
+bool IsMarkerAfterMultiplierHyphen(TokenCode token) {
+  return token == Tok::P || token == Tok::M || token == Tok::O || token == Tok::ORTHO || token == Tok::SEC_BUTOXY ||
+         token == Tok::SEC_BUTYL || token == Tok::TERT_AMYL || token == Tok::TERT_BUTOXY || token == Tok::TERT_BUTYL;
+}
+
+TokenCode ReadOximeWordAfterBlank(NameParser& parser, std::uint32_t count) {
+  NameLexer& lexer = parser.lexer;
+  auto oxime = [](TokenCode token) {
+    return token == Tok::OXIME || token == Tok::HYDRAZONE || token == Tok::THIOXIME || token == Tok::SELENOXIME ||
+           token == Tok::TELLUROXIME;
+  };
+  const char* back = lexer.GetCursor();
+  if (lexer.NextToken() == Tok::BLANK) {
+    if (oxime(lexer.PeekToken())) return lexer.NextToken();
+    if (count >= 2 && parser.ParseMultiplier() == count) {
+      if (const TokenCode word = lexer.NextToken(); oxime(word)) return word;
+    }
+  }
+  lexer.SetCursor(back);
+  return 0;
+}
+
 unsigned HydrideStemClass(TokenCode token) {
   switch (token) {
     case Tok::OXIDAN:

@@ -5,6 +5,8 @@
 // carbon and the look-ahead for an oxime word. The ion charge and acyl
 // halide steps are NameParser::ParseIonCharge and NameParser::ParseAcylHalide.
 
+#include <cstdint>
+
 #include "iupac/parse/token_codes.h"
 
 namespace ROVeza {
@@ -15,6 +17,7 @@ class ZQMolBase;
 namespace ZQIUPAC {
 
 class NameLexer;
+class NameParser;
 
 // 1 "METH", 2 "ETH", 3 "PROP" (and "N-PROP"), 4 "BUT"; 0 otherwise.
 unsigned ChainStemLength(TokenCode token);
@@ -33,6 +36,16 @@ ROVeza::ZQAtomBase* BuildChalcogenAcidCarbon(ROVeza::ZQMolBase& mol, TokenCode s
 // The first of "OXIME", "HYDRAZONE", "THIOOXIME", "SELENOOXIME",
 // "TELLUROOXIME" found ahead in the name part; 0 when none.
 TokenCode OximeWordAhead(NameLexer& lexer);
+// The words that may follow a multiplying prefix and a hyphen: the o, m and
+// p markers ("DI-P-TOLYL", "DI-o-TOLYL") and the hyphenated "SEC-" and
+// "TERT-" prefixes ("TETRA-TERT-BUTYL").
+bool IsMarkerAfterMultiplierHyphen(TokenCode token);
+// After a suffix word for `count` groups ("-ONE", "-DIONE", "-DIAL",
+// "-DICARBALDEHYDE"): a blank and one of those oxime words, which with a
+// count of two or more may carry the same multiplying prefix
+// ("BUTANE-2,3-DIONE DIOXIME" as well as "BUTANE-2,3-DIONE OXIME"). The
+// oxime word, read with the blank; 0 with the cursor unchanged.
+TokenCode ReadOximeWordAfterBlank(NameParser& parser, std::uint32_t count);
 // 1 for the chalcogen hydride stems, 2 for the other mononuclear hydride
 // stems, 0 otherwise.
 unsigned HydrideStemClass(TokenCode token);

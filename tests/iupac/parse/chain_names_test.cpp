@@ -220,6 +220,12 @@ TEST(ChainNames, AcidAmideAndEsterGroups) {
       {"BUTANEDIHYDRAZIDE", "NNC(=O)CCC(=O)NN"},
       {"ETHANEDIAL", "O=CC=O"},
       {"ETHANEDIAL OXIME", "ON=CC=NO"},
+      // The oxime word may repeat the multiplier of the suffix it replaces.
+      {"ETHANEDIAL DIOXIME", "ON=CC=NO"},
+      {"BUTANE-2,3-DIONE DIOXIME", "CC(=NO)C(=NO)C"},
+      {"BUTANE-2,3-DIONE DIHYDRAZONE", "CC(=NN)C(=NN)C"},
+      {"CYCLOHEXANE-1,3,5-TRIONE TRIOXIME", "ON=C1CC(=NO)CC(=NO)C1"},
+      {"BENZENE-1,3-DICARBALDEHYDE DIOXIME", "ON=Cc1cccc(C=NO)c1"},
       {"PENT-2-ENEDIOIC ACID", "OC(=O)CC=CC(=O)O"},
       {"ETHANEBIS(DITHIOATE)", "[S-]C(=S)C(=S)[S-]"},
       {"ETHANEBIS(THIOIC O-ACID)", "OC(=S)C(O)=S"},
@@ -227,6 +233,11 @@ TEST(ChainNames, AcidAmideAndEsterGroups) {
       {"DIMETHYL BUTANEDIOATE", "COC(=O)CCC(=O)OC"},
       {"PROPANAMIDO", "CCC(=O)N*"},
   });
+}
+
+// An oxime word with another multiplier than its suffix's is not read.
+TEST(ChainNames, OximeMultiplierMustAgree) {
+  name_test::ExpectRefused({"BUTANE-2,3-DIONE TRIOXIME", "BUTANE-2,3-DIONE MONOXIME", "ETHANEDIAL TRIOXIME"});
 }
 
 TEST(ChainNames, ChargeEndings) {
@@ -694,6 +705,8 @@ TEST(ChainNamesEndToEnd, SubstituentPrefixes) {
       {"CHLORO", "Cl*"},
       {"2-CHLOROMETHYLPROPANE", "CC(C)CCl"},
       {"DI-TERT-BUTYLMETHANE", "CC(C)(C)CC(C)(C)C"},
+      {"TETRA-TERT-BUTYLMETHANE", "CC(C)(C)C(C(C)(C)C)(C(C)(C)C)C(C)(C)C"},
+      {"PENTA-1,3-DIENE", "CC=CC=C"},
       {"PROPAN-2-OL", "CC(C)O"},
       {"BUTAN-1-AMINE", "CCCCN"},
   });

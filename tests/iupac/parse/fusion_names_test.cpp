@@ -146,6 +146,12 @@ TEST(FusionNames, WholeNames) {
       {"OXAZOLO[4,5-B]PYRIDINE", "c1cnc2ncoc2c1"},
       {"1H-PYRROLO[2,3-B]PYRIDINE", "c1cnc2[nH]ccc2c1"},
       {"NAPHTHO[2,3-B]FURAN", "c1ccc2cc3occc3cc2c1"},
+      // The connecting "O" elided before a vowel, for a named ring and for a
+      // Hantzsch-Widman prefix.
+      {"5H-PYRID[4,3-B]INDOLE", "c1ccc2c(c1)c1cnccc1[nH]2"},
+      {"2,3,4,5-TETRAHYDRO-1H-PYRID[4,3-B]INDOLE", "c1ccc2c(c1)c1CNCCc1[nH]2"},
+      {"1H-THIEN[3,4-D]IMIDAZOLE", "c1c2c(cs1)nc[nH]2"},
+      {"5H-[1,2,4]TRIAZIN[5,6-B]INDOLE", "c1ccc2c(c1)c1c([nH]2)ncnn1"},
   });
 }
 

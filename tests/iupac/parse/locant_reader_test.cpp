@@ -100,6 +100,10 @@ TEST(IsStandaloneA, EuphonicVowelOfAChainName) {
       {"AMONOENE", false},
       {"ATRIOL", true},
       {"A ACID", true},
+      // A hyphenated prefix after the hyphen: the multiplier of that prefix.
+      {"A-TERT-BUTYL", true},
+      {"A-P-TOLYL", true},
+      {"A-o-TOLYL", true},
   };
   for (const auto& c : cases) {
     ROVeza::ZQGraphMol mol;

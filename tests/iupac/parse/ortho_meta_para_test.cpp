@@ -48,7 +48,8 @@ TEST(OrthoMetaPara, RetainedWordsAsParents) {
 }
 
 // A locant before the marker places the substituent word: "4-p-tolyl" is
-// not read as the element locant 4-P (phosphorus) followed by "TOLYL".
+// not read as the element locant 4-P (phosphorus) followed by "TOLYL", and
+// "DI-" may stand before any of the markers.
 TEST(OrthoMetaPara, LocantBeforeTheMarker) {
   name_test::ExpectStructures({
       {"4-p-tolylpyridine", "Cc1ccc(cc1)-c1ccncc1"},
@@ -56,6 +57,10 @@ TEST(OrthoMetaPara, LocantBeforeTheMarker) {
       {"3-P-TOLYLPROPANOIC ACID", "Cc1ccc(CCC(=O)O)cc1"},
       {"4-O-TOLYLPYRIDINE", "Cc1ccccc1-c1ccncc1"},
       {"4-m-tolylmorpholine", "Cc1cccc(c1)N1CCOCC1"},
+      // After a multiplier: the lower-case ortho marker as well as P and M.
+      {"1,3-di-o-tolylguanidine", "Cc1ccccc1NC(=N)Nc1ccccc1C"},
+      {"1,2-di-p-tolylhydrazine", "Cc1ccc(NNc2ccc(C)cc2)cc1"},
+      {"tetra-p-tolylmethane", "Cc1ccc(cc1)C(c1ccc(C)cc1)(c1ccc(C)cc1)c1ccc(C)cc1"},
   });
 }
 

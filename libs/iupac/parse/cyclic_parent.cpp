@@ -749,15 +749,11 @@ int NameParser::ParseRingSystemName(ROVeza::ZQMolBase& mol, bool fusion, std::ui
     if (prefix == nullptr) return 0;
     return ParseFusionName(work.Get(), *prefix);
   };
-  // The "O" of a fusion prefix after the word just read, or the descriptor
-  // itself where that "O" is elided before a vowel ("PYRID[4,3-B]INDOLE",
-  // as the traditional names write it).
+  // The "O" of a fusion prefix after the word just read.
   auto tryPrefixWithO = [&](auto build) -> int {
-    if (!fusion) return 0;
-    const TokenCode next = lexer.PeekToken();
-    if (next != Tok::O && next != Tok::OPEN_BRACKET) return 0;
+    if (!fusion || lexer.PeekToken() != Tok::O) return 0;
     const char* const beforeO = lexer.GetCursor();
-    if (next == Tok::O) lexer.NextToken();
+    lexer.NextToken();
     const int k = tryFusion(build());
     if (k == 0) lexer.SetCursor(beforeO);
     return k;
@@ -772,12 +768,15 @@ int NameParser::ParseRingSystemName(ROVeza::ZQMolBase& mol, bool fusion, std::ui
   // A ring stem whose connecting "O" is elided before the descriptor
   // ("PYRID[4,3-B]INDOLE", "THIEN[3,4-D]IMIDAZOLE"), as the traditional
   // names write a fusion prefix before a vowel.
+  // The attempt has a work molecule of its own, so that a failed one leaves
+  // nothing in the one the rows below build in.
   if (fusion && row != Row::kBracket) {
     const char* const start = lexer.GetCursor();
     lexer.NextToken();
     if (lexer.PeekToken() == Tok::OPEN_BRACKET) {
-      if (std::unique_ptr<ParseFragment> prefix = namedInWork(); prefix != nullptr) {
-        if (const int k = tryFusion(std::move(prefix)); k != 0) return k;
+      WorkMolecule elided;
+      if (std::unique_ptr<ParseFragment> prefix = BuildNamedRingSystem(elided.Get(), token, 0); prefix != nullptr) {
+        if (const int k = ParseFusionName(elided.Get(), *prefix); k != 0) return k;
       }
     }
     lexer.SetCursor(start);

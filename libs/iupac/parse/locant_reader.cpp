@@ -68,12 +68,14 @@ struct Reading {
   unsigned primes = 0;
 };
 
-// Whether the "P" (or an upper-case "O") just read, with the "-" at the
-// cursor, is the para (ortho) marker of a word that only follows such a
-// marker: "4-P-TOLYLPYRIDINE" is 4-(p-tolyl)pyridine, since no element
-// locant can be followed by "TOLYL". The cursor is left where it was.
+// Whether the "P" just read, with the "-" at the cursor, is the para marker
+// of a word that only follows such a marker: the normaliser writes the
+// marker "p" in upper case, so "4-P-TOLYLPYRIDINE" is 4-(p-tolyl)pyridine.
+// (An upper-case "O" stays the element locant, as in "6-O-ANISOYL": the
+// normaliser keeps the ortho marker "o" in lower case.) The cursor is left
+// where it was.
 bool ParaMarkerFollows(NameLexer& lexer, unsigned kind, unsigned primes) {
-  if (primes != 0 || (kind != kLocantKindP && kind != kLocantKindO)) return false;
+  if (primes != 0 || kind != kLocantKindP) return false;
   const char* hyphen = lexer.GetCursor();
   lexer.NextToken();
   const bool marker = IsOrthoMetaParaWord(lexer.PeekToken());

@@ -38,10 +38,10 @@ TEST(ParseLocant, WrittenForms) {
       {"4bR,8aS", false, 0x7f000420, "R,8AS"},
       {"3-N'-", false, 0x03000301, "-"},
       {"3-P-METHYL", false, 0x05000300, "-METHYL"},
-      // A "P" or "O" before a word that only follows a para or ortho marker
-      // is that marker, not an element locant.
+      // A "P" before a word that only follows a para marker is that marker,
+      // not an element locant; an upper-case "O" stays the element.
       {"4-P-TOLYL", false, 0x7f000400, "-P-TOLYL"},
-      {"4-O-CRESYL", false, 0x7f000400, "-O-CRESYL"},
+      {"6-O-ANISOYL", false, 0x04000600, "-ANISOYL"},
       {"1'a", false, 0x7f000101, "A"},
       {"C3", false, 0x02000300, ""},
       {"N~2", false, 0, nullptr},

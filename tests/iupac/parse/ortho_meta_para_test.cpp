@@ -55,7 +55,7 @@ TEST(OrthoMetaPara, LocantBeforeTheMarker) {
       {"4-p-tolylpyridine", "Cc1ccc(cc1)-c1ccncc1"},
       {"2-methyl-4-p-tolylpyridine", "Cc1ccc(cc1)-c1ccnc(C)c1"},
       {"3-P-TOLYLPROPANOIC ACID", "Cc1ccc(CCC(=O)O)cc1"},
-      {"4-O-TOLYLPYRIDINE", "Cc1ccccc1-c1ccncc1"},
+      {"4-o-tolylpyridine", "Cc1ccccc1-c1ccncc1"},
       {"4-m-tolylmorpholine", "Cc1cccc(c1)N1CCOCC1"},
       // After a multiplier: the lower-case ortho marker as well as P and M.
       {"1,3-di-o-tolylguanidine", "Cc1ccccc1NC(=N)Nc1ccccc1C"},

@@ -10,7 +10,10 @@
 #include <memory>
 
 #include "chem/model/graph_handles.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
+#include "chem/perceive/bond_walk.h"
 #include "iupac/locants.h"
 #include "iupac/parse/builders/chain_builders.h"
 #include "iupac/parse/builders/ring_dispatch.h"
@@ -670,6 +673,20 @@ class WorkMolecule {
   std::unique_ptr<ROVeza::ZQGraphMol> mol_;
 };
 
+// Whether every atom of the molecule is aromatic or has a double bond.
+bool IsMancude(ROVeza::ZQMolBase& mol) {
+  bool mancude = true;
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ROVeza::ZQAtomBase* atom) {
+    if (!mancude || atom->IsAromatic()) return;
+    bool unsaturated = false;
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ROVeza::ZQBondBase* bond) {
+      unsaturated = unsaturated || bond->IsAromatic() || bond->GetOrder() > 1;
+    });
+    mancude = unsaturated;
+  });
+  return mancude;
+}
+
 }  // namespace
 
 bool IsAcidSuffixToken(TokenCode token) {
@@ -768,14 +785,22 @@ int NameParser::ParseRingSystemName(ROVeza::ZQMolBase& mol, bool fusion, std::ui
   // A ring stem whose connecting "O" is elided before the descriptor
   // ("PYRID[4,3-B]INDOLE", "THIEN[3,4-D]IMIDAZOLE"), as the traditional
   // names write a fusion prefix before a vowel.
-  // The attempt has a work molecule of its own, so that a failed one leaves
-  // nothing in the one the rows below build in.
-  if (fusion && row != Row::kBracket) {
+  // Only the words that take a fusion prefix with "O" below, and the other
+  // ring stems ("PYRID", "THIEN") whose ring is mancude, take it elided; a
+  // saturated or partly saturated ring ("MORPHOLIN", "PIPERIDIN",
+  // "TETRALIN") is no fusion prefix. The attempt has a work molecule of its
+  // own, so that a failed one leaves nothing in the one the rows below
+  // build in.
+  const bool prefixRow = row == Row::kAcidAware || row == Row::kOther ||
+                         (row != Row::kBracket && row != Row::kPrefixOnly && row != Row::kBenzo &&
+                          row != Row::kCyclo && row != Row::kSteroid && row != Row::kAnthranil && InfoOf(row).prefix);
+  if (fusion && prefixRow) {
     const char* const start = lexer.GetCursor();
     lexer.NextToken();
     if (lexer.PeekToken() == Tok::OPEN_BRACKET) {
       WorkMolecule elided;
-      if (std::unique_ptr<ParseFragment> prefix = BuildNamedRingSystem(elided.Get(), token, 0); prefix != nullptr) {
+      std::unique_ptr<ParseFragment> prefix = BuildNamedRingSystem(elided.Get(), token, 0);
+      if (prefix != nullptr && (row != Row::kOther || IsMancude(elided.Get()))) {
         if (const int k = ParseFusionName(elided.Get(), *prefix); k != 0) return k;
       }
     }

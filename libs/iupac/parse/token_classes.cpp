@@ -174,6 +174,8 @@ TokenCode ReadOximeWordAfterBlank(NameParser& parser, std::uint32_t count) {
   if (lexer.NextToken() == Tok::BLANK) {
     if (oxime(lexer.PeekToken())) return lexer.NextToken();
     if (count >= 2 && parser.ParseMultiplier() == count) {
+      // The multiplier's own vowel ("TETRAOXIME") stays after it.
+      if (lexer.PeekToken() == Tok::A) lexer.NextToken();
       if (const TokenCode word = lexer.NextToken(); oxime(word)) return word;
     }
   }

@@ -88,6 +88,12 @@ TEST(FusionNames, NumberedByTemplates) {
   EXPECT_NE(indolizine->assemblyFragment->FindAtom(Lettered(8)), nullptr);
 }
 
+// A saturated or partly saturated ring is no elided fusion prefix.
+TEST(FusionNames, SaturatedRingsAreNoElidedPrefixes) {
+  name_test::ExpectRefused({"1H-MORPHOLIN[2,3-B]PYRIDINE", "1H-AZIRIDIN[2,3-B]PYRIDINE",
+                            "2,3,4,9-TETRAHYDRO-1H-PIPERIDIN[3,4-B]INDOLE", "1H-TETRALIN[1,2-B]PYRIDINE"});
+}
+
 TEST(FusionNames, RefusedDescriptorsLeaveNoParent) {
   const char* refused[] = {
       "FURO[2,2-B]PYRIDINE",  "PYRIDO[2,3-B]-PYRIDINE", "FURO[3,2-Z]PYRIDINE", "THIENO[1,2-B]PYRIDINE",

@@ -31,10 +31,6 @@ bool IsOneOf(TokenCode token, std::initializer_list<TokenCode> words) {
   return std::find(words.begin(), words.end(), token) != words.end();
 }
 
-bool IsOximeWord(TokenCode token) {
-  return IsOneOf(token, {Tok::OXIME, Tok::HYDRAZONE, Tok::SELENOXIME, Tok::TELLUROXIME, Tok::THIOXIME});
-}
-
 // The -ate words after a one-group acid stem.
 bool IsAcidAteWord(TokenCode token) {
   return IsOneOf(token, {Tok::ATE, Tok::HYDRAZONATE, Tok::HYDROXAMATE, Tok::HYDROXIMATE, Tok::IMIDATE,

@@ -897,8 +897,7 @@ bool AldehydeWord(NameParser& p, ChainWord& w, TokenCode word, bool doubled) {
   const char* afterWord = p.lexer.GetCursor();
   if (p.lexer.NextToken() == Tok::BLANK) {
     const TokenCode next = p.lexer.PeekToken();
-    if (next == Tok::OXIME || next == Tok::HYDRAZONE || next == Tok::SELENOXIME || next == Tok::TELLUROXIME ||
-        next == Tok::THIOXIME) {
+    if (IsOximeWord(next)) {
       p.lexer.NextToken();
       std::unique_ptr<ParseFragment> group = BuildParentFragment(*p.molecule, next);
       if (group == nullptr) return p.lexer.ShowPosition();

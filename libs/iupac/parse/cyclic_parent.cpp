@@ -782,19 +782,14 @@ int NameParser::ParseRingSystemName(ROVeza::ZQMolBase& mol, bool fusion, std::ui
   };
   auto namedInWork = [&] { return BuildNamedRingSystem(work.Get(), token, 0); };
 
-  // A ring stem whose connecting "O" is elided before the descriptor
-  // ("PYRID[4,3-B]INDOLE", "THIEN[3,4-D]IMIDAZOLE"), as the traditional
-  // names write a fusion prefix before a vowel.
-  // Only the words that take a fusion prefix with "O" below, and the other
-  // ring stems ("PYRID", "THIEN") whose ring is mancude, take it elided; a
-  // saturated or partly saturated ring ("MORPHOLIN", "PIPERIDIN",
-  // "TETRALIN") is no fusion prefix. The attempt has a work molecule of its
-  // own, so that a failed one leaves nothing in the one the rows below
-  // build in.
-  const bool prefixRow = row == Row::kAcidAware || row == Row::kOther ||
-                         (row != Row::kBracket && row != Row::kPrefixOnly && row != Row::kBenzo &&
-                          row != Row::kCyclo && row != Row::kSteroid && row != Row::kAnthranil && InfoOf(row).prefix);
-  if (fusion && prefixRow) {
+  // A fusion prefix whose connecting "O" is elided before the descriptor,
+  // as the traditional names write it before a vowel ("PYRID[4,3-B]INDOLE",
+  // "THIEN[3,4-D]IMIDAZOLE"): the words that take the "O" below, and the
+  // other ring stems when their ring is mancude (a saturated or partly
+  // saturated ring such as "MORPHOLIN" or "TETRALIN" is no fusion prefix).
+  // The attempt has a work molecule of its own, so that a failed one leaves
+  // nothing in the one the rows below build in.
+  if (fusion && (row == Row::kOther || InfoOf(row).prefix)) {
     const char* const start = lexer.GetCursor();
     lexer.NextToken();
     if (lexer.PeekToken() == Tok::OPEN_BRACKET) {

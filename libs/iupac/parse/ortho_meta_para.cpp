@@ -4,8 +4,10 @@
 // takes the prefix as a locant.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -29,6 +31,24 @@ namespace {
 bool IsOneOf(TokenCode token, std::initializer_list<TokenCode> words) {
   return std::find(words.begin(), words.end(), token) != words.end();
 }
+
+template <std::size_t N>
+bool IsOneOf(TokenCode token, const TokenCode (&words)[N]) {
+  return std::find(std::begin(words), std::end(words), token) != std::end(words);
+}
+
+// The words of the step by the way they are built (the rest are single
+// words with steps of their own).
+constexpr TokenCode kParentWords[] = {
+    Tok::ANISIDINE, Tok::CRESOL,     Tok::CYMENE,     Tok::MENTHANE,    Tok::PHENETIDINE, Tok::PHENYLENEDIAMINE,
+    Tok::PICOLINE,  Tok::TERPHENYL,  Tok::THIOCRESOL, Tok::TOLUIDINE,   Tok::TOLUNITRILE, Tok::XYLENE,
+    Tok::XYLOL};
+constexpr TokenCode kBenzeneSubstituents[] = {Tok::CRESYL, Tok::CUMENYL, Tok::PHENETYL, Tok::TOLYL};
+constexpr TokenCode kAcylWords[] = {Tok::ANISOYL, Tok::TOLUOYL, Tok::TOLUYL};
+constexpr TokenCode kAminoWords[] = {Tok::ANISIDINO, Tok::PHENETIDINO, Tok::TOLUIDINO};
+constexpr TokenCode kSingleWords[] = {
+    Tok::TOLUNITRILIUM, Tok::ANISAL,    Tok::ANISYL,      Tok::ANIS,     Tok::TOLU,     Tok::BENZOQUINONE,
+    Tok::BENZIDINE,     Tok::TOLIDINE, Tok::DIANISIDINE, Tok::SEMIDINE, Tok::CRESIDINE};
 
 class OrthoMetaParaStep {
  public:
@@ -120,24 +140,21 @@ bool OrthoMetaParaStep::Run() {
   auto derivative = [this](TokenCode word) { return [this, word] { return BuildRingDerivative(mol, word, index_); }; };
 
   if (w == Tok::TOLUNITRILIUM) p.ionic = true;
-  if (w == Tok::TOLUNITRILIUM ||
-      IsOneOf(w, {Tok::ANISIDINE, Tok::CRESOL, Tok::CYMENE, Tok::MENTHANE, Tok::PHENETIDINE, Tok::PHENYLENEDIAMINE,
-                  Tok::PICOLINE, Tok::TERPHENYL, Tok::THIOCRESOL, Tok::TOLUIDINE, Tok::TOLUNITRILE, Tok::XYLENE,
-                  Tok::XYLOL})) {
+  if (w == Tok::TOLUNITRILIUM || IsOneOf(w, kParentWords)) {
     if (!ParentCheck()) return false;
     lexer.NextToken();
     if (!p.AdoptFragment(BuildRingDerivative(mol, w, index_))) return false;
     return Complete();
   }
-  if (IsOneOf(w, {Tok::CRESYL, Tok::CUMENYL, Tok::PHENETYL, Tok::TOLYL})) {
+  if (IsOneOf(w, kBenzeneSubstituents)) {
     lexer.NextToken();
     return Substituent([this, w] { return BuildSubstitutedBenzene(mol, w, index_); }, Choice::kFirst, 1, 1);
   }
-  if (IsOneOf(w, {Tok::ANISOYL, Tok::TOLUOYL, Tok::TOLUYL})) {
+  if (IsOneOf(w, kAcylWords)) {
     lexer.NextToken();
     return Substituent(derivative(w), Choice::kFirst, 1, 1);
   }
-  if (IsOneOf(w, {Tok::ANISIDINO, Tok::PHENETIDINO, Tok::TOLUIDINO})) {
+  if (IsOneOf(w, kAminoWords)) {
     lexer.NextToken();
     return Substituent(derivative(w), Choice::kNitrogen, 1, 1);
   }
@@ -295,13 +312,8 @@ bool OrthoMetaParaStep::SuffixForm(TokenCode stem) {
 }  // namespace
 
 bool IsOrthoMetaParaWord(TokenCode token) {
-  return token == Tok::TOLUNITRILIUM ||
-         IsOneOf(token, {Tok::ANISIDINE, Tok::CRESOL, Tok::CYMENE, Tok::MENTHANE, Tok::PHENETIDINE,
-                         Tok::PHENYLENEDIAMINE, Tok::PICOLINE, Tok::TERPHENYL, Tok::THIOCRESOL, Tok::TOLUIDINE,
-                         Tok::TOLUNITRILE, Tok::XYLENE, Tok::XYLOL, Tok::CRESYL, Tok::CUMENYL, Tok::PHENETYL,
-                         Tok::TOLYL, Tok::ANISOYL, Tok::TOLUOYL, Tok::TOLUYL, Tok::ANISIDINO, Tok::PHENETIDINO,
-                         Tok::TOLUIDINO, Tok::ANISAL, Tok::ANISYL, Tok::ANIS, Tok::TOLU, Tok::BENZOQUINONE,
-                         Tok::BENZIDINE, Tok::TOLIDINE, Tok::DIANISIDINE, Tok::SEMIDINE, Tok::CRESIDINE});
+  return IsOneOf(token, kParentWords) || IsOneOf(token, kBenzeneSubstituents) || IsOneOf(token, kAcylWords) ||
+         IsOneOf(token, kAminoWords) || IsOneOf(token, kSingleWords);
 }
 
 bool NameParser::ParseOrthoMetaPara(LocantCode first, LocantCode second, unsigned position) {

@@ -1,6 +1,8 @@
 #include "iupac/parse/token_classes.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cstring>
 
 #include "chem/model/atom_base.h"
@@ -151,9 +153,18 @@ ZQAtomBase* BuildChalcogenAcidCarbon(ROVeza::ZQMolBase& mol, TokenCode stem, Tok
   return nullptr;
 }
 
+namespace {
+
+// In the order the look-ahead tries them.
+constexpr TokenCode kOximeWords[] = {Tok::OXIME, Tok::HYDRAZONE, Tok::THIOXIME, Tok::SELENOXIME, Tok::TELLUROXIME};
+
+}  // namespace
+
+bool IsOximeWord(TokenCode token) {
+  return std::find(std::begin(kOximeWords), std::end(kOximeWords), token) != std::end(kOximeWords);
+}
+
 TokenCode OximeWordAhead(NameLexer& lexer) {
-  static constexpr TokenCode kOximeWords[] = {Tok::OXIME, Tok::HYDRAZONE, Tok::THIOXIME, Tok::SELENOXIME,
-                                              Tok::TELLUROXIME};
   for (TokenCode word : kOximeWords)
     if (lexer.ScanAhead(word)) return word;
   return 0;
@@ -166,17 +177,13 @@ bool IsMarkerAfterMultiplierHyphen(TokenCode token) {
 
 TokenCode ReadOximeWordAfterBlank(NameParser& parser, std::uint32_t count) {
   NameLexer& lexer = parser.lexer;
-  auto oxime = [](TokenCode token) {
-    return token == Tok::OXIME || token == Tok::HYDRAZONE || token == Tok::THIOXIME || token == Tok::SELENOXIME ||
-           token == Tok::TELLUROXIME;
-  };
   const char* back = lexer.GetCursor();
   if (lexer.NextToken() == Tok::BLANK) {
-    if (oxime(lexer.PeekToken())) return lexer.NextToken();
+    if (IsOximeWord(lexer.PeekToken())) return lexer.NextToken();
     if (count >= 2 && parser.ParseMultiplier() == count) {
       // The multiplier's own vowel ("TETRAOXIME") stays after it.
       if (lexer.PeekToken() == Tok::A) lexer.NextToken();
-      if (const TokenCode word = lexer.NextToken(); oxime(word)) return word;
+      if (const TokenCode word = lexer.NextToken(); IsOximeWord(word)) return word;
     }
   }
   lexer.SetCursor(back);

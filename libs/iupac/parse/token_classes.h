@@ -33,8 +33,11 @@ bool AcidClassAgrees(TokenCode stem, TokenCode class_word);
 // acid stem and a class word that AcidClassAgrees accepts; returns the
 // carbon (null for a pair outside the table).
 ROVeza::ZQAtomBase* BuildChalcogenAcidCarbon(ROVeza::ZQMolBase& mol, TokenCode stem, TokenCode class_word);
-// The first of "OXIME", "HYDRAZONE", "THIOOXIME", "SELENOOXIME",
-// "TELLUROOXIME" found ahead in the name part; 0 when none.
+// Whether the token is one of the oxime words "OXIME", "HYDRAZONE",
+// "THIOOXIME", "SELENOOXIME" and "TELLUROOXIME".
+bool IsOximeWord(TokenCode token);
+// The first of those oxime words, in that order, found ahead in the name
+// part; 0 when none.
 TokenCode OximeWordAhead(NameLexer& lexer);
 // The words that may follow a multiplying prefix and a hyphen: the o, m and
 // p markers ("DI-P-TOLYL", "DI-o-TOLYL") and the hyphenated "SEC-" and

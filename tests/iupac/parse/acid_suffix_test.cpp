@@ -46,9 +46,6 @@ struct StemRun : name_test::ParserRun {
   TokenCode stem = 0;
 };
 
-#define REQUIRE_PARENT_SUFFIX() \
-  if (!name_test::AcidStemBuilderBuilt()) GTEST_SKIP() << "AttachParentSuffix not built yet"
-
 unsigned Count(const ROVeza::ZQMolBase& mol, unsigned element, int charge) {
   unsigned n = 0;
   for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); a.IsValid(); ++a)
@@ -130,7 +127,6 @@ TEST(AcidSuffix, RefusalsShowThePosition) {
 }
 
 TEST(AcidSuffix, AcidsAmidesAndEsters) {
-  REQUIRE_PARENT_SUFFIX();
   const struct {
     const char* name;
     const char* smiles;
@@ -156,7 +152,6 @@ TEST(AcidSuffix, AcidsAmidesAndEsters) {
 }
 
 TEST(AcidSuffix, SubstituentFormsAndCopies) {
-  REQUIRE_PARENT_SUFFIX();
   StemRun acetyl("ACETYL");
   ASSERT_TRUE(acetyl.Suffix());
   EXPECT_EQ(acetyl.parser.state, 3);
@@ -230,7 +225,6 @@ TEST(SaltAnion, DoublingStopsAtTheAtomBudget) {
 }
 
 TEST(SaltAnion, OneGroupAcidAnions) {
-  REQUIRE_PARENT_SUFFIX();
   SaltRun run("PROPIONATE", "[Na+]");
   ASSERT_TRUE(run.Anion(1, false)) << run.messages;
   ZQIUPAC::FinishParsedStructure(run.parser, true);

@@ -103,11 +103,6 @@ TEST(BenzeneDerivatives, ConstitutionMatchesTheName) {
 }
 
 TEST(BenzeneDerivatives, PicolineOnTheDispatchPyridine) {
-  {
-    auto probe = NewMol();
-    if (ZQIUPAC::BuildNamedRingSystem(*probe, Tok::PYRIDIN, 0) == nullptr)
-      GTEST_SKIP() << "BuildNamedRingSystem not built yet";
-  }
   const std::pair<unsigned, const char*> cases[] = {{2, "Cc1ccccn1"}, {3, "Cc1cccnc1"}, {4, "Cc1ccncc1"}};
   for (const auto& [k, smiles] : cases) {
     auto mol = NewMol();

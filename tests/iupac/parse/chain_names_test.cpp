@@ -692,14 +692,7 @@ TEST(ChainNames, NestedCopiesStayWithinTheAtomBudget) {
 
 // ---- end to end with the library's own builders ----
 
-bool BuilderKnows(bool (*probe)(ZQMolBase&)) {
-  ROVeza::ZQGraphMol mol;
-  return probe(*mol);
-}
-
 TEST(ChainNamesEndToEnd, SubstituentPrefixes) {
-  if (!BuilderKnows([](ZQMolBase& mol) { return ZQIUPAC::BuildSubstituentPrefix(mol, Tok::CHLORO) != nullptr; }))
-    GTEST_SKIP() << "BuildSubstituentPrefix not built yet";
   ExpectStructures({
       {"2,3-DICHLOROBUTANE", "CC(Cl)C(Cl)C"},
       {"DICHLOROMETHANE", "ClCCl"},
@@ -714,8 +707,6 @@ TEST(ChainNamesEndToEnd, SubstituentPrefixes) {
 }
 
 TEST(ChainNamesEndToEnd, ParentFragments) {
-  if (!BuilderKnows([](ZQMolBase& mol) { return ZQIUPAC::BuildParentFragment(mol, Tok::ONE) != nullptr; }))
-    GTEST_SKIP() << "BuildParentFragment not built yet";
   ExpectStructures({
       {"PROPANONE", "CC(C)=O"},
       {"BUTAN-2-ONE", "CCC(C)=O"},
@@ -733,8 +724,6 @@ TEST(ChainNamesEndToEnd, SuffixGroups) {
 }
 
 TEST(ChainNamesEndToEnd, RingStems) {
-  if (!BuilderKnows([](ZQMolBase& mol) { return ZQIUPAC::BuildNamedRingSystem(mol, Tok::PYRID, 0) != nullptr; }))
-    GTEST_SKIP() << "BuildNamedRingSystem not built yet";
   ExpectStructures({
       {"2-PYRIDYL", "*c1ccccn1"},
       {"PYRIDYL", "*c1ccccn1"},

@@ -55,7 +55,6 @@ TEST(DriverRingParents, Refusals) {
 }
 
 TEST(DriverRingParents, CarbonSuffixesOnNaphthalene) {
-  if (!name_test::AcidStemBuilderBuilt()) GTEST_SKIP() << "AttachParentSuffix not built yet";
   name_test::ExpectStructures({
       {"2-NAPHTHOIC ACID", "OC(=O)c1ccc2ccccc2c1"},
       {"1-NAPHTHALDEHYDE", "O=Cc1cccc2ccccc12"},
@@ -113,8 +112,6 @@ namespace {
 // With every word class in, 834 codes of 6-2632 have no row of the
 // dispatch, among them the seven codes without a word.
 TEST(DriverRingParents, ClasslessCodesOfTheFinishedDispatch) {
-  if (ZQIUPAC::DriverRowOf(Tok::ACET) == ZQIUPAC::DriverRow::kNone)
-    GTEST_SKIP() << "parent, class and ion words not built yet";
   unsigned classless = 0;
   for (unsigned code = Tok::HYPHEN; code <= 2632; ++code)
     classless += ZQIUPAC::DriverRowOf(static_cast<ZQIUPAC::TokenCode>(code)) == ZQIUPAC::DriverRow::kNone;

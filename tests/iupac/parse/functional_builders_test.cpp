@@ -147,11 +147,6 @@ TEST(SuffixGroups, AGroupWithoutParentFragmentBuildsNothing) {
   EXPECT_TRUE(record.locants.empty());
 }
 
-bool PrefixBuilds(TokenCode token) {
-  auto mol = NewMol();
-  return ZQIUPAC::BuildSubstituentPrefix(*mol, token) != nullptr;
-}
-
 std::string FunctionalKey(TokenCode group, TokenCode first, TokenCode second) {
   auto mol = NewMol();
   ZQIUPAC::BuildFunctionalFragment(*mol, group, first, second);
@@ -159,7 +154,6 @@ std::string FunctionalKey(TokenCode group, TokenCode first, TokenCode second) {
 }
 
 TEST(FunctionalGroups, GroupsWithTheirPrefixAtoms) {
-  if (!PrefixBuilds(Tok::CHLORIDE) || !PrefixBuilds(Tok::FLUORIDE)) GTEST_SKIP() << "BuildSubstituentPrefix not built yet";
   EXPECT_EQ(FunctionalKey(Tok::CARBONOTHIOYL, Tok::CHLORIDE, Tok::CHLORIDE), ConstitutionKeyOfSmiles("ClC(=S)Cl"));
   EXPECT_EQ(FunctionalKey(Tok::CARBONOSELENOYL, Tok::CHLORIDE, Tok::CHLORIDE), ConstitutionKeyOfSmiles("ClC(=[Se])Cl"));
   EXPECT_EQ(FunctionalKey(Tok::CARBONIMIDOYL, Tok::CHLORIDE, Tok::CHLORIDE), ConstitutionKeyOfSmiles("ClC(=N)Cl"));
@@ -188,9 +182,6 @@ TEST(FunctionalGroups, GroupsWithTheirPrefixAtoms) {
 }
 
 TEST(FunctionalGroups, Phosgene) {
-  if (!PrefixBuilds(Tok::CHLORIDE)) GTEST_SKIP() << "BuildSubstituentPrefix not built yet";
-  auto mol = NewMol();
-  if (ZQIUPAC::BuildParentFragment(*mol, Tok::CARBONYL) == nullptr) GTEST_SKIP() << "BuildParentAToC not built yet";
   EXPECT_EQ(FunctionalKey(Tok::CARBONYL, Tok::CHLORIDE, Tok::CHLORIDE), ConstitutionKeyOfSmiles("ClC(Cl)=O"));
 }
 

@@ -35,11 +35,6 @@ std::string IonKey(TokenCode token, bool ionic) {
   return ConstitutionKey(*mol);
 }
 
-bool ParentBuilds(TokenCode token) {
-  auto mol = NewMol();
-  return ZQIUPAC::BuildParentFragment(*mol, token) != nullptr;
-}
-
 struct IonCase {
   TokenCode token;
   const char* ion;      // flag set
@@ -95,8 +90,6 @@ TEST(IonOrElement, CompositeSpeciesWithEitherFlag) {
 }
 
 TEST(IonOrElement, Picrate) {
-  if (!ParentBuilds(Tok::NITRO) && IonKey(Tok::PICRATE, true).find('N') == std::string::npos)
-    GTEST_SKIP() << "BuildSubstituentPrefix not built yet for NITRO";
   EXPECT_EQ(IonKey(Tok::PICRATE, true), ConstitutionKeyOfSmiles("[O-]c1c(N(=O)=O)cc(N(=O)=O)cc1N(=O)=O"));
   EXPECT_EQ(IonKey(Tok::PICRATE, false), ConstitutionKeyOfSmiles("Oc1c(N(=O)=O)cc(N(=O)=O)cc1N(=O)=O"));
 }
@@ -184,7 +177,6 @@ TEST(IonOrElement, TellingAnionRows) {
   };
   for (const IonCase& c : rows) {
     SCOPED_TRACE(ZQIUPAC::TokenPrincipal(c.token));
-    if (!ParentBuilds(c.token)) continue;
     EXPECT_EQ(IonKey(c.token, true), ConstitutionKeyOfSmiles(c.ion));
     EXPECT_EQ(IonKey(c.token, false), ConstitutionKeyOfSmiles(c.neutral));
   }
@@ -198,7 +190,6 @@ TEST(IonOrElement, TellingAnionRows) {
   };
   for (const IonCase& c : first_builder) {
     SCOPED_TRACE(ZQIUPAC::TokenPrincipal(c.token));
-    if (!ParentBuilds(c.token)) GTEST_SKIP() << "BuildParentAToC not built yet";
     EXPECT_EQ(IonKey(c.token, true), ConstitutionKeyOfSmiles(c.ion));
     EXPECT_EQ(IonKey(c.token, false), ConstitutionKeyOfSmiles(c.neutral));
   }

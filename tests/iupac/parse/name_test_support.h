@@ -98,14 +98,6 @@ struct BuiltBy {
   std::string dump() const { return fragment ? fragment_test::Dump(*mol, *fragment) : "null"; }
 };
 
-// Whether the acid-stem builder answers yet ("ACETIC" with "-IC"): the
-// suffix steps on a parent build on it.
-inline bool AcidStemBuilderBuilt() {
-  ROVeza::ZQGraphMol mol;
-  ZQIUPAC::NameParser parser(*mol, "X");
-  return parser.BuildAcidStem(ZQIUPAC::Tok::ACET, ZQIUPAC::Tok::IC, 0) != nullptr;
-}
-
 // A parser on the text over a molecule of its own, with its messages
 // captured; Keep records a step's answer and the messages it printed.
 struct ParserRun {

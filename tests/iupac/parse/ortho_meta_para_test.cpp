@@ -165,7 +165,6 @@ TEST(OrthoMetaPara, BenzidineEntries) {
 }
 
 TEST(OrthoMetaPara, SuffixFormsOfAnisAndTolu) {
-  if (!name_test::AcidStemBuilderBuilt()) GTEST_SKIP() << "AttachParentSuffix not built yet";
   name_test::ExpectStructures({
       {"P-TOLUIC ACID", "Cc1ccc(cc1)C(=O)O"},
       {"p-toluamide", "Cc1ccc(cc1)C(N)=O"},

@@ -182,12 +182,6 @@ bool NeedsIsourea(const table::ParentRowSpec& row) {
   return row.base == table::kParent && row.base_token != Tok::BESYL && row.base_token != Tok::BROSYL;
 }
 
-// Whether the ring-system dispatch answers: it must know "PYRIDIN".
-bool RingDispatchBuilt() {
-  auto mol = NewMol();
-  return ZQIUPAC::BuildNamedRingSystem(*mol, Tok::PYRIDIN, 0) != nullptr;
-}
-
 // --- the isourea fragment of the third builder, for the isoureido cases ----
 
 // The three-slot isourea fragment with chalcogen x at 2, as the third
@@ -287,7 +281,6 @@ TEST(ParentAToC, IsoureidoRowsOnTheIsoureaFragment) {
 }
 
 TEST(ParentAToC, RingRowsAreTheirSkeletons) {
-  if (!RingDispatchBuilt()) GTEST_SKIP() << "BuildNamedRingSystem not built yet";
   for (std::size_t r = 0; r < table::ParentRowCount(); ++r) {
     if (!NeedsRingDispatch(table::ParentRowAt(r))) continue;
     SCOPED_TRACE(table::ParentRowAt(r).skeleton);
@@ -309,12 +302,6 @@ TEST(ParentIToR, EveryRowIsItsSkeleton) {
 TEST(ParentAToC, TokenSweep) {
   unsigned known = 0, outside = 0;
   std::vector<std::string> missing_builders;
-  const bool rings = RingDispatchBuilt();
-  bool isourea = false;
-  {
-    auto mol = NewMol();
-    isourea = ZQIUPAC::BuildParentFragment(*mol, Tok::ISOUREA) != nullptr;
-  }
   for (unsigned code = 0; code < 2634; ++code) {
     const int r = table::ParentRowOf(code);
     auto mol = NewMol();
@@ -326,22 +313,13 @@ TEST(ParentAToC, TokenSweep) {
     }
     ++known;
     if (code < 28 || code > 906) ++outside;
-    const table::ParentRowSpec& row = table::ParentRowAt(static_cast<std::size_t>(r));
-    const bool waits = (NeedsRingDispatch(row) && !rings) || (NeedsIsourea(row) && !isourea);
-    if (waits) {
-      EXPECT_EQ(fragment, nullptr) << code;
-      EXPECT_EQ(mol->AtomCount(), 0u) << code;
-    } else {
-      EXPECT_NE(fragment, nullptr) << code;
-    }
+    EXPECT_NE(fragment, nullptr) << code;
   }
   EXPECT_EQ(known, 489u);
   EXPECT_EQ(outside, 48u);
   // The words of this stretch that other builders build.
   for (ZQIUPAC::TokenCode code : {Tok::ALCOHOL, Tok::ALANINE, Tok::AZO, Tok::CATECHOL, Tok::CARBAMIDE, Tok::AURIO})
     EXPECT_LT(table::ParentRowOf(code), 0) << code;
-  if (!rings) GTEST_SKIP() << "BuildNamedRingSystem not built yet";
-  if (!isourea) GTEST_SKIP() << "BuildParentIToR not built yet";
 }
 
 // --- the dispatch ------------------------------------------------------------
@@ -587,14 +565,12 @@ struct KeyCase {
 #include "parent_builders_smiles.inc"
 
 TEST(ParentAToC, ConstitutionMatchesTheNamedCompound) {
-  const bool rings = RingDispatchBuilt();
   std::set<int> rows_seen;
   for (const KeyCase& c : kKeyCases) {
     const int r = table::ParentRowOf(c.code);
     ASSERT_GE(r, 0) << c.code;
     rows_seen.insert(r);
     const table::ParentRowSpec& row = table::ParentRowAt(static_cast<std::size_t>(r));
-    if (NeedsRingDispatch(row) && !rings) continue;
     const std::unique_ptr<StandIn> stand_in = NeedsIsourea(row) ? std::make_unique<StandIn>() : nullptr;
     auto mol = NewMol();
     std::unique_ptr<ParseFragment> fragment = ZQIUPAC::BuildParentAToC(*mol, static_cast<ZQIUPAC::TokenCode>(c.code));
@@ -605,7 +581,6 @@ TEST(ParentAToC, ConstitutionMatchesTheNamedCompound) {
   }
   // Every case has its compound.
   EXPECT_EQ(rows_seen.size(), table::ParentRowCount());
-  if (!rings) GTEST_SKIP() << "BuildNamedRingSystem not built yet";
 }
 
 }  // namespace

@@ -35,84 +35,76 @@ namespace Tok = ZQIUPAC::Tok;
 using name_test::NewMol;
 using Built = name_test::BuiltBy<BuildParentSToZ>;
 
-// Whether the substituent prefix of the token builds (some delegate to a
-// parent builder that may not be on this branch yet).
-bool PrefixBuilds(TokenCode token) {
-  auto mol = NewMol();
-  return ZQIUPAC::BuildSubstituentPrefix(*mol, token) != nullptr;
-}
-
 struct KeyCase {
   TokenCode token;
   const char* smiles;
-  TokenCode needs_prefix;  // 0, or the prefix token the case joins
 };
 
 const KeyCase kKeyCases[] = {
-    {Tok::SAFROLE, "C=CCc1ccc2OCOc2c1", Tok::ALLYL},
-    {Tok::SESAMOL, "Oc1ccc2OCOc2c1", 0},
-    {Tok::SALICYL, "Cc1ccccc1O", 0},
-    {Tok::SAPOTALENE, "Cc1ccc2ccc(C)cc2c1C", 0},
-    {Tok::SCOPARONE, "COc1cc2ccc(=O)oc2cc1OC", 0},
-    {Tok::SCOPOLETIN, "COc1cc2ccc(=O)oc2cc1O", 0},
-    {Tok::SKIMMETIN, "Oc1ccc2ccc(=O)oc2c1", 0},
-    {Tok::UMBELLIFERONE, "Oc1ccc2ccc(=O)oc2c1", 0},
-    {Tok::SEMIDINE, "Nc1ccc(Nc2ccccc2)cc1", 0},
-    {Tok::SKATOLE, "Cc1c[nH]c2ccccc12", 0},
-    {Tok::TRYPTAMINE, "NCCc1c[nH]c2ccccc12", 0},
-    {Tok::STEARYL, "CCCCCCCCCCCCCCCCCC", 0},
-    {Tok::STILBENE_OXIDE, "C1(c2ccccc2)OC1c1ccccc1", 0},
-    {Tok::STYRENE_OXIDE, "C1OC1c1ccccc1", 0},
-    {Tok::STYRYL, "C=Cc1ccccc1", 0},
-    {Tok::SULFANILIC, "Nc1ccc(cc1)S(=O)(=O)O", 0},
-    {Tok::SULFOLANE, "O=S1(=O)CCCC1", 0},
-    {Tok::TARTRATE, "[O-]C(=O)C(O)C(O)C(=O)[O-]", 0},
-    {Tok::TAURINE, "NCCS(=O)(=O)O", Tok::SULFO},
-    {Tok::TETRONIC, "O=C1OCC(O)=C1", 0},
-    {Tok::THURFYL, "CC1CCCO1", 0},
-    {Tok::THYMOL, "Cc1ccc(C(C)C)c(O)c1", 0},
-    {Tok::TOSYL, "Cc1ccc(cc1)[SH](=O)=O", 0},
-    {Tok::TOSYLATE, "Cc1ccc(cc1)S(=O)(=O)[O-]", 0},
-    {Tok::TOSYLIC, "Cc1ccc(cc1)S(=O)(=O)O", 0},
-    {Tok::TRIFLYL, "[SH](=O)(=O)C(F)(F)F", 0},
-    {Tok::TRIFLATE, "[O-]S(=O)(=O)C(F)(F)F", 0},
-    {Tok::TRIFLIC, "OS(=O)(=O)C(F)(F)F", 0},
-    {Tok::TRIGONELLINE, "C[n+]1cccc(c1)C(=O)[O-]", 0},
-    {Tok::TRIKETONE, "O=CC(=O)C=O", 0},
-    {Tok::TRIMELLITIC, "OC(=O)c1ccc(C(O)=O)c(C(O)=O)c1", Tok::CARBOXY},
-    {Tok::TRIMESIC, "OC(=O)c1cc(C(O)=O)cc(C(O)=O)c1", Tok::CARBOXY},
-    {Tok::TRISULFIDE, "SSS", 0},
-    {Tok::TRITANE, "C(c1ccccc1)(c1ccccc1)c1ccccc1", 0},
-    {Tok::TRITYL, "C(c1ccccc1)(c1ccccc1)c1ccccc1", 0},
-    {Tok::TRIURET, "NC(=O)NC(=O)NC(=O)N", 0},
-    {Tok::TROPALONE, "O=C1C=CC=CC=C1O", 0},
-    {Tok::TROPONE, "O=C1C=CC=CC=C1", 0},
-    {Tok::URAZOLE, "O=C1NNC(=O)N1", 0},
-    {Tok::URETHAN, "CCOC(N)=O", 0},
-    {Tok::URIC, "O=C1NC2=C(NC(=O)N2)C(=O)N1", 0},
-    {Tok::URONIUM, "NC(N)=[OH+]", 0},
-    {Tok::VANILLYL, "COc1cc(C)ccc1O", 0},
-    {Tok::VANILLIN, "COc1cc(C=O)ccc1O", 0},
-    {Tok::VERATRYL, "COc1ccc(C)cc1OC", 0},
-    {Tok::VERATROLE, "COc1ccccc1OC", 0},
-    {Tok::WEINREB_AMIDE, "O=CN(C)OC", 0},
+    {Tok::SAFROLE, "C=CCc1ccc2OCOc2c1"},
+    {Tok::SESAMOL, "Oc1ccc2OCOc2c1"},
+    {Tok::SALICYL, "Cc1ccccc1O"},
+    {Tok::SAPOTALENE, "Cc1ccc2ccc(C)cc2c1C"},
+    {Tok::SCOPARONE, "COc1cc2ccc(=O)oc2cc1OC"},
+    {Tok::SCOPOLETIN, "COc1cc2ccc(=O)oc2cc1O"},
+    {Tok::SKIMMETIN, "Oc1ccc2ccc(=O)oc2c1"},
+    {Tok::UMBELLIFERONE, "Oc1ccc2ccc(=O)oc2c1"},
+    {Tok::SEMIDINE, "Nc1ccc(Nc2ccccc2)cc1"},
+    {Tok::SKATOLE, "Cc1c[nH]c2ccccc12"},
+    {Tok::TRYPTAMINE, "NCCc1c[nH]c2ccccc12"},
+    {Tok::STEARYL, "CCCCCCCCCCCCCCCCCC"},
+    {Tok::STILBENE_OXIDE, "C1(c2ccccc2)OC1c1ccccc1"},
+    {Tok::STYRENE_OXIDE, "C1OC1c1ccccc1"},
+    {Tok::STYRYL, "C=Cc1ccccc1"},
+    {Tok::SULFANILIC, "Nc1ccc(cc1)S(=O)(=O)O"},
+    {Tok::SULFOLANE, "O=S1(=O)CCCC1"},
+    {Tok::TARTRATE, "[O-]C(=O)C(O)C(O)C(=O)[O-]"},
+    {Tok::TAURINE, "NCCS(=O)(=O)O"},
+    {Tok::TETRONIC, "O=C1OCC(O)=C1"},
+    {Tok::THURFYL, "CC1CCCO1"},
+    {Tok::THYMOL, "Cc1ccc(C(C)C)c(O)c1"},
+    {Tok::TOSYL, "Cc1ccc(cc1)[SH](=O)=O"},
+    {Tok::TOSYLATE, "Cc1ccc(cc1)S(=O)(=O)[O-]"},
+    {Tok::TOSYLIC, "Cc1ccc(cc1)S(=O)(=O)O"},
+    {Tok::TRIFLYL, "[SH](=O)(=O)C(F)(F)F"},
+    {Tok::TRIFLATE, "[O-]S(=O)(=O)C(F)(F)F"},
+    {Tok::TRIFLIC, "OS(=O)(=O)C(F)(F)F"},
+    {Tok::TRIGONELLINE, "C[n+]1cccc(c1)C(=O)[O-]"},
+    {Tok::TRIKETONE, "O=CC(=O)C=O"},
+    {Tok::TRIMELLITIC, "OC(=O)c1ccc(C(O)=O)c(C(O)=O)c1"},
+    {Tok::TRIMESIC, "OC(=O)c1cc(C(O)=O)cc(C(O)=O)c1"},
+    {Tok::TRISULFIDE, "SSS"},
+    {Tok::TRITANE, "C(c1ccccc1)(c1ccccc1)c1ccccc1"},
+    {Tok::TRITYL, "C(c1ccccc1)(c1ccccc1)c1ccccc1"},
+    {Tok::TRIURET, "NC(=O)NC(=O)NC(=O)N"},
+    {Tok::TROPALONE, "O=C1C=CC=CC=C1O"},
+    {Tok::TROPONE, "O=C1C=CC=CC=C1"},
+    {Tok::URAZOLE, "O=C1NNC(=O)N1"},
+    {Tok::URETHAN, "CCOC(N)=O"},
+    {Tok::URIC, "O=C1NC2=C(NC(=O)N2)C(=O)N1"},
+    {Tok::URONIUM, "NC(N)=[OH+]"},
+    {Tok::VANILLYL, "COc1cc(C)ccc1O"},
+    {Tok::VANILLIN, "COc1cc(C=O)ccc1O"},
+    {Tok::VERATRYL, "COc1ccc(C)cc1OC"},
+    {Tok::VERATROLE, "COc1ccccc1OC"},
+    {Tok::WEINREB_AMIDE, "O=CN(C)OC"},
 };
 
 TEST(ParentSToZ, EveryRetainedParentHasTheConstitutionOfItsCompound) {
   for (const KeyCase& c : kKeyCases) {
     SCOPED_TRACE(c.smiles);
-    if (c.needs_prefix != 0 && !PrefixBuilds(c.needs_prefix)) continue;  // checked once the prefix builds
     Built b(c.token);
     ASSERT_NE(b.fragment, nullptr);
     EXPECT_EQ(ConstitutionKey(*b.mol), ConstitutionKeyOfSmiles(c.smiles));
   }
 }
 
-TEST(ParentSToZ, PrefixDelegatingCasesWaitForTheirPrefix) {
+// The prefixes that retained parents of this stretch join build.
+TEST(ParentSToZ, PrefixesTheParentsJoinBuild) {
   for (TokenCode prefix : {Tok::ALLYL, Tok::SULFO, Tok::CARBOXY}) {
-    if (!PrefixBuilds(prefix)) GTEST_SKIP() << "BuildSubstituentPrefix not built yet for token " << prefix;
+    auto mol = NewMol();
+    EXPECT_NE(ZQIUPAC::BuildSubstituentPrefix(*mol, prefix), nullptr) << prefix;
   }
-  SUCCEED();
 }
 
 TEST(ParentSToZ, SkeletonsOfTheRows) {
@@ -223,7 +215,7 @@ TEST(ParentSToZ, SemidineNitrogensAndPrimedRing) {
 TEST(ParentSToZ, UricAcidHasOneOxygenOnEachOfC2C6AndC8) {
   Built b(Tok::URIC);
   ASSERT_NE(b.fragment, nullptr);
-  if (b.fragment->SlotCount() < 9) GTEST_SKIP() << "BuildNamedRingSystem not built yet for XANTHIN";
+  ASSERT_GE(b.fragment->SlotCount(), 9u);
   for (unsigned k : {2u, 6u, 8u}) {
     unsigned oxygens = 0;
     for (ZQSystem::ZQIterHolder<ZQAtomBase> atom(b.mol->IterAtoms()); atom.IsValid(); ++atom) {

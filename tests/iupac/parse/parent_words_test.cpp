@@ -24,16 +24,6 @@ using ZQIUPAC::DriverRowOf;
 using ZQIUPAC::NameParser;
 namespace Tok = ZQIUPAC::Tok;
 
-// Whether the retained-acid steps answer yet (their builders may still be
-// seams that refuse every stem).
-bool AcidStemsBuilt() {
-  ROVeza::ZQGraphMol mol;
-  MessageCapture capture;
-  return ZQIUPAC::ParseNameToStructure(*mol, "ACETIC ACID");
-}
-
-using name_test::AcidStemBuilderBuilt;
-
 TEST(ParentWords, ClassTable) {
   // Codes in order, each row's word a form of its code (the generator checks
   // the forms), and the classes the driver dispatches on.
@@ -186,7 +176,6 @@ TEST(ParentWords, StatesOfTheRowsAreChecked) {
 }
 
 TEST(ParentWords, AcidStemRows) {
-  if (!AcidStemsBuilt()) GTEST_SKIP() << "retained acid stems not built yet";
   ExpectStructures({
       {"ACETIC ACID ETHYL ESTER", "CCOC(C)=O"},
       {"BENZOIC ACID", "OC(=O)c1ccccc1"},
@@ -198,7 +187,6 @@ TEST(ParentWords, AcidStemRows) {
 TEST(ParentWords, PrefixedAcidStems) {
   // The suffix after a prefixed stem must be one its prefix allows.
   ExpectRefused({"IMIDOBUTYRONE", "THIOBUTYRONE", "HYDRAZONOBUTYRONE"});
-  if (!AcidStemBuilderBuilt()) GTEST_SKIP() << "retained acid builder not built yet";
   ExpectStructures({
       {"PEROXYACETIC ACID", "CC(=O)OO"},
       {"PEROXYACETIC ACID ETHYL ESTER", "CCOOC(C)=O"},

@@ -61,11 +61,6 @@ constexpr LocantCode N(unsigned n, unsigned primes = 0) { return Loc(ZQIUPAC::kL
 // BuildSubstitutedBenzene.
 const std::set<unsigned> kSubstitutedBenzeneCodes = {330, 890, 1787, 1789, 1928, 2180, 2408, 2457, 2492, 2497};
 
-bool SubstitutedBenzenesBuilt() {
-  auto mol = NewMol();
-  return ZQIUPAC::BuildSubstitutedBenzene(*mol, Tok::TOLUENE, 1) != nullptr;
-}
-
 unsigned H(const ZQAtomBase* atom) { return atom == nullptr ? 99u : atom->GetImplicitHCount(); }
 
 TEST(RingDispatch, PositionNormalisation) {
@@ -81,9 +76,7 @@ TEST(RingDispatch, PositionNormalisation) {
 // and adds no atom, whatever the position.
 TEST(RingDispatch, SweepOfEveryTokenCode) {
   auto mol = NewMol();
-  const bool benzenes = SubstitutedBenzenesBuilt();
   unsigned answered = 0;
-  std::set<unsigned> seen_without_benzenes;
   for (unsigned code = 0; code < 2700; ++code) {
     for (std::uint32_t position : {0u, 1u, 5u, 0x7F000310u, 0xFFFFFFFFu}) {
       const unsigned atoms = mol->AtomCount();
@@ -100,10 +93,6 @@ TEST(RingDispatch, SweepOfEveryTokenCode) {
   }
   // Codes above 0xFFFF wrap like any 16-bit value; 65535 is no token.
   EXPECT_EQ(BuildNamedRingSystem(*mol, 0xFFFF, 0), nullptr);
-  if (!benzenes) {
-    EXPECT_EQ(answered, 514u - kSubstitutedBenzeneCodes.size());
-    GTEST_SKIP() << "BuildSubstitutedBenzene not built yet";
-  }
   EXPECT_EQ(answered, 514u);
 }
 
@@ -919,7 +908,6 @@ TEST(RingDispatch, EveryEditRowAsWritten) {
 // The substituted-benzene rows call BuildSubstitutedBenzene with the token
 // and position 1.
 TEST(RingDispatch, SubstitutedBenzeneRows) {
-  if (!SubstitutedBenzenesBuilt()) GTEST_SKIP() << "BuildSubstitutedBenzene not built yet";
   const struct {
     unsigned code;
     const char* smiles;

@@ -41,9 +41,6 @@ std::unique_ptr<ParseFragment> StandInParent(ROVeza::ZQMolBase& mol, ZQIUPAC::To
 class RingEnding : public ::testing::Test {
  protected:
   void SetUp() override {
-    ROVeza::ZQGraphMol probe;
-    if (ZQIUPAC::BuildNamedRingSystem(*probe, Tok::NAPHTHALEN, 0) == nullptr)
-      GTEST_SKIP() << "BuildNamedRingSystem not built yet";
     previous_ = ZQIUPAC::SetParentFragmentTaker(Naphthalene);
     builder_ = ZQIUPAC::SetParentFragmentBuilder(StandInParent);
     g_seenH = 0;

@@ -35,8 +35,6 @@ TEST(RingParentNames, WithSuffixesAndSubstituents) {
 }
 
 TEST(RingParentNames, QuinolineOxide) {
-  if (ZQIUPAC::DriverRowOf(Tok::OXIDE) == ZQIUPAC::DriverRow::kNone)
-    GTEST_SKIP() << "class word OXIDE not built yet";
   // The ring nitrogen takes a double-bonded oxygen.
   name_test::ExpectStructures({{"QUINOLINE 1-OXIDE", "O=n1cccc2ccccc12"}});
 }

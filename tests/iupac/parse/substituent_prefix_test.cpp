@@ -666,11 +666,6 @@ TEST_F(PrefixParentDelegation, SlotsOfTheParentAndNoParent) {
 // The words taken from a ring system of the named ring-system dispatch, with
 // the ring atom they return marked.
 TEST(SubstituentPrefixBuilder, GroupsOfNamedRingSystems) {
-  {
-    auto probe = NewMol();
-    if (ZQIUPAC::BuildNamedRingSystem(*probe, Tok::CUMENE, 0) == nullptr)
-      GTEST_SKIP() << "BuildNamedRingSystem not built yet";
-  }
   const PrefixCase cases[] = {
       {"2-CUMENYL", "CC(C)c1[99cH]cccc1"},
       {"3-CUMENYL", "CC(C)c1c[99cH]ccc1"},

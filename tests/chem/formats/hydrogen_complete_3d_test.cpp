@@ -68,6 +68,9 @@ TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
       {"obabel-3d/trimethylamine.pdb", ZQFormatPDB, "obabel-3d/amines.smi", 0},
       {"obabel-3d/nicotine.pdb", ZQFormatPDB, "obabel-3d/amines.smi", 6},
       {"obabel-3d/nh-aromatics.mol2", ZQFormatMOL2, "obabel-3d/nh-aromatics.smi", 0},
+      // An imidazole fused to a ring whose CH2 is given with its hydrogens:
+      // the flat five-membered ring is still found.
+      {"obabel-3d/imidazobenzazepine.xyz", ZQFormatXYZ, "obabel-3d/imidazobenzazepine.smi", 0},
   };
   for (const FileCase& c : cases) {
     const std::vector<Source> sources = Sources(c.sources);

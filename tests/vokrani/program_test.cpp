@@ -1219,6 +1219,47 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
 
 }  // namespace
 
+namespace {
+
+// Files written with every hydrogen and 3D coordinates by an independent
+// toolkit are named as the SMILES they were made from: tertiary amines as
+// amines (not as ammonium ions), aromatic rings with an N-H without invented
+// charges, and the charges that the atoms present require kept.
+TEST_F(Program, NamesHydrogenComplete3DFiles) {
+  const auto data = [](const char* name) { return vk_test_support::TestDataPath(std::string("obabel-3d/") + name); };
+  const std::vector<std::string> amines = Names(data("amines.smi"));
+  ASSERT_EQ(amines.size(), 10u);
+  EXPECT_EQ(amines[0], "N,N-dimethylmethanamine");
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(amines[i].find("ammonium"), std::string::npos) << amines[i];
+  // Read from coordinates, the amine nitrogen of nicotine and the ring
+  // double bonds of porphyrin take stereo descriptors that SMILES without
+  // them does not give; the rest of each name is the same.
+  const auto endsWith = [](const std::string& name, const std::string& tail) {
+    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  const std::string nicotine = "-1-methylpyrrolidin-2-yl]pyridine";
+  std::vector<std::string> xyz = Names(data("amines.xyz"));
+  ASSERT_EQ(xyz.size(), amines.size());
+  EXPECT_TRUE(endsWith(xyz[6], nicotine)) << xyz[6];
+  xyz[6] = amines[6];
+  EXPECT_EQ(xyz, amines);
+  EXPECT_EQ(Names(data("trimethylamine.pdb")), std::vector<std::string>{amines[0]});
+  const std::vector<std::string> pdb = Names(data("nicotine.pdb"));
+  ASSERT_EQ(pdb.size(), 1u);
+  EXPECT_TRUE(endsWith(pdb[0], nicotine)) << pdb[0];
+
+  const std::vector<std::string> rings = Names(data("nh-aromatics.smi"));
+  ASSERT_EQ(rings.size(), 9u);
+  EXPECT_EQ(rings[0], "pyrrole");
+  std::vector<std::string> mol2 = Names(data("nh-aromatics.mol2"));
+  ASSERT_EQ(mol2.size(), rings.size());
+  EXPECT_TRUE(endsWith(mol2[5], rings[5])) << mol2[5];
+  mol2[5] = rings[5];
+  EXPECT_EQ(mol2, rings);
+}
+
+}  // namespace
+
 // MOL2, XYZ and formula files as input and output.
 TEST_F(Program, TriposXYZAndFormulaFiles) {
   const ToolResult dioxin = RunOn({}, vk_test_support::TestDataPath("other-formats/dioxin.mol2"));

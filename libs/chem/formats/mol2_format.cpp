@@ -219,7 +219,11 @@ BondCodes CodesOf(const ZQAtomBase& atom) {
   return codes;
 }
 
-void ChargesFromTypes(ZQMolBase& mol, bool explicitH) {
+// In explicit-hydrogen mode an "N.ar" atom with three connections (a
+// pyrrole or indole N-H, an N-methyl of caffeine, a ring-fusion nitrogen) is
+// left neutral and returned in `threeConnected`: its hydrogens are given, so
+// only the ring system can tell a pyridinium nitrogen from a pyrrole one.
+void ChargesFromTypes(ZQMolBase& mol, bool explicitH, std::vector<ZQAtomBase*>& threeConnected) {
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
     ZQAtomBase& atom = *a;
     const BondCodes codes = CodesOf(atom);
@@ -232,7 +236,10 @@ void ChargesFromTypes(ZQMolBase& mol, bool explicitH) {
         if (!(codes.count == 3 && codes.sum == 4)) atom.SetFormalCharge(1);
         break;
       case ZQTriposNar:
-        if (connectivity >= 3) atom.SetFormalCharge(1);
+        if (explicitH && connectivity == 3)
+          threeConnected.push_back(&atom);
+        else if (connectivity >= 3)
+          atom.SetFormalCharge(1);
         break;
       case ZQTriposNpl3:
         if (connectivity == 2) {
@@ -245,6 +252,67 @@ void ChargesFromTypes(ZQMolBase& mol, bool explicitH) {
         break;
     }
   }
+}
+
+bool HasHydrogenNeighbour(const ZQAtomBase& atom) {
+  for (AtomIter n(atom.IterNbrs()); !n.AtEnd(); ++n)
+    if (n->GetAtomicNumber() == 1) return true;
+  return false;
+}
+
+// Kekulé bond orders for a record read with its hydrogens, where the
+// three-connected aromatic nitrogens were left neutral. When no assignment
+// exists that way, each set of atoms joined by aromatic bonds in which an odd
+// number of atoms needs a double bond (a pyridinium ring with its nitrogen
+// neutral) gets a positive charge on one of its three-connected nitrogens,
+// one without a hydrogen first, and the orders are assigned again.
+void KekuliseWithGivenHydrogens(ZQMolBase& mol, const std::vector<ZQAtomBase*>& threeConnected) {
+  if (ZQAssignKekuleBondOrders(mol) || threeConnected.empty()) return;
+  const unsigned limit = mol.AtomIdxLimit();
+  std::vector<ZQAtomBase*> atoms(limit, nullptr);
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (a->GetIdx() < limit) atoms[a->GetIdx()] = &*a;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetIntType() == kAromaticCode) b->SetOrder(1);
+  // Component labels over aromatic-coded bonds, by an explicit work stack.
+  constexpr unsigned kUnseen = ~0u;
+  std::vector<unsigned> component(limit, kUnseen);
+  std::vector<unsigned> needers;
+  std::vector<unsigned> stack;
+  for (unsigned start = 0; start < limit; ++start) {
+    if (!atoms[start] || component[start] != kUnseen) continue;
+    const unsigned label = static_cast<unsigned>(needers.size());
+    needers.push_back(0);
+    component[start] = label;
+    stack.assign(1, start);
+    while (!stack.empty()) {
+      const ZQAtomBase& atom = *atoms[stack.back()];
+      stack.pop_back();
+      bool aromatic = false;
+      for (BondIter b(atom.IterBonds()); !b.AtEnd(); ++b) {
+        if (b->GetIntType() != kAromaticCode) continue;
+        aromatic = true;
+        const unsigned other = b->OtherEnd(&atom)->GetIdx();
+        if (other >= limit || component[other] != kUnseen) continue;
+        component[other] = label;
+        stack.push_back(other);
+      }
+      const unsigned v = atom.GetValence();
+      const unsigned target = ZQKekuleTargetValence(atom.GetAtomicNumber(), atom.GetFormalCharge(), v);
+      if (aromatic && target != 0 && v < target) ++needers[label];
+    }
+  }
+  for (bool withHydrogen : {false, true}) {
+    for (ZQAtomBase* n : threeConnected) {
+      const unsigned label = n->GetIdx() < limit ? component[n->GetIdx()] : kUnseen;
+      if (label == kUnseen || needers[label] % 2 == 0 || HasHydrogenNeighbour(*n) != withHydrogen) continue;
+      n->SetFormalCharge(1);
+      ++needers[label];
+    }
+  }
+  // Also when nothing was charged: the orders were reset above, and the
+  // partial assignment is kept as without hydrogens.
+  ZQAssignKekuleBondOrders(mol);
 }
 
 // The first single aromatic-coded bond of the carbon to an atom that passes.
@@ -337,8 +405,12 @@ bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
   bool explicitH = explicitHydrogens;
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd() && !explicitH; ++a) explicitH = a->GetAtomicNumber() == 1;
   RecodeTerminalAromaticBonds(mol);
-  ChargesFromTypes(mol, explicitH);
-  ZQAssignKekuleBondOrders(mol);
+  std::vector<ZQAtomBase*> threeConnected;
+  ChargesFromTypes(mol, explicitH, threeConnected);
+  if (explicitH)
+    KekuliseWithGivenHydrogens(mol, threeConnected);
+  else
+    ZQAssignKekuleBondOrders(mol);
   if (explicitH) {
     MoveCharges(mol);
   } else {

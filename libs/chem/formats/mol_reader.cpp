@@ -96,7 +96,7 @@ bool ReadPDBRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   if (flavor & 0x800) ZQBondsFromCoordinates(mol, true);
   if (flavor & 0x400) ZQPerceiveRingMembership(mol);
   if (flavor & 0x200) ZQBondOrdersFromGeometry(mol);
-  if (flavor & 0x100) ZQFillImplicitHCounts(mol);
+  if (flavor & 0x100) ZQFillImplicitHCountsFromCoordinates(mol);
   if (flavor & 0x80) ZQFormalChargesFromValence(mol);
   return true;
 }
@@ -109,7 +109,7 @@ bool ReadXYZRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   if (flavor & 0x10) ZQBondsFromCoordinates(mol, true);
   if (flavor & 0x8) ZQPerceiveRingMembership(mol);
   if (flavor & 0x4) ZQBondOrdersFromGeometry(mol);
-  if (flavor & 0x2) ZQFillImplicitHCounts(mol);
+  if (flavor & 0x2) ZQFillImplicitHCountsFromCoordinates(mol);
   if (flavor & 0x1) ZQFormalChargesFromValence(mol);
   return true;
 }

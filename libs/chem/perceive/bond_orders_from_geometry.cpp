@@ -64,6 +64,13 @@ class BondOrderPerception {
   ZQBondBase* B(unsigned b) const { return m_g.Bond(b); }
   unsigned Z(unsigned a) const { return A(a)->GetAtomicNumber(); }
   unsigned Degree(unsigned a) const { return m_g.Degree(a); }
+  // Neighbours other than hydrogen: what a ring atom's place in the ring
+  // depends on, whether or not the file gives its hydrogens.
+  unsigned HeavyDegree(unsigned a) const {
+    unsigned n = 0;
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) n += Z(e->nbr) != 1;
+    return n;
+  }
   bool Terminal(unsigned a) const { return Degree(a) == 1; }
   unsigned Other(unsigned b, unsigned a) const {
     return m_g.BeginIdx(b) == a ? m_g.EndIdx(b) : m_g.BeginIdx(b);
@@ -182,13 +189,15 @@ class BondOrderPerception {
     }
   }
 
+  // Degrees count heavy neighbours: a ring CH2 given with its hydrogens must
+  // not end the search where the same ring without them passes.
   void PromoteFlatRings() {
     for (unsigned s : m_g.AtomOrder()) {
-      if (m_class[s] != 3 || !AtomInRing(s) || Degree(s) != 2) continue;
+      if (m_class[s] != 3 || !AtomInRing(s) || HeavyDegree(s) != 2) continue;
       SearchRings(
           s,
           [&](unsigned n) -> int {
-            const unsigned cls = m_class[n], deg = Degree(n);
+            const unsigned cls = m_class[n], deg = HeavyDegree(n);
             return (cls == 2 && deg <= 3) || (cls == 3 && deg <= 2) ? 1 : -1;
           },
           [&]() {

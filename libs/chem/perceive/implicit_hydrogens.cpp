@@ -97,6 +97,23 @@ void ZQFillImplicitHCounts(ZQMolBase& mol) {
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) ZQSetDefaultImplicitHCount(a.Target());
 }
 
+bool ZQHydrogensGivenAsAtoms(const ZQMolBase& mol) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    if (a->GetAtomicNumber() != 1) continue;
+    for (AtomIter n(a->IterNbrs()); !n.AtEnd(); ++n)
+      if (n->GetAtomicNumber() == 6) return true;
+  }
+  return false;
+}
+
+void ZQFillImplicitHCountsFromCoordinates(ZQMolBase& mol) {
+  if (!ZQHydrogensGivenAsAtoms(mol)) {
+    ZQFillImplicitHCounts(mol);
+    return;
+  }
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) a->SetImplicitHCount(0);
+}
+
 unsigned ZQMDLValenceRuleNotInstalled(const ZQAtomBase* atom) { return atom->GetImplicitHCount(); }
 
 void ZQSetMDLValenceRule(ZQMDLValenceRule rule) {

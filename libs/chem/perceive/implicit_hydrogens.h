@@ -17,6 +17,16 @@ void ZQSetDefaultImplicitHCount(ZQAtomBase* atom);
 // Sets the default count on every atom, in atom order.
 void ZQFillImplicitHCounts(ZQMolBase& mol);
 
+// Whether a structure read from coordinates gives its hydrogens as atoms:
+// some hydrogen atom is bonded to a carbon. A file that lists the hydrogens
+// of its carbons lists those of its other atoms too, so an atom without a
+// hydrogen neighbour then has none (a nitrogen with three carbon neighbours
+// is a neutral amine, not an ammonium ion short of its hydrogen).
+bool ZQHydrogensGivenAsAtoms(const ZQMolBase& mol);
+// Implicit hydrogen counts of a structure read from coordinates: 0 on every
+// atom when the hydrogens are given as atoms, else the default counts.
+void ZQFillImplicitHCountsFromCoordinates(ZQMolBase& mol);
+
 // The MDL valence rule of the MDL reader: implicit hydrogens up to the
 // default valence for the atom's element and charge. The rule belongs to the
 // molecule file formats, which install it with ZQSetMDLValenceRule; until

@@ -260,8 +260,9 @@ bool KekuleSolver::SearchComponents() {
   return all;
 }
 
-// Target valence of an atom on an aromatic bond; 0 when the table has none.
-unsigned TargetValence(unsigned z, int charge, unsigned v) {
+}  // namespace
+
+unsigned ZQKekuleTargetValence(unsigned z, int charge, unsigned v) {
   switch (z) {
     case 5: case 13: case 31: case 49: case 81: case 53:
       return charge == 0 ? 3 : 0;
@@ -283,8 +284,6 @@ unsigned TargetValence(unsigned z, int charge, unsigned v) {
       return 0;
   }
 }
-
-}  // namespace
 
 bool ZQKekuleSearchComponents(ZQBondBase* const* decisions, std::int32_t* atomStates,
                               unsigned atomIdxLimit, std::int32_t* bondStates,
@@ -333,7 +332,7 @@ bool ZQAssignKekuleBondOrders(ZQMolBase& mol) {
       return;
     }
     const unsigned v = a->GetValence();
-    const unsigned target = TargetValence(a->GetAtomicNumber(), a->GetFormalCharge(), v);
+    const unsigned target = ZQKekuleTargetValence(a->GetAtomicNumber(), a->GetFormalCharge(), v);
     atomState[idx] = (target != 0 && v < target) ? 0 : 1;
   });
 

@@ -16,6 +16,11 @@ class ZQMolBase;
 // assignment.
 bool ZQAssignKekuleBondOrders(ZQMolBase& mol);
 
+// The valence an atom on an aromatic bond is filled to, by element, formal
+// charge and current valence; 0 when the element takes no double bond. An
+// atom below it needs one double bond among its aromatic bonds.
+unsigned ZQKekuleTargetValence(unsigned atomicNumber, int charge, unsigned valence);
+
 // The component search over caller-prepared arrays: the decision list (one
 // bond per bond index, null where nothing is decided), atom states (-1/1
 // satisfied, 0 needs a double bond, larger values decided), bond states

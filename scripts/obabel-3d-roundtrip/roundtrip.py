@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+"""Local cross-check of the 3D readers against an independent toolkit.
+
+Not part of the build, the tests or CI. Needs Open Babel (`obabel`) and
+RDKit (Debian's python3-rdkit, hence /usr/bin/python3) on the machine.
+
+For each molecule of a SMILES sample: Open Babel writes it with hydrogens and
+generated 3D coordinates (`obabel -:SMILES -h --gen3d`) once as an SD file,
+then as XYZ, PDB and MOL2 from that SD file. Each file is read back by Open
+Babel and by vokrani (`vokrani FILE out.smi`); the structures are compared as
+RDKit canonical SMILES without stereo. Per format, the molecules that Open
+Babel reads back as written form the denominator; the figure is the share of
+them that vokrani reads back as written.
+
+usage (VOKRANI "-" only writes the files): roundtrip.py VOKRANI WORKDIR SMILES_FILE [SMILES_FILE...] [--every N]
+       [--limit N] [--jobs N] [--existing]
+"""
+
+import argparse
+import concurrent.futures
+import os
+import subprocess
+import sys
+
+from rdkit import Chem, RDLogger
+
+RDLogger.DisableLog("rdApp.*")
+
+FORMATS = ("xyz", "pdb", "mol2")
+ENV = dict(os.environ, OMP_NUM_THREADS="1")  # Open Babel's threads spin on a busy machine
+
+
+def canonical(smiles):
+    if not smiles:
+        return None
+    mol = Chem.MolFromSmiles(smiles)
+    if mol is None:
+        return None
+    return Chem.MolToSmiles(mol, isomericSmiles=False)
+
+
+def canonical_of_sdf(path):
+    mol = Chem.MolFromMolFile(path, removeHs=True)
+    return Chem.MolToSmiles(mol, isomericSmiles=False) if mol else None
+
+
+def first_smiles(text):
+    for line in text.splitlines():
+        if line.strip():
+            return line.split()[0]
+    return ""
+
+
+def run(cmd, timeout=120):
+    try:
+        done = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout, env=ENV)
+        return done.returncode, done.stdout, done.stderr
+    except subprocess.TimeoutExpired:
+        return -1, "", "timeout"
+
+
+def generate(work, index, smiles, existing=False):
+    base = os.path.join(work, f"m{index:05d}")
+    sdf = base + ".sdf"
+    if existing and not os.path.exists(base + ".mol2"):
+        return None
+    if not os.path.exists(base + ".mol2"):
+        code, _, _ = run(["obabel", f"-:{smiles}", "-h", "--gen3d", "-O", sdf])
+        if code != 0 or not os.path.exists(sdf) or os.path.getsize(sdf) == 0:
+            return None
+        for fmt in FORMATS:
+            run(["obabel", sdf, "-O", f"{base}.{fmt}"])
+    return base
+
+
+def check(vokrani, work, index, smiles, existing):
+    base = generate(work, index, smiles, existing)
+    if base is None:
+        return index, smiles, None
+    if vokrani == "-":  # generation only
+        return index, smiles, None
+    written = canonical_of_sdf(base + ".sdf")
+    rows = {}
+    for fmt in FORMATS:
+        path = f"{base}.{fmt}"
+        _, out, _ = run(["obabel", path, "-osmi"])
+        babel = canonical(first_smiles(out))
+        outsmi = f"{base}.{fmt}.vk.smi"
+        code, _, err = run([vokrani, path, outsmi])
+        ours_text = open(outsmi).read() if os.path.exists(outsmi) else ""
+        ours_raw = first_smiles(ours_text)
+        ours = canonical(ours_raw)
+        rows[fmt] = (babel == written, ours == written, ours_raw, code, err.strip()[:200])
+    return index, smiles, (written, rows)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("vokrani")
+    parser.add_argument("work")
+    parser.add_argument("smiles", nargs="+")
+    parser.add_argument("--every", type=int, default=1)
+    parser.add_argument("--limit", type=int, default=0)
+    parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--existing", action="store_true", help="check only the files already written")
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    sample = []
+    for path in args.smiles:
+        with open(path) as f:
+            lines = [l.split()[0] for l in f if l.strip() and not l.startswith("#")]
+        sample += lines[:: args.every]
+    if args.limit:
+        sample = sample[: args.limit]
+    totals = {fmt: [0, 0] for fmt in FORMATS}
+    failures = []
+    ungenerated = 0
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        futures = [pool.submit(check, args.vokrani, args.work, i, s, args.existing) for i, s in enumerate(sample)]
+        for future in concurrent.futures.as_completed(futures):
+            index, smiles, result = future.result()
+            if result is None:
+                ungenerated += 1
+                continue
+            written, rows = result
+            for fmt, (babel_ok, ours_ok, ours_raw, code, err) in rows.items():
+                if not babel_ok:
+                    continue
+                totals[fmt][0] += 1
+                if ours_ok:
+                    totals[fmt][1] += 1
+                else:
+                    failures.append(f"{fmt}\tm{index:05d}\t{written}\t{ours_raw}\texit {code}\t{err}")
+    print(f"molecules: {len(sample)}, not generated by obabel: {ungenerated}")
+    for fmt, (denominator, equal) in totals.items():
+        share = 100.0 * equal / denominator if denominator else 0.0
+        print(f"{fmt}: {equal}/{denominator} read back as written ({share:.1f}%)")
+    with open(os.path.join(args.work, "failures.tsv"), "w") as f:
+        f.write("\n".join(sorted(failures)) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

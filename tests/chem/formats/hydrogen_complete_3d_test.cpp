@@ -1,0 +1,112 @@
+// XYZ, PDB and MOL2 files with every hydrogen and 3D coordinates, written by
+// an independent toolkit (tests/data/obabel-3d, how they were made in
+// tests/data/README.md): each molecule reads back as the SMILES it was
+// made from, with the charges that its atoms and hydrogens require and no
+// others.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chem/formats/format_table.h"
+#include "chem/model/atom_base.h"
+#include "chem/model/mol_impl.h"
+#include "chem/notation/smiles_writer.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/implicit_hydrogens.h"
+#include "chem/perceive/ring_perception.h"
+#include "format_files_support.h"
+#include "support/test_data.h"
+
+using namespace ROVeza;
+using vk_test_support::ReadFormat;
+using vk_test_support::ReadTestData;
+
+namespace {
+
+// Canonical SMILES without stereo, hydrogen atoms folded into counts.
+std::string Canonical(ZQMolBase& mol) {
+  ZQFoldExplicitHydrogens(mol, false, false, false);
+  ZQPerceiveRingMembership(mol);
+  ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelDefault, true, 0, false);
+  std::string text;
+  ZQWriteCanonicalSmiles(text, mol);
+  return text;
+}
+
+struct Source {
+  std::string smiles;
+  std::string title;
+};
+
+// The "SMILES title" lines the files were made from.
+std::vector<Source> Sources(const std::string& name) {
+  std::vector<Source> sources;
+  std::istringstream in(ReadTestData(name));
+  for (std::string line; std::getline(in, line);) {
+    const size_t blank = line.find(' ');
+    if (blank != std::string::npos) sources.push_back({line.substr(0, blank), line.substr(blank + 1)});
+  }
+  return sources;
+}
+
+struct FileCase {
+  const char* file;
+  unsigned format;
+  const char* sources;
+  size_t first;  // the source line of the file's first molecule
+};
+
+TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
+  // Tertiary amines (and, read with them, a quaternary and a protonated
+  // amine and a carboxylate whose charges the atoms present do require);
+  // aromatic rings with an N-H, N-methyl rings and pyridinium ions.
+  const FileCase cases[] = {
+      {"obabel-3d/amines.xyz", ZQFormatXYZ, "obabel-3d/amines.smi", 0},
+      {"obabel-3d/trimethylamine.pdb", ZQFormatPDB, "obabel-3d/amines.smi", 0},
+      {"obabel-3d/nicotine.pdb", ZQFormatPDB, "obabel-3d/amines.smi", 6},
+      {"obabel-3d/nh-aromatics.mol2", ZQFormatMOL2, "obabel-3d/nh-aromatics.smi", 0},
+      // An imidazole fused to a ring whose CH2 is given with its hydrogens:
+      // the flat five-membered ring is still found.
+      {"obabel-3d/imidazobenzazepine.xyz", ZQFormatXYZ, "obabel-3d/imidazobenzazepine.smi", 0},
+  };
+  for (const FileCase& c : cases) {
+    const std::vector<Source> sources = Sources(c.sources);
+    std::vector<ZQDefaultMol> mols = ReadFormat(ReadTestData(c.file), c.format);
+    ASSERT_FALSE(mols.empty()) << c.file;
+    ASSERT_LE(c.first + mols.size(), sources.size()) << c.file;
+    for (size_t i = 0; i < mols.size(); ++i) {
+      const Source& source = sources[c.first + i];
+      ZQDefaultMol expected = vk_test_support::MolFromSmiles(source.smiles.c_str());
+      EXPECT_EQ(Canonical(mols[i]), Canonical(expected)) << c.file << ": " << source.title;
+    }
+  }
+}
+
+// Without its hydrogens the same trimethylamine keeps the charge model of
+// heavy-atom files: a nitrogen with only saturated carbon neighbours is
+// taken as a protonated amine.
+TEST(HydrogenComplete3D, HeavyAtomFileKeepsItsChargeModel) {
+  std::istringstream in(ReadTestData("obabel-3d/amines.xyz"));
+  std::string line, heavy;
+  std::getline(in, line);
+  const unsigned count = static_cast<unsigned>(std::stoul(line));
+  std::getline(in, line);
+  heavy = line + "\n";
+  unsigned kept = 0;
+  for (unsigned i = 0; i < count && std::getline(in, line); ++i) {
+    if (line.rfind("H ", 0) == 0) continue;
+    heavy += line + "\n";
+    ++kept;
+  }
+  ASSERT_EQ(kept, 4u);
+  std::vector<ZQDefaultMol> mols = ReadFormat(std::to_string(kept) + "\n" + heavy, ZQFormatXYZ);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_FALSE(ZQHydrogensGivenAsAtoms(mols[0]));
+  ZQDefaultMol ammonium = vk_test_support::MolFromSmiles("C[NH+](C)C");
+  EXPECT_EQ(Canonical(mols[0]), Canonical(ammonium));
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -1206,11 +1207,24 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
   EXPECT_EQ(fasta[0].rfind(">IdA ", 0), 0u);
   EXPECT_EQ(fasta[1], "FSG");
 
+  // MOPAC decks carry nothing but coordinates: molecules read from SMILES
+  // have none and are reported by name, those of a 3D file are written.
   r = RunOn({"-out", Path("y.mopac")}, input);
   EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> smilesNames = Names(input);
+  ASSERT_EQ(smilesNames.size(), 3u);
+  std::string expected;
+  for (const std::string& name : smilesNames)
+    expected += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in MOPAC format.\n";
+  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(ReadFile(Path("y.mopac")), "");
+  const std::string models = vk_test_support::TestDataPath("multi/two-models.pdb");
+  r = RunOn({"-out", Path("z.mopac")}, models);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
   unsigned decks = 0;
-  for (const std::string& line : Lines(ReadFile(Path("y.mopac")))) decks += line == "AM1";
-  EXPECT_EQ(decks, 3u);
+  for (const std::string& line : Lines(ReadFile(Path("z.mopac")))) decks += line == "AM1";
+  EXPECT_EQ(decks, 2u);
 
   const std::vector<std::string> names = Names(Write("two.fasta", ">a\nGA\n>b\nG\n"));
   ASSERT_EQ(names.size(), 2u);
@@ -1232,20 +1246,36 @@ TEST_F(Program, TriposXYZAndFormulaFiles) {
                                 "c1ccncc1\nOC(=O)CCl\nCCN(CC)CC\n");
   const std::vector<std::string> names = Names(smi);
   ASSERT_EQ(names.size(), 8u);
-  for (const char* out : {"y.mol2", "y.xyz"}) {
-    const ToolResult written = RunOn({"-out", out}, smi);
-    EXPECT_EQ(written.exitCode, 0) << out;
-    EXPECT_EQ(written.err, "") << out;
-    if (std::string(out) == "y.xyz") continue;
-    EXPECT_EQ(Names(Path(out)), names) << out;
-  }
-  // One XYZ record per molecule: a count line, a title, that many atoms.
-  const std::vector<std::string> xyz = Lines(ReadFile(Path("y.xyz")));
+  const ToolResult mol2 = RunOn({"-out", "y.mol2"}, smi);
+  EXPECT_EQ(mol2.exitCode, 0);
+  EXPECT_EQ(mol2.err, "");
+  EXPECT_EQ(Names(Path("y.mol2")), names);
+  EXPECT_EQ(Lines(ReadFile(Path("y.mol2")))[1], names[0]);
+
+  // XYZ records carry nothing but coordinates: molecules read from SMILES
+  // have none, and each is reported by name instead of being written at
+  // the origin, which nothing could read back.
+  const ToolResult flat = RunOn({"-out", "y.xyz"}, smi);
+  EXPECT_EQ(flat.exitCode, 0);
+  std::string expected;
+  for (const std::string& name : names)
+    expected += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in XYZ format.\n";
+  EXPECT_EQ(flat.err, expected);
+  EXPECT_EQ(ReadFile(Path("y.xyz")), "");
+  // Molecules with coordinates: one XYZ record each (a count line, a title,
+  // that many atoms), which read back to the same names.
+  const std::string models = vk_test_support::TestDataPath("multi/two-models.pdb");
+  const std::vector<std::string> modelNames = Names(models);
+  ASSERT_EQ(modelNames.size(), 2u);
+  const ToolResult placed = RunOn({"-out", "z.xyz"}, models);
+  EXPECT_EQ(placed.exitCode, 0);
+  EXPECT_EQ(placed.err, "");
+  const std::vector<std::string> xyz = Lines(ReadFile(Path("z.xyz")));
   size_t records = 0;
   for (size_t at = 0; at < xyz.size(); ++records) at += 2 + std::stoul(xyz[at]);
-  EXPECT_EQ(records, names.size());
-  EXPECT_EQ(xyz[1], names[0]);
-  EXPECT_EQ(Lines(ReadFile(Path("y.mol2")))[1], names[0]);
+  EXPECT_EQ(records, 2u);
+  EXPECT_EQ(xyz[1], modelNames[0]);
+  EXPECT_EQ(Names(Path("z.xyz")), modelNames);
 
   const ToolResult formula = RunOn({"-out", "y.mf"}, smi);
   EXPECT_EQ(formula.exitCode, 0);

@@ -1186,14 +1186,26 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
             "[Na+].[Cl-] salt\n");
   ToolResult r = RunOn({"-out", Path("y.pdb")}, input);
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  std::vector<std::string> records(1);
-  for (const std::string& line : Lines(ReadFile(Path("y.pdb")))) {
-    records.back() += line + "\n";
-    if (line == "END") records.emplace_back();
+  // Several molecules: a MODEL block each, one END for the file.
+  std::vector<std::string> records;
+  std::vector<std::string> lines = Lines(ReadFile(Path("y.pdb")));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "END");
+  lines.pop_back();
+  for (const std::string& line : lines) {
+    if (line.rfind("MODEL ", 0) == 0) {
+      EXPECT_EQ(line, "MODEL     " + std::string(3, ' ') + std::to_string(records.size() + 1));
+      records.emplace_back();
+    } else if (line != "ENDMDL") {
+      ASSERT_FALSE(records.empty()) << line;
+      records.back() += line + "\n";
+    }
   }
-  ASSERT_EQ(records.size(), 4u) << ReadFile(Path("y.pdb"));
-  EXPECT_EQ(records.back(), "");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ENDMDL"), 3);
+  ASSERT_EQ(records.size(), 3u) << ReadFile(Path("y.pdb"));
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(records[i].rfind("COMPND    ", 0), 0u) << records[i];
+  // Read back molecule by molecule.
+  EXPECT_EQ(Lines(RunOn({}, Path("y.pdb")).out).size(), 3u);
   EXPECT_NE(records[0].find("GOL"), std::string::npos) << records[0];
   EXPECT_NE(records[2].find(" CL "), std::string::npos) << records[2];
   // Residues and side-chain atoms of the peptide take their PDB names.
@@ -1286,17 +1298,38 @@ TEST_F(Program, TriposXYZAndFormulaFiles) {
   EXPECT_EQ(lines[5], "C5H5N " + names[5]);
 }
 
-// A one-molecule SMILES input written as CDX names the same when read back.
-// The file holds all-zero positions, so the molecule has no stereo elements.
-TEST_F(Program, CDXOutputReadsBackToTheSameName) {
-  const std::string smi = Write("in.smi", "OC(=O)c1ccccc1OC(C)=O aspirin\n");
+// SMILES input written as CDX names the same when read back, one document
+// per molecule, every one of them. The file holds all-zero positions, so the
+// molecules have no stereo elements.
+TEST_F(Program, CDXOutputReadsBackToTheSameNames) {
+  const std::string smi = Write("in.smi", "OC(=O)c1ccccc1OC(C)=O aspirin\nCCO ethanol\nc1ccncc1\n");
   const std::vector<std::string> names = Names(smi);
-  ASSERT_EQ(names.size(), 1u);
+  ASSERT_EQ(names.size(), 3u);
   const ToolResult r = Run({"-nobanner", "-out", "y.cdx", smi});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(ReadFile(Path("y.cdx")).substr(0, 8), "VjCD0100");
+  const std::string cdx = ReadFile(Path("y.cdx"));
+  EXPECT_EQ(cdx.substr(0, 8), "VjCD0100");
+  size_t documents = 0;
+  for (size_t at = cdx.find("VjCD0100"); at != std::string::npos; at = cdx.find("VjCD0100", at + 1)) ++documents;
+  EXPECT_EQ(documents, 3u);
   EXPECT_EQ(Names(Path("y.cdx")), names);
+}
+
+// A molecule of more than 999 atoms does not fit a V2000 table: its SD
+// record is V3000, written whole without a warning.
+TEST_F(Program, LargeMoleculesAreWrittenAsV3000Records) {
+  const std::string smi = Write("in.smi", std::string(1000, 'C') + " chain\nCCO ethanol\n");
+  const ToolResult r = RunOn({"-out", "y.sdf"}, smi);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = Lines(ReadFile(Path("y.sdf")));
+  ASSERT_GT(lines.size(), 6u);
+  EXPECT_EQ(lines[3], "  0  0  0     0  0            999 V3000");
+  EXPECT_EQ(lines[5], "M  V30 COUNTS 1000 999 0 0 0");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "$$$$"), 2);
+  // The small molecule after it stays V2000.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  3  2  0     0  0  0  0  0  0999 V2000"), lines.end());
 }
 
 // Molecules without stereo elements whose types carry their hydrogens and

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -1185,14 +1186,26 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
             "[Na+].[Cl-] salt\n");
   ToolResult r = RunOn({"-out", Path("y.pdb")}, input);
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  std::vector<std::string> records(1);
-  for (const std::string& line : Lines(ReadFile(Path("y.pdb")))) {
-    records.back() += line + "\n";
-    if (line == "END") records.emplace_back();
+  // Several molecules: a MODEL block each, one END for the file.
+  std::vector<std::string> records;
+  std::vector<std::string> lines = Lines(ReadFile(Path("y.pdb")));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "END");
+  lines.pop_back();
+  for (const std::string& line : lines) {
+    if (line.rfind("MODEL ", 0) == 0) {
+      EXPECT_EQ(line, "MODEL     " + std::string(3, ' ') + std::to_string(records.size() + 1));
+      records.emplace_back();
+    } else if (line != "ENDMDL") {
+      ASSERT_FALSE(records.empty()) << line;
+      records.back() += line + "\n";
+    }
   }
-  ASSERT_EQ(records.size(), 4u) << ReadFile(Path("y.pdb"));
-  EXPECT_EQ(records.back(), "");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ENDMDL"), 3);
+  ASSERT_EQ(records.size(), 3u) << ReadFile(Path("y.pdb"));
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(records[i].rfind("COMPND    ", 0), 0u) << records[i];
+  // Read back molecule by molecule.
+  EXPECT_EQ(Lines(RunOn({}, Path("y.pdb")).out).size(), 3u);
   EXPECT_NE(records[0].find("GOL"), std::string::npos) << records[0];
   EXPECT_NE(records[2].find(" CL "), std::string::npos) << records[2];
   // Residues and side-chain atoms of the peptide take their PDB names.
@@ -1206,11 +1219,24 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
   EXPECT_EQ(fasta[0].rfind(">IdA ", 0), 0u);
   EXPECT_EQ(fasta[1], "FSG");
 
+  // MOPAC decks carry nothing but coordinates: molecules read from SMILES
+  // have none and are reported by name, those of a 3D file are written.
   r = RunOn({"-out", Path("y.mopac")}, input);
   EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> smilesNames = Names(input);
+  ASSERT_EQ(smilesNames.size(), 3u);
+  std::string expected;
+  for (const std::string& name : smilesNames)
+    expected += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in MOPAC format.\n";
+  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(ReadFile(Path("y.mopac")), "");
+  const std::string models = vk_test_support::TestDataPath("multi/two-models.pdb");
+  r = RunOn({"-out", Path("z.mopac")}, models);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
   unsigned decks = 0;
-  for (const std::string& line : Lines(ReadFile(Path("y.mopac")))) decks += line == "AM1";
-  EXPECT_EQ(decks, 3u);
+  for (const std::string& line : Lines(ReadFile(Path("z.mopac")))) decks += line == "AM1";
+  EXPECT_EQ(decks, 2u);
 
   const std::vector<std::string> names = Names(Write("two.fasta", ">a\nGA\n>b\nG\n"));
   ASSERT_EQ(names.size(), 2u);
@@ -1273,20 +1299,36 @@ TEST_F(Program, TriposXYZAndFormulaFiles) {
                                 "c1ccncc1\nOC(=O)CCl\nCCN(CC)CC\n");
   const std::vector<std::string> names = Names(smi);
   ASSERT_EQ(names.size(), 8u);
-  for (const char* out : {"y.mol2", "y.xyz"}) {
-    const ToolResult written = RunOn({"-out", out}, smi);
-    EXPECT_EQ(written.exitCode, 0) << out;
-    EXPECT_EQ(written.err, "") << out;
-    if (std::string(out) == "y.xyz") continue;
-    EXPECT_EQ(Names(Path(out)), names) << out;
-  }
-  // One XYZ record per molecule: a count line, a title, that many atoms.
-  const std::vector<std::string> xyz = Lines(ReadFile(Path("y.xyz")));
+  const ToolResult mol2 = RunOn({"-out", "y.mol2"}, smi);
+  EXPECT_EQ(mol2.exitCode, 0);
+  EXPECT_EQ(mol2.err, "");
+  EXPECT_EQ(Names(Path("y.mol2")), names);
+  EXPECT_EQ(Lines(ReadFile(Path("y.mol2")))[1], names[0]);
+
+  // XYZ records carry nothing but coordinates: molecules read from SMILES
+  // have none, and each is reported by name instead of being written at
+  // the origin, which nothing could read back.
+  const ToolResult flat = RunOn({"-out", "y.xyz"}, smi);
+  EXPECT_EQ(flat.exitCode, 0);
+  std::string expected;
+  for (const std::string& name : names)
+    expected += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in XYZ format.\n";
+  EXPECT_EQ(flat.err, expected);
+  EXPECT_EQ(ReadFile(Path("y.xyz")), "");
+  // Molecules with coordinates: one XYZ record each (a count line, a title,
+  // that many atoms), which read back to the same names.
+  const std::string models = vk_test_support::TestDataPath("multi/two-models.pdb");
+  const std::vector<std::string> modelNames = Names(models);
+  ASSERT_EQ(modelNames.size(), 2u);
+  const ToolResult placed = RunOn({"-out", "z.xyz"}, models);
+  EXPECT_EQ(placed.exitCode, 0);
+  EXPECT_EQ(placed.err, "");
+  const std::vector<std::string> xyz = Lines(ReadFile(Path("z.xyz")));
   size_t records = 0;
   for (size_t at = 0; at < xyz.size(); ++records) at += 2 + std::stoul(xyz[at]);
-  EXPECT_EQ(records, names.size());
-  EXPECT_EQ(xyz[1], names[0]);
-  EXPECT_EQ(Lines(ReadFile(Path("y.mol2")))[1], names[0]);
+  EXPECT_EQ(records, 2u);
+  EXPECT_EQ(xyz[1], modelNames[0]);
+  EXPECT_EQ(Names(Path("z.xyz")), modelNames);
 
   const ToolResult formula = RunOn({"-out", "y.mf"}, smi);
   EXPECT_EQ(formula.exitCode, 0);
@@ -1297,17 +1339,38 @@ TEST_F(Program, TriposXYZAndFormulaFiles) {
   EXPECT_EQ(lines[5], "C5H5N " + names[5]);
 }
 
-// A one-molecule SMILES input written as CDX names the same when read back.
-// The file holds all-zero positions, so the molecule has no stereo elements.
-TEST_F(Program, CDXOutputReadsBackToTheSameName) {
-  const std::string smi = Write("in.smi", "OC(=O)c1ccccc1OC(C)=O aspirin\n");
+// SMILES input written as CDX names the same when read back, one document
+// per molecule, every one of them. The file holds all-zero positions, so the
+// molecules have no stereo elements.
+TEST_F(Program, CDXOutputReadsBackToTheSameNames) {
+  const std::string smi = Write("in.smi", "OC(=O)c1ccccc1OC(C)=O aspirin\nCCO ethanol\nc1ccncc1\n");
   const std::vector<std::string> names = Names(smi);
-  ASSERT_EQ(names.size(), 1u);
+  ASSERT_EQ(names.size(), 3u);
   const ToolResult r = Run({"-nobanner", "-out", "y.cdx", smi});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(ReadFile(Path("y.cdx")).substr(0, 8), "VjCD0100");
+  const std::string cdx = ReadFile(Path("y.cdx"));
+  EXPECT_EQ(cdx.substr(0, 8), "VjCD0100");
+  size_t documents = 0;
+  for (size_t at = cdx.find("VjCD0100"); at != std::string::npos; at = cdx.find("VjCD0100", at + 1)) ++documents;
+  EXPECT_EQ(documents, 3u);
   EXPECT_EQ(Names(Path("y.cdx")), names);
+}
+
+// A molecule of more than 999 atoms does not fit a V2000 table: its SD
+// record is V3000, written whole without a warning.
+TEST_F(Program, LargeMoleculesAreWrittenAsV3000Records) {
+  const std::string smi = Write("in.smi", std::string(1000, 'C') + " chain\nCCO ethanol\n");
+  const ToolResult r = RunOn({"-out", "y.sdf"}, smi);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = Lines(ReadFile(Path("y.sdf")));
+  ASSERT_GT(lines.size(), 6u);
+  EXPECT_EQ(lines[3], "  0  0  0     0  0            999 V3000");
+  EXPECT_EQ(lines[5], "M  V30 COUNTS 1000 999 0 0 0");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "$$$$"), 2);
+  // The small molecule after it stays V2000.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  3  2  0     0  0  0  0  0  0999 V2000"), lines.end());
 }
 
 // Molecules without stereo elements whose types carry their hydrogens and

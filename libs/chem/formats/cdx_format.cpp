@@ -704,7 +704,11 @@ bool ZQReadCDXMol(zqmolistream& in, ZQMolBase& mol) {
   if (!stream) return false;
   CDXReader reader(in, *stream, mol);
   const bool ok = reader.Read();
-  in.close();
+  // The writer puts each molecule in a document of its own, one after the
+  // other: a document header right after this document starts the next
+  // record. Anything else (the end of the data, trailing bytes, a document
+  // that could not be read) ends the input.
+  if (!ok || stream->PeekByte() != kHeader[0]) in.close();
   return ok;
 }
 

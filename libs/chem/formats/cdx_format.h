@@ -1,8 +1,10 @@
 #pragma once
 // Binary CDX drawing documents (format 19). A document holds one molecule:
-// the reader merges every fragment of the document into one molecule and
-// then closes the input stream, so a second read of the same stream finds
-// nothing. The writer produces one page holding one fragment.
+// the reader merges every fragment of the document into one molecule. The
+// writer produces one page holding one fragment, and a document per
+// molecule, one after the other, when several are written; the reader reads
+// such a file document by document and closes the input stream after the
+// last, so a further read finds nothing.
 //
 // The file is a 28-byte header followed by items, all numbers
 // little-endian: a 16-bit tag; tag 0 ends the current object, a tag with bit
@@ -18,8 +20,8 @@ class zqmolostream;
 // Objects nested deeper than this fail the read.
 inline constexpr int ZQCDXNestingLimit = 256;
 
-// False when the stream has no format or is at its end; else the document,
-// after which the stream is closed. Atoms whose hydrogen count the file does
+// False when the stream has no format or is at its end; else one document,
+// after which the stream is closed unless another document follows. Atoms whose hydrogen count the file does
 // not give get the MDL valence count; stereo comes from wedges and from the
 // coordinates of double bonds.
 bool ZQReadCDXMol(zqmolistream& in, ZQMolBase& mol);

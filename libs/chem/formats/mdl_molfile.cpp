@@ -919,6 +919,9 @@ void AppendV2000(std::string& text, ZQMolBase& mol, unsigned flags) {
   text += "M  END\n";
 }
 
+// The largest atom or bond count a V2000 table can hold.
+constexpr unsigned kV2000Limit = 999;
+
 void AppendV3000(std::string& text, ZQMolBase& mol) {
   text += "  0  0  0     0  0            999 V3000\n";
   unsigned atoms = 0, bonds = 0;
@@ -988,7 +991,9 @@ void ZQAppendMDLMol(std::string& text, ZQMolBase& mol, unsigned flags) {
   Appendf(text, "  -ROVeza-%02d%02d%02d%02d%02d%cD\n", local.tm_mon + 1, local.tm_mday, local.tm_year % 100,
           local.tm_hour, local.tm_min, mol.GetDimension() >= 3 ? '3' : '2');
   AppendSingleLine(text, ZQGetMolComment(mol), std::string::npos);
-  if (flags & 8) AppendV3000(text, mol);
+  // The V2000 counts line and atom numbers have three digits: a larger
+  // molecule is written as a V3000 table, whose numbers have no width.
+  if ((flags & 8) || mol.AtomCount() > kV2000Limit || mol.BondCount() > kV2000Limit) AppendV3000(text, mol);
   else AppendV2000(text, mol, flags);
 }
 

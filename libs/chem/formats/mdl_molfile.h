@@ -1,7 +1,7 @@
 #pragma once
 // MDL molfiles: the V2000 connection-table reader behind MDL Mol, SD and RD
 // files (one record per call), and the molfile writer (V2000, or V3000 on
-// request). Columns are counted from 1.
+// request and for molecules too large for V2000). Columns are counted from 1.
 
 #include <cstddef>
 #include <string>
@@ -39,7 +39,8 @@ bool ZQReadMDLConnectionTable(ZQPlatform::zqistream& in, ZQMolBase& mol, const c
                               unsigned reactionPart, bool query);
 
 // Writes the molecule as a molfile (header, connection table, "M  END").
-// Flags: 1 CHG and RAD lines, 2 ISO lines, 4 RGP lines, 8 V3000.
+// Flags: 1 CHG and RAD lines, 2 ISO lines, 4 RGP lines, 8 V3000. A molecule
+// of more than 999 atoms or bonds is written as V3000 whatever the flags.
 void ZQWriteMDLMol(zqmolostream& out, ZQMolBase& mol, unsigned flags);
 void ZQWriteMDLMol(ZQPlatform::zqostream& out, ZQMolBase& mol, unsigned flags);
 // The molfile appended to text.

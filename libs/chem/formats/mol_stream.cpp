@@ -316,6 +316,7 @@ zqmolostream::zqmolostream(zqostream* stream, bool owns)
 zqmolostream::zqmolostream(const char* path) : zqmolostream() { open(path); }
 
 zqmolostream::~zqmolostream() {
+  WriteHeld();
   Flush();
   FinishGzip();
   if (m_ownsBase) delete m_base;
@@ -357,6 +358,16 @@ void zqmolostream::FinishGzip() {
   if (m_base) NoteFlushResult(m_base->Flush());
 }
 
+void zqmolostream::WriteHeld() {
+  if (!m_held) return;
+  const std::unique_ptr<HeldOutput> held = std::move(m_held);
+  if (m_openFailed) return;
+  if (zqostream* active = GetActiveStream()) {
+    *active << held->FinalText();
+    NoteFlushResult(active->Flush());
+  }
+}
+
 void zqmolostream::EndLine() {
   zqostream* active = GetActiveStream();
   if (!active || m_openFailed) return;
@@ -374,7 +385,9 @@ bool zqmolostream::Flush() {
 }
 
 bool zqmolostream::open(const char* path) {
-  // A gzip member under way belongs to the old file: complete it there.
+  // Held text and a gzip member under way belong to the old file: complete
+  // them there.
+  WriteHeld();
   Flush();
   FinishGzip();
   unsigned format = ZQFormatSmiles;
@@ -418,6 +431,7 @@ bool zqmolostream::open(const char* path) {
 
 bool zqmolostream::SetFormat(unsigned format) {
   if (!ZQCheckOutputFormat(format)) return false;
+  if (format != m_format) WriteHeld();
   m_format = format;
   return true;
 }
@@ -429,6 +443,7 @@ bool zqmolostream::SetFlavor(unsigned format, int flavor) {
 }
 
 void zqmolostream::close() {
+  WriteHeld();
   Flush();
   FinishGzip();
   m_gzip = false;
@@ -441,6 +456,7 @@ void zqmolostream::close() {
 }
 
 bool zqmolostream::SetGzip(bool on, zqostream* stream, bool owns) {
+  WriteHeld();
   if (stream) {
     FinishGzip();
     ReplaceBase(stream, owns);
@@ -467,6 +483,7 @@ bool zqmolostream::openstring(const char* text) {
 }
 
 bool zqmolostream::openstring(const void* data, uint32_t length) {
+  WriteHeld();
   Flush();
   FinishGzip();
   ReplaceBase(m_string, false);
@@ -486,6 +503,7 @@ bool zqmolostream::openstring(const void* data, uint32_t length) {
 }
 
 std::string zqmolostream::GetString() {
+  WriteHeld();
   if (m_base != m_string) {
     if (!m_gzip)
       ZQGlobalErrorHandler.Warning(

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/stream.h"
@@ -218,6 +219,24 @@ class zqmolostream : public zqmolstreambase {
   // so that the stream's owner sees the output as incomplete.
   void MarkWriteFailed() { m_writeFailed = true; }
 
+  // Output that a writer holds back until it knows what follows it: a
+  // format whose first record is written one way when it stays alone and
+  // another way when more follow (PDB models). The writer takes it back at
+  // its next record; when the output ends with it still held (close, open,
+  // openstring, GetString, a change of format or of the gzip layer,
+  // destruction), its text is written out as it is.
+  class HeldOutput {
+   public:
+    virtual ~HeldOutput() = default;
+    // The text that ends the output when nothing more is written.
+    virtual std::string FinalText() const = 0;
+  };
+  void Hold(std::unique_ptr<HeldOutput> held) { m_held = std::move(held); }
+  HeldOutput* GetHeld() const { return m_held.get(); }
+  std::unique_ptr<HeldOutput> TakeHeld() { return std::move(m_held); }
+  // Writes out the held text, if any, and drops it.
+  void WriteHeld();
+
  private:
   void ReplaceBase(ZQPlatform::zqostream* stream, bool owns);
   void SetDefaultFlavors();
@@ -235,6 +254,7 @@ class zqmolostream : public zqmolstreambase {
   bool m_writeFailed = false;
   // The last open failed: nothing is flushed or reported until the next one.
   bool m_openFailed = false;
+  std::unique_ptr<HeldOutput> m_held;
 };
 
 }  // namespace ROVeza

@@ -112,13 +112,8 @@ void WritePDBRoute(zqmolostream& out, ZQMolBase& mol, int flavor) {
 
 }  // namespace
 
-unsigned ZQCheckAtomLimit(unsigned format, int flavor, const ZQMolBase& mol) {
+unsigned ZQCheckAtomLimit(unsigned format, const ZQMolBase& mol) {
   const unsigned atoms = mol.AtomCount();
-  if ((format == ZQFormatMDLMol || format == ZQFormatSDF) && atoms >= 1000 && !(flavor & 0x8)) {
-    ZQGlobalErrorHandler.Warning("Molecule \"%s\" has too many atoms (%d) for SDF format.", mol.GetTitle(),
-                                 static_cast<int>(atoms));
-    return ZQWriteAtomLimit;
-  }
   if (format == ZQFormatPDB && atoms >= 100000) {
     ZQGlobalErrorHandler.Warning("Molecule \"%s\" has too many atoms (%d) for PDB format.", mol.GetTitle(),
                                  static_cast<int>(atoms));
@@ -181,7 +176,7 @@ unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase& mol) {
       ZQGlobalErrorHandler.Error(std::string("Output molecule format not correctly defined."));
       break;
   }
-  return ZQCheckAtomLimit(format, format == ZQFormatMOPAC ? (flavor & 3) : flavor, mol);
+  return ZQCheckAtomLimit(format, mol);
 }
 
 unsigned ZQStreamWriteMol(zqmolostream& out, ZQMolBase* mol) {
@@ -209,7 +204,6 @@ unsigned ZQStreamWriteMol(zqmolostream& out, const ZQGraphMol& mol) {
 
 unsigned ZQStreamWriteMCMol(zqmolostream& out, ZQMCMolBase& mc) {
   const unsigned format = out.GetFormat();
-  const int flavor = out.GetFlavor(format);
   if (mc.CountOf(3) == 0) return ZQStreamWriteMol(out, static_cast<ZQMolBase&>(mc));
   if (!ZQIsWritableFormat(format)) {
     ZQGlobalErrorHandler.Warning("Format %s was not writable", ZQFormatName(format).c_str());
@@ -222,7 +216,7 @@ unsigned ZQStreamWriteMCMol(zqmolostream& out, ZQMCMolBase& mc) {
     case ZQFormatMolFormula:
     case ZQFormatFASTA:
       ZQStreamWriteMol(out, static_cast<ZQMolBase&>(mc));
-      return ZQCheckAtomLimit(format, flavor, mc);
+      return ZQCheckAtomLimit(format, mc);
     case ZQFormatBinaryV2:
       return WriteBinaryRecord(out, static_cast<const ZQMCMolBase&>(mc), &ZQBWriteMCMolRecord)
                  ? ZQWriteSuccess
@@ -250,7 +244,7 @@ unsigned ZQStreamWriteMCMol(zqmolostream& out, ZQMCMolBase& mc) {
     }
   }
   ZQSetMolComment(mc, keptComment);
-  return ZQCheckAtomLimit(format, flavor, mc);
+  return ZQCheckAtomLimit(format, mc);
 }
 
 unsigned ZQStreamWriteMCMol(zqmolostream& out, const ZQMCMolBase& mc) {

@@ -33,8 +33,9 @@ unsigned ZQStreamWriteMCMol(zqmolostream& out, const ZQMCMolBase& mc);
 // A constant ZQMol handle: its molecule through ZQStreamWriteMCMol.
 unsigned ZQStreamWriteMol(zqmolostream& out, const ZQMol& mol);
 
-// SDF and MDL (2, 9): 1000 atoms or more without flavor bit 0x8; PDB (3):
-// 100000 atoms or more. Warns and gives 12; otherwise 0.
-unsigned ZQCheckAtomLimit(unsigned format, int flavor, const ZQMolBase& mol);
+// PDB (3): 100000 atoms or more, which five-digit serial numbers cannot
+// tell apart. Warns and gives 12; otherwise 0. (SDF and MDL records of
+// that size are written as V3000 and have no limit.)
+unsigned ZQCheckAtomLimit(unsigned format, const ZQMolBase& mol);
 
 }  // namespace ROVeza

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol_comment.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/smiles_format.h"
+#include "chem/formats/xyz_format.h"
 #include "chem/geometry/internal_coords.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/mol_base.h"
@@ -30,7 +32,8 @@ void WriteLine(zqmolostream& out, const std::string& text) {
 
 }  // namespace
 
-void ZQWriteMOPACMol(zqmolostream& out, const ZQMolBase& mol, unsigned options) {
+bool ZQWriteMOPACMol(zqmolostream& out, const ZQMolBase& mol, unsigned options) {
+  if (!ZQCanWriteCoordinatesOnly(mol, ZQFormatMOPAC)) return false;
   const bool cartesian = (options & 0x1) != 0;
   std::vector<const ZQAtomBase*> atoms;
   bool anyPartial = false;
@@ -81,6 +84,7 @@ void ZQWriteMOPACMol(zqmolostream& out, const ZQMolBase& mol, unsigned options) 
     ++position;
   }
   WriteLine(out, "");
+  return true;
 }
 
 }  // namespace ROVeza

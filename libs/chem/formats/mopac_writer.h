@@ -9,7 +9,8 @@ class zqmolostream;
 
 // Options: 0x1 Cartesian coordinates (otherwise internal coordinates
 // against the three previous atoms); 0x2 a partial-charge column when some
-// atom has a non-zero partial charge.
-void ZQWriteMOPACMol(zqmolostream& out, const ZQMolBase& mol, unsigned options);
+// atom has a non-zero partial charge. A molecule without coordinates is
+// reported and not written (ZQCanWriteCoordinatesOnly): false.
+bool ZQWriteMOPACMol(zqmolostream& out, const ZQMolBase& mol, unsigned options);
 
 }  // namespace ROVeza

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -448,21 +449,27 @@ void AppendCoordinate(std::string& out, double v) {
   }
 }
 
+constexpr const char* kModelLine = "MODEL     %4d";
+
+// One molecule's lines up to the closing line. With ownModels clear, the
+// MODEL and ENDMDL lines of the molecule's residue records are left out:
+// the molecule then goes into a model block of its own in a file of
+// several molecules, and model blocks do not nest.
 class PDBWriter {
  public:
-  PDBWriter(zqmolostream& out, ZQMolBase& mol, unsigned flags)
-      : m_out(out), m_mol(mol), m_flags(flags & 0x1ff) {}
+  PDBWriter(ZQMolBase& mol, unsigned flags, bool ownModels)
+      : m_mol(mol), m_flags(flags & 0x1ff), m_ownModels(ownModels) {}
 
-  void Write() {
+  std::string& Body() {
     Header();
     Atoms();
     if (m_flags & (ZQPDBWriteAllBonds | ZQPDBWriteMultipleBonds | ZQPDBWriteHetatmBonds)) Conects();
-    Put(m_flags & ZQPDBWriteTerAtEnd ? "TER" : "END");
-    if (ZQPlatform::zqostream* stream = m_out.GetActiveStream()) {
-      *stream << m_text;
-      m_out.Flush();
-    }
+    return m_text;
   }
+  // The line that ends the file.
+  const char* Closing() const { return m_flags & ZQPDBWriteTerAtEnd ? "TER\n" : "END\n"; }
+  // Whether the body holds MODEL or ENDMDL lines of the molecule's own.
+  bool WroteModelLines() const { return m_wroteModelLines; }
 
  private:
   // Lines are gathered and written as one text, then flushed.
@@ -530,11 +537,12 @@ class PDBWriter {
         const ZQResidue& r = ZQResidueOfAtom(atom);
         if (!first && previousHad && previous.fragmentNumber != r.fragmentNumber) Ter(previous);
         if (previous.modelNumber != r.modelNumber) {
-          if (!first && previous.modelNumber != 0) Put("ENDMDL");
-          if (r.modelNumber != 0) {
+          if (!first && previous.modelNumber != 0) EndModel();
+          if (r.modelNumber != 0 && m_ownModels) {
             std::string model;
-            ZQAppendFormat(model, "MODEL     %4d", r.modelNumber);
+            ZQAppendFormat(model, kModelLine, r.modelNumber);
             Put(model);
+            m_wroteModelLines = true;
           }
         }
         previous = r;
@@ -561,7 +569,7 @@ class PDBWriter {
       } else {
         if (previousHad) {
           Ter(previous);
-          if (previous.modelNumber != 0) Put("ENDMDL");
+          if (previous.modelNumber != 0) EndModel();
         }
         ++running;
         ZQAppendFormat(line, "ATOM  %5d %-4s UNL     1    %8.3f%8.3f%8.3f", running, atomName.c_str(),
@@ -591,8 +599,14 @@ class PDBWriter {
     }
     if (previousHad) {
       Ter(previous);
-      if (previous.modelNumber != 0) Put("ENDMDL");
+      if (previous.modelNumber != 0) EndModel();
     }
+  }
+
+  void EndModel() {
+    if (!m_ownModels) return;
+    Put("ENDMDL");
+    m_wroteModelLines = true;
   }
 
   int SerialOf(const ZQAtomBase& atom) const {
@@ -637,17 +651,67 @@ class PDBWriter {
     }
   }
 
-  zqmolostream& m_out;
   ZQMolBase& m_mol;
   const unsigned m_flags;
+  const bool m_ownModels;
+  bool m_wroteModelLines = false;
   std::vector<int> m_serial;
   std::string m_text;
 };
 
+// What the PDB writer holds back on its output stream. After the first
+// molecule: its lines, until it is known whether another molecule follows
+// (then they go into a model block) or not (then they are written alone).
+// After more: the closing line of the file.
+class HeldPDB : public zqmolostream::HeldOutput {
+ public:
+  std::string FinalText() const override { return models == 1 ? alone + closing : closing; }
+
+  // The first molecule's lines as written alone and, when they differ (the
+  // molecule has model lines of its own), its lines for a model block.
+  std::string alone;
+  std::string inModel;
+  std::string closing;
+  int models = 0;
+};
+
+void AppendModel(std::string& text, int number, const std::string& body) {
+  ZQAppendFormat(text, kModelLine, number);
+  text += '\n';
+  text += body;
+  text += "ENDMDL\n";
+}
+
 }  // namespace
 
 void ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
-  PDBWriter(out, mol, flags).Write();
+  auto* held = dynamic_cast<HeldPDB*>(out.GetHeld());
+  if (!held) {
+    out.WriteHeld();
+    auto first = std::make_unique<HeldPDB>();
+    PDBWriter writer(mol, flags, true);
+    first->alone = std::move(writer.Body());
+    if (writer.WroteModelLines()) first->inModel = std::move(PDBWriter(mol, flags, false).Body());
+    first->closing = writer.Closing();
+    first->models = 1;
+    out.Hold(std::move(first));
+    return;
+  }
+  // A second molecule: the output becomes one of model blocks, numbered
+  // from 1, closed by a single closing line.
+  std::string text;
+  if (held->models == 1) {
+    AppendModel(text, 1, held->inModel.empty() ? held->alone : held->inModel);
+    std::string().swap(held->alone);
+    std::string().swap(held->inModel);
+  }
+  PDBWriter writer(mol, flags, false);
+  AppendModel(text, ++held->models, writer.Body());
+  held->closing = writer.Closing();
+  if (ZQPlatform::zqostream* stream = out.GetActiveStream()) {
+    *stream << text;
+    out.Flush();
+  }
 }
 
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags) {

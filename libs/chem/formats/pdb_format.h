@@ -39,7 +39,12 @@ enum : unsigned {
 // false but may leave a title and header pairs.
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags);
 // Writes the molecule as one PDB record; the atoms are written in the
-// molecule's order with the serial numbers of their residue records.
+// molecule's order with the serial numbers of their residue records. A
+// molecule alone on its stream is one record closed by "END" (or "TER");
+// when a second follows, every molecule goes into a "MODEL n" ... "ENDMDL"
+// block (n from 1, the molecules' own model lines left out) and a single
+// closing line ends the output. The first record is therefore held on the
+// stream until the next molecule or the end of the output.
 void ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags);
 
 }  // namespace ROVeza

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
+#include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/perceive/element_table.h"
 #include "platform/stream.h"
+#include "system/error_handler.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -100,7 +102,20 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
   return true;
 }
 
+bool ZQCanWriteCoordinatesOnly(const ZQMolBase& mol, unsigned format) {
+  if (mol.AtomCount() < 2) return true;
+  double xyz[3];
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    mol.GetCoords(&*a, xyz);
+    if (xyz[0] != 0.0 || xyz[1] != 0.0 || xyz[2] != 0.0) return true;
+  }
+  ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has no coordinates and is not written in %s format.",
+                                         mol.GetTitle(), ZQFormatName(format).c_str());
+  return false;
+}
+
 bool ZQWriteXYZMol(zqmolostream& out, const ZQMolBase& mol, bool charges, bool symbols) {
+  if (!ZQCanWriteCoordinatesOnly(mol, ZQFormatXYZ)) return false;
   bool anyCharge = false;
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd() && !anyCharge; ++a) anyCharge = a->GetPartialCharge() != 0.0;
   charges = charges && anyCharge;

@@ -17,8 +17,17 @@ inline constexpr unsigned ZQFormulaElementCount = 112;
 // bonds come from the flavor's perception.
 bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol);
 // Writes one record; charges only when some partial charge is not 0, element
-// symbols (else atomic numbers) when asked. Always true.
+// symbols (else atomic numbers) when asked. A molecule without coordinates
+// is not written (see below): false.
 bool ZQWriteXYZMol(zqmolostream& out, const ZQMolBase& mol, bool charges, bool symbols);
+
+// Whether the molecule can be written to a format that carries nothing but
+// coordinates (XYZ, MOPAC). A molecule of two or more atoms that all sit at
+// the origin, as every molecule read from a format without coordinates
+// does, cannot: nothing could recover its structure from such a record. It
+// is reported by title ("Molecule \"%s\" has no coordinates and is not
+// written in %s format.") and false is returned.
+bool ZQCanWriteCoordinatesOnly(const ZQMolBase& mol, unsigned format);
 
 // Hill order when there is carbon, else alphabetical, then the charge suffix:
 // C2H6O, C2H3O2-, O4S-2.

@@ -487,6 +487,59 @@ TEST(CDXReader, ASecondReadOfTheStreamFindsNothing) {
   EXPECT_FALSE(ZQReadCDXMol(in, mol));
 }
 
+// Several molecules written to one stream are one document each, one after
+// the other; the reader returns every document, in order, and then finds
+// nothing. Bytes after a document that do not start another are passed over.
+TEST(CDXReader, EveryDocumentOfAFileIsAMolecule) {
+  const struct {
+    const char* smiles;
+    const char* title;
+  } mols[] = {{"CCO", "ethanol"}, {"c1ccccc1O", "phenol"}, {"[NH4+]", ""}, {"OC(=O)CCl", "chloroacetic acid"}};
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  ASSERT_TRUE(out.SetFormat(ZQFormatCDX));
+  std::vector<std::string> expected;
+  for (const auto& m : mols) {
+    ZQDefaultMol mol = MolFromSmiles(m.smiles);
+    mol.SetTitle(m.title);
+    EXPECT_EQ(ZQStreamWriteMol(out, mol), ZQWriteSuccess);
+    expected.push_back(Canonical(mol));
+  }
+  const std::string bytes = out.GetString();
+  for (const std::string& tail : {std::string(), std::string(6, '\0'), std::string("trailing")}) {
+    zqmolistream in;
+    const std::string data = bytes + tail;
+    ASSERT_TRUE(in.openstring(data.data(), static_cast<uint32_t>(data.size())));
+    ASSERT_TRUE(in.SetFormat(ZQFormatCDX));
+    MessageCapture capture;
+    std::vector<std::string> read;
+    std::vector<std::string> titles;
+    for (ZQDefaultMol mol; ZQStreamReadMol(in, mol);) {
+      titles.push_back(mol.GetTitle());
+      read.push_back(Canonical(mol));
+    }
+    EXPECT_EQ(read, expected) << tail.size() << " trailing bytes";
+    EXPECT_EQ(titles, (std::vector<std::string>{"ethanol", "phenol", "", "chloroacetic acid"}));
+    EXPECT_EQ(capture.Take(), "");
+    EXPECT_EQ(in.GetBadRecordCount(), 0u);
+  }
+  // A damaged second document is reported, and the input ends there.
+  std::string damaged = bytes;
+  const size_t second = damaged.find("VjCD", 4);
+  ASSERT_NE(second, std::string::npos);
+  damaged[second + 1] = 'x';
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(damaged.data(), static_cast<uint32_t>(damaged.size())));
+  ASSERT_TRUE(in.SetFormat(ZQFormatCDX));
+  MessageCapture capture;
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), 3u);
+  EXPECT_FALSE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(in.GetBadRecordCount(), 1u);
+  EXPECT_NE(capture.Take().find("Incorrect CDX file magic number"), std::string::npos);
+}
+
 // ---------------------------------------------------------------------------
 // Round trips of real molecules
 

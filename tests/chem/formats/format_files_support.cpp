@@ -33,6 +33,14 @@ std::string WriteFormat(const ZQMolBase& mol, unsigned format) {
   return out.GetString();
 }
 
+std::string WriteFormat(const std::vector<ZQDefaultMol>& mols, unsigned format) {
+  zqmolostream out;
+  EXPECT_TRUE(out.openstring());
+  EXPECT_TRUE(out.SetFormat(format));
+  for (const ZQDefaultMol& mol : mols) EXPECT_EQ(ZQStreamWriteMol(out, static_cast<const ZQMolBase&>(mol)), 0u);
+  return out.GetString();
+}
+
 ZQDefaultMol MolFromSmiles(const char* smiles) {
   ZQDefaultMol mol;
   EXPECT_TRUE(ZQReadSmilesString(mol, smiles)) << smiles;

@@ -15,6 +15,8 @@ namespace vk_test_support {
 std::vector<ROVeza::ZQDefaultMol> ReadFormat(const std::string& bytes, unsigned format, unsigned* bad = nullptr);
 // The bytes the dispatch writes for the molecule in the format.
 std::string WriteFormat(const ROVeza::ZQMolBase& mol, unsigned format);
+// The bytes the dispatch writes for the molecules, in order, on one stream.
+std::string WriteFormat(const std::vector<ROVeza::ZQDefaultMol>& mols, unsigned format);
 // The molecule of a SMILES text (a test failure when it does not read).
 ROVeza::ZQDefaultMol MolFromSmiles(const char* smiles);
 std::vector<ROVeza::ZQAtomBase*> AtomsOf(const ROVeza::ZQMolBase& mol);

@@ -628,6 +628,53 @@ TEST(MDLWriter, BondOrderOfAtomNumbers) {
   EXPECT_EQ(lines[10], "  5  1  1  1  0  0  0");
 }
 
+// The V2000 counts line and atom numbers have three digits: a molecule of
+// more than 999 atoms or bonds is written as V3000 whatever the flags, and
+// the dispatch neither warns nor reports a limit.
+TEST(MDLWriter, MoleculesTooLargeForV2000AreWrittenAsV3000) {
+  const struct {
+    int atoms;
+    int extraBonds;  // ring closures on top of the chain's atoms - 1 bonds
+    bool v3000;
+  } cases[] = {{999, 0, false}, {999, 1, false}, {999, 2, true}, {1000, 0, true}};
+  for (const auto& c : cases) {
+    ZQDefaultMol mol;
+    mol.SetTitle("chain");
+    std::vector<ZQAtomBase*> atoms;
+    for (int i = 0; i < c.atoms; ++i) atoms.push_back(mol.NewAtom(6u));
+    for (size_t i = 1; i < atoms.size(); ++i) mol.NewBond(atoms[i - 1], atoms[i], 1);
+    for (size_t i = 0; i < static_cast<size_t>(c.extraBonds); ++i) mol.NewBond(atoms[i], atoms[i + 5], 1);
+    const int bonds = c.atoms - 1 + c.extraBonds;
+    const std::string label = std::to_string(c.atoms) + " atoms, " + std::to_string(bonds) + " bonds";
+    const auto lines = Lines(Written(mol, 0x7));
+    ASSERT_GT(lines.size(), 5u) << label;
+    if (!c.v3000) {
+      EXPECT_EQ(lines[3].substr(0, 6), std::to_string(c.atoms) + std::to_string(bonds)) << label;
+      EXPECT_EQ(lines[3].substr(34), "V2000") << label;
+      continue;
+    }
+    EXPECT_EQ(lines[3], "  0  0  0     0  0            999 V3000") << label;
+    EXPECT_EQ(lines[5], "M  V30 COUNTS " + std::to_string(c.atoms) + " " + std::to_string(bonds) + " 0 0 0") << label;
+    EXPECT_EQ(lines[6 + c.atoms + 1], "M  V30 END ATOM") << label;
+    EXPECT_EQ(lines[6 + c.atoms + 3], "M  V30 1 1 1 2") << label;
+    EXPECT_EQ(lines[6 + c.atoms + 3 + bonds - 1], "M  V30 " + std::to_string(bonds) + " 1 " +
+                                                       std::to_string(c.extraBonds ? 2 : c.atoms - 1) + " " +
+                                                       std::to_string(c.extraBonds ? 7 : c.atoms))
+        << label;
+    EXPECT_EQ(lines.back(), "M  END") << label;
+
+    MessageCapture capture;
+    zqmolostream out;
+    ASSERT_TRUE(out.openstring());
+    ASSERT_TRUE(out.SetFormat(ZQFormatSDF));
+    EXPECT_EQ(ZQStreamWriteMol(out, mol), ZQWriteSuccess) << label;
+    const std::string sd = out.GetString();
+    EXPECT_EQ(capture.Take(), "") << label;
+    EXPECT_NE(sd.find("999 V3000\n"), std::string::npos) << label;
+    EXPECT_EQ(sd.substr(sd.size() - 5), "$$$$\n") << label;
+  }
+}
+
 TEST(MDLWriter, RoundTripThroughSDStreams) {
   const std::string text = vk_test_support::ReadTestData("sdf/rdkit-data/first_200.props.sdf");
   ASSERT_FALSE(text.empty());

@@ -542,15 +542,14 @@ TEST_F(MolStreams, AtomLimits) {
   big.SetTitle("big");
   for (int i = 0; i < 1000; ++i) big.NewAtom(6);
   MessageCapture capture;
-  EXPECT_EQ(ZQCheckAtomLimit(9, 0x17, big), 12u);
-  EXPECT_EQ(capture.Take(), "Warning: Molecule \"big\" has too many atoms (1000) for SDF format.\n");
-  EXPECT_EQ(ZQCheckAtomLimit(9, 0x1f, big), 0u);
-  EXPECT_EQ(ZQCheckAtomLimit(2, 0x17, big), 12u);
-  EXPECT_EQ(ZQCheckAtomLimit(3, 0, big), 0u);
-  EXPECT_EQ(ZQCheckAtomLimit(1, 0, big), 0u);
+  // SDF and MDL records of this size are written as V3000: no limit.
+  EXPECT_EQ(ZQCheckAtomLimit(9, big), 0u);
+  EXPECT_EQ(ZQCheckAtomLimit(2, big), 0u);
+  EXPECT_EQ(ZQCheckAtomLimit(3, big), 0u);
+  EXPECT_EQ(ZQCheckAtomLimit(1, big), 0u);
+  EXPECT_EQ(capture.Take(), "");
   for (int i = 1000; i < 100000; ++i) big.NewAtom(6);
-  capture.Take();
-  EXPECT_EQ(ZQCheckAtomLimit(3, 0, big), 12u);
+  EXPECT_EQ(ZQCheckAtomLimit(3, big), 12u);
   EXPECT_EQ(capture.Take(), "Warning: Molecule \"big\" has too many atoms (100000) for PDB format.\n");
 }
 

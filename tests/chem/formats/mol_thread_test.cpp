@@ -278,14 +278,15 @@ TEST(MolThreadStreams, WritesInQueueOrderAndGzipStringsAreWhole) {
   std::remove(path.c_str());
 
   // A molecule over the format's atom limit (result 12) queues nothing.
-  zqmolothread sd;
-  ASSERT_TRUE(sd.openstring());
-  ASSERT_TRUE(sd.SetFormat(ZQFormatSDF));
-  ZQDefaultMol big = MolFromSmiles(std::string(1000, 'C').c_str());
-  EXPECT_EQ(ZQThreadWriteMol(sd, big), 12u);
-  std::string sdText;
-  EXPECT_EQ(sd.GetString(sdText), "");
-  EXPECT_EQ(capture.Take(), "Warning: Molecule \"\" has too many atoms (1000) for SDF format.\n");
+  zqmolothread pdb;
+  ASSERT_TRUE(pdb.openstring());
+  ASSERT_TRUE(pdb.SetFormat(ZQFormatPDB));
+  ZQDefaultMol big;
+  for (int i = 0; i < 100000; ++i) big.NewAtom(6);
+  EXPECT_EQ(ZQThreadWriteMol(pdb, big), 12u);
+  std::string pdbText;
+  EXPECT_EQ(pdb.GetString(pdbText), "");
+  EXPECT_EQ(capture.Take(), "Warning: Molecule \"\" has too many atoms (100000) for PDB format.\n");
 }
 
 // Several threads read a real file: the same molecules as the plain stream

@@ -27,6 +27,7 @@
 #include "chem/perceive/element_table.h"
 #include "chem/perceive/neighbour_queries.h"
 #include "chem/perceive/residue_seam.h"
+#include "format_files_support.h"
 #include "support/test_data.h"
 #include "system/interface/message_capture.h"
 #include "system/iterator.h"
@@ -472,3 +473,72 @@ TEST(PDBFiles, CrlfAndGzipCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+using vk_test_support::ReadFormat;
+using vk_test_support::WriteFormat;
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A protein of thousands of atoms and bonds does not fit the three-digit
+// fields of a V2000 table: its SD record is a V3000 one, written whole and
+// without a warning.
+TEST(PDBFiles, ProteinWrittenToSDAsAV3000Record) {
+  MessageCapture capture;
+  const std::vector<ZQDefaultMol> mols = ReadFormat(File("6c83.pdb"), ZQFormatPDB);
+  ASSERT_EQ(mols.size(), 1u);
+  const ZQDefaultMol& protein = mols[0];
+  ASSERT_GT(protein.AtomCount(), 999u);
+  capture.Take();
+  const std::string sd = WriteFormat(mols, ZQFormatSDF);
+  EXPECT_EQ(capture.Take(), "");
+  const std::vector<std::string> lines = FileLines(sd);
+  ASSERT_GT(lines.size(), 6u);
+  EXPECT_EQ(lines[3], "  0  0  0     0  0            999 V3000");
+  const std::string atoms = std::to_string(protein.AtomCount());
+  const std::string bonds = std::to_string(protein.BondCount());
+  EXPECT_EQ(lines[5].rfind("M  V30 COUNTS " + atoms + " " + bonds + " ", 0), 0u) << lines[5];
+  // Every atom and bond has its line, numbered up to the counts.
+  const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line); };
+  const auto atomBlock = at("M  V30 BEGIN ATOM"), bondBlock = at("M  V30 BEGIN BOND");
+  ASSERT_NE(atomBlock, lines.end());
+  ASSERT_NE(bondBlock, lines.end());
+  EXPECT_EQ(at("M  V30 END ATOM") - atomBlock - 1, static_cast<long>(protein.AtomCount()));
+  EXPECT_EQ(at("M  V30 END BOND") - bondBlock - 1, static_cast<long>(protein.BondCount()));
+  EXPECT_EQ(at("M  V30 END BOND")[-1].rfind("M  V30 " + bonds + " ", 0), 0u);
+  EXPECT_EQ(lines.end()[-2], "M  END");
+  EXPECT_EQ(lines.back(), "$$$$");
+}
+
+// Two proteins in one PDB output: each in a MODEL block of its own, one END
+// for the file, and read back molecule by molecule with every atom.
+TEST(PDBFiles, SeveralProteinsInOneFileAreModels) {
+  std::vector<ZQDefaultMol> mols;
+  for (const char* name : {"5dpv.pdb", "6c83.pdb"}) {
+    const std::vector<ZQDefaultMol> one = ReadFormat(File(name), ZQFormatPDB);
+    ASSERT_EQ(one.size(), 1u) << name;
+    mols.push_back(one[0]);
+  }
+  const std::string pdb = WriteFormat(mols, ZQFormatPDB);
+  const std::vector<std::string> lines = FileLines(pdb);
+  ASSERT_GT(lines.size(), 4u);
+  EXPECT_EQ(lines.front(), "MODEL        1");
+  EXPECT_EQ(lines.back(), "END");
+  EXPECT_EQ(lines.end()[-2], "ENDMDL");
+  EXPECT_EQ(Count(pdb, "\nMODEL        2\n"), 1u);
+  EXPECT_EQ(Count(pdb, "ENDMDL\n"), 2u);
+  EXPECT_EQ(Count(pdb, "\nEND\n"), 1u);
+  const std::vector<ZQDefaultMol> back = ReadFormat(pdb, ZQFormatPDB);
+  ASSERT_EQ(back.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(back[i].AtomCount(), mols[i].AtomCount()) << i;
+    EXPECT_STREQ(back[i].GetTitle(), mols[i].GetTitle()) << i;
+  }
+}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "chem/model/residue.h"
 #include "system/interface/message_capture.h"
 #include "system/iterator.h"
+#include "format_files_support.h"
+#include "support/test_data.h"
 
 using namespace ROVeza;
 
@@ -573,9 +576,122 @@ TEST(PDBWriter, RoundTripOfASmallFile) {
   EXPECT_EQ(Atoms(second[0])[0]->FindBond(Atoms(second[0])[1])->GetOrder(), 2u);
 }
 
+// Several molecules on one stream: each in a MODEL block numbered from 1,
+// one closing line at the end; a molecule alone is written as before.
+TEST(PDBWriter, SeveralMoleculesBecomeModelBlocks) {
+  ZQDefaultMol a, b;
+  RecordAtom(a, 6, 1, " C1 ");
+  RecordAtom(b, 8, 5, " O1 ", 1, 0, true);
+  const std::string aAlone = Written(a, 0), bAlone = Written(b, 0);
+  ASSERT_EQ(aAlone.substr(aAlone.size() - 4), "END\n");
+  const std::string aBody = aAlone.substr(0, aAlone.size() - 4), bBody = bAlone.substr(0, bAlone.size() - 4);
+  const auto write = [](std::vector<ZQMolBase*> mols, unsigned flags) {
+    zqmolostream out;
+    EXPECT_TRUE(out.openstring());
+    for (ZQMolBase* mol : mols) ZQWritePDBMol(out, *mol, flags);
+    return out.GetString();
+  };
+  EXPECT_EQ(write({&a}, 0), aAlone);
+  EXPECT_EQ(write({&a, &b}, 0),
+            "MODEL        1\n" + aBody + "ENDMDL\nMODEL        2\n" + bBody + "ENDMDL\nEND\n");
+  EXPECT_EQ(write({&a, &b, &a}, 0), "MODEL        1\n" + aBody + "ENDMDL\nMODEL        2\n" + bBody +
+                                        "ENDMDL\nMODEL        3\n" + aBody + "ENDMDL\nEND\n");
+  // With the closing TER flag the file ends with TER, once.
+  const std::string ter = write({&a, &b}, ZQPDBWriteTerAtEnd);
+  EXPECT_EQ(ter.substr(ter.size() - 11), "ENDMDL\nTER\n");
+  EXPECT_EQ(Lines(ter).size(), Lines(write({&a, &b}, 0)).size());
+
+  // Molecules that carry model numbers of their own (one per model of a
+  // multi-model file): their own MODEL lines give way to the blocks, which
+  // do not nest, and the file reads back as the same molecules.
+  ZQDefaultMol m1, m2;
+  RecordAtom(m1, 6, 1, " C1 ", 1, 1);
+  RecordAtom(m2, 6, 1, " C1 ", 1, 2);
+  EXPECT_EQ(Lines(Written(m1, 0))[0], "MODEL        1");
+  const std::string models = write({&m1, &m2}, 0);
+  std::vector<std::string> kinds;
+  for (const std::string& line : Lines(models)) kinds.push_back(line.substr(0, 6));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"MODEL ", "ATOM  ", "TER   ", "ENDMDL", "MODEL ", "ATOM  ", "TER   ",
+                                             "ENDMDL", "END"}));
+  Mols back(ReadAll(models, 0x06));
+  ASSERT_GE(back.size(), 2u);
+  EXPECT_EQ(ZQResidueOfAtom(*Atoms(back[0])[0]).modelNumber, 1);
+  EXPECT_EQ(ZQResidueOfAtom(*Atoms(back[1])[0]).modelNumber, 2);
+  EXPECT_EQ(write({&back[0], &back[1]}, 0), models);
+}
+
+// The first molecule is held until the next one or the end of the output:
+// closing the stream, destroying it, changing its format or taking its
+// string writes it out, and a molecule of another format after it ends the
+// PDB output.
+TEST(PDBWriter, TheHeldRecordIsWrittenWhenTheOutputEnds) {
+  ZQDefaultMol a;
+  RecordAtom(a, 6, 1, " C1 ");
+  const std::string alone = Written(a, 0);
+  const std::string path = ::testing::TempDir() + "pdb_held_" + std::to_string(::getpid()) + ".pdb";
+  const auto fileText = [&] {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      char buffer[4096];
+      for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+      std::fclose(f);
+    }
+    return text;
+  };
+  {
+    zqmolostream out(path);
+    ZQWritePDBMol(out, a, 0);
+    out.close();
+    EXPECT_EQ(fileText(), alone);
+  }
+  {
+    zqmolostream out(path);
+    ZQWritePDBMol(out, a, 0);
+    ZQWritePDBMol(out, a, 0);
+  }
+  EXPECT_EQ(Lines(fileText()).back(), "END");
+  EXPECT_EQ(Lines(fileText())[0], "MODEL        1");
+  {
+    zqmolostream out(path);
+    ZQWritePDBMol(out, a, 0);
+    ASSERT_TRUE(out.SetFormat(ZQFormatSmiles));
+    EXPECT_EQ(fileText(), alone);
+  }
+  std::remove(path.c_str());
+}
+
 }  // namespace
 
 namespace {
+
+// A file of MODEL blocks written by another toolkit: one molecule per block,
+// each with its title, its atoms and its CONECT bonds; written back, the
+// molecules keep their blocks.
+TEST(PDBDispatch, ModelBlocksOfAnotherToolkitAreMolecules) {
+  unsigned bad = 0;
+  const std::vector<ZQDefaultMol> mols =
+      vk_test_support::ReadFormat(vk_test_support::ReadTestData("multi/two-models.pdb"), ZQFormatPDB, &bad);
+  ASSERT_EQ(mols.size(), 2u);
+  EXPECT_EQ(bad, 0u);
+  EXPECT_STREQ(mols[0].GetTitle(), "ethanol");
+  EXPECT_STREQ(mols[1].GetTitle(), "methylamine");
+  EXPECT_EQ(mols[0].AtomCount(), 9u);
+  EXPECT_EQ(mols[0].BondCount(), 8u);
+  EXPECT_EQ(mols[1].AtomCount(), 7u);
+  EXPECT_EQ(mols[1].BondCount(), 6u);
+
+  const std::string written = vk_test_support::WriteFormat(mols, ZQFormatPDB);
+  const std::vector<std::string> lines = Lines(written);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ENDMDL"), 2);
+  EXPECT_EQ(lines.back(), "END");
+  const std::vector<ZQDefaultMol> back = vk_test_support::ReadFormat(written, ZQFormatPDB);
+  ASSERT_EQ(back.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_STREQ(back[i].GetTitle(), mols[i].GetTitle());
+    EXPECT_EQ(back[i].AtomCount(), mols[i].AtomCount());
+    EXPECT_EQ(back[i].BondCount(), mols[i].BondCount());
+  }
+}
 
 // A flat alpha carbon with a short bond to a terminal CB, read with the
 // default flavor: geometry alone makes that bond double, but in an amino

@@ -249,7 +249,12 @@ TEST(RecordTokenizer, XYZRecords) {
   std::string file;
   std::vector<std::string> written;
   for (const char* smiles : {"CCO", "c1ccccc1", "[NH4+]", "O=C=O"}) {
-    written.push_back(WriteFormat(MolFromSmiles(smiles), ZQFormatXYZ));
+    // XYZ records are written only for molecules with coordinates.
+    ZQDefaultMol mol = MolFromSmiles(smiles);
+    float xyz[3] = {0, 0, 0};
+    for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a, xyz[0] += 1.5f)
+      mol.SetCoords(&*a, xyz);
+    written.push_back(WriteFormat(mol, ZQFormatXYZ));
     file += written.back();
   }
   EXPECT_EQ(Cut(file, ZQFormatXYZ), written);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "chem/formats/mol_reader.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/mol_writer.h"
+#include "chem/formats/mopac_writer.h"
 #include "chem/formats/xyz_writer_seam.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -132,6 +134,58 @@ TEST(XYZWriter, Lines) {
             "X      0.00000    0.00000    0.00000  0.000\n"
             "112    0.00000    0.00000    0.00000  0.000\n");
   EXPECT_EQ(ZQGetXYZWriter(), &ZQWriteXYZMol);
+}
+
+// Formats that carry nothing but coordinates (XYZ, MOPAC) refuse a
+// molecule of two or more atoms all at the origin, as read from SMILES:
+// reported by title, nothing written, and the next molecule is written. A
+// lone atom at the origin, or a molecule with one atom elsewhere, is fine.
+TEST(XYZWriter, MoleculesWithoutCoordinatesAreReportedAndPassedOver) {
+  ZQDefaultMol flat;
+  ASSERT_TRUE(ZQReadSmilesString(flat, "CCO"));
+  flat.SetTitle("ethanol");
+  ZQDefaultMol untitled;
+  ASSERT_TRUE(ZQReadSmilesString(untitled, "CN"));
+  ZQDefaultMol lone;
+  ASSERT_TRUE(ZQReadSmilesString(lone, "[Na+]"));
+  lone.SetTitle("sodium");
+  ZQDefaultMol placed = flat;
+  placed.SetTitle("placed");
+  const double away[3] = {0, 0, 1.43};
+  ZQAtomBase* last = nullptr;
+  for (AtomIter a(placed.IterAtoms()); !a.AtEnd(); ++a) last = &*a;
+  placed.SetCoords(last, away);
+  for (unsigned format : {ZQFormatXYZ, ZQFormatMOPAC}) {
+    const std::string name = ZQFormatName(format);
+    SCOPED_TRACE(name);
+    MessageCapture capture;
+    zqmolostream out;
+    ASSERT_TRUE(out.openstring());
+    ASSERT_TRUE(out.SetFormat(format));
+    for (ZQMolBase* mol : std::initializer_list<ZQMolBase*>{&flat, &lone, &untitled, &placed})
+      EXPECT_EQ(ZQStreamWriteMol(out, *mol), ZQWriteSuccess);
+    EXPECT_EQ(ZQStreamWriteMol(out, static_cast<const ZQMolBase&>(flat)), ZQWriteSuccess);
+    const std::string text = out.GetString();
+    EXPECT_EQ(capture.Take(), "Warning: Molecule \"ethanol\" has no coordinates and is not written in " + name +
+                                  " format.\nWarning: Molecule \"\" has no coordinates and is not written in " +
+                                  name + " format.\nWarning: Molecule \"ethanol\" has no coordinates and is not "
+                                  "written in " + name + " format.\n");
+    EXPECT_EQ(text.find("ethanol"), std::string::npos);
+    EXPECT_NE(text.find("sodium"), std::string::npos);
+    EXPECT_NE(text.find("placed"), std::string::npos);
+    EXPECT_FALSE(out.WriteFailed());
+  }
+  // The writer itself and the seam of the binary entries say no as well.
+  MessageCapture capture;
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  EXPECT_FALSE(ZQWriteXYZMol(out, flat, true, true));
+  EXPECT_FALSE(ZQCallXYZWriter(out, flat, true, true));
+  EXPECT_FALSE(ZQWriteMOPACMol(out, flat, 1));
+  EXPECT_TRUE(ZQWriteXYZMol(out, placed, true, true));
+  EXPECT_EQ(out.GetString().rfind("3\nplaced\n", 0), 0u);
+  const std::string warning = "Warning: Molecule \"ethanol\" has no coordinates and is not written in ";
+  EXPECT_EQ(capture.Take(), warning + "XYZ format.\n" + warning + "XYZ format.\n" + warning + "MOPAC format.\n");
 }
 
 // Molecules with depth: some atom off the z = 0 plane.

@@ -12,6 +12,7 @@
 #include "platform/stream.h"
 #include "platform/wrapper_stream.h"
 #include "system/error_handler.h"
+#include "system/muted_messages.h"
 
 namespace ROVeza {
 
@@ -132,7 +133,11 @@ std::string* ZQSDFTokenizer::NextRecord(ZQPlatform::zqistream& input) {
   }
   if (!r.scratch) r.scratch.reset(ZQNewMol());
   r.scratch->Clear();
-  ZQReadMDLMol(r.input, *r.scratch, nullptr);
+  {
+    // The record's reader reports on it again when it reads it.
+    ZQSystem::ZQMutedMessages muted;
+    ZQReadMDLMol(r.input, *r.scratch, nullptr);
+  }
   auto* record = new std::string;
   record->swap(r.next);
   *record += r.input.Take();

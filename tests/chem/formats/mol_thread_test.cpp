@@ -333,9 +333,13 @@ TEST(MolThreadStreams, StandardInputByDashOrExtension) {
 
 // The molecules of a file with their SD data, read by the plain stream or by
 // the given number of threads (sorted for more than one).
-std::vector<std::string> ToolLines(const std::string& path, const std::string& threads) {
-  std::vector<std::string> lines = SplitLines(RunTool("read '" + path + "' " + threads + " data"));
+// Their messages, sorted, go to `messages` when it is given.
+std::vector<std::string> ToolLines(const std::string& path, const std::string& threads,
+                                   std::vector<std::string>* messages = nullptr) {
+  std::string errors;
+  std::vector<std::string> lines = SplitLines(RunTool("read '" + path + "' " + threads + " data", &errors));
   if (threads != "plain" && threads != "1") std::sort(lines.begin(), lines.end());
+  if (messages) *messages = SortedMessages(errors);
   return lines;
 }
 
@@ -348,7 +352,8 @@ TEST(MolThreadStreams, EveryReaderGivesWhatThePlainReaderGives) {
   std::vector<std::string> paths = {TestDataPath("other-formats/dioxin.mol2"),
                                     TestDataPath("other-formats/3m11_AKI.pdb")};
   std::vector<std::string> made;
-  const std::string layouts = ReadTestData("threaded/sd-layouts.sdf");
+  // A V3000 record first: refused with a warning, which comes once.
+  const std::string layouts = ReadTestData("sdf/chemtool/v3000.mol") + "$$$$\n" + ReadTestData("threaded/sd-layouts.sdf");
   for (const char* ext : {".sdf", ".mol", ".rdf"}) {
     made.push_back(base + ext);
     std::ofstream(made.back()) << layouts;
@@ -369,19 +374,29 @@ TEST(MolThreadStreams, EveryReaderGivesWhatThePlainReaderGives) {
 
   MessageCapture capture;
   for (const std::string& path : paths) {
-    const std::vector<std::string> plain = ToolLines(path, "plain");
+    std::vector<std::string> plainMessages, messages;
+    const std::vector<std::string> plain = ToolLines(path, "plain", &plainMessages);
     EXPECT_FALSE(plain.empty()) << path;
     std::vector<std::string> sorted = plain;
     std::sort(sorted.begin(), sorted.end());
-    for (const char* threads : {"1", "2", "3", "8"})
-      EXPECT_EQ(ToolLines(path, threads), std::string(threads) == "1" ? plain : sorted) << path << " " << threads;
+    for (const char* threads : {"1", "2", "3", "8"}) {
+      EXPECT_EQ(ToolLines(path, threads, &messages), std::string(threads) == "1" ? plain : sorted)
+          << path << " " << threads;
+      EXPECT_EQ(messages, plainMessages) << path << " " << threads;
+    }
   }
   // What the plain reader makes of the SD layouts: a record without "$$$$"
   // keeps its data, the next one starts with the line after it (a title
   // longer than a line is cut), a value ends before a line starting with '$'
   // (the "$$$$" text line ends its record), and the record after an
   // overstated table is passed over with it.
-  const std::vector<std::string> sd = ToolLines(made.front(), "plain");
+  std::vector<std::string> sdMessages;
+  const std::vector<std::string> sd = ToolLines(made.front(), "plain", &sdMessages);
+  EXPECT_EQ(sdMessages, (std::vector<std::string>{
+                            "Warning: Error reading molecule \"L-Alanine\" in MDL SDF format.",
+                            "Warning: Error reading molecule \"overstated\" in MDL SDF format.",
+                            "Warning: Molecule \"L-Alanine\" has a V3000 connection table, which is not read.",
+                        }));
   const std::vector<std::string> expected = {
       "CCO ethanol <id>=1 <note>=two\\nlines",
       "N no separator <id>=2",

@@ -144,6 +144,10 @@ TEST(RecordTokenizer, SDRecordBoundaries) {
   ASSERT_EQ(plain.size(), 2u);
   EXPECT_EQ(plain[1].compare(0, 4, "\xEF\xBB\xBF" "b"), 0);
   EXPECT_EQ(ReadRecordsAlone(Cut(marked, 9), 9, &recordBad), plain);
+  // Cutting reads the records but reports nothing: their readers do.
+  MessageCapture capture;
+  EXPECT_EQ(Cut(ReadTestData("sdf/chemtool/v3000.mol") + "$$$$\n" + bare, 9).size(), 2u);
+  EXPECT_EQ(capture.Take(), "");
 }
 
 // Every SD and mol file, and the SD layouts that a record cutter can get

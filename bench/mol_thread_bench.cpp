@@ -1,7 +1,10 @@
 // Threaded reading: wehi10k.smi repeated to 1,000,000 molecules, read
 // through a zqmolithread by 1, 2 and 4 worker threads that each parse and
 // write canonical SMILES, against the plain stream doing the same on one
-// thread.
+// thread. The SD variants read first_200.props.sdf (NCI compounds with many
+// data items) repeated to 100,000 records: there the reader thread cuts
+// the records with the MDL reader itself, which bounds what more workers
+// can gain.
 //
 // Each worker makes and frees its molecule itself and reads to the end, so
 // the default per-thread memory-pool mode is enough, and that is what a
@@ -13,6 +16,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +34,8 @@ namespace {
 
 constexpr size_t kMolecules = 1000000;
 
+constexpr size_t kSDCopies = 500;
+
 const std::string& Input() {
   static const std::string text = [] {
     std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/wehi10k.smi");
@@ -43,11 +49,27 @@ const std::string& Input() {
   return text;
 }
 
+const std::string& SDInput() {
+  static const std::string text = [] {
+    std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/sdf/rdkit-data/first_200.props.sdf");
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all;
+    for (size_t i = 0; i < kSDCopies; ++i) all += file;
+    return all;
+  }();
+  return text;
+}
+
+// Argument 1 of the SD variants: 0 SMILES, 1 SD.
+unsigned FormatOf(int64_t choice) { return choice == 0 ? ROVeza::ZQFormatSmiles : ROVeza::ZQFormatSDF; }
+const std::string& InputOf(int64_t choice) { return choice == 0 ? Input() : SDInput(); }
+
 void BM_PlainStream(benchmark::State& state) {
-  const std::string& text = Input();
+  const std::string& text = InputOf(state.range(0));
   size_t molecules = 0;
   for (auto _ : state) {
     ROVeza::zqmolistream in;
+    in.SetFormat(FormatOf(state.range(0)));
     in.openstring(text);
     ROVeza::ZQDefaultMol mol;
     std::string smiles;
@@ -61,12 +83,12 @@ void BM_PlainStream(benchmark::State& state) {
 }
 
 void BM_ThreadedStream(benchmark::State& state) {
-  const std::string& text = Input();
+  const std::string& text = InputOf(state.range(1));
   const int workers = static_cast<int>(state.range(0));
   size_t molecules = 0;
   for (auto _ : state) {
     ROVeza::zqmolithread in;
-    in.SetFormat(ROVeza::ZQFormatSmiles);
+    in.SetFormat(FormatOf(state.range(1)));
     in.openstring(text);
     std::vector<size_t> counts(workers, 0);
     std::vector<std::thread> threads;
@@ -87,8 +109,12 @@ void BM_ThreadedStream(benchmark::State& state) {
   state.counters["molecules/s"] = benchmark::Counter(static_cast<double>(molecules), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_PlainStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_ThreadedStream)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlainStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ThreadedStream)
+    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

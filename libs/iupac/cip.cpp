@@ -9,6 +9,7 @@
 #include "chem/perceive/bond_walk.h"
 #include "chem/perceive/element_table.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 
 namespace ZQIUPAC {
 
@@ -311,7 +312,7 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
     const char* title = mol.GetTitle();
     ZQSystem::ZQGlobalErrorHandler.Warning("Problem getting CIP stereo for atom %d of %s",
                                            static_cast<int>(atom->GetIdx()),
-                                           title != nullptr ? title : "");
+                                           ZQSystem::ZQMessageText(title).c_str());
     return RankOutcome::kFailed;
   }
 

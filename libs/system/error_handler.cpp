@@ -7,6 +7,7 @@
 #include "platform/warning_hook.h"
 #include "platform/standard_streams.h"
 #include "platform/stream.h"
+#include "system/muted_messages.h"
 
 namespace ZQSystem {
 
@@ -155,6 +156,7 @@ void ZQErrorHandler::Deliver(unsigned level, const char* text) {
 }
 
 void ZQErrorHandler::VMsg(unsigned level, const char* format, va_list args) {
+  if (ZQMessageMutedOnThisThread(level)) return;
   // Formatted before the lock is taken; a failed formatting gives "".
   char buffer[kFormatBufferSize];
   buffer[0] = '\0';
@@ -163,6 +165,7 @@ void ZQErrorHandler::VMsg(unsigned level, const char* format, va_list args) {
 }
 
 void ZQErrorHandler::Msg(unsigned level, const std::string& text) {
+  if (ZQMessageMutedOnThisThread(level)) return;
   ZQMutexLock lock(m_mutex);
   m_impl->Msg(level, text);
 }

@@ -10,6 +10,7 @@
 #include "chem/binary/scratch_streams.h"
 #include "platform/memory_stream.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 #include "system/tag_registry.h"
 
 namespace ROVeza {
@@ -494,7 +495,8 @@ bool ZQBWriteGenericData(zqostream& out, const ZQBase& source, const std::string
     if (check == ItemTag::kLeftOut) continue;
     value.Clear();
     if (!writer->Write(value, entry, handler)) {
-      ZQGlobalErrorHandler.Warning("Warning: Failed to write ZQBase data for tag %s.  Skipping...", name);
+      ZQGlobalErrorHandler.Warning("Warning: Failed to write ZQBase data for tag %s.  Skipping...",
+                                   ZQSystem::ZQMessageText(name).c_str());
       continue;
     }
     const std::string nested = value.GetString();

@@ -30,6 +30,7 @@
 #include "chem/perceive/ring_perception.h"
 #include "platform/stream.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -644,7 +645,7 @@ bool ZQReadMDLConnectionTable(ZQPlatform::zqistream& in, ZQMolBase& mol, const c
     // Only the V2000 layout is read; the record is passed over as a whole
     // and reported rather than skipped as if it held no atoms.
     ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has a V3000 connection table, which is not read.",
-                                           mol.GetTitle());
+                                           ZQSystem::ZQMessageText(mol.GetTitle()).c_str());
     return false;
   }
   Finish(mol, state, reactionPart);

@@ -14,6 +14,7 @@
 #include "chem/perceive/neighbour_queries.h"
 #include "chem/perceive/ring_perception.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 #include "system/iterator.h"
 #include "system/tag_registry.h"
 
@@ -93,7 +94,7 @@ void SetStereoOn(ZQAtomBase* atom, const std::vector<Placed>& order, unsigned va
 void WarnCorrected(const ZQMolBase& mol, const ZQAtomBase* atom) {
   const char* title = mol.GetTitle();
   ZQSystem::ZQGlobalErrorHandler.Warning("Stereochemistry corrected on atom number %d of %s",
-                                         static_cast<int>(atom->GetIdx()) + 1, title ? title : "");
+                                         static_cast<int>(atom->GetIdx()) + 1, ZQSystem::ZQMessageText(title).c_str());
 }
 
 bool IsHydrogen(const ZQAtomBase* a) { return a->GetAtomicNumber() == 1; }

@@ -32,6 +32,7 @@
 #include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/ring_perception.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -78,7 +79,7 @@ struct ReadProgress {
 // the data when it has none, so that every refused record can be found.
 std::string RecordLabel(const zqmolistream& in, const ZQMolBase& mol) {
   const char* title = mol.GetTitle();
-  if (title && *title) return std::string("\"") + title + "\"";
+  if (title && *title) return "\"" + ZQSystem::ZQMessageText(title) + "\"";
   return std::to_string(in.GetRecordNumber());
 }
 
@@ -388,7 +389,8 @@ bool ZQStreamReadMCMol(zqmolistream& in, ZQMCMolBase& mc) {
           ZQFormalChargesFromValence(mc);
           ZQPerceiveByFlavor(in.GetFlavor(format), mc, ZQAromaticModelDefault, true, 0, false);
         } else if (in.IsValid() || mc.HasAtoms()) {
-          ZQGlobalErrorHandler.Warning("Error reading multi-conformer mol \"%s\" with %s format.", mc.GetTitle(),
+          ZQGlobalErrorHandler.Warning("Error reading multi-conformer mol \"%s\" with %s format.",
+                                       ZQSystem::ZQMessageText(mc.GetTitle()).c_str(),
                                        "ZQBinary v1");
           in.CountBadRecord();
         }
@@ -410,7 +412,8 @@ bool ZQStreamReadMCMol(zqmolistream& in, ZQMCMolBase& mc) {
         ok = result == ZQBSuccess;
         if (!ok && (in.IsValid() || mc.HasAtoms())) {
           ZQGlobalErrorHandler.Warning("Error reading multi-conformer mol \"%s\" from %s.\nReturn value was \"%s\"",
-                                       mc.GetTitle(), ZQFormatName(format).c_str(), ZQBReturnString(result));
+                                       ZQSystem::ZQMessageText(mc.GetTitle()).c_str(), ZQFormatName(format).c_str(),
+                                       ZQBReturnString(result));
           in.CountBadRecord();
         }
         if (!in.IsValid() || (ok && mc.HasAtoms())) break;

@@ -51,6 +51,8 @@ class ZQThreadedReader : public ZQPlatform::ZQThread {
         }
       }
     }
+    // A tokenizer may hold molecules made on this thread: it goes here.
+    m_tokenizer.reset();
     m_queue->Push(nullptr);
     return 0;
   }

@@ -27,6 +27,7 @@
 #include "chem/model/residue.h"
 #include "chem/model/tag_data.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -43,7 +44,7 @@ template <class M, class Writer>
 bool WriteBinaryRecord(zqmolostream& out, const M& mol, Writer writer) {
   ZQPlatform::zqostream* bytes = out.GetActiveStream();
   if (bytes && writer(*bytes, mol, out.GetBinaryIOHandler())) return true;
-  ZQGlobalErrorHandler.Warning("Error writing molecule \"%s\" in %s format.", mol.GetTitle(),
+  ZQGlobalErrorHandler.Warning("Error writing molecule \"%s\" in %s format.", ZQSystem::ZQMessageText(mol.GetTitle()).c_str(),
                                ZQFormatName(ZQFormatBinaryV2).c_str());
   out.MarkWriteFailed();
   return false;
@@ -115,7 +116,8 @@ void WritePDBRoute(zqmolostream& out, ZQMolBase& mol, int flavor) {
 unsigned ZQCheckAtomLimit(unsigned format, const ZQMolBase& mol) {
   const unsigned atoms = mol.AtomCount();
   if (format == ZQFormatPDB && atoms >= 100000) {
-    ZQGlobalErrorHandler.Warning("Molecule \"%s\" has too many atoms (%d) for PDB format.", mol.GetTitle(),
+    ZQGlobalErrorHandler.Warning("Molecule \"%s\" has too many atoms (%d) for PDB format.",
+                                 ZQSystem::ZQMessageText(mol.GetTitle()).c_str(),
                                  static_cast<int>(atoms));
     return ZQWriteAtomLimit;
   }

@@ -1,13 +1,18 @@
 #include "chem/formats/record_tokenizer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "chem/binary/record.h"
-#include "chem/formats/sd_file.h"
+#include "chem/formats/mdl_molfile.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/mol_factory.h"
 #include "platform/memory_stream.h"
 #include "platform/stream.h"
+#include "platform/wrapper_stream.h"
 #include "system/error_handler.h"
+#include "system/muted_messages.h"
 
 namespace ROVeza {
 
@@ -26,7 +31,63 @@ unsigned ScanCount(const char* text, bool& found) {
 
 constexpr uint32_t kChunk = 1u << 20;
 
+// The MDL reader reads the first line of a record with a limit of 80
+// characters; a line it has put back comes out as its first 79.
+constexpr size_t kPutBackLineKept = 79;
+
+// Reads its source through its own window and keeps every byte the reader
+// takes, so that a record is exactly the bytes read for it.
+class CapturingStream : public ZQPlatform::zqiwrapperstream {
+ public:
+  bool Fill() override {
+    Keep();
+    const bool filled = zqiwrapperstream::Fill();
+    m_mark = m_cursor;
+    return filled;
+  }
+  // The bytes taken since the last call.
+  std::string Take() {
+    Keep();
+    m_mark = m_cursor;
+    std::string taken;
+    taken.swap(m_taken);
+    return taken;
+  }
+
+ private:
+  void Keep() {
+    if (m_mark != nullptr && m_mark < m_cursor) m_taken.append(reinterpret_cast<const char*>(m_mark), m_cursor - m_mark);
+  }
+
+  const unsigned char* m_mark = nullptr;
+  std::string m_taken;
+};
+
+// The length of the text without its last line (and that line's end: LF,
+// CR or CR LF; the last line may have none).
+size_t WithoutLastLine(const std::string& text) {
+  size_t end = text.size();
+  if (end > 0 && text[end - 1] == '\n') --end;
+  if (end > 0 && text[end - 1] == '\r' && (end == text.size() || end + 1 == text.size())) --end;
+  while (end > 0 && text[end - 1] != '\n' && text[end - 1] != '\r') --end;
+  return end;
+}
+
 }  // namespace
+
+struct ZQSDFTokenizer::Reading {
+  CapturingStream input;
+  std::unique_ptr<ZQMolBase> scratch;
+  // The start of the next record: the line the reader put back.
+  std::string next;
+  // Whether a record was handed out: only the first one is at the start of
+  // the data, where the reader drops a byte-order mark.
+  bool started = false;
+};
+
+ZQSDFTokenizer::ZQSDFTokenizer() : m_reading(new Reading) {}
+
+ZQSDFTokenizer::~ZQSDFTokenizer() = default;
 
 bool ZQTokenizerBase::ReadRawLine(ZQPlatform::zqistream& input, size_t used, size_t limit,
                                   size_t& length) {
@@ -59,24 +120,43 @@ std::string* ZQSMILESTokenizer::NextRecord(ZQPlatform::zqistream& input) {
 }
 
 std::string* ZQSDFTokenizer::NextRecord(ZQPlatform::zqistream& input) {
-  size_t used = 0;
-  size_t length = 0;
-  bool any = false;
-  for (;;) {
-    const size_t start = used;
-    if (!ReadStoredLine(input, used, 4096, length)) break;
-    any = true;
-    const char* line = m_buffer.data() + start;
-    if (StartsWith(line, "$$$$")) break;
-    if (StartsWith(line, "M  END")) {
-      const int next = input.PeekByte();
-      if (next == '>') continue;
-      // A separator right after the connection table belongs to no record.
-      if (next == '$') ZQSkipToMDLRecordStart(input);
-      break;
-    }
+  Reading& r = *m_reading;
+  if (r.input.GetSource() != &input) {
+    r.input.Attach(&input, false);
+    r.input.Take();
+    r.next.clear();
+    r.started = false;
   }
-  return any ? Take(used) : nullptr;
+  if (!r.input.HasPushedBackLine() && r.input.PeekByte() < 0) {
+    r.scratch.reset();
+    return nullptr;
+  }
+  if (!r.scratch) r.scratch.reset(ZQNewMol());
+  r.scratch->Clear();
+  {
+    // The record's reader reports on it again when it reads it.
+    ZQSystem::ZQMutedMessages muted;
+    ZQReadMDLMol(r.input, *r.scratch, nullptr);
+  }
+  auto* record = new std::string;
+  record->swap(r.next);
+  *record += r.input.Take();
+  if (r.input.HasPushedBackLine()) {
+    // The reader read the next record's first line and put it back: that
+    // line starts the next record, as the reader will read it.
+    std::string line;
+    r.input.ReadLine(line, UINT32_MAX);
+    r.input.PushBackLine(line);
+    record->resize(WithoutLastLine(*record));
+    line.resize(std::min(line.size(), kPutBackLineKept));
+    r.next = line + '\n';
+  }
+  // A later record read alone starts at the start of its data, where a
+  // byte-order mark would be dropped from its title line; a "$MFMT" line
+  // before it, which the reader passes over, keeps the mark in the title.
+  if (r.started && record->compare(0, 3, "\xEF\xBB\xBF") == 0) record->insert(0, "$MFMT\n");
+  r.started = true;
+  return record;
 }
 
 std::string* ZQPDBTokenizer::NextRecord(ZQPlatform::zqistream& input) {

@@ -4,11 +4,12 @@
 // one on its reader thread and hands each record to whichever thread parses
 // it, which opens a molecule stream on that record alone.
 //
-// Every tokenizer except the SMILES one stores each line it reads followed
-// by one line feed. Lines are assembled in one work buffer that is reused for
-// every record and doubled when little room is left; a record is copied once,
-// into the string handed to the caller.
+// Every tokenizer except the SMILES and SD ones stores each line it reads
+// followed by one line feed. Lines are assembled in one work buffer that is
+// reused for every record and doubled when little room is left; a record is
+// copied once, into the string handed to the caller.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,23 @@ class ZQSMILESTokenizer : public ZQTokenizerBase {
   std::string* NextRecord(ZQPlatform::zqistream& input) override;
 };
 
-// SD and RD files (formats 2, 9, 18).
+// SD and RD files (formats 2, 9, 18). Where an SD record ends depends on
+// everything in it (a data item without its "$$$$" line, blank lines around
+// the data, a counts line that overstates the table, a line the reader puts
+// back), so the records are cut by the plain MDL reader itself: it reads
+// each record into a scratch molecule, and the record is the bytes it took.
+// Reading one record alone then gives what reading the whole input gives it.
+// The scratch molecule is made by the first call: a tokenizer must be
+// deleted on the thread that used it.
 class ZQSDFTokenizer : public ZQTokenizerBase {
  public:
+  ZQSDFTokenizer();
+  ~ZQSDFTokenizer() override;
   std::string* NextRecord(ZQPlatform::zqistream& input) override;
+
+ private:
+  struct Reading;
+  std::unique_ptr<Reading> m_reading;
 };
 
 // PDB (format 3), cut according to the input flavor: 0x2 at every "END"

@@ -13,6 +13,7 @@
 #include "chem/perceive/aromaticity.h"
 #include "platform/stream.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -121,8 +122,9 @@ bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& 
   if (!close) return true;
   const std::string tag(open + 1, close);
   if (cut)
-    ZQSystem::ZQGlobalErrorHandler.Warning("SD data item <%s> of \"%s\" is cut at %u bytes.", tag.c_str(),
-                                           mol.GetTitle(), kValueLimit);
+    ZQSystem::ZQGlobalErrorHandler.Warning("SD data item <%s> of \"%s\" is cut at %u bytes.",
+                                           ZQSystem::ZQMessageText(tag).c_str(),
+                                           ZQSystem::ZQMessageText(mol.GetTitle()).c_str(), kValueLimit);
   ZQAddSDData(mol, tag, value);
   if (titleTag && *titleTag && tag == titleTag) mol.SetTitle(value.substr(lastLine));
   return true;

@@ -11,6 +11,7 @@
 #include "chem/notation/substructure_search.h"
 #include "chem/perceive/ring_perception.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -263,7 +264,8 @@ unsigned ZQParseExprOptions(const char* text, const ZQExprOption* table, unsigne
         }
       }
       if (!found)
-        ZQSystem::ZQGlobalErrorHandler.Warning("%s is not a valid %s expression primitive!", piece.c_str(), kind);
+        ZQSystem::ZQGlobalErrorHandler.Warning("%s is not a valid %s expression primitive!",
+                                               ZQSystem::ZQMessageText(piece).c_str(), kind);
     }
     start = bar + 1;
   }

@@ -16,6 +16,7 @@
 #include "chem/perceive/element_table.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
+#include "system/message_text.h"
 
 namespace ROVeza {
 
@@ -170,8 +171,10 @@ class SmartsParser {
 void SmartsParser::ReportError() const {
   auto& h = ZQSystem::ZQGlobalErrorHandler;
   h.Warning("%s", "Unable to parse SMARTS");
-  h.Warning("%s", m_start);
-  std::string blanks(static_cast<std::size_t>(m_cur - m_start), ' ');
+  const ZQSystem::ZQMessageExcerpt shown =
+      ZQSystem::ZQMessageTextAround(m_start, static_cast<std::size_t>(m_cur - m_start));
+  h.Warning("%s", shown.text.c_str());
+  std::string blanks(shown.column, ' ');
   h.Warning("%s^", blanks.c_str());
 }
 
@@ -1021,7 +1024,8 @@ bool ZQVectorBindingList::AddBinding(const char* label, const char* smarts) {
 bool ZQVectorBindingList::AddExpr(const char* label, const ZQExprBase& expr) {
   for (const auto& binding : m_bindings) {
     if (binding.first == label) {
-      ZQSystem::ZQGlobalErrorHandler.Warning("attempt to redefine vector binding label %s", label);
+      ZQSystem::ZQGlobalErrorHandler.Warning("attempt to redefine vector binding label %s",
+                                             ZQSystem::ZQMessageText(label).c_str());
       return false;
     }
   }

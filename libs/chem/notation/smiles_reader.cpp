@@ -14,6 +14,7 @@
 #include "chem/model/work_array.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
+#include "system/message_text.h"
 
 namespace ROVeza {
 
@@ -566,9 +567,12 @@ bool ZQSmilesParser::ReportError(const char* message) {
   if (message != nullptr) handler.Warning("%s", message);
   const char* text = m_start != nullptr ? m_start : "";
   if (std::strlen(text) < kReportLimit) {
-    handler.Warning("%s", text);
+    // The caret stands under the character at which reading stopped, in the
+    // part of the text around it that the message shows.
     const std::size_t consumed = static_cast<std::size_t>(m_cursor - text);
-    const std::string blanks(consumed > 0 ? consumed - 1 : 0, ' ');
+    const ZQSystem::ZQMessageExcerpt shown = ZQSystem::ZQMessageTextAround(text, consumed > 0 ? consumed - 1 : 0);
+    handler.Warning("%s", shown.text.c_str());
+    const std::string blanks(shown.column, ' ');
     handler.Warning("%s^\n", blanks.c_str());
   }
   return false;
@@ -604,7 +608,7 @@ void ZQSmilesParser::Finish(bool ok) {
     ZQSystem::ZQErrorHandler& handler = ZQSystem::ZQGlobalErrorHandler;
     handler.Warning("Problem parsing SMILES:");
     handler.Warning("Inconsistent cis/trans bond stereo.");
-    if (std::strlen(m_start) < kReportLimit) handler.Warning("%s", m_start);
+    if (std::strlen(m_start) < kReportLimit) handler.Warning("%s", ZQSystem::ZQMessageText(m_start).c_str());
   }
 }
 
@@ -775,7 +779,7 @@ bool ZQReadSmilesString(ZQMolBase& mol, const char* text, bool keepAromaticOrder
   }
   if (!ZQAssignKekuleBondOrders(mol)) {
     ZQSystem::ZQGlobalErrorHandler.Warning("Unable to Kekulize SMILES:");
-    ZQSystem::ZQGlobalErrorHandler.Warning("%s\n", text);
+    ZQSystem::ZQGlobalErrorHandler.Warning("%s\n", ZQSystem::ZQMessageText(text).c_str());
     return false;
   }
   return true;

@@ -14,6 +14,7 @@
 #include "chem/perceive/neighbour_queries.h"
 #include "chem/perceive/ring_perception.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 
 namespace ROVeza {
 
@@ -327,7 +328,7 @@ bool Writer::HandleStereoBond(std::uint32_t x) {
   const std::uint32_t g = HighestRankedDirectedBond(d, x);
   if (f != ZQSmilesWriteContext::kNone && g != ZQSmilesWriteContext::kNone) {
     ZQSystem::ZQGlobalErrorHandler.Warning("bond stereochemistry may be assigned incorrectly for molecule %s",
-                                           c.Mol().GetTitle());
+                                           ZQSystem::ZQMessageText(c.Mol().GetTitle()).c_str());
     return false;
   }
   if (f != ZQSmilesWriteContext::kNone) {
@@ -508,7 +509,7 @@ bool Writer::WriteBranch(std::uint32_t root) {
         int k = 0;
         if (!AllocRingClosure(b, k)) {
           ZQSystem::ZQGlobalErrorHandler.Warning("too many open ring closures in SMILES of molecule %s",
-                                                 c.Mol().GetTitle());
+                                                 ZQSystem::ZQMessageText(c.Mol().GetTitle()).c_str());
           return false;
         }
         AppendNumber(k);

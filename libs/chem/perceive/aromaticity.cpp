@@ -10,6 +10,7 @@
 #include "chem/perceive/mol_graph.h"
 #include "chem/model/work_array.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -204,7 +205,7 @@ class AromaticSearch {
       ZQSystem::ZQGlobalErrorHandler.Warning(
           "Aromaticity search limit reached for molecule \"%s\"; the remaining rings are taken as "
           "not aromatic.",
-          m_mol.GetTitle());
+          ZQSystem::ZQMessageText(m_mol.GetTitle()).c_str());
     }
     return false;
   }

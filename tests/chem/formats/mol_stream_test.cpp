@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "platform/memory_stream.h"
 #include "platform/standard_streams.h"
 #include "system/interface/message_capture.h"
+#include "system/message_text.h"
 
 using namespace ROVeza;
 
@@ -183,6 +185,51 @@ TEST_F(MolStreams, BadRecordIsReportedAndSkipped) {
   EXPECT_TRUE(mol.TestFlags(ZQMolFlagAromaticity));
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
   EXPECT_EQ(capture.Take(), "");
+}
+
+// Titles and lines go into warnings cut to 100 characters ("..." after a
+// cut) and with every byte that is not text written as an escape; the caret
+// of a SMILES error stays under the failing character of the part shown.
+TEST_F(MolStreams, WarningsEchoAtMostAHundredCharactersOfInput) {
+  MessageCapture capture;
+  ZQDefaultMol mol;
+  const std::string title(5000, 't');
+  const std::string deep = std::string(500, 'C') + "X" + std::string(500, 'C');
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring("C1CC " + title + "\n" + deep + "\nC1CC bad\xFF\x01title\n"));
+  // (The line reader drops the control byte; the stray byte is escaped.)
+  EXPECT_FALSE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(capture.Take(),
+            "Warning: Problem parsing SMILES:\nWarning: Unclosed ring.\n"
+            "Warning: Error reading molecule \"" + std::string(100, 't') + "...\" in SMILES format.\n"
+            "Warning: Problem parsing SMILES:\n"
+            "Warning: ..." + std::string(66, 'C') + "X" + std::string(33, 'C') + "...\n"
+            "Warning: " + std::string(3 + 66, ' ') + "^\n\n"
+            "Warning: Error reading molecule 2 in SMILES format.\n"
+            "Warning: Problem parsing SMILES:\nWarning: Unclosed ring.\n"
+            "Warning: C1CC bad\\xFFtitle\nWarning:    ^\n\n"
+            "Warning: Error reading molecule \"bad\\xFFtitle\" in SMILES format.\n");
+
+  // 100 KB of random bytes read as SMILES: every message line is text, at
+  // most a hundred characters of the input (each at most four bytes long as
+  // an escape) besides the message's own words.
+  std::string noise(100000, '\0');
+  uint32_t state = 12345;
+  for (char& c : noise) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 23);
+  }
+  zqmolistream random;
+  ASSERT_TRUE(random.openstring(noise));
+  while (ZQStreamReadMol(random, mol)) {
+  }
+  std::istringstream lines(capture.Take());
+  size_t count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_LE(line.size(), 60 + 4 * 100 + 6) << line;
+    EXPECT_EQ(ZQSystem::ZQMessageText(line, line.size()), line);
+  }
+  EXPECT_GT(count, 100u);
 }
 
 TEST_F(MolStreams, SmilesByteOrderMarkAndOverlongLines) {

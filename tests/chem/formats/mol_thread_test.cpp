@@ -18,8 +18,10 @@
 #include "chem/formats/format_table.h"
 #include "chem/formats/thread_header.h"
 #include "chem/formats/mol_reader.h"
+#include "chem/formats/mol_writer.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/model/mol_impl.h"
+#include "chem/model/tag_data.h"
 #include "chem/notation/smiles_writer.h"
 #include "format_files_support.h"
 #include "platform/gzip_stream.h"
@@ -328,6 +330,86 @@ TEST(MolThreadStreams, StandardInputByDashOrExtension) {
   EXPECT_EQ(SplitLines(RunTool("read - 1 < '" + smiles + "'")), PlainLines(smiles, &messages));
   std::remove(smiles.c_str());
   EXPECT_EQ(SplitLines(RunTool("read .sdf 1 < '" + sdf + "'")), PlainLines(sdf, &messages));
+}
+
+// The molecules of a file with their SD data, read by the plain stream or by
+// the given number of threads (sorted for more than one).
+// Their messages, sorted, go to `messages` when it is given.
+std::vector<std::string> ToolLines(const std::string& path, const std::string& threads,
+                                   std::vector<std::string>* messages = nullptr) {
+  std::string errors;
+  std::vector<std::string> lines = SplitLines(RunTool("read '" + path + "' " + threads + " data", &errors));
+  if (threads != "plain" && threads != "1") std::sort(lines.begin(), lines.end());
+  if (messages) *messages = SortedMessages(errors);
+  return lines;
+}
+
+// Every reader with a record cutter: each molecule read through the threaded
+// stream, by any number of threads, carries exactly what the plain stream
+// gives it (atoms, bonds, title and SD data). The SD layouts are read as
+// molfile, SD and RD files; the other formats are written here.
+TEST(MolThreadStreams, EveryReaderGivesWhatThePlainReaderGives) {
+  const std::string base = ::testing::TempDir() + "mol_thread_formats." + std::to_string(::getpid());
+  std::vector<std::string> paths = {TestDataPath("other-formats/dioxin.mol2"),
+                                    TestDataPath("other-formats/3m11_AKI.pdb")};
+  std::vector<std::string> made;
+  // A V3000 record first: refused with a warning, which comes once.
+  const std::string layouts = ReadTestData("sdf/chemtool/v3000.mol") + "$$$$\n" + ReadTestData("threaded/sd-layouts.sdf");
+  for (const char* ext : {".sdf", ".mol", ".rdf"}) {
+    made.push_back(base + ext);
+    std::ofstream(made.back()) << layouts;
+  }
+  std::vector<ZQDefaultMol> mols;
+  for (const char* smiles : {"CCO ethanol", "c1ccccc1C(=O)[O-].[Na+] benzoate", "N[C@@H](C)C(=O)O alanine",
+                             "C/C=C/Cl chloropropene", "[NH4+] ammonium"}) {
+    mols.push_back(MolFromSmiles(smiles));
+    ZQSetSDData(mols.back(), "id", std::to_string(mols.size()));
+  }
+  for (const char* ext : {".smi", ".ism", ".can", ".pdb", ".mol2", ".mol2h", ".xyz", ".zqb", ".mmod"}) {
+    made.push_back(base + ext);
+    zqmolostream out(made.back());
+    ASSERT_TRUE(out.IsValid()) << ext;
+    for (ZQDefaultMol& mol : mols) EXPECT_EQ(ZQStreamWriteMol(out, mol), 0u) << ext;
+  }
+  paths.insert(paths.end(), made.begin(), made.end());
+
+  MessageCapture capture;
+  for (const std::string& path : paths) {
+    std::vector<std::string> plainMessages, messages;
+    const std::vector<std::string> plain = ToolLines(path, "plain", &plainMessages);
+    EXPECT_FALSE(plain.empty()) << path;
+    std::vector<std::string> sorted = plain;
+    std::sort(sorted.begin(), sorted.end());
+    for (const char* threads : {"1", "2", "3", "8"}) {
+      EXPECT_EQ(ToolLines(path, threads, &messages), std::string(threads) == "1" ? plain : sorted)
+          << path << " " << threads;
+      EXPECT_EQ(messages, plainMessages) << path << " " << threads;
+    }
+  }
+  // What the plain reader makes of the SD layouts: a record without "$$$$"
+  // keeps its data, the next one starts with the line after it (a title
+  // longer than a line is cut), a value ends before a line starting with '$'
+  // (the "$$$$" text line ends its record), and the record after an
+  // overstated table is passed over with it.
+  std::vector<std::string> sdMessages;
+  const std::vector<std::string> sd = ToolLines(made.front(), "plain", &sdMessages);
+  EXPECT_EQ(sdMessages, (std::vector<std::string>{
+                            "Warning: Error reading molecule \"L-Alanine\" in MDL SDF format.",
+                            "Warning: Error reading molecule \"overstated\" in MDL SDF format.",
+                            "Warning: Molecule \"L-Alanine\" has a V3000 connection table, which is not read.",
+                        }));
+  const std::vector<std::string> expected = {
+      "CCO ethanol <id>=1 <note>=two\\nlines",
+      "N no separator <id>=2",
+      "O after the missing separator " + std::string(51, 'x') + " <id>=3",
+      "S gap <id>=4",
+      "Cl bare",
+      "Br bare then blank",
+      "F shifted title <id>=6",
+      "I value lines <table>=M  END",
+      "CCO last <id>=10"};
+  EXPECT_EQ(sd, expected);
+  for (const std::string& path : made) std::remove(path.c_str());
 }
 
 // Four threads write the molecules; every record appears once and whole,

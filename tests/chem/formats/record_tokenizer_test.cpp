@@ -117,27 +117,52 @@ TEST(RecordTokenizer, SmilesSkipsCommentsAndIndentedLines) {
 TEST(RecordTokenizer, SDRecordBoundaries) {
   const std::string withData = Molfile("a", "C") + "> <id>\n1\n\n$$$$\n";
   const std::string bare = Molfile("b", "N");
-  // Data items: the record ends with its "$$$$" line.
-  // No data: it ends after "M  END"; the "$$$$" line belongs to no record.
-  // No separators: every "M  END" ends a record.
+  // A record is the bytes the reader takes for it. Data items: the record
+  // ends with its "$$$$" line; no data: the "$$$$" line the reader passes
+  // over after "M  END" ends it; no separators: every "M  END" ends a record.
   EXPECT_EQ(Cut(withData + bare + "$$$$\n" + bare + bare, 9),
-            (std::vector<std::string>{withData, bare, bare, bare}));
-  // "$MOL" starts of RD files are skipped like "$$$$".
+            (std::vector<std::string>{withData, bare + "$$$$\n", bare, bare}));
+  // "$MFMT" and "$MOL" starts of RD files are passed over like "$$$$".
   EXPECT_EQ(Cut("$RDFILE 1\n$DATM x\n$MFMT\n" + bare + "$MFMT\n" + bare, 18),
-            (std::vector<std::string>{"$RDFILE 1\n$DATM x\n$MFMT\n" + bare, bare}));
+            (std::vector<std::string>{"$RDFILE 1\n$DATM x\n$MFMT\n" + bare + "$MFMT\n", bare}));
   EXPECT_TRUE(Cut("", 9).empty());
+  // A record without "$$$$" after its data ends before the next title line,
+  // whatever the line ends; the line goes to the next record as the reader
+  // reads it (an MDL line of at most 80 characters, the last one kept back).
+  const std::string crlf = "a\r\n  prog\r\n\r\n  1  0  0  0  0  0  0  0  0  0999 V2000\r\n" + AtomLine("C") +
+                           "\r\nM  END\r\n> <id>\r\n1\r\n\r\n";
+  const std::string longTitle = std::string(90, 't');
+  EXPECT_EQ(Cut(crlf + longTitle + "\r" + bare.substr(2), 9),
+            (std::vector<std::string>{crlf, std::string(79, 't') + "\n" + bare.substr(2)}));
+  EXPECT_EQ(Cut(withData.substr(0, withData.size() - 5) + "\x01" + bare, 9),
+            (std::vector<std::string>{withData.substr(0, withData.size() - 5), bare}));
+  // A byte-order mark stays in the title of a later record, as the plain
+  // stream reads it.
+  const std::string marked = bare + "\xEF\xBB\xBF" + bare;
+  unsigned bad = 0, recordBad = 0;
+  const std::vector<std::string> plain = AsSD(ReadFormat(marked, 9, &bad));
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_EQ(plain[1].compare(0, 4, "\xEF\xBB\xBF" "b"), 0);
+  EXPECT_EQ(ReadRecordsAlone(Cut(marked, 9), 9, &recordBad), plain);
+  // Cutting reads the records but reports nothing: their readers do.
+  MessageCapture capture;
+  EXPECT_EQ(Cut(ReadTestData("sdf/chemtool/v3000.mol") + "$$$$\n" + bare, 9).size(), 2u);
+  EXPECT_EQ(capture.Take(), "");
 }
 
-// Every SD and mol file: each record read alone gives the molecules and data
-// of the plain stream reading the whole file, in the same order.
+// Every SD and mol file, and the SD layouts that a record cutter can get
+// wrong: each record read alone gives the molecules and data of the plain
+// stream reading the whole file, in the same order.
 TEST(RecordTokenizer, RealSDFilesCutIntoRecords) {
   size_t files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(TestDataPath("sdf"))) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = entry.path().filename().string();
+  std::vector<std::filesystem::path> paths = {TestDataPath("threaded/sd-layouts.sdf")};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TestDataPath("sdf")))
+    if (entry.is_regular_file()) paths.push_back(entry.path());
+  for (const auto& path : paths) {
+    const std::string name = path.filename().string();
     if (name == "egfr.sdf") continue;  // the same writer as the other data sets, four times their size
     ++files;
-    const std::string text = ReadTestData(std::filesystem::relative(entry.path(), TestDataPath("")).string());
+    const std::string text = ReadTestData(std::filesystem::relative(path, TestDataPath("")).string());
     MessageCapture capture;
     unsigned bad = 0, recordBad = 0;
     const std::vector<std::string> whole = AsSD(ReadFormat(text, ZQFormatSDF, &bad));
@@ -184,13 +209,12 @@ TEST(RecordTokenizer, DamagedSDLayoutsLoseNoRecordSilently) {
     recordBad += b;
   }
   const std::string recordMessages = capture.Take();
-  // The same molecules. "noEnd" without its "$$$$" takes the next molecule
-  // into its record up to that one's "M  END" (the plain reader splits the
-  // two); the blank line and the data item left of "gap" then form a record
-  // of their own, which is reported, not dropped.
+  // The same molecules, the same records refused and the same messages:
+  // "noEnd" without its "$$$$" ends before the title line of "gap", and the
+  // blank line and the data item of "gap" stay in its record.
   EXPECT_EQ(titles, plainTitles);
-  EXPECT_EQ(recordBad, bad + 1);
-  EXPECT_EQ(recordMessages, plainMessages + "Warning: Error reading molecule \"> <id>\" in MDL SDF format.\n");
+  EXPECT_EQ(recordBad, bad);
+  EXPECT_EQ(recordMessages, plainMessages);
 }
 
 TEST(RecordTokenizer, PDBRecords) {

@@ -381,7 +381,8 @@ TEST(SmilesReader, KekuleBudgetFailsTheRead) {
   ZQDefaultMol mol;
   MessageCapture capture;
   EXPECT_FALSE(ZQReadSmilesString(mol, smiles));
-  EXPECT_EQ(capture.Take(), "Warning: Unable to Kekulize SMILES:\nWarning: " + smiles + "\n\n");
+  // The message shows the first 100 characters of the line.
+  EXPECT_EQ(capture.Take(), "Warning: Unable to Kekulize SMILES:\nWarning: " + smiles.substr(0, 100) + "...\n\n");
 }
 
 // A molecule kind other than the default one is read and perceived through

@@ -1,9 +1,12 @@
 // Reads or writes molecules through the threaded streams with several
 // threads, in the mutexed memory-pool mode (molecules cross threads).
 //
-//   mol_thread_tool read <path> <threads> [per-thread]
+//   mol_thread_tool read <path> <threads> [per-thread] [data]
 //     prints "<canonical SMILES> <title>" per molecule: in reading order with
-//     one thread, sorted with more. With "per-thread" the process keeps the
+//     one thread, sorted with more. Threads "plain" reads with the plain
+//     molecule stream instead. With "data" every SD data item follows as
+//     " <tag>=value" (line feeds in the value as "\n"). With "per-thread" the
+//     process keeps the
 //     default per-thread memory-pool mode, where each worker frees what it
 //     made: a molecule is made on the main thread first, so the object
 //     caches' per-thread cores are destroyed before the workers' parse
@@ -25,14 +28,38 @@
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/mol_thread.h"
 #include "chem/model/mol_impl.h"
+#include "chem/model/tag_data.h"
 #include "chem/notation/smiles_writer.h"
+#include "system/iterator.h"
 #include "system/object_cache.h"
 
 using namespace ROVeza;
 
 namespace {
 
-int Read(const char* path, unsigned threads, bool perThread) {
+// What the output shows of one molecule.
+std::string Describe(const ZQMolBase& mol, bool data) {
+  std::string line;
+  ZQWriteCanonicalSmiles(line, mol);
+  line += " ";
+  line += mol.GetTitle();
+  if (!data) return line;
+  for (ZQSystem::ZQIterHolder<ZQSDDataPair> p(ZQGetSDDataPairs(mol)); !p.AtEnd(); ++p) {
+    line += " <" + p->first + ">=";
+    for (char c : p->second) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+  }
+  return line;
+}
+
+int ReadPlain(const char* path, bool data) {
+  zqmolistream in(path);
+  if (!in.IsValid()) return 2;
+  ZQDefaultMol mol;
+  while (ZQStreamReadMol(in, mol)) std::printf("%s\n", Describe(mol, data).c_str());
+  return 0;
+}
+
+int Read(const char* path, unsigned threads, bool perThread, bool data) {
   std::vector<std::string> lines;
   std::mutex lock;
   if (perThread) {
@@ -49,12 +76,10 @@ int Read(const char* path, unsigned threads, bool perThread) {
     for (unsigned t = 0; t < threads; ++t) {
       workers.emplace_back([&] {
         ZQDefaultMol mol;
-        std::string smiles;
         while (ZQThreadReadMol(in, mol)) {
-          smiles.clear();
-          ZQWriteCanonicalSmiles(smiles, mol);
+          std::string line = Describe(mol, data);
           std::lock_guard<std::mutex> guard(lock);
-          lines.push_back(smiles + " " + mol.GetTitle());
+          lines.push_back(std::move(line));
         }
       });
     }
@@ -89,11 +114,18 @@ int Write(const char* path, unsigned threads, const char* input) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool perThread = argc >= 5 && std::strcmp(argv[1], "read") == 0 && std::strcmp(argv[4], "per-thread") == 0;
+  const bool read = argc >= 4 && std::strcmp(argv[1], "read") == 0;
+  bool perThread = false;
+  bool data = false;
+  for (int i = 4; read && i < argc; ++i) {
+    if (std::strcmp(argv[i], "per-thread") == 0) perThread = true;
+    if (std::strcmp(argv[i], "data") == 0) data = true;
+  }
   ZQSystem::ZQSetMemPoolMode(perThread ? ZQSystem::ZQMemPoolMode::Default
                                        : ZQSystem::ZQMemPoolMode::Mutexed | ZQSystem::ZQMemPoolMode::UnboundedCache);
-  if (argc >= 4 && std::strcmp(argv[1], "read") == 0) return Read(argv[2], std::atoi(argv[3]), perThread);
+  if (read && std::strcmp(argv[3], "plain") == 0) return ReadPlain(argv[2], data);
+  if (read) return Read(argv[2], std::atoi(argv[3]), perThread, data);
   if (argc >= 5 && std::strcmp(argv[1], "write") == 0) return Write(argv[2], std::atoi(argv[3]), argv[4]);
-  std::fprintf(stderr, "usage: mol_thread_tool read <path> <threads> [per-thread] | write <path> <threads> <input>\n");
+  std::fprintf(stderr, "usage: mol_thread_tool read <path> <threads|plain> [per-thread] [data] | write <path> <threads> <input>\n");
   return 1;
 }

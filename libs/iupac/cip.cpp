@@ -1,5 +1,7 @@
 #include "iupac/cip.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "chem/model/atom_base.h"
@@ -356,6 +358,267 @@ char LigandCentreLetter(const ZQMolBase& mol, const ZQAtomBase* atom) {
   return StoredAtomLetter(atom, ranked);
 }
 
+// A chalcogen neighbour whose other neighbours are hydrogens only.
+bool IsTerminalChalcogen(const ZQAtomBase* atom, const ZQAtomBase* centre) {
+  const unsigned z = atom->GetAtomicNumber();
+  if (z != 8 && z != 16 && z != 34 && z != 52) return false;
+  bool terminal = true;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    const ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other != nullptr && other != centre && other->GetAtomicNumber() != 1) terminal = false;
+  });
+  return terminal;
+}
+
+// A phosphorus or sulfur atom with two terminal chalcogens (a phosphate or a
+// sulfinic acid and their anions and thio forms): the terminal atoms trade
+// their hydrogen and double bond, so the stored configuration describes no
+// substance.
+bool IsTautomericCentre(const ZQAtomBase* atom) {
+  const unsigned z = atom->GetAtomicNumber();
+  if (z != 15 && z != 16) return false;
+  unsigned terminal = 0;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    const ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other != nullptr && IsTerminalChalcogen(other, atom)) ++terminal;
+  });
+  return terminal >= 2;
+}
+
+// The branch of nbr reached from atom over a bond of the given order: the
+// digraph built (with the path marked in mask) unless one is given, then
+// the duplicates of atom that a double or triple bond puts under it.
+// kNoCIPNode when the budget refused the build.
+CIPNodeId BranchOverBond(CIPDigraph& graph, const ZQAtomBase* atom, const ZQAtomBase* nbr,
+                         unsigned order, std::uint8_t* mask, std::uint32_t& counter,
+                         CIPNodeId built) {
+  CIPNodeId branch = built;
+  if (branch == kNoCIPNode) {
+    branch = BuildCIPDigraph(graph, nbr, mask, atom, counter);
+    if (branch == kNoCIPNode || graph.Truncated()) return kNoCIPNode;
+  }
+  const unsigned dups = DuplicatesForOrder(order);
+  if (dups != 0) AddDuplicatesAndSort(graph, branch, atom, dups, counter);
+  return branch;
+}
+
+// Builds the digraph of the neighbour of path.back() that leads back to the
+// root path[0], as it stands in the root's digraph turned over at
+// path.back(): each atom of the path, from the root on, keeps the branches it
+// has in the root's digraph and takes the rest of the path towards the root
+// as one more branch. The atoms of the path are unmarked again on return.
+CIPNodeId BuildRootwardBranch(CIPDigraph& graph, const std::vector<const ZQAtomBase*>& path,
+                              std::vector<std::uint8_t>& mask, std::uint32_t& counter) {
+  const std::size_t last = path.size() - 1;
+  CIPNodeId below = kNoCIPNode;  // the branch of path[i - 1]
+  bool failed = false;
+  for (std::size_t i = 0; i < last && !failed; ++i) {
+    const ZQAtomBase* atom = path[i];
+    mask[atom->GetIdx()] = 1;
+    const CIPNodeId node = graph.NewNode(atom, counter);
+    CIPNodeId tail = kNoCIPNode;
+    for (unsigned h = atom->GetImplicitHCount(); h > 0; --h)
+      AppendChild(graph, node, tail, graph.NewNode(nullptr, counter));
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      const ZQAtomBase* nbr = bond->OtherEnd(atom);
+      if (failed || nbr == nullptr || nbr == path[i + 1]) return;
+      const CIPNodeId child =
+          BranchOverBond(graph, atom, nbr, bond->GetOrder(), mask.data(), counter,
+                         i > 0 && nbr == path[i - 1] ? below : kNoCIPNode);
+      if (child == kNoCIPNode) {
+        failed = true;
+        return;
+      }
+      // The duplicates of the neighbour join this atom's branches.
+      AppendChild(graph, node, tail, child);
+      for (unsigned d = DuplicatesForOrder(bond->GetOrder()); d > 0; --d)
+        AppendChild(graph, node, tail, graph.NewNode(nbr, counter));
+    });
+    graph.Node(node).child = SortCIPSiblings(graph, graph.Node(node).child);
+    below = node;
+  }
+  for (std::size_t i = 0; i < last; ++i) mask[path[i]->GetIdx()] = 0;
+  if (failed || graph.Truncated()) return kNoCIPNode;
+  return below;
+}
+
+// The descriptor of the atom at the end of path (a path of the digraph of
+// the root path[0]) as an auxiliary centre of that digraph: its neighbours
+// ranked over their branches in the root's digraph, the neighbour towards
+// the root over the digraph turned over at the atom. 'R', 'S', 'N' (no
+// stored stereo), 'X' (a tie, another degree or the budget).
+char AuxiliaryCentreLetter(const ZQMolBase& mol, const std::vector<const ZQAtomBase*>& path,
+                           std::uint32_t& counter) {
+  const ZQAtomBase* atom = path.back();
+  const unsigned degree = atom->GetDegree();
+  if (path.size() < 2 || (degree != 3 && degree != 4)) return 'X';
+  CIPDigraph graph;
+  std::vector<std::uint8_t> mask(mol.AtomIdxLimit(), 0);
+  const CIPNodeId rootward = BuildRootwardBranch(graph, path, mask, counter);
+  if (rootward == kNoCIPNode) return 'X';
+  for (const ZQAtomBase* a : path) mask[a->GetIdx()] = 1;
+  std::vector<CIPNodeId> roots;
+  std::vector<ZQAtomBase*> atoms;
+  bool failed = false;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    ZQAtomBase* nbr = bond->OtherEnd(atom);
+    if (failed || nbr == nullptr) return;
+    const CIPNodeId root =
+        BranchOverBond(graph, atom, nbr, bond->GetOrder(), mask.data(), counter,
+                       nbr == path[path.size() - 2] ? rootward : kNoCIPNode);
+    if (root == kNoCIPNode) {
+      failed = true;
+      return;
+    }
+    roots.push_back(root);
+    atoms.push_back(nbr);
+  });
+  if (failed) return 'X';
+  std::vector<ZQAtomBase*> ranked;
+  std::vector<CIPNodeId> sortedRoots;
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    std::size_t at = 0;
+    while (at < sortedRoots.size() && CompareCIPTrees(graph, roots[i], sortedRoots[at]) >= 0) ++at;
+    if (at > 0 && CompareCIPTrees(graph, roots[i], sortedRoots[at - 1]) == 0) return 'X';
+    if (at < sortedRoots.size() && CompareCIPTrees(graph, roots[i], sortedRoots[at]) == 0)
+      return 'X';
+    sortedRoots.insert(sortedRoots.begin() + static_cast<std::ptrdiff_t>(at), roots[i]);
+    ranked.insert(ranked.begin() + static_cast<std::ptrdiff_t>(at), atoms[i]);
+  }
+  return StoredAtomLetter(atom, ranked);
+}
+
+// At most this many pairs of auxiliary centres are read to order two
+// constitutionally alike branches.
+constexpr std::size_t kMaxAuxiliaryPairs = 64;
+
+// The letters of a branch's auxiliary centres, each mapped by code, sphere
+// by sphere with each sphere's letters sorted and closed by '|': siblings
+// alike in constitution stand in no defined order, so only the letters a
+// sphere holds count.
+template <class Code>
+std::string SphereLetters(const std::string& letters, const std::vector<int>& spheres, Code code) {
+  std::string out;
+  for (std::size_t i = 0; i < letters.size();) {
+    std::size_t j = i;
+    std::string sphere;
+    for (; j < letters.size() && spheres[j] == spheres[i]; ++j) sphere += code(letters[j]);
+    std::sort(sphere.begin(), sphere.end());
+    out += sphere;
+    out += '|';
+    i = j;
+  }
+  return out;
+}
+
+// A branch's like ('l') and unlike ('u') letters against a reference
+// descriptor taken from its first sphere with one ('x' for a
+// non-stereogenic centre): of the candidate references, the one that puts
+// like letters first.
+std::string LikeUnlikeLetters(const std::string& letters, const std::vector<int>& spheres) {
+  std::size_t first = letters.find_first_not_of('X');
+  std::string best;
+  for (char ref : {'R', 'S'}) {
+    bool candidate = false;
+    for (std::size_t i = first; i < letters.size() && spheres[i] == spheres[first]; ++i)
+      if (letters[i] == ref) candidate = true;
+    if (!candidate) continue;
+    const std::string pattern = SphereLetters(letters, spheres, [ref](char c) {
+      return c == 'X' ? 'x' : (c == ref ? 'l' : 'u');
+    });
+    if (best.empty() || pattern < best) best = pattern;
+  }
+  return best;
+}
+
+// How two branches of centre that tie on constitution rank by the
+// configurations of the stereocentres in them: -1 when first ranks higher,
+// +1 when second does, 0 when they cannot be told apart (or a stereocentre
+// has no stored configuration where its counterpart has one). The centres
+// are met sphere by sphere, each read as an auxiliary centre of the
+// centre's digraph; then, sphere by sphere, more stereogenic centres
+// precede fewer, more descriptors like the branch's reference descriptor
+// precede fewer, and R precedes S. pseudo is set when R-before-S decided
+// (the branches are mirror images, so the centre is pseudo-asymmetric).
+int RankTiedBranchesByStereo(const ZQMolBase& mol, const ZQAtomBase* centre,
+                             const ZQAtomBase* first, const ZQAtomBase* second, bool& pseudo,
+                             std::uint32_t& counter) {
+  pseudo = false;
+  CIPDigraph graph;
+  std::vector<CIPNodeId> roots;
+  struct Pair {
+    CIPNodeId a, b;
+    std::size_t parent;  // index of the pair above, kNoPair at the roots
+    int sphere;
+  };
+  std::vector<Pair> pairs;
+  {
+    std::vector<std::uint8_t> mask(mol.AtomIdxLimit(), 0);
+    mask[centre->GetIdx()] = 1;
+    for (const ZQAtomBase* nbr : {first, second}) {
+      const CIPNodeId root = BuildCIPDigraph(graph, nbr, mask.data(), centre, counter);
+      if (root == kNoCIPNode || graph.Truncated()) return 0;
+      roots.push_back(root);
+    }
+  }
+  if (CompareCIPTrees(graph, roots[0], roots[1]) != 0) return 0;
+  pairs.push_back({roots[0], roots[1], kNoPair, 1});
+
+  std::string lettersA, lettersB;  // 'R', 'S' or 'X' per pair of auxiliary centres
+  std::vector<int> spheres;
+  std::vector<const ZQAtomBase*> pathA, pathB;
+  for (std::size_t at = 0; at < pairs.size(); ++at) {
+    const Pair pair = pairs[at];
+    const CIPNode& na = graph.Node(pair.a);
+    const CIPNode& nb = graph.Node(pair.b);
+    // Only nodes with children stand for their atom (duplicates have none).
+    if (na.atom != nullptr && nb.atom != nullptr && na.child != kNoCIPNode &&
+        nb.child != kNoCIPNode) {
+      const bool sa = na.atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo);
+      const bool sb = nb.atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo);
+      if (sa != sb) return 0;
+      if (sa) {
+        if (lettersA.size() == kMaxAuxiliaryPairs) return 0;
+        pathA.clear();
+        pathB.clear();
+        for (std::size_t p = at; p != kNoPair; p = pairs[p].parent) {
+          pathA.push_back(graph.Node(pairs[p].a).atom);
+          pathB.push_back(graph.Node(pairs[p].b).atom);
+        }
+        pathA.push_back(centre);
+        pathB.push_back(centre);
+        std::reverse(pathA.begin(), pathA.end());
+        std::reverse(pathB.begin(), pathB.end());
+        const char la = AuxiliaryCentreLetter(mol, pathA, counter);
+        const char lb = AuxiliaryCentreLetter(mol, pathB, counter);
+        if (la == 'N' || lb == 'N' || counter >= kCIPBudgetLimit) return 0;
+        lettersA += la;
+        lettersB += lb;
+        spheres.push_back(pair.sphere);
+      }
+    }
+    for (CIPNodeId a = na.child, b = nb.child; a != kNoCIPNode && b != kNoCIPNode;
+         a = graph.Node(a).next, b = graph.Node(b).next)
+      pairs.push_back({a, b, at, pair.sphere + 1});
+  }
+
+  // More stereogenic centres first.
+  auto stereogenic = [](char c) { return c == 'X' ? '1' : '0'; };
+  int c = SphereLetters(lettersA, spheres, stereogenic)
+              .compare(SphereLetters(lettersB, spheres, stereogenic));
+  if (c != 0) return c < 0 ? -1 : 1;
+  if (lettersA.find_first_not_of('X') == std::string::npos) return 0;
+  // Like descriptor pairs before unlike ones.
+  c = LikeUnlikeLetters(lettersA, spheres).compare(LikeUnlikeLetters(lettersB, spheres));
+  if (c != 0) return c < 0 ? -1 : 1;
+  // R before S.
+  auto same = [](char letter) { return letter; };
+  c = SphereLetters(lettersA, spheres, same).compare(SphereLetters(lettersB, spheres, same));
+  if (c == 0) return 0;
+  pseudo = true;
+  return c < 0 ? -1 : 1;
+}
+
 }  // namespace
 
 bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector<ZQAtomBase*>& out,
@@ -400,6 +663,7 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
 }
 
 char CIPAtomDescriptor(const ZQMolBase& mol, const ZQAtomBase* atom) {
+  if (atom != nullptr && IsTautomericCentre(atom)) return 'X';
   std::uint32_t counter = 0;
   std::size_t tiedAt = 0;
   std::vector<ZQAtomBase*> ranked;
@@ -414,11 +678,23 @@ char CIPAtomDescriptor(const ZQMolBase& mol, const ZQAtomBase* atom) {
   if (tiedAt == kNoPair) return 'X';
   const char first = LigandCentreLetter(mol, ranked[tiedAt]);
   const char second = LigandCentreLetter(mol, ranked[tiedAt + 1]);
-  if (!((first == 'R' && second == 'S') || (first == 'S' && second == 'R'))) return 'X';
-  if (first == 'S') std::swap(ranked[tiedAt], ranked[tiedAt + 1]);
+  bool pseudo = true;
+  if ((first == 'R' && second == 'S') || (first == 'S' && second == 'R')) {
+    if (first == 'S') std::swap(ranked[tiedAt], ranked[tiedAt + 1]);
+  } else {
+    // The tied neighbours are no stereocentres of opposite configuration on
+    // their own (ring members whose branches tie, or centres alike whose
+    // ligands differ further out): the stereocentres of the two branches,
+    // read within this atom's digraph, decide.
+    if (!atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo)) return 'X';
+    const int c =
+        RankTiedBranchesByStereo(mol, atom, ranked[tiedAt], ranked[tiedAt + 1], pseudo, counter);
+    if (c == 0) return 'X';
+    if (c > 0) std::swap(ranked[tiedAt], ranked[tiedAt + 1]);
+  }
   switch (StoredAtomLetter(atom, ranked)) {
-    case 'R': return 'r';
-    case 'S': return 's';
+    case 'R': return pseudo ? 'r' : 'R';
+    case 'S': return pseudo ? 's' : 'S';
     default: return 'N';
   }
 }

@@ -133,7 +133,13 @@ bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBa
 // 'R', 'S', 'N' (ranked, no stored stereo) or 'X' (cannot be ranked). A
 // pseudo-asymmetric centre, whose only two tied neighbours are the centres of
 // ligands of opposite configuration, gives 'r' or 's': the R ligand ranks
-// before the S ligand.
+// before the S ligand. Two tied neighbours that are no stereocentres of their
+// own (the ring branches of a ring atom) are ordered by the stereocentres
+// further out, each read as an auxiliary centre within the atom's digraph: a
+// stereogenic one before a non-stereogenic one, like descriptors before
+// unlike ones (giving 'R' or 'S'), then R before S (giving 'r' or 's'). A
+// phosphorus or sulfur atom with two terminal chalcogens gives 'X': the
+// chalcogens are tautomeric.
 char CIPAtomDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom);
 // 'E', 'Z', 'N' or 'X'.
 char CIPBondDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQBondBase* bond);

@@ -545,7 +545,10 @@ void SubstituentNaming::Run() {
       else if (k == 516 || IsNitrogenCode(Code(nbr)))
         Remember(nbr, kLocantN);
     });
-  } else if (k == 103 || k == 104 || k == 565) {
+  } else if (k == 103 || k == 104 || k == 564 || k == 565 || k == 580) {
+    // Sulfoxides, phosphanes and the phosphanes and sulfanes of higher
+    // valence ("lambda5-phosphane", "lambda6-sulfane"): a stereogenic
+    // phosphorus or sulfur takes its descriptor.
     if (style_.Flag(6)) AddAtomCIPDescriptor(list_, centre_, context_, unspecified);
     AddNonMembers();
   } else if (InRange(k, 172, 174) || InRange(k, 176, 178) || InRange(k, 193, 195) ||

@@ -83,6 +83,8 @@ class HeteroNamer {
   bool PnictogenOxo(const char* w19, const char* w45, const char* w114, const char* w188,
                     const char* w253, bool stereo);
   bool RGroupOrUnknown();
+  // Records the R/S descriptor of the central atom under style flag 6.
+  void RecordAtomStereo();
 
   NamingContext& context_;
   const StylePreset& style_;
@@ -219,23 +221,16 @@ bool HeteroNamer::Sulfinyl() {
     }
   });
   if (r == nullptr) return Hydride();
-  auto recordStereo = [&] {
-    if (Flag(6) && s_->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) {
-      const char d = CIPAtomDescriptor(*context_.mol, s_);
-      if (d == 'R') stereo_ = 1;
-      if (d == 'S') stereo_ = 2;
-    }
-  };
   switch (kind) {
     case 45:
       if (Code(r) == 29 || Code(r) == 38) return Amide("sulfinamoyl", 0, false, false, s_, r);
-      recordStereo();
+      RecordAtomStereo();
       return Linked("sulfinyl", r);
     case 114:
       return Linked("sulfinothioyl", r);
     case 19:
       enclose_ = true;
-      recordStereo();
+      RecordAtomStereo();
       return Linked("sulfinimidoyl", r);
     case 27: {
       PrefixList list;
@@ -305,6 +300,7 @@ bool HeteroNamer::Sulfonyl() {
   if (k1 == 45 && k2 == 114) return Linked("sulfonothioyl", r);
   if (k1 == 19 && k2 == 45) {
     enclose_ = true;
+    RecordAtomStereo();
     return Linked("sulfonimidoyl", r);
   }
   if (k1 == 19 && k2 == 19) {
@@ -332,12 +328,15 @@ bool HeteroNamer::Chalcogenyl(const char* word, int oxoNeeded) {
       r = z;
   });
   if (oxo < oxoNeeded || r == nullptr) return false;
-  if (oxoNeeded == 1 && Flag(6) && s_->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) {
-    const char d = CIPAtomDescriptor(*context_.mol, s_);
-    if (d == 'R') stereo_ = 1;
-    if (d == 'S') stereo_ = 2;
-  }
+  if (oxoNeeded == 1) RecordAtomStereo();
   return Linked(word, r);
+}
+
+void HeteroNamer::RecordAtomStereo() {
+  if (!Flag(6) || !s_->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) return;
+  const char d = CIPAtomDescriptor(*context_.mol, s_);
+  if (d == 'R') stereo_ = 1;
+  if (d == 'S') stereo_ = 2;
 }
 
 // The P, As and Sb atoms of valence 5 with a doubly bonded heteroatom X.
@@ -550,13 +549,13 @@ bool HeteroNamer::Name() {
       return f23 ? Amide("bismuthino", 0, false, false) : Hydride();
     case 103:
       return PnictogenOxo("phosphinimyl", "phosphonoyl", "phosphinothioyl", "phosphinoselenoyl",
-                          "phosphinotelluroyl", false);
+                          "phosphinotelluroyl", true);
     case 108: {
       const bool f3 = Flag(3);
       return PnictogenOxo("phosphinimyl", "phosphoryl",
                           f3 ? "thiophosphoryl" : "phosphinothioyl",
                           f3 ? "selenophosphoryl" : "phosphinoselenoyl",
-                          f3 ? "tellurophosphoryl" : "phosphinotelluroyl", false);
+                          f3 ? "tellurophosphoryl" : "phosphinotelluroyl", true);
     }
     case 178:
       return PnictogenOxo("arsinimyl", "arsonoyl", "arsinothioyl", nullptr, nullptr, false);
@@ -696,7 +695,12 @@ bool HydrideSubstituentName(NamingContext& context, ZQAtomBase* parent, ZQAtomBa
     return true;
   }
   if (lambda) name = "-" + name;
-  return NameAmideTypeGroup(context, parent, first, out, name, 0, lambda, false);
+  // A stereogenic phosphorus or sulfur ("(R)-methyl-oxo-phenyl-lambda6-
+  // sulfanylidene") takes its R/S descriptor; the E/Z of a double bond to
+  // the parent is the parent's.
+  const unsigned z = first->GetAtomicNumber();
+  return NameAmideTypeGroup(context, parent, first, out, name, 0, lambda, false,
+                            z == 15 || z == 16);
 }
 
 bool CatenatedHydrideSubstituentName(NamingContext& context, GroupName& out, ZQAtomBase* a1,

@@ -4,6 +4,7 @@
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
 #include "chem/perceive/neighbour_queries.h"
 #include "iupac/group_kinds.h"
@@ -184,6 +185,12 @@ void AddGroupAtomPrefixes(NamingContext& context, PrefixList& list, ZQAtomBase* 
   } else if (IsAmideKind(s)) {
     if (ZQAtomBase* nitrogen = FirstChainNitrogen(group))
       AddSubstituentPrefixesOfAtom(list, nitrogen, context, a);
+    // The sulfur of a single sulfinamide group may be a stereocentre; its
+    // descriptor has no locant ("(S)-2-methylpropane-2-sulfinamide").
+    const unsigned z = group->GetAtomicNumber();
+    if (first && !second && (z == 15 || z == 16) && context.style->Flag(6) &&
+        group->HasStereoSpecified(ROVeza::ZQTagAnyStereo))
+      AddAtomCIPDescriptor(list, group, context, kLocantUnspecified);
   } else if (InRange(s, 527, 533)) {
     ZQAtomBase* n1 = FirstChainNitrogen(group);
     if (n1 == nullptr) return;

@@ -453,15 +453,16 @@ bool AssembleGroupWithWord(NamingContext& context, PrefixList& list, GroupName& 
 }
 
 bool NameAmideTypeGroup(NamingContext& context, ZQAtomBase* c, ZQAtomBase* n, GroupName& out,
-                        const std::string& word, LocantCode locant, bool force, bool stereo) {
+                        const std::string& word, LocantCode locant, bool force, bool stereo,
+                        bool atomStereo) {
   PrefixList list;
   bool plain = true;
-  if (stereo && context.style->Flag(6)) {
+  if ((stereo || atomStereo) && context.style->Flag(6)) {
     if (n->HasStereoSpecified(ROVeza::ZQTagAnyStereo) &&
         AddAtomCIPDescriptor(list, n, context, locant != 0 ? locant : kLocantUnspecified))
       plain = false;
     ZQBondBase* bond = c->FindBond(n);
-    if (bond != nullptr && bond->GetOrder() == 2 &&
+    if (stereo && bond != nullptr && bond->GetOrder() == 2 &&
         bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo) &&
         AddBondCIPDescriptor(list, bond, context, kLocantUnspecified))
       plain = false;

@@ -72,10 +72,10 @@ bool MetalPrefixName(NamingContext& context, ROVeza::ZQAtomBase* parent, ROVeza:
 // The neighbours of n other than c as prefixes (with locant, 0 for none),
 // followed by word; a locant or force gives the enclosed form; stereo adds
 // the R/S descriptor of n and the E/Z descriptor of a double bond c=n under
-// style flag 6.
+// style flag 6, atomStereo the R/S descriptor of n alone.
 bool NameAmideTypeGroup(NamingContext& context, ROVeza::ZQAtomBase* c, ROVeza::ZQAtomBase* n,
                         GroupName& out, const std::string& word, LocantCode locant, bool force,
-                        bool stereo);
+                        bool stereo, bool atomStereo = false);
 
 // The list's prefixes followed by word: the simple form for one prefix
 // record without stereo (unless style flag 13 or force), else enclosed in

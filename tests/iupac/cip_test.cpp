@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -108,15 +109,96 @@ TEST(CIP, WellKnownStereoCentres) {
   }
 }
 
+// The descriptors of the atoms with stored stereo, in SMILES order.
+std::string StereoAtomDescriptors(const Mol& m) {
+  std::string descriptors;
+  for (ZQAtomBase* atom : m.atoms)
+    if (atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo))
+      descriptors += CIPAtomDescriptor(m.mol, atom);
+  return descriptors;
+}
+
+// Molecules and the descriptors of their atoms with stored stereo.
+struct DescriptorCase {
+  const char* smiles;
+  const char* descriptors;
+};
+
+void ExpectDescriptors(std::initializer_list<DescriptorCase> cases) {
+  for (const DescriptorCase& c : cases) {
+    Mol m(c.smiles);
+    EXPECT_EQ(StereoAtomDescriptors(m), c.descriptors) << c.smiles;
+  }
+}
+
 TEST(CIP, CholesterolCentres) {
   // (3S,8S,9S,10R,13R,14S,17R) with (20R) in the side chain; in SMILES order
   // C20, C17, C14, C13, C9, C8, C10, C3.
-  Mol m("C[C@H](CCCC(C)C)[C@H]1CC[C@@H]2[C@@]1(CC[C@H]3[C@H]2CC=C4[C@@]3(CC[C@@H](C4)O)C)C");
-  std::string descriptors;
-  for (ZQAtomBase* atom : m.atoms)
-    if (atom->HasStereoSpecified(ROVeza::ZQTagAnyStereo))
-      descriptors += CIPAtomDescriptor(m.mol, atom);
-  EXPECT_EQ(descriptors, "RRSRSSRS");
+  ExpectDescriptors(
+      {{"C[C@H](CCCC(C)C)[C@H]1CC[C@@H]2[C@@]1(CC[C@H]3[C@H]2CC=C4[C@@]3(CC[C@@H](C4)O)C)C",
+        "RRSRSSRS"}});
+}
+
+TEST(CIP, CentresDecidedByStereocentresFurtherOut) {
+  // An atom whose two branches tie (ring branches, or alike centres) reads
+  // the stereocentres further out, each as an auxiliary centre of the atom's
+  // own digraph: R before S (mirror-image branches) gives the lower-case
+  // letter, like before unlike descriptors (diastereomorphic branches) an
+  // upper-case one. Checked against an independent CIP labeller.
+  ExpectDescriptors({
+      // trans- and cis-4-aminocyclohexanecarboxylic acid, tranexamic acid,
+      // trans-4-phenylcyclohexanol, cis-1,4-dimethylcyclohexane.
+      {"N[C@H]1CC[C@H](C(=O)O)CC1", "rr"},
+      {"N[C@H]1CC[C@@H](C(=O)O)CC1", "ss"},
+      {"NC[C@H]1CC[C@H](C(=O)O)CC1", "rr"},
+      {"O[C@H]1CC[C@H](c2ccccc2)CC1", "rr"},
+      {"C[C@H]1CC[C@@H](C)CC1", "ss"},
+      // trans- and cis-decalin: (4ar,8ar) and (4as,8as).
+      {"C1CC[C@H]2CCCC[C@@H]2C1", "rr"},
+      {"C1CC[C@H]2CCCC[C@H]2C1", "ss"},
+      // Tropine (1R,3r,5S) and pseudotropine (1R,3s,5S).
+      {"CN1[C@@H]2CC[C@H]1C[C@@H](O)C2", "RSr"},
+      {"CN1[C@@H]2CC[C@H]1C[C@H](O)C2", "RSs"},
+      // cis-Glycolurils.
+      {"O=C1N[C@@H]2NC(=O)N[C@@H]2N1", "ss"},
+      {"O=C1N[C@H]2NC(=O)N[C@@H]2N1", "rr"},
+      // A substituted glycoluril.
+      {"O=C1N(CO)[C@@H]2[C@@H](N1CO)N(CO)C(=O)N2CO", "rr"},
+      // Two inositols.
+      {"O[C@H]1[C@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@@H]1O", "SrRSsR"},
+      {"O[C@@H]1[C@H](O)[C@@H](O)[C@H](O)[C@@H](O)[C@H]1O", "RSSSSR"},
+      // Ring atoms between two centres of like configuration, decided by the
+      // centres further round: like before unlike.
+      {"O=C(O)[C@@]1(O)C[C@H](O)[C@H](O)[C@@H](O)C1", "RSRS"},
+      {"C[C@@H]1[C@@H](c2ccccc2)N[C@@H](c2ccccc2)[C@@H](C)[C@]1(O)c1ccccc1", "RSRRS"},
+      // The same in a chain: C4 of a heptitol between two R centres.
+      {"OC[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@@H](O)CO", "RRRRS"},
+      // A partner without stored stereo, and no partner at all, leave the
+      // centre without a descriptor.
+      {"O[C@H]1CCC(C)CC1", "X"},
+      {"O[C@H]1CCCCC1", "X"},
+  });
+}
+
+TEST(CIP, PhosphorusAndSulfurCentres) {
+  // A doubly bonded oxygen carries a duplicate of the centre, so it outranks
+  // an alkoxy oxygen. Checked against an independent CIP labeller.
+  ExpectDescriptors({
+      {"CC[C@H](COc1ccccc1)O[P@@](C)(=O)Cl", "RR"},
+      {"CC(C)OC(=O)[C@H](C)N[P@](=O)(OC)Oc1ccccc1", "SS"},
+      {"C[P@](=O)(OC)c1ccccc1", "S"},
+      {"C[S@](=O)OC", "R"},
+      {"C[S@@](=O)OC", "S"},
+      {"CC(C)(C)[S@](=O)N", "S"},
+      {"C[S@](=O)(=N)c1ccccc1", "R"},
+      // Two terminal chalcogens trade hydrogen and double bond: a phosphate
+      // diester, a phosphonate monoester anion and a sulfinic acid have no
+      // configuration to describe.
+      {"C[C@H](O)CO[P@](=O)(O)OC", "SX"},
+      {"C[P@@](=O)([O-])OC", "X"},
+      {"C[P@@](=S)(O)OC", "X"},
+      {"C[S@](=O)O", "X"},
+  });
 }
 
 TEST(CIP, WellKnownDoubleBonds) {

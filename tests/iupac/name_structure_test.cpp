@@ -228,6 +228,36 @@ TEST(NameStructureTest, AlikeStereoSubstituentsOnOtherAtoms) {
   for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "default"), name) << smiles;
 }
 
+TEST(NameStructureTest, CentresWithTiedBranchesAndPhosphorusAndSulfurCentres) {
+  // Ring atoms whose ring branches tie are named r/s like the chain
+  // pseudo-asymmetric centres, and a centre between two alike centres R/S
+  // by the centres further out; a stereogenic phosphorus or sulfur keeps its
+  // R/S in a prefix, a lambda name and a sulfinamide; the tautomeric
+  // phosphate centre stays without one.
+  const std::pair<const char*, const char*> cases[] = {
+      {"N[C@H]1CC[C@H](C(=O)O)CC1", "(1r,4r)-4-aminocyclohexanecarboxylic acid"},
+      {"N[C@H]1CC[C@@H](C(=O)O)CC1", "(1s,4s)-4-aminocyclohexanecarboxylic acid"},
+      {"C1CC[C@H]2CCCC[C@@H]2C1", "(4ar,8ar)-decalin"},
+      {"CN1[C@@H]2CC[C@H]1C[C@@H](O)C2", "(1R,3r,5S)-8-methyl-8-azabicyclo[3.2.1]octan-3-ol"},
+      {"CN1[C@@H]2CC[C@H]1C[C@H](O)C2", "(1R,3s,5S)-8-methyl-8-azabicyclo[3.2.1]octan-3-ol"},
+      {"O=C1N[C@@H]2NC(=O)N[C@@H]2N1",
+       "(3as,6as)-1,3,3a,4,6,6a-hexahydroimidazo[4,5-d]imidazole-2,5-dione"},
+      {"CN(C)C(=O)N[C@H]1CC[C@H](CCN2CCN(c3cccc(Cl)c3Cl)CC2)CC1",
+       "1,1-dimethyl-3-[(1r,4r)-4-[2-[4-(2,3-dichlorophenyl)piperazin-1-yl]ethyl]cyclohexyl]urea"},
+      {"CC[C@H](COc1ccccc1)O[P@@](C)(=O)Cl",
+       "[(2R)-2-[(R)-chloro(methyl)phosphoryl]oxybutoxy]benzene"},
+      {"CC(C)OC(=O)[C@H](C)N[P@](=O)(OC)Oc1ccccc1",
+       "isopropyl (2S)-2-[[(S)-methoxy(phenoxy)phosphoryl]amino]propanoate"},
+      {"C[S@](=O)(=N)c1ccccc1", "(R)-imino-methyl-oxo-phenyl-$l^{6}-sulfane"},
+      {"CC[P@](=S)(OC)CCC", "(R)-ethyl-methoxy-propyl-sulfanylidene-$l^{5}-phosphane"},
+      {"OC[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@@H](O)CO",
+       "(2R,3R,4R,5R,6S)-heptane-1,2,3,4,5,6,7-heptol"},
+      {"CC(C)(C)[S@](=O)N", "(S)-2-methylpropane-2-sulfinamide"},
+      {"C[C@H](O)CO[P@](=O)(O)OC", "[(2S)-2-hydroxypropyl] methyl hydrogen phosphate"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "default"), name) << smiles;
+}
+
 TEST(NameStructureTest, DeuteriumCentresKeepTheirConfiguration) {
   // The bracket hydrogen is folded and the deuterium stays: the same
   // enantiomer, whichever of the two is written first.

@@ -280,6 +280,11 @@ bool NameParser::ApplyScope(ZQMolBase& mol, ParseFragment* target, ZQAtomBase* r
     const bool central = entry.letter == 'R' || entry.letter == 'S';
     if (!geometric && !central) continue;
     std::uint32_t site = entry.site;
+    if (site == 0 && central && (target == nullptr || !target->HasLocant(kPolicyStereoAtom))) {
+      // Which atom is the stereocentre shows only in the whole structure.
+      unplacedStereo.push_back(entry.letter);
+      continue;
+    }
     if (site == 0) site = geometric ? kPolicyDoubleBondAtom : kPolicyStereoAtom;
     ZQAtomBase* atom = SelectAttachmentAtom(site, target, 1, nullptr, 1);
     if (atom == nullptr) continue;

@@ -73,7 +73,8 @@ unsigned ReadRingSizeStem(NameParser& parser);
 bool IsAcidSuffixToken(TokenCode token);
 
 // The atoms of the peripheral bond named by the fusion letter ('A' is the
-// bond 1-2, 'B' the next one along the numbered periphery ...).
+// bond 1-2, 'B' the next one around the periphery, never across a fusion
+// bond: FusionPeriphery), in lettering order.
 bool FindPeripheralBond(ParseFragment& fragment, char letter, ROVeza::ZQAtomBase*& first,
                         ROVeza::ZQAtomBase*& second);
 

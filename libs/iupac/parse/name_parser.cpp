@@ -228,22 +228,29 @@ bool NameParser::ApplyStereoDescriptors() {
         SetBondStereoFromCIP(*molecule, bond, static_cast<char>(letter));
     }
   }
-  if (!unplacedStereo.empty()) {
-    // A descriptor without a locant names the one stereocentre of the
-    // structure; with none or several it names nothing.
+  for (const UnplacedStereo& unplaced : unplacedStereo) {
+    // A descriptor without a locant names the one stereocentre of its part
+    // or, when the part has none, of the structure; with several it names
+    // nothing. The part's atoms are only compared, never read: some may
+    // have gone since.
     ZQAtomBase* centre = nullptr;
-    unsigned centres = 0;
+    unsigned inPart = 0;
+    unsigned inWhole = 0;
+    ZQAtomBase* wholeCentre = nullptr;
     for (AtomIter atom(molecule->IterAtoms()); atom; ++atom) {
       if (!IsStereocentre(*molecule, &*atom)) continue;
+      wholeCentre = &*atom;
+      ++inWhole;
+      if (std::find(unplaced.part.begin(), unplaced.part.end(), &*atom) == unplaced.part.end()) continue;
       centre = &*atom;
-      ++centres;
+      ++inPart;
     }
-    if (centres == 1) {
-      for (const std::int32_t letter : unplacedStereo)
-        SetAtomStereoFromCIP(*molecule, centre, static_cast<char>(letter));
+    if (inPart == 0 && inWhole == 1) centre = wholeCentre;
+    if ((inPart == 1 || (inPart == 0 && inWhole == 1)) && centre != nullptr) {
+      SetAtomStereoFromCIP(*molecule, centre, static_cast<char>(unplaced.letter));
     } else {
       ZQSystem::ZQGlobalErrorHandler.Warning(
-          "Stereodescriptor without a locant in a structure with %u stereocentres!\n", centres);
+          "Stereodescriptor without a locant where %u stereocentres are!\n", inPart != 0 ? inPart : inWhole);
       sound = false;
     }
   }

@@ -119,10 +119,10 @@ class NameParser {
   void PopScope();
   // Sets the stereo that the descriptors ask for: 'R'/'S' on atoms, 'E'/'Z'
   // on an atom's first double bond and on bonds; the 'R'/'S' without a
-  // locant on the one stereocentre of the structure. False (with a warning)
-  // when an 'R'/'S' names an atom that is no tetrahedral centre, or one
-  // without a locant finds not exactly one stereocentre; an atom whose
-  // ligands cannot be ranked is left without stereo, as before.
+  // locant as UnplacedStereo says. False (with a warning) when an 'R'/'S'
+  // names an atom that is no tetrahedral centre, or one without a locant
+  // finds not exactly one stereocentre; an atom whose ligands cannot be
+  // ranked is left without stereo.
   bool ApplyStereoDescriptors();
 
   // ---- attachment records and scope lists (attachment_records.cpp) ----
@@ -345,8 +345,14 @@ class NameParser {
   std::int32_t state = 0;
   std::vector<std::pair<std::int32_t, ROVeza::ZQAtomBase*>> atomStereo;
   std::vector<std::pair<std::int32_t, ROVeza::ZQBondBase*>> bondStereo;
-  // 'R'/'S' descriptors without a locant, placed once the structure is whole.
-  std::vector<std::int32_t> unplacedStereo;
+  // An 'R'/'S' descriptor without a locant, placed once the structure is
+  // whole: on the one stereocentre among the atoms of the part it was given
+  // for, or, when that part has none, on the one of the whole structure.
+  struct UnplacedStereo {
+    std::int32_t letter = 0;
+    std::vector<ROVeza::ZQAtomBase*> part;
+  };
+  std::vector<UnplacedStereo> unplacedStereo;
   // The atoms whose bonding number the name gives by the lambda convention
   // ("1λ4,2λ4-dioxa", "λ5-phosphane"): the valence check leaves them alone.
   std::vector<ROVeza::ZQAtomBase*> givenBondingAtoms;

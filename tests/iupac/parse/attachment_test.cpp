@@ -453,8 +453,11 @@ TEST(AttachmentRecords, ApplyScopeResolvesStereo) {
   parser.scope->stereo = {{'R', 0, 0}, {'E', 0, 0}, {'S', PlainLocant(9), 0}, {'X', 0, 0}, {'Z', PlainLocant(1), 0}};
   ASSERT_TRUE(parser.ApplyScope(*mol, butene.get(), nullptr, 1));
   // The 'R' without a locant waits for the whole structure, where its one
-  // stereocentre shows.
-  EXPECT_EQ(parser.unplacedStereo, std::vector<std::int32_t>{'R'});
+  // stereocentre among the butene's atoms shows.
+  ASSERT_EQ(parser.unplacedStereo.size(), 1u);
+  EXPECT_EQ(parser.unplacedStereo[0].letter, 'R');
+  EXPECT_EQ(parser.unplacedStereo[0].part,
+            std::vector<ROVeza::ZQAtomBase*>(butene->atoms.begin(), butene->atoms.begin() + 4));
   ASSERT_EQ(parser.atomStereo.size(), 1u);
   EXPECT_EQ(parser.atomStereo[0], std::make_pair(std::int32_t{'Z'}, butene->atoms[0]));
   ASSERT_EQ(parser.bondStereo.size(), 1u);

@@ -57,6 +57,11 @@ TEST(StructureChecks, ADescriptorWithoutALocantNamesTheOneStereocentre) {
       {"(S)-2-amino-3-(4-nitrophenyl)propanoic acid", "N[C@@H](Cc1ccc(cc1)N(=O)=O)C(=O)O"},
       // The carboxyl carbons are no stereocentres: the mark goes on C2.
       {"(R)-2-hydroxybutanedioic acid", "O[C@H](CC(=O)O)C(=O)O"},
+      // The one stereocentre of the part the descriptor is given for: the
+      // ammonium nitrogen, though a substituent has another.
+      {"(R)-ethyl-methyl-[(1R)-1-methylpropyl]-propyl-ammonium", "CCC[N@@+](C)(CC)[C@H](C)CC"},
+      {"(R)-[(2R)-butan-2-yl]-ethyl-methyl-propylazanium", "CCC[N@@+](C)(CC)[C@H](C)CC"},
+      {"(S)-ethyl-(2-hydroxyethyl)-methyl-propyl-ammonium", "CC[N@+](C)(CCO)CCC"},
       // With a locant the descriptor stays where the locant puts it.
       {"(2R)-2-hydroxypropanoic acid", "C[C@@H](O)C(=O)O"},
       {"(2R,3S)-3-chlorobutan-2-ol", "C[C@@H](O)[C@H](C)Cl"},
@@ -70,7 +75,7 @@ TEST(StructureChecks, ADescriptorForNoStereocentreRefusesTheName) {
           "(R)-3-chlorobutan-2-ol",      // two
           "(R)-butanedioic acid",
       },
-      "Stereodescriptor without a locant");
+      "Stereodescriptor without a locant where");
   ExpectRefusedWith({"(1R)-2-hydroxypropanoic acid", "(2S)-but-2-ene"}, "no stereocentre");
 }
 

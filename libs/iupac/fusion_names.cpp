@@ -14,6 +14,7 @@
 #include "chem/model/mol_copy.h"
 #include "chem/model/mol_impl.h"
 #include "chem/perceive/bond_walk.h"
+#include "iupac/fusion_periphery.h"
 #include "iupac/monocycle_names.h"
 #include "iupac/name_dictionary.h"
 #include "iupac/naming_seams.h"
@@ -743,38 +744,26 @@ const ZQAtomBase* FindNeighbourByLocant(const ZQAtomBase* atom, const NamingCont
 
 bool FusionBondLetter(const ZQMolBase& base, const NamingContext& context, unsigned i1,
                       unsigned i2, char& letter, bool& reversed) {
-  const ZQAtomBase* u = FindAtomByLocant(base, context, PlainLocant(1));
-  if (u == nullptr) return false;
-  char side = 'a';
-  for (;;) {
-    const LocantCode here = context.atoms[u->GetMapNumber()].locant;
-    const LocantCode plainNext = MakeLocant(LocantKindOf(here), LocantNumberOf(here) + 1, 0,
-                                            LocantPrimesOf(here));
-    const LocantCode letterNext = MakeLocant(LocantKindOf(here), LocantNumberOf(here),
-                                             LocantLetterOf(here) + 1, LocantPrimesOf(here));
-    bool closed = false;
-    const ZQAtomBase* w = FindNeighbourByLocant(u, context, plainNext);
-    if (w == nullptr) w = FindNeighbourByLocant(u, context, letterNext);
-    if (w == nullptr) {
-      w = FindNeighbourByLocant(u, context, PlainLocant(1));
-      closed = true;
-      if (w == nullptr) return false;
-    }
-    const unsigned a = u->GetMapNumber(), b = w->GetMapNumber();
-    if (a == i1 && b == i2) {
-      letter = side;
-      reversed = false;
+  const ZQAtomBase* one = FindAtomByLocant(base, context, PlainLocant(1));
+  if (one == nullptr) return false;
+  const ZQAtomBase* next = FindNeighbourByLocant(one, context, PlainLocant(2));
+  if (next == nullptr)
+    next = FindNeighbourByLocant(one, context, MakeLocant(kLocantKindPlain, 1, 1, 0));
+  if (next == nullptr) return false;
+  FusionPeriphery periphery;
+  std::vector<ZQAtomBase*> order;
+  if (!periphery.Walk(one, next, order)) return false;
+  const std::size_t sides = std::min<std::size_t>(order.size(), 26);
+  for (std::size_t k = 0; k < sides; ++k) {
+    const unsigned a = order[k]->GetMapNumber();
+    const unsigned b = order[(k + 1) % order.size()]->GetMapNumber();
+    if ((a == i1 && b == i2) || (a == i2 && b == i1)) {
+      letter = static_cast<char>('a' + k);
+      reversed = a == i2;
       return true;
     }
-    if (a == i2 && b == i1) {
-      letter = side;
-      reversed = true;
-      return true;
-    }
-    if (closed || side == 'z') return false;
-    ++side;
-    u = w;
   }
+  return false;
 }
 
 }  // namespace ZQIUPAC

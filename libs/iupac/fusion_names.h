@@ -77,8 +77,9 @@ std::string FusionBaseName(const NameFragment& component, bool& elision,
                            const NamingContext& context);
 
 // The letter of the base's peripheral side between the part atoms of
-// indexes i1 and i2, walking the base's locants from 1; reversed when the
-// side runs from i2 to i1. False when the side is not found.
+// indexes i1 and i2, the sides lettered around the periphery from the side
+// of atoms 1 and 2 (FusionPeriphery); reversed when the side runs from i2 to
+// i1. False when the side is not found.
 bool FusionBondLetter(const ROVeza::ZQMolBase& base, const NamingContext& context, unsigned i1,
                       unsigned i2, char& letter, bool& reversed);
 

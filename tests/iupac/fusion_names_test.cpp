@@ -1,6 +1,7 @@
 // Fusion names: two-component names with their descriptors, benzo-fused
-// heterorings, tricycles of three monocycles, the component texts and the
-// seniority of fusion components with its three skeleton tables.
+// heterorings, tricycles of three monocycles, the component texts, the
+// seniority of fusion components with its three skeleton tables and the
+// periphery walk that letters the sides of a base component.
 
 #include "iupac/fusion_names.h"
 
@@ -8,15 +9,20 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
 #include "chem/model/mol_impl.h"
 #include "chem/notation/smiles_reader.h"
+#include "iupac/fusion_periphery.h"
 #include "iupac/name_structure.h"
 #include "iupac/polycycle_names.h"
 #include "iupac/ring_numbering.h"
 #include "iupac/ring_keys/ring_skeleton.h"
 #include "naming_presets.h"
 #include "ring_support.h"
+#include "system/iterator.h"
 
 namespace {
 
@@ -70,8 +76,63 @@ TEST(FusionNames, NamesAndNumbering) {
       {"Cc1ccc2c(c1)COc1ccccc1C2", "default", "8-methyl-6,11-dihydrobenzo[c][1]benzoxepine"},
       {"c1ccc2c(c1)CSc1ccccc1C2", "default", "6,11-dihydrobenzo[c][1]benzothiepine"},
       {"O=C1c2ccccc2CCc2ccccc12", "default", "10,11-dihydrodibenzo[BLAH,BLAH][7]annulen-5-one"},
+      // Purine keeps its own numbering; its sides are lettered around the
+      // periphery (1-2 a ... 4-9 d, 9-8 e, 8-7 f, 7-5 g, 5-6 h, 6-1 i): the
+      // imidazole on N1 and C6 is on side i (1,N6-ethenoadenine).
+      {"c1cn2cnc3[nH]cnc3c2n1", "default", "3H-imidazo[2,1-i]purine"},
+      {"Cn1cnc2c1ncn1ccnc21", "default", "3-methylimidazo[2,1-i]purine"},
+      {"c1nc2c3ncnn3cnc2[nH]1", "default", "3H-[1,2,4]triazolo[5,1-i]purine"},
   };
   for (const Case& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
+}
+
+// The atoms of the molecule in index order.
+std::vector<ROVeza::ZQAtomBase*> AtomsOf(const ROVeza::ZQMolBase& mol) {
+  std::vector<ROVeza::ZQAtomBase*> atoms;
+  for (ZQSystem::ZQIterHolder<ROVeza::ZQAtomBase> atom(mol.IterAtoms()); atom; ++atom) atoms.push_back(atom.Target());
+  return atoms;
+}
+
+TEST(FusionNames, PeripheryWalksAroundTheRingsNeverAcrossAFusionBond) {
+  struct Case {
+    const char* smiles;  // atoms 0 and 1: the first side
+    std::vector<unsigned> order;
+  };
+  const Case cases[] = {
+      // Naphthalene, numbered along its periphery.
+      {"c1cccc2ccccc12", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      // Purine in the order of its locants 1 to 9: 1, 2, 3, 4, 9, 8, 7, 5, 6.
+      {"n1cnc2c(c1)nc[nH]2", {0, 1, 2, 3, 8, 7, 6, 4, 5}},
+      // Anthracene in the order 1, 2, 3, 4, 4a, 10, 10a, 5 ... 8a, 9, 9a.
+      {"c1cccc2cc3ccccc3cc12", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+      // Biphenylene: the bonds 4a-4b and 8a-8b are on the periphery, though
+      // both their ends are fusion atoms.
+      {"c1ccc2c(c1)-c1ccccc1-2", {0, 1, 2, 3, 11, 10, 9, 8, 7, 6, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    ROVeza::ZQDefaultMol mol;
+    ASSERT_TRUE(ROVeza::ZQReadSmilesString(mol, c.smiles)) << c.smiles;
+    ZQIUPAC::FusionPeriphery periphery;
+    std::vector<ROVeza::ZQAtomBase*> order;
+    const std::vector<ROVeza::ZQAtomBase*> atoms = AtomsOf(mol);
+    ASSERT_TRUE(periphery.Walk(atoms[0], atoms[1], order)) << c.smiles;
+    std::vector<unsigned> indexes;
+    for (const ROVeza::ZQAtomBase* atom : order) indexes.push_back(atom->GetIdx());
+    EXPECT_EQ(indexes, c.order) << c.smiles;
+  }
+  // No walk from a side that is a fusion bond or no ring bond.
+  ROVeza::ZQDefaultMol purine;
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(purine, "n1cnc2c(c1)ncn2C"));
+  const std::vector<ROVeza::ZQAtomBase*> a = AtomsOf(purine);
+  ZQIUPAC::FusionPeriphery periphery;
+  std::vector<ROVeza::ZQAtomBase*> order;
+  EXPECT_FALSE(periphery.Walk(a[3], a[4], order));
+  EXPECT_TRUE(order.empty());
+  EXPECT_FALSE(periphery.Walk(a[8], a[9], order));
+  using Side = ZQIUPAC::FusionPeriphery::Side;
+  EXPECT_EQ(periphery.KindOf(a[3]->FindBond(a[4])), Side::kFusion);
+  EXPECT_EQ(periphery.KindOf(a[3]->FindBond(a[8])), Side::kPeripheral);
+  EXPECT_EQ(periphery.KindOf(a[8]->FindBond(a[9])), Side::kNotInRing);
 }
 
 TEST(FusionNames, FuropyridineLocants) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "chem/model/atom_base.h"
@@ -280,6 +281,17 @@ bool NameParser::ApplyScope(ZQMolBase& mol, ParseFragment* target, ZQAtomBase* r
     const bool central = entry.letter == 'R' || entry.letter == 'S';
     if (!geometric && !central) continue;
     std::uint32_t site = entry.site;
+    if (site == 0 && central && (target == nullptr || !target->HasLocant(kPolicyStereoAtom))) {
+      // Which atom is the stereocentre shows only in the whole structure.
+      UnplacedStereo unplaced{entry.letter, {}};
+      if (target != nullptr) {
+        const std::uint32_t slots = std::min<std::uint32_t>(target->atomCount, target->SlotCount());
+        for (std::uint32_t i = 0; i < slots; ++i)
+          if (target->atoms[i] != nullptr) unplaced.part.push_back(target->atoms[i]);
+      }
+      unplacedStereo.push_back(std::move(unplaced));
+      continue;
+    }
     if (site == 0) site = geometric ? kPolicyDoubleBondAtom : kPolicyStereoAtom;
     ZQAtomBase* atom = SelectAttachmentAtom(site, target, 1, nullptr, 1);
     if (atom == nullptr) continue;

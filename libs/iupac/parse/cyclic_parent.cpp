@@ -54,6 +54,8 @@ enum class Row : std::uint8_t {
   kAcidAware = 24,  // as kStem unless an acid suffix follows
   kStem = 25,       // read, prefix, build; kind 4
   kTheophylline = 26,  // read, prefix, default 7, build; kind 2
+  kPorphine = 27,   // read, default 21 and 23, build; kind 4
+  kPorphyrin = 28,  // read, default 21 and 23, build; kind 2
   kBracket = 1,     // "[" n "]ANNULEN"
 };
 
@@ -239,7 +241,6 @@ constexpr TokenCode kList8[] = {
     Tok::PHENOXATELLURIN,
     Tok::PHENOXATHIIN,
     Tok::PHTHALAN,
-    Tok::PORPHYRIN,
     Tok::PROPIOPHENONE,
     Tok::PSEUDOINDOXYL,
     Tok::PYRINDAN,
@@ -409,8 +410,6 @@ constexpr TokenCode kList12[] = {
     Tok::CYTOSIN,
     Tok::DIOXINDOL,
     Tok::OXINDOL,
-    Tok::PORPHIN,
-    Tok::PORPHYRAZIN,
     Tok::THEOBROMIN,
     Tok::THIOCYTOSIN,
 };
@@ -566,6 +565,7 @@ struct RowInfo {
   bool prefix;       // tried as a fusion prefix when "O" follows
   std::uint8_t def;  // default indicated-hydrogen position, 0 none
   std::uint8_t kind;
+  std::uint8_t def2 = 0;  // a second default position, 0 none
 };
 
 RowInfo InfoOf(Row row) {
@@ -592,6 +592,9 @@ RowInfo InfoOf(Row row) {
     case Row::kAcidAware:
     case Row::kStem: return {true, 0, 4};
     case Row::kTheophylline: return {true, 7, 2};
+    // The porphyrins need two indicated hydrogens: 21H,23H.
+    case Row::kPorphine: return {false, 23, 4, 21};
+    case Row::kPorphyrin: return {false, 23, 2, 21};
     default: return {false, 0, 0};
   }
 }
@@ -636,6 +639,8 @@ const std::array<Row, kTokenCodeCount>& RowTable() {
       r[t] = Row::kDefault10K2;
     for (TokenCode t : {Tok::PYRAZIN, Tok::QUINOLIN}) r[t] = Row::kAcidAware;
     r[Tok::THEOPHYLLIN] = Row::kTheophylline;
+    for (TokenCode t : {Tok::PORPHIN, Tok::PORPHYRAZIN}) r[t] = Row::kPorphine;
+    r[Tok::PORPHYRIN] = Row::kPorphyrin;
     return r;
   }();
   return rows;
@@ -696,15 +701,18 @@ bool IsAcidSuffixToken(TokenCode token) {
 }
 
 int NameParser::ParseCyclicParent(std::uint32_t& value) {
+  secondDefaultHydrogen = 0;
   const char* const a = lexer.GetCursor();
   std::vector<ReplacementPrefix> list;
   const char* const b = ParseReplacementPrefixes(a, list);
 
   lexer.SetCursor(b);
-  if (ParseVonBaeyerSkeleton() && ApplyReplacementPrefixes(*assemblyFragment, list) && ParseUnsaturationEnding())
+  if (ParseVonBaeyerSkeleton() && ApplyReplacementPrefixes(*assemblyFragment, list, &givenBondingAtoms) &&
+      ParseUnsaturationEnding())
     return 3;
   lexer.SetCursor(b);
-  if (ParseSpiroSkeleton() && ApplyReplacementPrefixes(*assemblyFragment, list) && ParseUnsaturationEnding())
+  if (ParseSpiroSkeleton() && ApplyReplacementPrefixes(*assemblyFragment, list, &givenBondingAtoms) &&
+      ParseUnsaturationEnding())
     return 3;
 
   // A ring name at the entry cursor wins over replacement prefixes.
@@ -718,12 +726,13 @@ int NameParser::ParseCyclicParent(std::uint32_t& value) {
     lexer.SetCursor(b);
     found = 0;
     const int k = ParseRingSystemName(*molecule, true, &found);
-    if (k != 0 && assemblyFragment != nullptr && ApplyReplacementPrefixes(*assemblyFragment, list)) {
+    if (k != 0 && assemblyFragment != nullptr &&
+        ApplyReplacementPrefixes(*assemblyFragment, list, &givenBondingAtoms)) {
       if (found != 0) value = found;
       return k;
     }
     lexer.SetCursor(b);
-    if (ParseCycloalkaneSkeleton() && ApplyReplacementPrefixes(*assemblyFragment, list)) {
+    if (ParseCycloalkaneSkeleton() && ApplyReplacementPrefixes(*assemblyFragment, list, &givenBondingAtoms)) {
       const char* const before = lexer.GetCursor();
       TokenCode next = lexer.PeekToken();
       if (next == Tok::A) {
@@ -891,6 +900,7 @@ int NameParser::ParseRingSystemName(ROVeza::ZQMolBase& mol, bool fusion, std::ui
         if (const int k = tryPrefixWithO(namedInWork); k != 0) return k;
       }
       StoreDefault(value, info.def);
+      if (value != nullptr) secondDefaultHydrogen = info.def2 != 0 ? PlainLocant(info.def2) : 0;
       return build(info.kind);
     }
   }

@@ -4,6 +4,7 @@
 // the base component that the descriptor names; the joined system is
 // numbered from the numbering templates and copied into the target molecule.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
+#include "iupac/fusion_periphery.h"
 #include "iupac/locants.h"
 #include "iupac/parse/attachment_selection.h"
 #include "iupac/parse/locant_reader.h"
@@ -56,28 +58,16 @@ bool Bonded(const ZQAtomBase* a, const ZQAtomBase* b) { return a != nullptr && b
 bool FindPeripheralBond(ParseFragment& fragment, char letter, ZQAtomBase*& first, ZQAtomBase*& second) {
   ZQAtomBase* const one = AtomAt(fragment, PlainLocant(1));
   if (one == nullptr || letter < 'A' || letter > 'Z') return false;
-  ZQAtomBase* cur = one;
-  LocantCode code = PlainLocant(1);
-  for (;;) {
-    LocantCode nextCode = PlainLocant(LocantNumberOf(code) + 1);
-    ZQAtomBase* x = AtomAt(fragment, nextCode);
-    if (x == nullptr) x = one;
-    if (!Bonded(cur, x)) {
-      nextCode = MakeLocant(kLocantKindPlain, LocantNumberOf(code), LocantLetterOf(code) + 1);
-      if (LocantLetterOf(code) == 15) return false;
-      x = AtomAt(fragment, nextCode);
-      if (!Bonded(cur, x)) return false;
-    }
-    if (letter == 'A') {
-      first = cur;
-      second = x;
-      return true;
-    }
-    --letter;
-    if (x == one) return false;
-    code = nextCode;
-    cur = x;
-  }
+  ZQAtomBase* next = AtomAt(fragment, PlainLocant(2));
+  if (!Bonded(one, next)) next = AtomAt(fragment, MakeLocant(kLocantKindPlain, 1, 1));
+  if (!Bonded(one, next)) return false;
+  FusionPeriphery periphery;
+  std::vector<ZQAtomBase*> order;
+  const auto side = static_cast<std::size_t>(letter - 'A');
+  if (!periphery.Walk(one, next, order) || side >= order.size()) return false;
+  first = order[side];
+  second = order[(side + 1) % order.size()];
+  return true;
 }
 
 void FuseAtomPairs(ROVeza::ZQMolBase& mol, ZQAtomBase* q, ZQAtomBase* p, ZQAtomBase* a1, ZQAtomBase* a2) {

@@ -163,7 +163,9 @@ bool NameParser::ParseLambdaHydride() {
   if (IsGroupEnding(ending) || ending == Tok::E) {
     if (scope->multiplier != 1 || !InStates(state, 0, 3)) return lexer.ShowPosition();
     if (ending == Tok::E) lexer.NextToken();
-    if (!AdoptFragment(BuildElementChain(*molecule, stem, ending, 1, valence))) return false;
+    std::unique_ptr<ParseFragment> hydride = BuildElementChain(*molecule, stem, ending, 1, valence);
+    if (hydride != nullptr && hydride->atoms[0] != nullptr) givenBondingAtoms.push_back(hydride->atoms[0]);
+    if (!AdoptFragment(std::move(hydride))) return false;
     scope->multiplier = 1;
     return ending == Tok::E ? ParseSuffixPart() : ParseSuffixWord();
   }
@@ -172,6 +174,7 @@ bool NameParser::ParseLambdaHydride() {
   const unsigned order = ReadOrder(lexer);
   if (!AdoptFragment(BuildElementChain(*molecule, stem, Tok::YL, 1, valence))) return false;
   ZQAtomBase* atom = fragment->atoms[0];
+  givenBondingAtoms.push_back(atom);
   BondPendingTo(*this, atom);
   AddAttachment(atom, scope->locants.count > 0, static_cast<std::int32_t>(order), kPolicyFirstWithHydrogens);
   scope->multiplier = 1;

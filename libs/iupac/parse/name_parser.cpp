@@ -1,9 +1,14 @@
 #include "iupac/parse/name_parser.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/perceive/aromaticity.h"
+#include "chem/perceive/element_table.h"
 #include "chem/perceive/kekule.h"
 #include "chem/perceive/neighbour_queries.h"
 #include "chem/perceive/ring_perception.h"
@@ -95,6 +100,81 @@ void MoveDoubleBondToTerminalChalcogen(ZQAtomBase* atom) {
   atom->SetAromatic(false);
 }
 
+// The largest sum of bond orders and hydrogens that an atom of a non-metal
+// may have at its formal charge; 0 for the elements and charges whose
+// bonding no name bounds (metals, noble gases, doubly charged atoms). A
+// neutral nitrogen may have five: the parser draws a nitro group and an
+// N-oxide with double bonds to oxygen. Fluorine is bounded as the other
+// halogens: the lexicon keeps the fluorine members of the halogen oxoacid
+// families.
+unsigned LargestValence(unsigned element, int charge) {
+  if (charge < -1 || charge > 1) return 0;
+  switch (element) {
+    case 1: return charge == 0 ? 1 : 0;
+    case 5: return 4;
+    case 6: return charge == 0 ? 4 : 3;
+    case 7: return charge == 0 ? 5 : (charge == 1 ? 4 : 2);
+    case 8: return static_cast<unsigned>(2 + charge);
+    case 14: case 32: case 50: case 82: return 6;
+    case 15: case 33: case 51: case 83: return charge == 0 ? 5 : 6;
+    case 16: case 34: case 52: return 6;
+    case 9: case 17: case 35: case 53: return 7;
+    default: return 0;
+  }
+}
+
+// The first atom whose bond orders and hydrogens exceed what its element
+// allows at its charge, or null; the atoms of `given` have the bonding
+// number that the name gives them.
+const ZQAtomBase* OvervalentAtom(ROVeza::ZQMolBase& mol, const std::vector<ZQAtomBase*>& given) {
+  for (AtomIter atom(mol.IterAtoms()); atom; ++atom) {
+    const unsigned largest = LargestValence(atom->GetAtomicNumber(), atom->GetFormalCharge());
+    if (largest == 0 || std::find(given.begin(), given.end(), &*atom) != given.end()) continue;
+    unsigned valence = atom->GetImplicitHCount();
+    for (BondIter bond(atom->IterBonds()); bond; ++bond) valence += bond->GetOrder();
+    if (valence > largest) return &*atom;
+  }
+  return nullptr;
+}
+
+// Whether the atom is a tetrahedral centre that can carry a configuration:
+// at most one hydrogen, no aromatic bond, and four single-bonded ligands on a
+// carbon-group atom, an ammonium nitrogen or a borate boron; a phosphine,
+// phosphonium or phosphine oxide phosphorus (and its heavier homologues); a
+// sulfoxide, sulfonium or sulfoximine sulfur (and selenium, tellurium).
+bool IsTetrahedralCentre(const ZQAtomBase* atom) {
+  if (atom == nullptr || atom->IsAromatic() || HasAromaticBond(atom)) return false;
+  const unsigned hydrogens = atom->GetImplicitHCount();
+  if (hydrogens > 1) return false;
+  const unsigned ligands = atom->GetDegree() + hydrogens;
+  const int multiple = ROVeza::ZQCountMultipleBonds(atom);
+  const int charge = atom->GetFormalCharge();
+  switch (atom->GetAtomicNumber()) {
+    case 6: case 14: case 32: case 50:
+      return ligands == 4 && multiple == 0;
+    case 5:
+      return charge == -1 && ligands == 4 && multiple == 0;
+    case 7:
+      return charge == 1 && ligands == 4 && multiple == 0;
+    case 15: case 33: case 51:
+      if (ligands == 4) return multiple == 0 ? charge == 1 : multiple == 1 && charge == 0;
+      return ligands == 3 && multiple == 0 && charge == 0;
+    case 16: case 34: case 52:
+      if (ligands == 3) return multiple == 0 ? charge == 1 : multiple == 1 && charge == 0;
+      return ligands == 4 && charge == 0;
+    default:
+      return false;
+  }
+}
+
+// A tetrahedral centre whose ligands the CIP rules rank apart.
+bool IsStereocentre(const ROVeza::ZQMolBase& mol, const ZQAtomBase* atom) {
+  if (!IsTetrahedralCentre(atom)) return false;
+  std::vector<ZQAtomBase*> ranked;
+  std::uint32_t counter = 0;
+  return CIPRankNeighbours(mol, atom, ranked, counter);
+}
+
 }  // namespace
 
 NameParseStep SetNameParseStep(NameParseStep step) {
@@ -132,16 +212,50 @@ void NameParser::PopScope() {
   delete closing;
 }
 
-void NameParser::ApplyStereoDescriptors() {
+bool NameParser::ApplyStereoDescriptors() {
+  bool sound = true;
   for (const auto& [letter, atom] : atomStereo) {
     if (letter == 'R' || letter == 'S') {
+      if (!IsTetrahedralCentre(atom)) {
+        ZQSystem::ZQGlobalErrorHandler.Warning("Stereodescriptor %c given for an atom that is no stereocentre!\n",
+                                               static_cast<char>(letter));
+        sound = false;
+        continue;
+      }
       SetAtomStereoFromCIP(*molecule, atom, static_cast<char>(letter));
     } else if (letter == 'E' || letter == 'Z') {
       if (ZQBondBase* bond = ROVeza::ZQFirstDoubleBond(atom))
         SetBondStereoFromCIP(*molecule, bond, static_cast<char>(letter));
     }
   }
+  for (const UnplacedStereo& unplaced : unplacedStereo) {
+    // A descriptor without a locant names the one stereocentre of its part
+    // or, when the part has none, of the structure; with several it names
+    // nothing. The part's atoms are only compared, never read: some may
+    // have gone since.
+    ZQAtomBase* centre = nullptr;
+    unsigned inPart = 0;
+    unsigned inWhole = 0;
+    ZQAtomBase* wholeCentre = nullptr;
+    for (AtomIter atom(molecule->IterAtoms()); atom; ++atom) {
+      if (!IsStereocentre(*molecule, &*atom)) continue;
+      wholeCentre = &*atom;
+      ++inWhole;
+      if (std::find(unplaced.part.begin(), unplaced.part.end(), &*atom) == unplaced.part.end()) continue;
+      centre = &*atom;
+      ++inPart;
+    }
+    if (inPart == 0 && inWhole == 1) centre = wholeCentre;
+    if ((inPart == 1 || (inPart == 0 && inWhole == 1)) && centre != nullptr) {
+      SetAtomStereoFromCIP(*molecule, centre, static_cast<char>(unplaced.letter));
+    } else {
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Stereodescriptor without a locant where %u stereocentres are!\n", inPart != 0 ? inPart : inWhole);
+      sound = false;
+    }
+  }
   for (const auto& [letter, bond] : bondStereo) SetBondStereoFromCIP(*molecule, bond, static_cast<char>(letter));
+  return sound;
 }
 
 bool CannotTakeDoubleBond(const ZQAtomBase* atom) {
@@ -215,8 +329,18 @@ bool FinishParsedStructure(NameParser& parser, bool parsed) {
     ZQSystem::ZQGlobalErrorHandler.Warning("Failed to Kekulize structure!\n");
     result = false;
   }
+  // A name whose structure gives an atom more bonds than its element takes
+  // at its charge ("2-methylpropane-2,2-diol") describes no compound.
+  if (result) {
+    if (const ZQAtomBase* atom = OvervalentAtom(mol, parser.givenBondingAtoms)) {
+      ZQSystem::ZQGlobalErrorHandler.Warning("Too many bonds at %s atom %u!\n",
+                                             ROVeza::ZQElementSymbolByNumber(atom->GetAtomicNumber()),
+                                             atom->GetIdx() + 1);
+      result = false;
+    }
+  }
   ROVeza::ZQMarkAromaticAtomsAndBonds(mol, ROVeza::ZQAromaticModelDefault, true, 0, false);
-  parser.ApplyStereoDescriptors();
+  if (!parser.ApplyStereoDescriptors()) result = false;
   return result;
 }
 

@@ -118,8 +118,12 @@ class NameParser {
   // fragment; its parent becomes the innermost frame.
   void PopScope();
   // Sets the stereo that the descriptors ask for: 'R'/'S' on atoms, 'E'/'Z'
-  // on an atom's first double bond and on bonds. Results are ignored.
-  void ApplyStereoDescriptors();
+  // on an atom's first double bond and on bonds; the 'R'/'S' without a
+  // locant as UnplacedStereo says. False (with a warning) when an 'R'/'S'
+  // names an atom that is no tetrahedral centre, or one without a locant
+  // finds not exactly one stereocentre; an atom whose ligands cannot be
+  // ranked is left without stereo.
+  bool ApplyStereoDescriptors();
 
   // ---- attachment records and scope lists (attachment_records.cpp) ----
   ParseScope* OpenScope(std::int32_t closer, bool commit);
@@ -238,6 +242,9 @@ class NameParser {
   // parent and its suffix ("-2-" of "NAPHTHALENE-2-SULFONYL"); the queued
   // locants up to it were written before the parent.
   std::uint32_t locantsBeforeSuffix = 0;
+  // The second locant of a default indicated hydrogen of two ("21H,23H" of
+  // porphyrin), 0 for none; set by the cyclic-parent step.
+  LocantCode secondDefaultHydrogen = 0;
 
   // ---- ring-parent endings (ring_ending.cpp) ----
   // The ending after a ring parent of kind 1-4 (3 and 4 take a final "E"
@@ -316,7 +323,7 @@ class NameParser {
   // The parent kind of the ring name at the cursor in `mol` (0 none); with
   // `fusion` a ring word followed by "O" is tried as a fusion prefix. A
   // default indicated-hydrogen locant is stored negated in `value` when
-  // given.
+  // given, a second one of the same default in secondDefaultHydrogen.
   int ParseRingSystemName(ROVeza::ZQMolBase& mol, bool fusion, std::uint32_t* value);
   // "BICYCLO[a.b.c]" or "SPIRO[x.y...]" with its carbon-count stem, or
   // "CYCLO" with its stem: the saturated skeleton in assemblyFragment.
@@ -338,6 +345,17 @@ class NameParser {
   std::int32_t state = 0;
   std::vector<std::pair<std::int32_t, ROVeza::ZQAtomBase*>> atomStereo;
   std::vector<std::pair<std::int32_t, ROVeza::ZQBondBase*>> bondStereo;
+  // An 'R'/'S' descriptor without a locant, placed once the structure is
+  // whole: on the one stereocentre among the atoms of the part it was given
+  // for, or, when that part has none, on the one of the whole structure.
+  struct UnplacedStereo {
+    std::int32_t letter = 0;
+    std::vector<ROVeza::ZQAtomBase*> part;
+  };
+  std::vector<UnplacedStereo> unplacedStereo;
+  // The atoms whose bonding number the name gives by the lambda convention
+  // ("1λ4,2λ4-dioxa", "λ5-phosphane"): the valence check leaves them alone.
+  std::vector<ROVeza::ZQAtomBase*> givenBondingAtoms;
   ROVeza::ZQMolBase* molecule;
   NameLexer lexer;
   std::unique_ptr<ParseFragment> fragment;

@@ -198,7 +198,8 @@ const char* ParseReplacementPrefixes(const char* text, std::vector<ReplacementPr
   }
 }
 
-bool ApplyReplacementPrefixes(ParseFragment& fragment, const std::vector<ReplacementPrefix>& list) {
+bool ApplyReplacementPrefixes(ParseFragment& fragment, const std::vector<ReplacementPrefix>& list,
+                              std::vector<ZQAtomBase*>* givenBonding) {
   for (const ReplacementPrefix& record : list) {
     ZQAtomBase* atom = fragment.FindAtom(record.locant);
     if (atom == nullptr || atom->GetAtomicNumber() != 6) return false;
@@ -223,6 +224,7 @@ bool ApplyReplacementPrefixes(ParseFragment& fragment, const std::vector<Replace
     if (aromatic) ++s;
     atom->SetImplicitHCount(v > s ? v - s : 0);
     atom->SetAtomicNumber(static_cast<unsigned>(record.element));
+    if (givenBonding != nullptr && record.bondingNumber != 0) givenBonding->push_back(atom);
   }
   return true;
 }

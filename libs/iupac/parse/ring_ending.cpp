@@ -114,9 +114,15 @@ bool NameParser::ParseRingParentEnding(int kind, std::int32_t h) {
   const TokenCode word = lexer.PeekToken();
   if ((kind == 3 || kind == 4) && !finalE && scope->multiplier == 1 && !IsVowelSuffix(word))
     return lexer.ShowPosition();
-  if (h < 0) h = EndsNamePart(word) ? -h : 0;
+  const bool byDefault = h < 0 && EndsNamePart(word);
+  if (h < 0) h = byDefault ? -h : 0;
   std::unique_ptr<ParseFragment> parent = TakeParentFragment(kind, h);
   if (parent == nullptr) return lexer.ShowPosition();
+  if (byDefault && secondDefaultHydrogen != 0) {
+    ZQAtomBase* atom = SelectAttachmentAtom(secondDefaultHydrogen, parent.get(), 1, nullptr, 1);
+    if (atom == nullptr) return lexer.ShowPosition();
+    atom->SetImplicitHCount(atom->GetImplicitHCount() + 1);
+  }
 
   if (word != Tok::YL) {
     if (state != 0 && state != 1 && state != 3) return lexer.ShowPosition();

@@ -50,8 +50,11 @@ int ParseBondingNumber(const char*& p);
 
 // Replaces the carbons at the records' locants by their elements, with the
 // charge of the ending and the hydrogens of the element's valence. False at
-// the first record whose locant names no atom or a non-carbon.
-bool ApplyReplacementPrefixes(ParseFragment& fragment, const std::vector<ReplacementPrefix>& list);
+// the first record whose locant names no atom or a non-carbon. The atoms
+// whose bonding number the name gives ("1λ4-thia") are added to
+// `givenBonding` when it is set.
+bool ApplyReplacementPrefixes(ParseFragment& fragment, const std::vector<ReplacementPrefix>& list,
+                              std::vector<ROVeza::ZQAtomBase*>* givenBonding = nullptr);
 
 // The Hantzsch-Widman ring of `size` positions (1-10) with the given element
 // and bonding number per position (index 0 is position 1), aromatic-marked
@@ -70,7 +73,8 @@ unsigned ReadRingSizeStem(NameParser& parser);
 bool IsAcidSuffixToken(TokenCode token);
 
 // The atoms of the peripheral bond named by the fusion letter ('A' is the
-// bond 1-2, 'B' the next one along the numbered periphery ...).
+// bond 1-2, 'B' the next one around the periphery, never across a fusion
+// bond: FusionPeriphery), in lettering order.
 bool FindPeripheralBond(ParseFragment& fragment, char letter, ROVeza::ZQAtomBase*& first,
                         ROVeza::ZQAtomBase*& second);
 

@@ -452,9 +452,14 @@ TEST(AttachmentRecords, ApplyScopeResolvesStereo) {
   ZQIUPAC::SetChainDoubleBond(*butene, 2, 0);
   parser.scope->stereo = {{'R', 0, 0}, {'E', 0, 0}, {'S', PlainLocant(9), 0}, {'X', 0, 0}, {'Z', PlainLocant(1), 0}};
   ASSERT_TRUE(parser.ApplyScope(*mol, butene.get(), nullptr, 1));
-  ASSERT_EQ(parser.atomStereo.size(), 2u);
-  EXPECT_EQ(parser.atomStereo[0], std::make_pair(std::int32_t{'R'}, butene->atoms[0]));
-  EXPECT_EQ(parser.atomStereo[1], std::make_pair(std::int32_t{'Z'}, butene->atoms[0]));
+  // The 'R' without a locant waits for the whole structure, where its one
+  // stereocentre among the butene's atoms shows.
+  ASSERT_EQ(parser.unplacedStereo.size(), 1u);
+  EXPECT_EQ(parser.unplacedStereo[0].letter, 'R');
+  EXPECT_EQ(parser.unplacedStereo[0].part,
+            std::vector<ROVeza::ZQAtomBase*>(butene->atoms.begin(), butene->atoms.begin() + 4));
+  ASSERT_EQ(parser.atomStereo.size(), 1u);
+  EXPECT_EQ(parser.atomStereo[0], std::make_pair(std::int32_t{'Z'}, butene->atoms[0]));
   ASSERT_EQ(parser.bondStereo.size(), 1u);
   EXPECT_EQ(parser.bondStereo[0].second, butene->atoms[1]->FindBond(butene->atoms[2]));
   EXPECT_EQ(parser.scope->stereo.size(), 5u);

@@ -141,6 +141,28 @@ TEST(FusionNames, PeripheralLettersOfNaphthalene) {
   EXPECT_FALSE(ZQIUPAC::FindPeripheralBond(*naphthalene, 'K', first, second));
 }
 
+TEST(FusionNames, PeripheralLettersOfPurineGoAroundItsPeriphery) {
+  // Purine keeps a numbering of its own (the fusion atoms are 4 and 5): its
+  // sides are lettered around the periphery, 4-9 after 3-4, never across the
+  // fusion bond 4-5.
+  ROVeza::ZQGraphMol mol;
+  auto purine = ZQIUPAC::BuildNamedRingSystem(*mol, Tok::PURIN, 0);
+  ASSERT_NE(purine, nullptr);
+  const unsigned sides[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 9}, {9, 8}, {8, 7}, {7, 5}, {5, 6}, {6, 1}};
+  char letter = 'A';
+  for (const auto& side : sides) {
+    ROVeza::ZQAtomBase* first = nullptr;
+    ROVeza::ZQAtomBase* second = nullptr;
+    ASSERT_TRUE(ZQIUPAC::FindPeripheralBond(*purine, letter, first, second)) << letter;
+    EXPECT_EQ(first, purine->FindAtom(PlainLocant(side[0]))) << letter;
+    EXPECT_EQ(second, purine->FindAtom(PlainLocant(side[1]))) << letter;
+    ++letter;
+  }
+  ROVeza::ZQAtomBase* first = nullptr;
+  ROVeza::ZQAtomBase* second = nullptr;
+  EXPECT_FALSE(ZQIUPAC::FindPeripheralBond(*purine, 'J', first, second));
+}
+
 TEST(FusionNames, WholeNames) {
   name_test::ExpectStructures({
       {"BENZO[B]THIOPHENE", "c1ccc2sccc2c1"},
@@ -158,6 +180,9 @@ TEST(FusionNames, WholeNames) {
       {"2,3,4,5-TETRAHYDRO-1H-PYRID[4,3-B]INDOLE", "c1ccc2c(c1)c1CNCCc1[nH]2"},
       {"1H-THIEN[3,4-D]IMIDAZOLE", "c1c2c(cs1)nc[nH]2"},
       {"5H-[1,2,4]TRIAZIN[5,6-B]INDOLE", "c1ccc2c(c1)c1c([nH]2)ncnn1"},
+      // Purine as the base: side i is 6-1 (1,N6-ethenoadenine), side f 8-7.
+      {"3H-IMIDAZO[2,1-I]PURINE", "c1cn2cnc3c(c2n1)nc[nH]3"},
+      {"3-METHYLIMIDAZO[2,1-I]PURINE", "Cn1cnc2c1ncn1ccnc21"},
   });
 }
 

@@ -272,15 +272,17 @@ TEST(ParseNameToStructure, StereoDescriptors) {
     EXPECT_EQ(ZQIUPAC::CIPAtomDescriptor(*mol, centre), letter);
   }
   // ClCH=CHCl: 'Z' on the bond, 'E' through an atom of the double bond; 'E'
-  // on an atom without a double bond and any other letter change nothing.
+  // on an atom without a double bond and any other letter change nothing;
+  // 'R' on an atom that is no stereocentre refuses the name.
   struct Case {
     int atomLetter;  // on the first carbon, 0: none
     int bondLetter;  // on the double bond, 0: none
     bool onChlorine; // the atom entry goes to a chlorine
     char expected;
+    bool accepted = true;
   };
   const Case cases[] = {{0, 'Z', false, 'Z'}, {'E', 0, false, 'E'}, {'E', 0, true, 'N'}, {'Q', 0, false, 'N'},
-                        {'R', 0, true, 'N'}};
+                        {'R', 0, true, 'N', false}};
   for (const Case& c : cases) {
     ZQBondBase* doubleBond = nullptr;
     ScriptedParse parse([&](NameParser& parser) {
@@ -296,7 +298,8 @@ TEST(ParseNameToStructure, StereoDescriptors) {
       return true;
     });
     ROVeza::ZQGraphMol mol;
-    EXPECT_TRUE(ParseNameToStructure(*mol, "X"));
+    MessageCapture capture;
+    EXPECT_EQ(ParseNameToStructure(*mol, "X"), c.accepted) << char(c.atomLetter) << char(c.bondLetter);
     EXPECT_EQ(ZQIUPAC::CIPBondDescriptor(*mol, doubleBond), c.expected) << char(c.atomLetter) << char(c.bondLetter);
   }
 }

@@ -478,6 +478,13 @@ const char* const kDeepRankings[] = {
     "OC1C2CCC1CC2",
     "OC(c1ccc2ccccc2c1)c1cccc2ccc3ccccc3c12",
     "OC(=O)[C@@H]1CCCN1C(=O)[C@@H]1CCCN1C(=O)[C@@H]1CCCN1",
+    // Two branches alike along a long polyol and told apart by CH2OH and
+    // CH2NH2 beside it: a shallow digraph cannot sort them, and the other
+    // neighbour of the centre, compared with them in the wrong order, would
+    // seem to lose on that difference instead of winning on its own polyol.
+    "FC(C(C(C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C)CN)C(C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)"
+    "C(O)C)CO)C(C(C(O)C(N)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C)CO)C(C(O)C(O)C(O)C(O)C(O)C(O)C(O)C("
+    "O)C(O)C(O)C)CN",
 };
 
 TEST(CIP, DepthLimitedComparisonsAgreeOrSayTheyCannotTell) {

@@ -113,7 +113,6 @@ void CIPDigraph::Reset() {
   freeList_ = kNoCIPNode;
   truncated_ = false;
   isotopes_ = false;
-  unbuilt_ = false;
   undecided_ = false;
 }
 
@@ -138,7 +137,6 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
     const CIPNodeId node = graph.NewNode(a, counter);
     if (depth >= graph.depthLimit_) {
       graph.Node(node).open = kCIPUnbuilt;
-      graph.unbuilt_ = true;
       return node;
     }
     mask[idx] = 1;

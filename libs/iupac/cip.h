@@ -85,8 +85,6 @@ class CIPDigraph {
   // Builds from now on stop at this depth: the atom nodes there are made
   // kCIPUnbuilt (kCIPNoDepthLimit, the default, builds whole digraphs).
   void SetDepthLimit(std::uint32_t depth) { depthLimit_ = depth; }
-  // Whether a node was left unbuilt since the last Reset.
-  bool HasUnbuilt() const { return unbuilt_; }
   // Set by a comparison that needed the branches of an open node (its
   // result is then not that of the whole digraphs); cleared by Reset, by
   // ClearUndecided and by building (whose sorts use it).
@@ -129,7 +127,6 @@ class CIPDigraph {
   CIPNodeId freeList_ = kNoCIPNode;
   bool truncated_ = false;
   bool isotopes_ = false;
-  bool unbuilt_ = false;
   mutable bool undecided_ = false;
   std::uint32_t depthLimit_ = kCIPNoDepthLimit;
   std::vector<BuildFrame> buildStack_;

@@ -5,7 +5,10 @@
 //   Chain/n      a chain of n carbons ("CCC...C");
 //   RingString/n n cyclopropane rings in a row ("C1CC1C1CC1...");
 //   OxiraneString/n n oxirane rings in a row ("C1OC1C1OC1..."), whose ring
-//                zones carry heteroatoms.
+//                zones carry heteroatoms;
+//   Peptide/n    a peptide of n L-amino-acid residues, the twenty of
+//                "ACDEFGHIKLMNPQRSTVWY" over and over, with every stereo
+//                centre written (21 in 20 residues; a proline every 20).
 // The sizes double (the last chain and cyclopropane sizes reach the SMILES
 // line limit), so the growth of the time from one size to the next shows how
 // the cost scales.
@@ -67,9 +70,45 @@ void BM_OxiraneString(benchmark::State& state) {
   ReadNameWrite(state, line + "\n");
 }
 
+// The residue of each one-letter code as written in a chain from its
+// nitrogen, the configuration of the natural amino acid marked.
+const char* ResidueSmiles(char code) {
+  switch (code) {
+    case 'A': return "N[C@@H](C)C(=O)";
+    case 'C': return "N[C@@H](CS)C(=O)";
+    case 'D': return "N[C@@H](CC(=O)O)C(=O)";
+    case 'E': return "N[C@@H](CCC(=O)O)C(=O)";
+    case 'F': return "N[C@@H](Cc1ccccc1)C(=O)";
+    case 'G': return "NCC(=O)";
+    case 'H': return "N[C@@H](Cc1cnc[nH]1)C(=O)";
+    case 'I': return "N[C@@H]([C@H](CC)C)C(=O)";
+    case 'K': return "N[C@@H](CCCCN)C(=O)";
+    case 'L': return "N[C@@H](CC(C)C)C(=O)";
+    case 'M': return "N[C@@H](CCSC)C(=O)";
+    case 'N': return "N[C@@H](CC(=O)N)C(=O)";
+    case 'P': return "N1[C@@H](CCC1)C(=O)";
+    case 'Q': return "N[C@@H](CCC(=O)N)C(=O)";
+    case 'R': return "N[C@@H](CCCNC(=N)N)C(=O)";
+    case 'S': return "N[C@@H](CO)C(=O)";
+    case 'T': return "N[C@@H]([C@@H](C)O)C(=O)";
+    case 'V': return "N[C@@H](C(C)C)C(=O)";
+    case 'W': return "N[C@@H](Cc1c[nH]c2ccccc12)C(=O)";
+    default: return "N[C@@H](Cc1ccc(O)cc1)C(=O)";  // Y
+  }
+}
+
+void BM_Peptide(benchmark::State& state) {
+  const std::string codes = "ACDEFGHIKLMNPQRSTVWY";
+  std::string line;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    line += ResidueSmiles(codes[static_cast<std::size_t>(i) % codes.size()]);
+  ReadNameWrite(state, line + "O\n");
+}
+
 BENCHMARK(BM_Chain)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32760)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingString)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(6500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OxiraneString)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Peptide)->Arg(100)->Arg(200)->Arg(400)->Arg(700)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

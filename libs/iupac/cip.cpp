@@ -43,6 +43,15 @@ void AppendChild(CIPDigraph& graph, CIPNodeId parent, CIPNodeId& tail, CIPNodeId
   tail = child;
 }
 
+// Sorts the children of node; when a comparison of the sort needed more of
+// the digraph than is built, the order is marked uncertain.
+void SortChildren(CIPDigraph& graph, CIPNodeId node) {
+  graph.ClearUndecided();
+  graph.Node(node).child = SortCIPSiblings(graph, graph.Node(node).child);
+  if (graph.Undecided()) graph.Node(node).open |= kCIPUnsorted;
+  graph.ClearUndecided();
+}
+
 // Puts count childless duplicates of atom among the children of node and
 // sorts them again.
 void AddDuplicatesAndSort(CIPDigraph& graph, CIPNodeId node, const ZQAtomBase* atom,
@@ -52,7 +61,7 @@ void AddDuplicatesAndSort(CIPDigraph& graph, CIPNodeId node, const ZQAtomBase* a
     graph.Node(dup).next = graph.Node(node).child;
     graph.Node(node).child = dup;
   }
-  graph.Node(node).child = SortCIPSiblings(graph, graph.Node(node).child);
+  SortChildren(graph, node);
 }
 
 unsigned DuplicatesForOrder(unsigned order) {
@@ -107,6 +116,7 @@ void CIPDigraph::Reset() {
   freeList_ = kNoCIPNode;
   truncated_ = false;
   isotopes_ = false;
+  undecided_ = false;
 }
 
 CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_t* mask,
@@ -115,10 +125,11 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
   auto& bonds = graph.bondStack_;
   const std::size_t frameBase = frames.size();
 
-  // Starts the digraph of one atom: a finished node (or none) is returned,
-  // an atom that needs its children built gets a frame and kNoCIPNode with
-  // opened set.
-  auto enter = [&](const ZQAtomBase* a, const ZQAtomBase* f, bool& opened) -> CIPNodeId {
+  // Starts the digraph of one atom at depth: a finished node (or none) is
+  // returned, an atom that needs its children built gets a frame and
+  // kNoCIPNode with opened set.
+  auto enter = [&](const ZQAtomBase* a, const ZQAtomBase* f, std::uint32_t depth,
+                   bool& opened) -> CIPNodeId {
     opened = false;
     if (counter >= kCIPBudgetLimit) {
       graph.truncated_ = true;
@@ -127,30 +138,36 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
     const unsigned idx = a->GetIdx();
     if (mask[idx] == 1) return graph.NewNode(a, counter);
     const CIPNodeId node = graph.NewNode(a, counter);
+    if (depth >= graph.depthLimit_) {
+      graph.Node(node).open = kCIPUnbuilt;
+      return node;
+    }
     mask[idx] = 1;
     CIPNodeId tail = kNoCIPNode;
     for (unsigned h = a->GetImplicitHCount(); h > 0; --h)
       AppendChild(graph, node, tail, graph.NewNode(nullptr, counter));
     const std::size_t begin = bonds.size();
     ROVeza::ZQForEachBondOfAtom(a, [&](ZQBondBase* bond) { bonds.push_back(bond); });
-    frames.push_back({a, f, node, tail, begin, begin, bonds.size(), nullptr, 0});
+    frames.push_back({a, f, node, tail, begin, begin, bonds.size(), nullptr, 0, depth});
     opened = true;
     return kNoCIPNode;
   };
 
   // A child digraph is done: duplicates across a double or triple bond go on
-  // both ends, then the child joins the frame's children.
+  // both ends (not under an unbuilt child, whose children are not known),
+  // then the child joins the frame's children.
   auto attach = [&](CIPDigraph::BuildFrame& frame, CIPNodeId child) {
     if (child == kNoCIPNode) return;
     const unsigned dups = DuplicatesForOrder(frame.pendingOrder);
-    if (dups != 0) AddDuplicatesAndSort(graph, child, frame.atom, dups, counter);
+    if (dups != 0 && (graph.Node(child).open & kCIPUnbuilt) == 0)
+      AddDuplicatesAndSort(graph, child, frame.atom, dups, counter);
     AppendChild(graph, frame.node, frame.tail, child);
     for (unsigned i = 0; i < dups; ++i)
       AppendChild(graph, frame.node, frame.tail, graph.NewNode(frame.pendingNbr, counter));
   };
 
   bool opened = false;
-  CIPNodeId result = enter(atom, from, opened);
+  CIPNodeId result = enter(atom, from, 1, opened);
   if (!opened) return result;
 
   while (frames.size() > frameBase) {
@@ -161,7 +178,7 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
       if (nbr == nullptr || nbr == frames[top].from) continue;
       frames[top].pendingNbr = nbr;
       frames[top].pendingOrder = bond->GetOrder();
-      const CIPNodeId child = enter(nbr, frames[top].atom, opened);
+      const CIPNodeId child = enter(nbr, frames[top].atom, frames[top].depth + 1, opened);
       if (!opened) attach(frames[top], child);
       continue;
     }
@@ -169,7 +186,7 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
     CIPDigraph::BuildFrame done = frames[top];
     frames.pop_back();
     bonds.resize(done.bondBegin);
-    graph.Node(done.node).child = SortCIPSiblings(graph, graph.Node(done.node).child);
+    SortChildren(graph, done.node);
     mask[done.atom->GetIdx()] = 0;
     if (frames.size() > frameBase)
       attach(frames.back(), done.node);
@@ -197,13 +214,27 @@ int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a, bo
 
 int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d, int r,
                        bool masses) {
-  auto& stack = graph.compareStack_;
+  return graph.CompareBranches(kNoCIPNode, kNoCIPNode, p, q, d, r, masses);
+}
+
+int CIPDigraph::CompareBranches(CIPNodeId ownerP, CIPNodeId ownerQ, CIPNodeId p, CIPNodeId q,
+                                int d, int r, bool masses) const {
+  const CIPDigraph& graph = *this;
+  auto& stack = compareStack_;
   const std::size_t base = stack.size();
 
-  // Compares the two lists at depth depth; when they are equal, their pairs
-  // are queued for the next depth.
-  auto enter = [&](CIPNodeId first, CIPNodeId second, int depth) {
+  // Compares the two lists (the children of ownerA and ownerB) at depth
+  // depth; when they are equal, their pairs are queued for the next depth.
+  // Lists not known as they are in the whole digraphs leave the result
+  // undecided.
+  auto enter = [&](CIPNodeId ownerA, CIPNodeId ownerB, CIPNodeId first, CIPNodeId second,
+                   int depth) {
     if (r == depth || r == -depth) return;
+    if (!Known(ownerA) || !Known(ownerB)) {
+      undecided_ = true;
+      stack.resize(base);
+      return;
+    }
     CIPNodeId a = first;
     CIPNodeId b = second;
     for (; a != kNoCIPNode && b != kNoCIPNode; a = graph.Node(a).next, b = graph.Node(b).next) {
@@ -224,7 +255,7 @@ int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d,
     stack.push_back({first, second, depth});
   };
 
-  enter(p, q, d);
+  enter(ownerP, ownerQ, p, q, d);
   while (stack.size() > base) {
     CIPDigraph::CompareFrame& top = stack.back();
     if (top.p == kNoCIPNode) {
@@ -236,7 +267,7 @@ int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d,
     const int depth = top.depth;
     top.p = graph.Node(a).next;
     top.q = graph.Node(b).next;
-    enter(graph.Node(a).child, graph.Node(b).child, depth + 1);
+    enter(a, b, graph.Node(a).child, graph.Node(b).child, depth + 1);
   }
   return r;
 }
@@ -248,12 +279,16 @@ int CompareCIPTrees(const CIPDigraph& graph, CIPNodeId x, CIPNodeId y) {
   // digraphs that tie on them. Siblings alike in atomic numbers are alike
   // in every atomic number below them, so their order (which masses may
   // decide) does not change the first comparison.
+  const bool undecided = graph.undecided_;
+  graph.undecided_ = false;
   int c = CompareCIPNodes(graph, x, y, 1, false);
-  if (c == 0) c = CompareCIPBranches(graph, cx, cy, 2, 0, false);
-  if (c != 0 || !graph.HasIsotopes()) return c;
-  c = CompareCIPNodes(graph, x, y, 1, true);
-  if (c != 0) return c;
-  return CompareCIPBranches(graph, cx, cy, 2, 0, true);
+  if (c == 0) c = graph.CompareBranches(x, y, cx, cy, 2, 0, false);
+  if (c == 0 && !graph.undecided_ && graph.HasIsotopes()) {
+    c = CompareCIPNodes(graph, x, y, 1, true);
+    if (c == 0) c = graph.CompareBranches(x, y, cx, cy, 2, 0, true);
+  }
+  graph.undecided_ = graph.undecided_ || undecided;
+  return c;
 }
 
 CIPNodeId SortCIPSiblings(CIPDigraph& graph, CIPNodeId list) {
@@ -295,6 +330,36 @@ namespace {
 enum class RankOutcome { kRanked, kTied, kFailed };
 constexpr std::size_t kNoPair = static_cast<std::size_t>(-1);
 
+// The depth limit of the next attempt: twice as deep, and no limit once
+// that would pass 2^30 (no path in a molecule is that long).
+std::uint32_t DeeperLimit(std::uint32_t depth) {
+  return depth >= (1u << 30) ? kCIPNoDepthLimit : 2 * depth;
+}
+
+// Builds the digraphs of the neighbours of centre except skip into roots
+// and atoms (as BuildNeighbourDigraphs) to kCIPFirstDepth, and calls rank on
+// them; while rank compared beyond what was built, builds them again twice
+// as deep. The budget bounds one attempt: the counter starts each from its
+// value on entry, and the digraphs of an attempt that looked too shallow
+// are dropped. False when the budget refused a build.
+template <typename Rank>
+bool RankAsDeepAsNeeded(CIPDigraph& graph, const ZQMolBase& mol, const ZQAtomBase* centre,
+                        const ZQAtomBase* skip, std::vector<CIPNodeId>& roots,
+                        std::vector<const ZQAtomBase*>& atoms, std::uint32_t& counter,
+                        const Rank& rank) {
+  const std::uint32_t start = counter;
+  for (std::uint32_t depth = kCIPFirstDepth;; depth = DeeperLimit(depth)) {
+    counter = start;
+    graph.Reset();
+    graph.SetDepthLimit(depth);
+    roots.clear();
+    atoms.clear();
+    if (!BuildNeighbourDigraphs(graph, mol, centre, skip, roots, atoms, counter)) return false;
+    rank();
+    if (!graph.Undecided()) return true;
+  }
+}
+
 // Ranks the neighbours of an atom with 3 or 4 neighbours into out, highest
 // priority first. kTied leaves in tiedAt the position of the first of two
 // neighbours that compare equal when they are the only such pair, and
@@ -310,29 +375,32 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
   CIPDigraph graph;
   std::vector<CIPNodeId> roots;
   std::vector<const ZQAtomBase*> atoms;
-  if (!BuildNeighbourDigraphs(graph, mol, atom, nullptr, roots, atoms, counter)) {
+  std::vector<std::size_t> order;
+  unsigned ties = 0;
+  const auto rank = [&] {
+    // Insertion sort, highest priority first, as for sibling lists.
+    order.clear();
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      std::size_t at = 0;
+      while (at < order.size() && CompareCIPTrees(graph, roots[i], roots[order[at]]) >= 0) ++at;
+      order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), i);
+    }
+    ties = 0;
+    for (std::size_t k = 1; k < order.size(); ++k)
+      if (CompareCIPTrees(graph, roots[order[k - 1]], roots[order[k]]) == 0) {
+        tiedAt = k - 1;
+        ++ties;
+      }
+  };
+  if (!RankAsDeepAsNeeded(graph, mol, atom, nullptr, roots, atoms, counter, rank)) {
     const char* title = mol.GetTitle();
     ZQSystem::ZQGlobalErrorHandler.Warning("Problem getting CIP stereo for atom %d of %s",
                                            static_cast<int>(atom->GetIdx()),
                                            ZQSystem::ZQMessageText(title).c_str());
     return RankOutcome::kFailed;
   }
-
-  // Insertion sort, highest priority first, as for sibling lists.
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    std::size_t at = 0;
-    while (at < order.size() && CompareCIPTrees(graph, roots[i], roots[order[at]]) >= 0) ++at;
-    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), i);
-  }
   out.clear();
   for (std::size_t i : order) out.push_back(const_cast<ZQAtomBase*>(atoms[i]));
-  unsigned ties = 0;
-  for (std::size_t k = 1; k < order.size(); ++k)
-    if (CompareCIPTrees(graph, roots[order[k - 1]], roots[order[k]]) == 0) {
-      tiedAt = k - 1;
-      ++ties;
-    }
   if (ties == 0) return RankOutcome::kRanked;
   if (ties > 1) tiedAt = kNoPair;
   return RankOutcome::kTied;
@@ -640,21 +708,24 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
   for (int side = 0; side < 2; ++side) {
     std::vector<CIPNodeId> roots;
     std::vector<const ZQAtomBase*> atoms;
-    if (!BuildNeighbourDigraphs(graph, mol, ends[side], ends[1 - side], roots, atoms, counter))
-      return false;
-    if (roots.empty()) return false;
     std::size_t top = 0;
     bool tied = false;
-    for (std::size_t i = 1; i < roots.size(); ++i) {
-      const int c = CompareCIPTrees(graph, roots[i], roots[top]);
-      if (c < 0) {
-        top = i;
-        tied = false;
-      } else if (c == 0) {
-        tied = true;
+    const auto rank = [&] {
+      top = 0;
+      tied = false;
+      for (std::size_t i = 1; i < roots.size(); ++i) {
+        const int c = CompareCIPTrees(graph, roots[i], roots[top]);
+        if (c < 0) {
+          top = i;
+          tied = false;
+        } else if (c == 0) {
+          tied = true;
+        }
       }
-    }
-    if (tied) return false;
+    };
+    if (!RankAsDeepAsNeeded(graph, mol, ends[side], ends[1 - side], roots, atoms, counter, rank))
+      return false;
+    if (roots.empty() || tied) return false;
     best[side] = const_cast<ZQAtomBase*>(atoms[top]);
     for (CIPNodeId root : roots) FreeCIPDigraph(graph, root);
   }

@@ -15,6 +15,14 @@
 // 300000001 on, which bounds the memory of one request. Building, comparing
 // and freeing walk explicit stacks, so a long chain cannot exhaust the call
 // stack.
+//
+// A digraph holds a node per path, so it doubles behind every ring that a
+// path can go round both ways (a proline of a peptide chain: the rest of
+// the chain hangs on both paths), while the ranking is mostly decided a few
+// spheres out. The rankings therefore build the digraphs only to a depth
+// and start again twice as deep when a comparison they rely on would have
+// to look past it; the result is the one of the whole digraphs, and its
+// cost grows with the depth the ranking needs, not with the molecule.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,12 +45,25 @@ inline constexpr std::uint32_t kCIPNodeBytes = 12;
 inline constexpr std::uint32_t kCIPBudgetLimit = 300000001;
 
 // A node: its atom (null for an implicit hydrogen), its next sibling and its
-// first child. Sibling lists are kept highest priority first.
+// first child. Sibling lists are kept highest priority first. In a digraph
+// built to a depth, open says what is not known of the node's branches.
 struct CIPNode {
   const ROVeza::ZQAtomBase* atom = nullptr;
   CIPNodeId next = kNoCIPNode;
   CIPNodeId child = kNoCIPNode;
+  std::uint8_t open = 0;  // kCIPUnbuilt, kCIPUnsorted or 0
 };
+
+// Open nodes: an atom at the depth limit (its children are not built), and
+// a node whose children are built but whose order may differ from the
+// order in the whole digraph (sorting them compared beyond the limit).
+inline constexpr std::uint8_t kCIPUnbuilt = 1;
+inline constexpr std::uint8_t kCIPUnsorted = 2;
+
+// The depth limit of an unlimited build (the root of a digraph is depth 1),
+// and the first depth the rankings try.
+inline constexpr std::uint32_t kCIPNoDepthLimit = 0xffffffffu;
+inline constexpr std::uint32_t kCIPFirstDepth = 8;
 
 // The node arena of one ranking request, with the work stacks of building,
 // comparing and freeing.
@@ -61,11 +82,30 @@ class CIPDigraph {
   bool HasIsotopes() const { return isotopes_; }
   void Reset();
 
+  // Builds from now on stop at this depth: the atom nodes there are made
+  // kCIPUnbuilt (kCIPNoDepthLimit, the default, builds whole digraphs).
+  void SetDepthLimit(std::uint32_t depth) { depthLimit_ = depth; }
+  // Set by a comparison that needed the branches of an open node (its
+  // result is then not that of the whole digraphs); cleared by Reset, by
+  // ClearUndecided and by building (whose sorts use it).
+  bool Undecided() const { return undecided_; }
+  void ClearUndecided() { undecided_ = false; }
+
  private:
   friend CIPNodeId BuildCIPDigraph(CIPDigraph&, const ROVeza::ZQAtomBase*, std::uint8_t*,
                                    const ROVeza::ZQAtomBase*, std::uint32_t&);
   friend int CompareCIPBranches(const CIPDigraph&, CIPNodeId, CIPNodeId, int, int, bool);
+  friend int CompareCIPTrees(const CIPDigraph&, CIPNodeId, CIPNodeId);
   friend void FreeCIPDigraph(CIPDigraph&, CIPNodeId);
+
+  // CompareCIPBranches of the child lists p and q of the nodes ownerP and
+  // ownerQ (kNoCIPNode: lists taken as known); entering the children of an
+  // open node sets undecided_ and ends the comparison.
+  int CompareBranches(CIPNodeId ownerP, CIPNodeId ownerQ, CIPNodeId p, CIPNodeId q, int d, int r,
+                      bool masses) const;
+  // Whether the children of a node are those of the whole digraph, in its
+  // order (kNoCIPNode: a list without owner).
+  bool Known(CIPNodeId id) const { return id == kNoCIPNode || nodes_[id].open == 0; }
 
   // One atom whose children are being built.
   struct BuildFrame {
@@ -76,6 +116,7 @@ class CIPDigraph {
     std::size_t bondBegin, bondPos, bondEnd;  // this atom's bonds on the bond stack
     const ROVeza::ZQAtomBase* pendingNbr;  // the neighbour being built
     unsigned pendingOrder;                 // and the order of its bond
+    std::uint32_t depth;                   // of node (the root is 1)
   };
   struct CompareFrame {
     CIPNodeId p, q;
@@ -86,6 +127,8 @@ class CIPDigraph {
   CIPNodeId freeList_ = kNoCIPNode;
   bool truncated_ = false;
   bool isotopes_ = false;
+  mutable bool undecided_ = false;
+  std::uint32_t depthLimit_ = kCIPNoDepthLimit;
   std::vector<BuildFrame> buildStack_;
   std::vector<ROVeza::ZQBondBase*> bondStack_;
   mutable std::vector<CompareFrame> compareStack_;
@@ -93,8 +136,8 @@ class CIPDigraph {
 };
 
 // The digraph of atom, reached from from, with the atoms of the current path
-// marked 1 in mask (by atom index; restored on return). kNoCIPNode when the
-// counter has reached the limit.
+// marked 1 in mask (by atom index; restored on return), down to the graph's
+// depth limit. kNoCIPNode when the counter has reached the limit.
 CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ROVeza::ZQAtomBase* atom, std::uint8_t* mask,
                           const ROVeza::ZQAtomBase* from, std::uint32_t& counter);
 
@@ -109,7 +152,8 @@ int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d,
                        bool masses = true);
 
 // Negative, 0 or positive as for CompareCIPNodes, over the whole digraphs:
-// by atomic numbers alone, and when those tie, with mass numbers.
+// by atomic numbers alone, and when those tie, with mass numbers. Sets the
+// graph's Undecided when the digraphs built do not suffice.
 int CompareCIPTrees(const CIPDigraph& graph, CIPNodeId x, CIPNodeId y);
 
 // Sorts a sibling list highest priority first (insertion: a node goes

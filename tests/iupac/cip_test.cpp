@@ -12,6 +12,7 @@
 #include "chem/model/property_tags.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/perceive/bond_walk.h"
+#include "naming_presets.h"
 #include "system/error_handler.h"
 
 namespace ZQIUPAC {
@@ -527,6 +528,154 @@ TEST(CIP, LongChainsNeedNoDeepCallStack) {
   EXPECT_EQ(CIPAtomDescriptor(m.mol, m.Atom(1)), 'S');
   Mol swapped("F[C@@H](" + chain + "O)" + chain + "N");
   EXPECT_EQ(CIPAtomDescriptor(swapped.mol, swapped.Atom(1)), 'R');
+}
+
+// The digraphs of the neighbours of centre, reached from it, in bond order.
+std::vector<CIPNodeId> NeighbourDigraphs(CIPDigraph& graph, const Mol& m, ZQAtomBase* centre) {
+  std::vector<std::uint8_t> mask(m.mol.AtomIdxLimit(), 0);
+  mask[centre->GetIdx()] = 1;
+  std::uint32_t counter = 0;
+  std::vector<CIPNodeId> roots;
+  ROVeza::ZQForEachBondOfAtom(centre, [&](ZQBondBase* bond) {
+    roots.push_back(BuildCIPDigraph(graph, bond->OtherEnd(centre), mask.data(), centre, counter));
+  });
+  return roots;
+}
+
+// Molecules whose rankings look deep: ties that last beyond the first depth
+// the rankings try (decided by atomic number or, far out, by mass), cages and
+// fused rings whose digraphs go round and round, duplicates of double and
+// triple bonds, and a chain of prolines.
+const char* const kDeepRankings[] = {
+    "F[C@H](CCCCCCCCCCCCO)CCCCCCCCCCCCN",
+    "F[C@H](CCCCCCCCCC[13CH3])CCCCCCCCCCC",
+    "C12C3C4C1C5C2C3C45",
+    "OCC(F)[13CH2]C",
+    "CC(C)(CO)C(N)C=O",
+    "Oc1ccccc1C(F)Cl",
+    "C1CC2CCC1C2",
+    "N#CC(=C)C(C#C)C=O",
+    "OC(C)=C(CC)C",
+    "C[C@H]1CC[C@@H](C)CC1",
+    "OC1C2CCC1CC2",
+    "OC(c1ccc2ccccc2c1)c1cccc2ccc3ccccc3c12",
+    "OC(=O)[C@@H]1CCCN1C(=O)[C@@H]1CCCN1C(=O)[C@@H]1CCCN1",
+    // Two branches alike along a long polyol and told apart by CH2OH and
+    // CH2NH2 beside it: a shallow digraph cannot sort them, and the other
+    // neighbour of the centre, compared with them in the wrong order, would
+    // seem to lose on that difference instead of winning on its own polyol.
+    "FC(C(C(C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C)CN)C(C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)"
+    "C(O)C)CO)C(C(C(O)C(N)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C(O)C)CO)C(C(O)C(O)C(O)C(O)C(O)C(O)C(O)C("
+    "O)C(O)C(O)C)CN",
+};
+
+TEST(CIP, DepthLimitedComparisonsAgreeOrSayTheyCannotTell) {
+  // At every depth limit a comparison of the neighbours' digraphs either
+  // says that it needs more than is built or gives the result of the whole
+  // digraphs; both happen.
+  unsigned decided = 0, undecided = 0;
+  for (const char* smiles : kDeepRankings) {
+    Mol m(smiles);
+    for (ZQAtomBase* centre : m.atoms) {
+      if (centre->GetDegree() < 2) continue;
+      CIPDigraph whole;
+      const std::vector<CIPNodeId> w = NeighbourDigraphs(whole, m, centre);
+      for (std::uint32_t depth = 1; depth <= 7; ++depth) {
+        CIPDigraph part;
+        part.SetDepthLimit(depth);
+        const std::vector<CIPNodeId> p = NeighbourDigraphs(part, m, centre);
+        ASSERT_EQ(p.size(), w.size());
+        for (std::size_t i = 0; i < p.size(); ++i)
+          for (std::size_t j = 0; j < p.size(); ++j) {
+            part.ClearUndecided();
+            const int c = CompareCIPTrees(part, p[i], p[j]);
+            if (part.Undecided()) {
+              ++undecided;
+              continue;
+            }
+            ++decided;
+            EXPECT_EQ(c, CompareCIPTrees(whole, w[i], w[j]))
+                << smiles << " atom " << centre->GetIdx() << " depth " << depth;
+          }
+      }
+    }
+  }
+  EXPECT_GT(decided, 0u);
+  EXPECT_GT(undecided, 0u);
+}
+
+TEST(CIP, RankingsAreThoseOfTheWholeDigraphs) {
+  for (const char* smiles : kDeepRankings) {
+    Mol m(smiles);
+    for (ZQAtomBase* centre : m.atoms) {
+      const unsigned degree = centre->GetDegree();
+      if (degree != 3 && degree != 4) continue;
+      // Insertion sort of the whole digraphs, highest first; equal
+      // neighbours leave the atom unranked.
+      CIPDigraph whole;
+      const std::vector<CIPNodeId> roots = NeighbourDigraphs(whole, m, centre);
+      std::vector<ZQAtomBase*> nbrs;
+      ROVeza::ZQForEachBondOfAtom(centre,
+                                  [&](ZQBondBase* bond) { nbrs.push_back(bond->OtherEnd(centre)); });
+      std::vector<std::size_t> order;
+      for (std::size_t i = 0; i < roots.size(); ++i) {
+        std::size_t at = 0;
+        while (at < order.size() && CompareCIPTrees(whole, roots[i], roots[order[at]]) >= 0) ++at;
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), i);
+      }
+      bool tie = false;
+      std::vector<ZQAtomBase*> expected;
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        expected.push_back(nbrs[order[k]]);
+        if (k > 0 && CompareCIPTrees(whole, roots[order[k - 1]], roots[order[k]]) == 0) tie = true;
+      }
+      std::uint32_t counter = 0;
+      std::vector<ZQAtomBase*> ranked;
+      EXPECT_EQ(CIPRankNeighbours(m.mol, centre, ranked, counter), !tie)
+          << smiles << " atom " << centre->GetIdx();
+      if (!tie) EXPECT_EQ(Indexes(ranked), Indexes(expected)) << smiles << " atom " << centre->GetIdx();
+    }
+  }
+}
+
+// n L-proline residues in a row, "N1[C@@H](CCC1)C(=O)" each.
+std::string ProlineResidues(unsigned n) {
+  std::string smiles;
+  for (unsigned i = 0; i < n; ++i) smiles += "N1[C@@H](CCC1)C(=O)";
+  return smiles;
+}
+
+TEST(CIP, ProlineChainsAreRankedAsDeepAsNeeded) {
+  // The whole digraph of a residue doubles at every proline (the rest of
+  // the chain hangs on both ways round its ring): 60 of them are far beyond
+  // the budget, while the ranking is decided within a few bonds.
+  Mol m(ProlineResidues(60) + "/C=C/C(=O)" + ProlineResidues(60) + "O");
+  const unsigned warnings = WarningCount();
+  unsigned centres = 0;
+  for (ZQAtomBase* atom : m.atoms)
+    if (atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo)) {
+      EXPECT_EQ(CIPAtomDescriptor(m.mol, atom), 'S') << atom->GetIdx();
+      ++centres;
+    }
+  EXPECT_EQ(centres, 120u);
+  const ZQBondBase* link = nullptr;
+  ROVeza::ZQForEachBondOfMol(m.mol, [&](ZQBondBase* b) {
+    if (b->GetOrder() == 2 && b->GetBeginAtom()->GetAtomicNumber() == 6 &&
+        b->GetEndAtom()->GetAtomicNumber() == 6)
+      link = b;
+  });
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(CIPBondDescriptor(m.mol, link), 'E');
+  EXPECT_EQ(WarningCount(), warnings);
+}
+
+TEST(CIP, ProlineChainIsNamedWithEveryDescriptor) {
+  const unsigned n = 40;
+  std::string name;
+  for (unsigned i = 1; i < n; ++i) name += "(2S)-1-[";
+  name += "(2S)-pyrrolidine-2-carbonyl";
+  for (unsigned i = 2; i < n; ++i) name += "]pyrrolidine-2-carbonyl";
+  EXPECT_EQ(iupac_test::NameOf(ProlineResidues(n) + "O"), name + "]pyrrolidine-2-carboxylic acid");
 }
 
 }  // namespace

@@ -434,20 +434,39 @@ bool BuildFn(ZQQMolBase& mol, unsigned atomOptions, unsigned bondOptions) {
 
 const bool kBuilderInstalled = (ZQSetBuildExpressionsFn(&BuildFn), true);
 
+// The node as an And or Or node, or null. The kind is asked first: it is a
+// virtual call, where a cast searches the class hierarchy, and most nodes
+// are leaves.
+const ZQBinaryExpr* AsBinary(const ZQExprBase* e) {
+  const unsigned k = e->Kind();
+  return k == ZQKindAnd || k == ZQKindOr ? dynamic_cast<const ZQBinaryExpr*>(e) : nullptr;
+}
+
+const ZQNotExpr* AsNot(const ZQExprBase* e) {
+  return e->Kind() == ZQKindNot ? dynamic_cast<const ZQNotExpr*>(e) : nullptr;
+}
+
+const ZQStereoExpr* AsStereo(const ZQExprBase* e) {
+  return e->Kind() == ZQKindStereo ? dynamic_cast<const ZQStereoExpr*>(e) : nullptr;
+}
+
 // Walks the tree through And, Or and Not nodes without recursion; true when
-// the test holds for a node reached.
+// the test holds for a node reached. The tests never walk a tree of their
+// own, so one work stack per thread serves every call (the naming asks this
+// of every atom of every ring template it matches).
 template <class Test>
 bool AnyNode(const ZQExprBase* expr, Test test) {
-  std::vector<const ZQExprBase*> stack;
+  thread_local std::vector<const ZQExprBase*> stack;
+  stack.clear();
   if (expr != nullptr) stack.push_back(expr);
   while (!stack.empty()) {
     const ZQExprBase* e = stack.back();
     stack.pop_back();
     if (test(e)) return true;
-    if (const auto* b = dynamic_cast<const ZQBinaryExpr*>(e)) {
+    if (const auto* b = AsBinary(e)) {
       stack.push_back(b->Right());
       stack.push_back(b->Left());
-    } else if (const auto* n = dynamic_cast<const ZQNotExpr*>(e)) {
+    } else if (const auto* n = AsNot(e)) {
       stack.push_back(n->Child());
     }
   }
@@ -491,7 +510,7 @@ bool ZQBuildQueryExpressions(ZQQMolBase& mol, unsigned atomOptions, unsigned bon
 
 bool ZQExprHasStereo(const ZQExprBase* expr) {
   return AnyNode(expr, [](const ZQExprBase* e) {
-    const auto* s = dynamic_cast<const ZQStereoExpr*>(e);
+    const auto* s = AsStereo(e);
     return s != nullptr && s->Value() != 0;
   });
 }
@@ -502,7 +521,7 @@ bool ZQExprHasTerminalAtom(const ZQExprBase* expr) {
 
 bool ZQExprHasCisTrans(const ZQExprBase* expr) {
   return AnyNode(expr, [](const ZQExprBase* e) {
-    const auto* s = dynamic_cast<const ZQStereoExpr*>(e);
+    const auto* s = AsStereo(e);
     if (s == nullptr) return false;
     const int v = s->Value();
     return v == 3 || v == 4 || v == 7 || v == 8;
@@ -517,10 +536,10 @@ unsigned ZQExprDepth(const ZQExprBase* expr) {
     auto [e, d] = stack.back();
     stack.pop_back();
     if (d > deepest) deepest = d;
-    if (const auto* b = dynamic_cast<const ZQBinaryExpr*>(e)) {
+    if (const auto* b = AsBinary(e)) {
       stack.emplace_back(b->Right(), d + 1);
       stack.emplace_back(b->Left(), d + 1);
-    } else if (const auto* n = dynamic_cast<const ZQNotExpr*>(e)) {
+    } else if (const auto* n = AsNot(e)) {
       stack.emplace_back(n->Child(), d + 1);
     }
   }

@@ -8,6 +8,10 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
+#include "chem/perceive/aromaticity.h"
+#include "chem/perceive/implicit_hydrogens.h"
+#include "chem/perceive/ring_perception.h"
 #include "system/iterator.h"
 
 namespace vk_test_support {
@@ -57,6 +61,15 @@ std::vector<ZQBondBase*> BondsOf(const ZQMolBase& mol) {
   std::vector<ZQBondBase*> bonds;
   for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b) bonds.push_back(b.Target());
   return bonds;
+}
+
+std::string HeavyAtomSmiles(ROVeza::ZQMolBase& mol) {
+  ROVeza::ZQFoldExplicitHydrogens(mol, false, false, false);
+  ROVeza::ZQPerceiveRingMembership(mol);
+  ROVeza::ZQMarkAromaticAtomsAndBonds(mol, ROVeza::ZQAromaticModelDefault, true, 0, false);
+  std::string text;
+  ROVeza::ZQWriteCanonicalSmiles(text, mol);
+  return text;
 }
 
 }  // namespace vk_test_support

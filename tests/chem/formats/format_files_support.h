@@ -21,5 +21,7 @@ std::string WriteFormat(const std::vector<ROVeza::ZQDefaultMol>& mols, unsigned 
 ROVeza::ZQDefaultMol MolFromSmiles(const char* smiles);
 std::vector<ROVeza::ZQAtomBase*> AtomsOf(const ROVeza::ZQMolBase& mol);
 std::vector<ROVeza::ZQBondBase*> BondsOf(const ROVeza::ZQMolBase& mol);
+// Canonical SMILES without stereo, hydrogen atoms folded into counts (edits mol).
+std::string HeavyAtomSmiles(ROVeza::ZQMolBase& mol);
 
 }  // namespace vk_test_support

@@ -21,20 +21,11 @@
 #include "support/test_data.h"
 
 using namespace ROVeza;
+using vk_test_support::HeavyAtomSmiles;
 using vk_test_support::ReadFormat;
 using vk_test_support::ReadTestData;
 
 namespace {
-
-// Canonical SMILES without stereo, hydrogen atoms folded into counts.
-std::string Canonical(ZQMolBase& mol) {
-  ZQFoldExplicitHydrogens(mol, false, false, false);
-  ZQPerceiveRingMembership(mol);
-  ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelDefault, true, 0, false);
-  std::string text;
-  ZQWriteCanonicalSmiles(text, mol);
-  return text;
-}
 
 struct Source {
   std::string smiles;
@@ -80,7 +71,7 @@ TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
     for (size_t i = 0; i < mols.size(); ++i) {
       const Source& source = sources[c.first + i];
       ZQDefaultMol expected = vk_test_support::MolFromSmiles(source.smiles.c_str());
-      EXPECT_EQ(Canonical(mols[i]), Canonical(expected)) << c.file << ": " << source.title;
+      EXPECT_EQ(HeavyAtomSmiles(mols[i]), HeavyAtomSmiles(expected)) << c.file << ": " << source.title;
     }
   }
 }
@@ -106,7 +97,7 @@ TEST(HydrogenComplete3D, HeavyAtomFileKeepsItsChargeModel) {
   ASSERT_EQ(mols.size(), 1u);
   EXPECT_FALSE(ZQHydrogensGivenAsAtoms(mols[0]));
   ZQDefaultMol ammonium = vk_test_support::MolFromSmiles("C[NH+](C)C");
-  EXPECT_EQ(Canonical(mols[0]), Canonical(ammonium));
+  EXPECT_EQ(HeavyAtomSmiles(mols[0]), HeavyAtomSmiles(ammonium));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 
 using namespace ROVeza;
 using vk_test_support::AtomsOf;
+using vk_test_support::HeavyAtomSmiles;
 using vk_test_support::MolFromSmiles;
 
 namespace {
@@ -202,15 +203,6 @@ bool ReadSLN(const std::string& text, ZQMolBase& mol) {
   }
   if (aromatic) ZQAssignKekuleBondOrders(mol);
   return branches.empty();
-}
-
-std::string HeavyAtomSmiles(ZQMolBase& mol) {
-  ZQFoldExplicitHydrogens(mol, false, false, false);
-  ZQPerceiveRingMembership(mol);
-  ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelDefault, true, 0, false);
-  std::string text;
-  ZQWriteCanonicalSmiles(text, mol);
-  return text;
 }
 
 // The screening set in ten parts, each a test of its own, so that every

@@ -2,9 +2,10 @@
 // through a zqmolithread by 1, 2 and 4 worker threads that each parse and
 // write canonical SMILES, against the plain stream doing the same on one
 // thread. The SD variants read first_200.props.sdf (NCI compounds with many
-// data items) repeated to 100,000 records: there the reader thread cuts
-// the records with the MDL reader itself, which bounds what more workers
-// can gain.
+// data items) repeated to 100,000 records, and egfr.sdf (larger ligands with
+// hydrogens and coordinates) repeated to 10,950: the reader thread cuts the
+// records with the MDL reader's record-end mode, which reads the lines but
+// builds no molecule, and the workers parse them.
 //
 // Each worker makes and frees its molecule itself and reads to the end, so
 // the default per-thread memory-pool mode is enough, and that is what a
@@ -35,6 +36,7 @@ namespace {
 constexpr size_t kMolecules = 1000000;
 
 constexpr size_t kSDCopies = 500;
+constexpr size_t kLargeSDCopies = 30;
 
 const std::string& Input() {
   static const std::string text = [] {
@@ -49,20 +51,31 @@ const std::string& Input() {
   return text;
 }
 
+// The SD file of the test data repeated.
+std::string Repeated(const char* name, size_t copies) {
+  std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/sdf/rdkit-data/" + name);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string all;
+  for (size_t i = 0; i < copies; ++i) all += file;
+  return all;
+}
+
 const std::string& SDInput() {
-  static const std::string text = [] {
-    std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/sdf/rdkit-data/first_200.props.sdf");
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string all;
-    for (size_t i = 0; i < kSDCopies; ++i) all += file;
-    return all;
-  }();
+  static const std::string text = Repeated("first_200.props.sdf", kSDCopies);
   return text;
 }
 
-// Argument 1 of the SD variants: 0 SMILES, 1 SD.
+const std::string& LargeSDInput() {
+  static const std::string text = Repeated("egfr.sdf", kLargeSDCopies);
+  return text;
+}
+
+// The input argument: 0 SMILES, 1 the SD file with many data items, 2 the
+// SD file of larger molecules.
 unsigned FormatOf(int64_t choice) { return choice == 0 ? ROVeza::ZQFormatSmiles : ROVeza::ZQFormatSDF; }
-const std::string& InputOf(int64_t choice) { return choice == 0 ? Input() : SDInput(); }
+const std::string& InputOf(int64_t choice) {
+  return choice == 0 ? Input() : choice == 1 ? SDInput() : LargeSDInput();
+}
 
 void BM_PlainStream(benchmark::State& state) {
   const std::string& text = InputOf(state.range(0));
@@ -109,9 +122,9 @@ void BM_ThreadedStream(benchmark::State& state) {
   state.counters["molecules/s"] = benchmark::Counter(static_cast<double>(molecules), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_PlainStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlainStream)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ThreadedStream)
-    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->ArgsProduct({{1, 2, 4}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -98,6 +98,9 @@ struct TableState {
   // A line of the atom or bond block turned up where it cannot stand: the
   // counts line understated the table.
   bool misplacedTableLine = false;
+  // The record-end mode's buffers for the data values it passes over.
+  std::string skippedValue;
+  std::string skippedLine;
 };
 
 // Token integer of the "M  " property lines, read from pos onwards; false at
@@ -363,8 +366,9 @@ void ReadPairs(const std::string& text, const char* keyword, TableState& state, 
 }
 
 // The properties block and, in SD and RD files, what follows "M  END" up to
-// the end of the record.
-bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase& mol, const char* titleTag,
+// the end of the record. Without a molecule (the record-end mode) the same
+// lines are read and nothing is kept.
+bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase* mol, const char* titleTag,
                     bool query, Line& line) {
   const int atoms = static_cast<int>(state.records.size());
   // In the data items of an SD record, where only further items and "$$$$"
@@ -379,7 +383,9 @@ bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase& mol
     if (line.StartsWith("$$$$")) return true;
     if (!text.empty() && text[0] == '>') {
       dataItems = true;
-      if (!ZQReadSDDataItem(in, text.c_str(), mol, titleTag)) return false;
+      const bool read = mol ? ZQReadSDDataItem(in, text.c_str(), *mol, titleTag)
+                            : ZQSkipSDDataItem(in, state.skippedValue, state.skippedLine);
+      if (!read) return false;
       continue;
     }
     if (dataItems) {
@@ -519,13 +525,16 @@ void ZQExpandMDLTabs(std::string& line) {
 namespace {
 
 // The three header lines; sawText tells whether any of them held text (the
-// start of a record rather than blank lines at the end of the data).
-bool ReadHeader(ZQPlatform::zqistream& in, ZQMolBase& mol, bool& sawText) {
+// start of a record rather than blank lines at the end of the data). Without
+// a molecule the same lines are read and nothing is kept.
+bool ReadHeader(ZQPlatform::zqistream& in, ZQMolBase* molOrNull, bool& sawText) {
   Line line;
   std::string title, program;
   // The title, the program line (dimension) and the comment line as they
   // stand when the header is done or cut short.
-  const auto apply = [&mol](const std::string& titleLine, const std::string& programLine) {
+  const auto apply = [molOrNull](const std::string& titleLine, const std::string& programLine) {
+    if (!molOrNull) return;
+    ZQMolBase& mol = *molOrNull;
     const size_t first = titleLine.find_first_not_of(" \t");
     mol.SetTitle(first == std::string::npos
                      ? std::string()
@@ -586,26 +595,16 @@ bool ReadHeader(ZQPlatform::zqistream& in, ZQMolBase& mol, bool& sawText) {
     line.text.swap(counts.text);
     apply(title, program);
   }
-  if (!line.text.empty()) ZQSetMolComment(mol, line.text);
+  if (molOrNull && !line.text.empty()) ZQSetMolComment(*molOrNull, line.text);
   return true;
 }
 
-bool ReadRecord(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag, bool& sawText) {
-  if (!ReadHeader(in, mol, sawText)) return false;
-  const bool ok = ZQReadMDLConnectionTable(in, mol, titleTag, 0, false);
-  if (mol.GetDimension() == 0) ZQDimensionFromCoordinates(mol);
-  return ok;
-}
-
-}  // namespace
-
-bool ZQReadMDLHeader(ZQPlatform::zqistream& in, ZQMolBase& mol) {
-  bool sawText = false;
-  return ReadHeader(in, mol, sawText);
-}
-
-bool ZQReadMDLConnectionTable(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag,
-                              unsigned reactionPart, bool query) {
+// The connection table into the molecule or, without one (the record-end
+// mode), read line for line as far as it would be read into one: the same
+// lines taken, the same line put back, the same result, but no atoms, bonds
+// or messages.
+bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* titleTag, unsigned reactionPart,
+                         bool query) {
   Line line;
   if (!line.Read(in, kShortLine)) return false;
   // A header cut short by the record end: the next record follows.
@@ -619,23 +618,26 @@ bool ZQReadMDLConnectionTable(ZQPlatform::zqistream& in, ZQMolBase& mol, const c
   const int atomCount = std::max(0, line.Int(1, 3));
   const int bondCount = std::max(0, line.Int(4, 3));
   const int listCount = line.Length() >= 9 ? std::max(0, line.Int(7, 3)) : 0;
-  if (line.Length() >= 17 && line.Int(15, 3) == 1) mol.SetData<bool>(ZQMDLParityTag(), true);
+  if (mol && line.Length() >= 17 && line.Int(15, 3) == 1) mol->SetData<bool>(ZQMDLParityTag(), true);
 
+  // The counts have three digits: the loops below take at most 999 lines
+  // each, and stop at the end of the data.
   TableState state;
-  state.bondMask.assign(mol.BondIdxLimit() + static_cast<size_t>(bondCount) + 1, 0);
+  if (mol) state.bondMask.assign(mol->BondIdxLimit() + static_cast<size_t>(bondCount) + 1, 0);
   for (int i = 0; i < atomCount; ++i) {
     if (!line.Read(in, kShortLine)) return false;
     if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
+    if (!mol) continue;
     line.ExpandTabs();
     state.records.emplace_back();
-    if (!ReadAtom(line, mol, state.records.back(), state, reactionPart, query)) return false;
+    if (!ReadAtom(line, *mol, state.records.back(), state, reactionPart, query)) return false;
   }
   for (int i = 0; i < bondCount; ++i) {
     if (!line.Read(in, kShortLine)) return false;
     if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
     line.ExpandTabs();
     if (IsAtomLine(line)) return FailAtRecordEnd(in, line);
-    ReadBond(line, mol, state, query);
+    if (mol) ReadBond(line, *mol, state, query);
   }
   for (int i = 0; i < listCount; ++i)
     if (!line.Read(in, kShortLine)) return false;
@@ -644,24 +646,49 @@ bool ZQReadMDLConnectionTable(ZQPlatform::zqistream& in, ZQMolBase& mol, const c
   if (v3000) {
     // Only the V2000 layout is read; the record is passed over as a whole
     // and reported rather than skipped as if it held no atoms.
-    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has a V3000 connection table, which is not read.",
-                                           ZQSystem::ZQMessageText(mol.GetTitle()).c_str());
+    if (mol)
+      ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has a V3000 connection table, which is not read.",
+                                             ZQSystem::ZQMessageText(mol->GetTitle()).c_str());
     return false;
   }
-  Finish(mol, state, reactionPart);
+  if (mol) Finish(*mol, state, reactionPart);
   return true;
+}
+
+bool ReadRecord(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* titleTag, bool& sawText) {
+  if (!ReadHeader(in, mol, sawText)) return false;
+  const bool ok = ReadConnectionTable(in, mol, titleTag, 0, false);
+  if (mol && mol->GetDimension() == 0) ZQDimensionFromCoordinates(*mol);
+  return ok;
+}
+
+}  // namespace
+
+bool ZQReadMDLHeader(ZQPlatform::zqistream& in, ZQMolBase& mol) {
+  bool sawText = false;
+  return ReadHeader(in, &mol, sawText);
+}
+
+bool ZQReadMDLConnectionTable(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag,
+                              unsigned reactionPart, bool query) {
+  return ReadConnectionTable(in, &mol, titleTag, reactionPart, query);
+}
+
+bool ZQSkipMDLRecord(ZQPlatform::zqistream& in) {
+  bool sawText = false;
+  return ReadRecord(in, nullptr, nullptr, sawText);
 }
 
 bool ZQReadMDLMol(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag) {
   bool sawText = false;
-  return ReadRecord(in, mol, titleTag, sawText);
+  return ReadRecord(in, &mol, titleTag, sawText);
 }
 
 bool ZQReadMDLMol(zqmolistream& in, ZQMolBase& mol, const char* titleTag) {
   ZQPlatform::zqistream* stream = in.GetActiveStream();
   if (!stream) return false;
   bool sawText = false;
-  const bool ok = ReadRecord(*stream, mol, titleTag, sawText);
+  const bool ok = ReadRecord(*stream, &mol, titleTag, sawText);
   if (sawText) in.NoteRecordText();
   return ok;
 }

@@ -29,6 +29,12 @@ void ZQExpandMDLTabs(std::string& line);
 // item whose tag equals titleTag (when not null or empty) gives the title.
 bool ZQReadMDLMol(zqmolistream& in, ZQMolBase& mol, const char* titleTag = nullptr);
 bool ZQReadMDLMol(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTag = nullptr);
+// The reader's record-end mode: reads one record exactly as far as
+// ZQReadMDLMol reads it (the same bytes taken, the same line put back for
+// the next record) and gives its result, without building atoms, bonds or
+// data and without reporting anything. A record cutter finds record ends
+// with it at a fraction of the cost of reading.
+bool ZQSkipMDLRecord(ZQPlatform::zqistream& in);
 // The same with the query tags stored, then aromaticity perception.
 bool ZQReadMDLQueryMol(zqmolistream& in, ZQMolBase& mol);
 // The three header lines: title, program line (dimension), comment.

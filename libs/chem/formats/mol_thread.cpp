@@ -51,7 +51,7 @@ class ZQThreadedReader : public ZQPlatform::ZQThread {
         }
       }
     }
-    // A tokenizer may hold molecules made on this thread: it goes here.
+    // The tokenizer goes with the thread that used it.
     m_tokenizer.reset();
     m_queue->Push(nullptr);
     return 0;

@@ -6,13 +6,10 @@
 
 #include "chem/binary/record.h"
 #include "chem/formats/mdl_molfile.h"
-#include "chem/model/mol_base.h"
-#include "chem/model/mol_factory.h"
 #include "platform/memory_stream.h"
 #include "platform/stream.h"
 #include "platform/wrapper_stream.h"
 #include "system/error_handler.h"
-#include "system/muted_messages.h"
 
 namespace ROVeza {
 
@@ -77,7 +74,6 @@ size_t WithoutLastLine(const std::string& text) {
 
 struct ZQSDFTokenizer::Reading {
   CapturingStream input;
-  std::unique_ptr<ZQMolBase> scratch;
   // The start of the next record: the line the reader put back.
   std::string next;
   // Whether a record was handed out: only the first one is at the start of
@@ -127,17 +123,10 @@ std::string* ZQSDFTokenizer::NextRecord(ZQPlatform::zqistream& input) {
     r.next.clear();
     r.started = false;
   }
-  if (!r.input.HasPushedBackLine() && r.input.PeekByte() < 0) {
-    r.scratch.reset();
-    return nullptr;
-  }
-  if (!r.scratch) r.scratch.reset(ZQNewMol());
-  r.scratch->Clear();
-  {
-    // The record's reader reports on it again when it reads it.
-    ZQSystem::ZQMutedMessages muted;
-    ZQReadMDLMol(r.input, *r.scratch, nullptr);
-  }
+  if (!r.input.HasPushedBackLine() && r.input.PeekByte() < 0) return nullptr;
+  // The reader's record-end mode takes the record's bytes and reports
+  // nothing: the thread that reads the record reports on it.
+  ZQSkipMDLRecord(r.input);
   auto* record = new std::string;
   record->swap(r.next);
   *record += r.input.Take();

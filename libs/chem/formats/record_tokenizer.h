@@ -52,11 +52,10 @@ class ZQSMILESTokenizer : public ZQTokenizerBase {
 // SD and RD files (formats 2, 9, 18). Where an SD record ends depends on
 // everything in it (a data item without its "$$$$" line, blank lines around
 // the data, a counts line that overstates the table, a line the reader puts
-// back), so the records are cut by the plain MDL reader itself: it reads
-// each record into a scratch molecule, and the record is the bytes it took.
-// Reading one record alone then gives what reading the whole input gives it.
-// The scratch molecule is made by the first call: a tokenizer must be
-// deleted on the thread that used it.
+// back), so the records are cut by the MDL reader itself in its record-end
+// mode, which reads each record as far as reading it would without building
+// the molecule; the record is the bytes it took. Reading one record alone
+// then gives what reading the whole input gives it.
 class ZQSDFTokenizer : public ZQTokenizerBase {
  public:
   ZQSDFTokenizer();

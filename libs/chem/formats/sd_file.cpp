@@ -65,25 +65,14 @@ bool ReadComponent(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleT
   return true;
 }
 
-}  // namespace
-
-bool ZQSkipToMDLRecordStart(ZQPlatform::zqistream& in) {
-  char line[7];
-  while (in.ReadLine(line, 6)) {
-    if (std::strncmp(line, "$MOL", 4) == 0 || std::strncmp(line, "$$$$", 4) == 0 ||
-        std::strncmp(line, "$MFMT", 5) == 0)
-      return true;
-  }
-  return false;
-}
-
-bool ZQIsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
-
-bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& mol, const char* titleTag) {
-  std::string value, line;
+// The value lines of one data item, up to and including the line that ends
+// it; lastLine is where its last line starts, cut whether it was cut at the
+// bound. False when the stream fails inside the item.
+bool ReadItemValue(ZQPlatform::zqistream& in, std::string& value, std::string& line, size_t& lastLine,
+                   bool& cut) {
   if (!in.ReadLine(value, kValueLimit)) return false;
-  size_t lastLine = 0;
-  bool cut = value.size() >= kValueLimit;
+  lastLine = 0;
+  cut = value.size() >= kValueLimit;
   for (;;) {
     const int next = in.PeekByte();
     // The data may end right after a value line (no empty line and no
@@ -116,6 +105,28 @@ bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& 
     lastLine = value.size();
     value += line;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ZQSkipToMDLRecordStart(ZQPlatform::zqistream& in) {
+  char line[7];
+  while (in.ReadLine(line, 6)) {
+    if (std::strncmp(line, "$MOL", 4) == 0 || std::strncmp(line, "$$$$", 4) == 0 ||
+        std::strncmp(line, "$MFMT", 5) == 0)
+      return true;
+  }
+  return false;
+}
+
+bool ZQIsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& mol, const char* titleTag) {
+  std::string value, line;
+  size_t lastLine = 0;
+  bool cut = false;
+  if (!ReadItemValue(in, value, line, lastLine, cut)) return false;
   const char* open = std::strchr(header, '<');
   if (!open) return true;
   const char* close = std::strrchr(open + 1, '>');
@@ -128,6 +139,12 @@ bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& 
   ZQAddSDData(mol, tag, value);
   if (titleTag && *titleTag && tag == titleTag) mol.SetTitle(value.substr(lastLine));
   return true;
+}
+
+bool ZQSkipSDDataItem(ZQPlatform::zqistream& in, std::string& value, std::string& line) {
+  size_t lastLine = 0;
+  bool cut = false;
+  return ReadItemValue(in, value, line, lastLine, cut);
 }
 
 void ZQWriteSDData(std::string& text, const ZQMolBase& mol) {

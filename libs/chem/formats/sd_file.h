@@ -26,6 +26,9 @@ bool ZQIsBlankLine(const std::string& line);
 // the stream fails inside the item.
 bool ZQReadSDDataItem(ZQPlatform::zqistream& in, const char* header, ZQMolBase& mol,
                       const char* titleTag);
+// The same lines passed over without storing the item (value and line are
+// the caller's work buffers, reused from item to item).
+bool ZQSkipSDDataItem(ZQPlatform::zqistream& in, std::string& value, std::string& line);
 
 // Writes the molecule's SD data items and the closing "$$$$" line. Tag
 // names keep no line breaks; value lines that would end the item or the

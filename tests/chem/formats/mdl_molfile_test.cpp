@@ -410,6 +410,130 @@ TEST(MDLReader, AliasesAndStreamEnd) {
 }
 
 // ---------------------------------------------------------------------------
+// The record-end mode
+
+// The line a stream has put back, or "(none)".
+std::string PutBackLine(ZQPlatform::zqistream& in) {
+  if (!in.HasPushedBackLine()) return "(none)";
+  std::string line;
+  in.ReadLine(line, UINT32_MAX);
+  in.PushBackLine(line);
+  return "[" + line + "]";
+}
+
+// Reads the text record by record with the full reader and, on a stream of
+// its own, with the record-end mode: after every record both stand at the
+// same byte with the same line put back and give the same result, and the
+// record-end mode says nothing. The number of records the full reader read.
+size_t ExpectRecordEndsAgree(const std::string& text, const std::string& name) {
+  ZQPlatform::zqisstream full(text), skip(text);
+  ZQDefaultMol mol;
+  size_t read = 0;
+  for (size_t record = 0;; ++record) {
+    const bool more = full.HasPushedBackLine() || full.PeekByte() >= 0;
+    EXPECT_EQ(skip.HasPushedBackLine() || skip.PeekByte() >= 0, more) << name << " record " << record;
+    // Every record takes at least one line.
+    if (!more || record > text.size()) break;
+    mol.Clear();
+    bool fullResult = false, skipResult = false;
+    {
+      MessageCapture capture;
+      fullResult = ZQReadMDLMol(full, mol);
+      capture.Take();
+      skipResult = ZQSkipMDLRecord(skip);
+      EXPECT_EQ(capture.Take(), "") << name << " record " << record;
+    }
+    read += fullResult;
+    EXPECT_EQ(skipResult, fullResult) << name << " record " << record;
+    EXPECT_EQ(skip.Tell(), full.Tell()) << name << " record " << record;
+    EXPECT_EQ(PutBackLine(skip), PutBackLine(full)) << name << " record " << record;
+    if (::testing::Test::HasFailure()) break;
+  }
+  return read;
+}
+
+std::string WithLineEnds(const std::string& text, const char* end) {
+  std::string out;
+  for (char c : text) c == '\n' ? out += end : out += c;
+  return out;
+}
+
+// Every SD and mol file of the test data, read by the full reader and by the
+// record-end mode side by side, as they are and with CR LF or CR line ends.
+TEST(MDLRecordEnd, AgreesWithTheFullReaderOnTheSDFiles) {
+  std::vector<std::string> names = {"threaded/sd-layouts.sdf"};
+  for (const char* name : {"chemtool/14263232.mol", "chemtool/amine.mol", "chemtool/sample.sdf",
+                           "chemtool/v3000.mol", "r-cran-rcdk/alanine.sdf", "r-cran-rcdk/dhfr00008.sdf",
+                           "r-cran-rcdk/formulatest.mol", "r-cran-rcdk/kegg.sdf", "rdkit-data/bzr.sdf",
+                           "rdkit-data/bzr_q1.mol", "rdkit-data/cdk2.sdf", "rdkit-data/egfr.sdf",
+                           "rdkit-data/first_200.props.sdf", "rdkit-data/CHEMBL2321810_scaffold.mol"})
+    names.push_back(std::string("sdf/") + name);
+  size_t records = 0;
+  for (const std::string& name : names) {
+    const std::string text = vk_test_support::ReadTestData(name);
+    records += ExpectRecordEndsAgree(text, name);
+    ExpectRecordEndsAgree(WithLineEnds(text, "\r\n"), name + " CR LF");
+    ExpectRecordEndsAgree(WithLineEnds(text, "\r"), name + " CR");
+  }
+  // The files' records are read, not just passed over alike.
+  EXPECT_EQ(records, 809u);
+}
+
+// Damaged and unusual records, alone, before a good record and with CR LF
+// line ends: the record-end mode ends each where the full reader does.
+TEST(MDLRecordEnd, AgreesWithTheFullReaderOnDamagedRecords) {
+  const std::string carbon = Molfile({AtomLine("C")}, {});
+  const std::string good = Molfile({AtomLine("N")}, {}) + "> <id>\nn\n\n$$$$\n";
+  const std::string twoAtoms = "two\n  prog\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n" + AtomLine("C") + "\n" +
+                               AtomLine("O") + "\n";
+  const std::string v3000 =
+      "v3\n\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\nM  V30 COUNTS 1 0 0 0 0\n"
+      "M  V30 BEGIN ATOM\nM  V30 1 C 0 0 0 0\nM  V30 END ATOM\nM  V30 END CTAB\nM  END\n";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"truncated counts line", "t\n  prog\n\n  1\n" + AtomLine("C") + "\nM  END\n$$$$\n"},
+      {"counts line cut by the end", "t\n  prog\n\n  1  0  0"},
+      {"header only", "t\n  prog\n"},
+      {"no counts line", "t\n  prog\n\nnot counts\n" + AtomLine("C") + "\nM  END\n$$$$\n"},
+      {"tabs in the counts line", "t\n\n\n\t1\t0\n" + AtomLine("C") + "\nM  END\n$$$$\n"},
+      {"missing M  END before data", twoAtoms + "  1  2  1  0\n> <id>\nx\n\n$$$$\n"},
+      {"missing M  END before the next record", twoAtoms + "  1  2  1  0\n"},
+      {"missing $$$$ after data", carbon + "> <id>\nc\n\n"},
+      {"missing $$$$, a value at the end", carbon + "> <id>\nc"},
+      {"data items without blank lines", carbon + "> <a>\n1\n> <b>\n2\n$$$$\n"},
+      {"a value line of blanks", carbon + "> <a>\n1\n   \n> <b>\n \n2\n\n$$$$\n"},
+      {"blank lines around the data", carbon + "\n\n> <a>\n1\n\n\n\n$$$$\n"},
+      {"a blank line then a title", carbon + "\nnext\n"},
+      {"an item without a tag", carbon + "> no tag\nv\n\n$$$$\n"},
+      {"huge counts, short record", "huge\n\n\n999999  0  0  0  0  0  0  0  0999 V2000\n" + AtomLine("C") +
+                                        "\nM  END\n> <id>\nx\n\n$$$$\n"},
+      {"huge counts at the end", "huge\n\n\n999999999  0  0  0  0  0  0  0999 V2000\n" + AtomLine("C") + "\n"},
+      {"overstated bonds", "bonds\n\n\n  1  9  0\n" + AtomLine("C") + "\n  1  1  1  0\n$$$$\n"},
+      {"an atom line among the bonds", twoAtoms + AtomLine("N") + "\nM  END\n$$$$\n"},
+      {"tabs hide a bond line's point", twoAtoms + "  1\t\t.5\nM  END\n$$$$\n"},
+      {"a table line after the bonds", twoAtoms + "  1  2  1  0\n  2  1  1  0\nM  END\n$$$$\n"},
+      {"atom lists", "lists\n\n\n  1  0  2\n" + AtomLine("C") + "\n  1 F    2   9  17\nM  END\n$$$$\n"},
+      {"aliases and a group line", Molfile({AtomLine("C")}, {}, {"A    1", "Me", "G    1", "x"}) + "$$$$\n"},
+      {"an alias cut by the end", twoAtoms + "  1  2  1  0\nA    1\n"},
+      {"a long property line", Molfile({AtomLine("C")}, {}, {"M  CHG" + std::string(6000, ' ') + "1"}) + "$$$$\n"},
+      {"a long title", std::string(200, 't') + "\n  prog\n\n" + Molfile({AtomLine("C")}, {}).substr(14)},
+      {"a V3000 record", v3000 + "$$$$\n"},
+      {"a V3000 record without $$$$", v3000},
+      {"an RD file", "$RDFILE 1\n$DATM 01/01/20\n$MFMT $MIREG 1\n" + carbon + "$DTYPE x\n$DATUM 5\n$MFMT\n" + carbon},
+      {"$MOL after M  END", carbon + "$MOL\n" + carbon},
+      {"a byte-order mark", "\xEF\xBB\xBF" + carbon + "$$$$\n\xEF\xBB\xBF" + carbon},
+      {"a shifted header", "\nshifted\n  prog\ncomment\n" + carbon.substr(14) + "$$$$\n"},
+      {"separators only", "$$$$\n$$$$\n\n\n$$$$\n"},
+      {"blank lines only", "\n\n \n\t\n"},
+      {"NUL bytes", std::string("t\0x\n\n\n  1  0\n", 13) + AtomLine("C") + "\nM  END\n> <a>\n\0\n\n$$$$\n"},
+  };
+  for (const auto& [name, text] : cases) {
+    ExpectRecordEndsAgree(text, name);
+    ExpectRecordEndsAgree(text + good, std::string(name) + " + good");
+    ExpectRecordEndsAgree(WithLineEnds(text + good, "\r\n"), std::string(name) + " CR LF");
+  }
+}
+
+// ---------------------------------------------------------------------------
 // SD data, RD and RXN
 
 TEST(SDFile, DataItems) {

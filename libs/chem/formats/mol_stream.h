@@ -230,6 +230,16 @@ class zqmolostream : public zqmolstreambase {
     virtual ~HeldOutput() = default;
     // The text that ends the output when nothing more is written.
     virtual std::string FinalText() const = 0;
+    // The next record as a stream of its own held it, having written it
+    // alone (a molecule formatted on another thread): appends to text what
+    // the output gets now, and this then holds what ends the output after
+    // that record. False, with nothing done, for a record of another kind:
+    // this one then ends as it is and the next one is held in its place.
+    virtual bool Continue(HeldOutput& next, std::string& text) {
+      (void)next;
+      (void)text;
+      return false;
+    }
   };
   void Hold(std::unique_ptr<HeldOutput> held) { m_held = std::move(held); }
   HeldOutput* GetHeld() const { return m_held.get(); }

@@ -64,23 +64,34 @@ class ZQThreadedReader : public ZQPlatform::ZQThread {
 };
 
 // Writes the queued texts in order until the queue is closed and empty.
+// Held output is joined here, as the plain stream joins it: a record's held
+// part continues the one held before it, or ends it and is held instead.
 class ZQThreadedWriter : public ZQPlatform::ZQThread {
  public:
-  ZQThreadedWriter(zqostream* output, ZQRecordQueue* queue, const std::string& name)
+  ZQThreadedWriter(zqostream* output, ZQBasicRecordQueue<ZQOutputRecord>* queue, const std::string& name)
       : m_output(output), m_queue(queue), m_name(name) {}
   int32_t Run(int32_t) override {
-    while (std::string* record = m_queue->Pop()) {
-      const bool written = WriteAll(*record);
-      delete record;
-      if (!written) {
+    std::unique_ptr<zqmolostream::HeldOutput> held;
+    std::string text;
+    while (ZQOutputRecord* popped = m_queue->Pop()) {
+      std::unique_ptr<ZQOutputRecord> record(popped);
+      text.clear();
+      if (!(held && record->text.empty() && record->held && held->Continue(*record->held, text))) {
+        if (held) text = held->FinalText();
+        text += record->text;
+        held = std::move(record->held);
+      }
+      if (!WriteAll(text)) {
         // The output takes no more bytes: say so once, refuse further
         // records (waking blocked writers) and drop what is queued.
         ZQGlobalErrorHandler.Warning("Error writing molecules to %s", m_name.c_str());
         m_queue->Push(nullptr);
-        while (std::string* left = m_queue->Pop()) delete left;
-        break;
+        while (ZQOutputRecord* left = m_queue->Pop()) delete left;
+        return 0;
       }
     }
+    if (held && !WriteAll(held->FinalText()))
+      ZQGlobalErrorHandler.Warning("Error writing molecules to %s", m_name.c_str());
     return 0;
   }
 
@@ -96,7 +107,7 @@ class ZQThreadedWriter : public ZQPlatform::ZQThread {
   }
 
   zqostream* m_output;
-  ZQRecordQueue* m_queue;
+  ZQBasicRecordQueue<ZQOutputRecord>* m_queue;
   std::string m_name;
 };
 
@@ -108,16 +119,21 @@ const char* StandardPath(const char* path) {
 
 // ---------------------------------------------------------------- queue
 
-ZQRecordQueue::ZQRecordQueue(uint32_t capacity)
+template <class Record>
+ZQBasicRecordQueue<Record>::ZQBasicRecordQueue(uint32_t capacity)
     : m_capacity(capacity ? capacity : 1),
-      m_ring(new std::string*[m_capacity]()),
+      m_ring(new Record*[m_capacity]()),
       m_write(m_ring),
       m_read(m_ring),
       m_mark(m_capacity / 2) {}
 
-ZQRecordQueue::~ZQRecordQueue() { delete[] m_ring; }
+template <class Record>
+ZQBasicRecordQueue<Record>::~ZQBasicRecordQueue() {
+  delete[] m_ring;
+}
 
-bool ZQRecordQueue::Push(std::string* record) {
+template <class Record>
+bool ZQBasicRecordQueue<Record>::Push(Record* record) {
   MonitorLock lock(m_monitor);
   if (!record) {
     m_closed = true;
@@ -136,14 +152,16 @@ bool ZQRecordQueue::Push(std::string* record) {
   return stored;
 }
 
-void ZQRecordQueue::WakeAfterTake() {
+template <class Record>
+void ZQBasicRecordQueue<Record>::WakeAfterTake() {
   if (m_count < m_mark) m_monitor.Broadcast();
 }
 
-std::string* ZQRecordQueue::Pop() {
+template <class Record>
+Record* ZQBasicRecordQueue<Record>::Pop() {
   MonitorLock lock(m_monitor);
   while (m_count == 0 && !m_closed) m_monitor.Wait();
-  std::string* record = nullptr;
+  Record* record = nullptr;
   if (m_count != 0) {
     record = *m_read;
     --m_count;
@@ -153,29 +171,39 @@ std::string* ZQRecordQueue::Pop() {
   return record;
 }
 
-std::string* ZQRecordQueue::Peek() {
+template <class Record>
+Record* ZQBasicRecordQueue<Record>::Peek() {
   MonitorLock lock(m_monitor);
   while (m_count == 0 && !m_closed) m_monitor.Wait();
-  std::string* record = m_count != 0 ? *m_read : nullptr;
+  Record* record = m_count != 0 ? *m_read : nullptr;
   WakeAfterTake();
   return record;
 }
 
-uint32_t ZQRecordQueue::Count() {
+template <class Record>
+uint32_t ZQBasicRecordQueue<Record>::Count() {
   MonitorLock lock(m_monitor);
   return m_count;
 }
 
-bool ZQRecordQueue::IsClosed() {
+template <class Record>
+bool ZQBasicRecordQueue<Record>::IsClosed() {
   MonitorLock lock(m_monitor);
   return m_closed;
 }
 
+template class ZQBasicRecordQueue<std::string>;
+template class ZQBasicRecordQueue<ZQOutputRecord>;
+
 // ---------------------------------------------------------------- base
 
-bool zqmolthreadbase::LaunchThread(ZQPlatform::ZQThread& thread) { return thread.Start(0) != 0; }
+template <class Record>
+bool zqmolthreadbase<Record>::LaunchThread(ZQPlatform::ZQThread& thread) {
+  return thread.Start(0) != 0;
+}
 
-bool zqmolthreadbase::StartThread(ZQPlatform::ZQThread* thread) {
+template <class Record>
+bool zqmolthreadbase<Record>::StartThread(ZQPlatform::ZQThread* thread) {
   m_thread = thread;
   if (LaunchThread(*thread)) {
     m_open = true;
@@ -189,7 +217,8 @@ bool zqmolthreadbase::StartThread(ZQPlatform::ZQThread* thread) {
   return false;
 }
 
-void zqmolthreadbase::StopThread() {
+template <class Record>
+void zqmolthreadbase<Record>::StopThread() {
   if (m_thread) {
     m_queue->Push(nullptr);
     m_thread->Join();
@@ -198,12 +227,15 @@ void zqmolthreadbase::StopThread() {
   }
   if (m_queue) {
     m_queue->Push(nullptr);
-    while (std::string* record = m_queue->Pop()) delete record;
+    while (Record* record = m_queue->Pop()) delete record;
     delete m_queue;
     m_queue = nullptr;
   }
   m_open = false;
 }
+
+template class zqmolthreadbase<std::string>;
+template class zqmolthreadbase<ZQOutputRecord>;
 
 // ---------------------------------------------------------------- input
 
@@ -343,7 +375,7 @@ bool zqmolothread::openstring(bool gzip) {
 }
 
 bool zqmolothread::Launch() {
-  m_queue = new ZQRecordQueue(kQueueCapacity);
+  m_queue = new ZQBasicRecordQueue<ZQOutputRecord>(kQueueCapacity);
   return StartThread(new ZQThreadedWriter(m_output, m_queue, m_name));
 }
 
@@ -363,6 +395,11 @@ std::string& zqmolothread::GetString(std::string& result) {
 
 bool zqmolothread::SetFormat(unsigned format) {
   if (!ZQCheckOutputFormat(format)) return false;
+  if (format != m_format && m_open) {
+    // An empty record ends what the writer holds back.
+    auto* end = new ZQOutputRecord;
+    if (!PushRecord(end)) delete end;
+  }
   m_format = format;
   return true;
 }
@@ -422,10 +459,15 @@ unsigned ThreadWrite(zqmolothread& out, Mol& mol, Write write) {
   format->SetFormat(f);
   format->SetFlavor(f, out.GetFlavor(f));
   const unsigned result = write(*format, mol);
+  // What the format holds back goes with the text, to be joined in queue
+  // order by the writer thread.
+  std::unique_ptr<zqmolostream::HeldOutput> held = format->TakeHeld();
   if (result != 0) return result;
-  auto* text = new std::string(format->GetString());
-  if (out.PushRecord(text)) return 0;
-  delete text;
+  auto* record = new ZQOutputRecord;
+  record->held = std::move(held);
+  record->text = format->GetString();
+  if (out.PushRecord(record)) return 0;
+  delete record;
   return 3;
 }
 

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "chem/formats/mol_stream.h"
@@ -31,24 +32,25 @@ namespace ROVeza {
 
 class ZQMolBase;
 
-// A bounded first-in first-out queue of heap strings. Waiters are woken in
+// A bounded first-in first-out queue of heap records. Waiters are woken in
 // batches at half the capacity; closing wakes everyone.
-class ZQRecordQueue {
+template <class Record>
+class ZQBasicRecordQueue {
  public:
-  explicit ZQRecordQueue(uint32_t capacity);
+  explicit ZQBasicRecordQueue(uint32_t capacity);
   // Records still waiting must have been taken by the owner.
-  ~ZQRecordQueue();
-  ZQRecordQueue(const ZQRecordQueue&) = delete;
-  ZQRecordQueue& operator=(const ZQRecordQueue&) = delete;
+  ~ZQBasicRecordQueue();
+  ZQBasicRecordQueue(const ZQBasicRecordQueue&) = delete;
+  ZQBasicRecordQueue& operator=(const ZQBasicRecordQueue&) = delete;
 
   // Stores the record, waiting while the queue is full; false when the queue
   // is closed (the record stays the caller's). Null closes the queue.
-  bool Push(std::string* record);
+  bool Push(Record* record);
   // The oldest record, waiting while the queue is empty and open; null when
   // closed and empty.
-  std::string* Pop();
+  Record* Pop();
   // The same without taking it.
-  std::string* Peek();
+  Record* Peek();
   uint32_t Count();
   bool IsClosed();
 
@@ -57,12 +59,22 @@ class ZQRecordQueue {
 
   uint32_t m_capacity;
   uint32_t m_count = 0;
-  std::string** m_ring;
-  std::string** m_write;
-  std::string** m_read;
+  Record** m_ring;
+  Record** m_write;
+  Record** m_read;
   ZQPlatform::ZQMonitor m_monitor;
   uint32_t m_mark;
   bool m_closed = false;
+};
+
+// The queue of record texts that a reader thread cuts.
+using ZQRecordQueue = ZQBasicRecordQueue<std::string>;
+
+// What a writing thread queues for one molecule: the text its stream wrote,
+// and what the stream then held back (null for most formats).
+struct ZQOutputRecord {
+  std::string text;
+  std::unique_ptr<zqmolostream::HeldOutput> held;
 };
 
 // A per-thread stream starts over a private memory stream: never over the
@@ -112,6 +124,7 @@ class ZQStreamSlot {
   unsigned m_index = ZQPlatform::ZQThreadLocalNoSlot;
 };
 
+template <class Record>
 class zqmolthreadbase : public zqmolstreambase {
  public:
   zqmolthreadbase() = default;
@@ -121,9 +134,9 @@ class zqmolthreadbase : public zqmolstreambase {
 
   bool IsOpen() const { return m_open; }
   // The queue operations of the stream; null or false without a queue.
-  std::string* PopRecord() { return m_queue ? m_queue->Pop() : nullptr; }
-  std::string* PeekRecord() { return m_queue ? m_queue->Peek() : nullptr; }
-  bool PushRecord(std::string* record) { return m_queue && m_queue->Push(record); }
+  Record* PopRecord() { return m_queue ? m_queue->Pop() : nullptr; }
+  Record* PeekRecord() { return m_queue ? m_queue->Peek() : nullptr; }
+  bool PushRecord(Record* record) { return m_queue && m_queue->Push(record); }
   ZQPlatform::ZQThread* GetThread() const { return m_thread; }
 
  protected:
@@ -137,11 +150,16 @@ class zqmolthreadbase : public zqmolstreambase {
   void StopThread();
 
   ZQPlatform::ZQThread* m_thread = nullptr;
-  ZQRecordQueue* m_queue = nullptr;
+  ZQBasicRecordQueue<Record>* m_queue = nullptr;
   bool m_open = false;
 };
 
-class zqmolithread : public zqmolthreadbase {
+extern template class ZQBasicRecordQueue<std::string>;
+extern template class ZQBasicRecordQueue<ZQOutputRecord>;
+extern template class zqmolthreadbase<std::string>;
+extern template class zqmolthreadbase<ZQOutputRecord>;
+
+class zqmolithread : public zqmolthreadbase<std::string> {
  public:
   zqmolithread();
   explicit zqmolithread(const char* path);
@@ -174,7 +192,7 @@ class zqmolithread : public zqmolthreadbase {
   ZQStreamSlot<zqmolistream> m_parse;
 };
 
-class zqmolothread : public zqmolthreadbase {
+class zqmolothread : public zqmolthreadbase<ZQOutputRecord> {
  public:
   // Standard output in SMILES.
   zqmolothread();
@@ -191,6 +209,8 @@ class zqmolothread : public zqmolthreadbase {
   // collected text; the stream takes no more molecules. Empty for a stream
   // not opened by openstring.
   std::string& GetString(std::string& result);
+  // A change of format ends output held back for the old one, as on the
+  // plain stream.
   bool SetFormat(unsigned format) override;
   bool SetFlavor(unsigned format, int flavor) override;
   void close() override;

@@ -666,6 +666,17 @@ class PDBWriter {
 class HeldPDB : public zqmolostream::HeldOutput {
  public:
   std::string FinalText() const override { return models == 1 ? alone + closing : closing; }
+  bool Continue(HeldOutput& next, std::string& text) override {
+    auto* more = dynamic_cast<HeldPDB*>(&next);
+    if (!more || more->models != 1) return false;
+    AddModel(text, more->inModel.empty() ? more->alone : more->inModel, more->closing);
+    return true;
+  }
+
+  // Appends the model block of the next molecule (its lines without model
+  // lines of its own) to text, after the first molecule's block when that
+  // is still held, and holds that molecule's closing line.
+  void AddModel(std::string& text, const std::string& body, const std::string& nextClosing);
 
   // The first molecule's lines as written alone and, when they differ (the
   // molecule has model lines of its own), its lines for a model block.
@@ -680,6 +691,16 @@ void AppendModel(std::string& text, int number, const std::string& body) {
   text += '\n';
   text += body;
   text += "ENDMDL\n";
+}
+
+void HeldPDB::AddModel(std::string& text, const std::string& body, const std::string& nextClosing) {
+  if (models == 1) {
+    AppendModel(text, 1, inModel.empty() ? alone : inModel);
+    std::string().swap(alone);
+    std::string().swap(inModel);
+  }
+  AppendModel(text, ++models, body);
+  closing = nextClosing;
 }
 
 }  // namespace
@@ -700,14 +721,8 @@ void ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
   // A second molecule: the output becomes one of model blocks, numbered
   // from 1, closed by a single closing line.
   std::string text;
-  if (held->models == 1) {
-    AppendModel(text, 1, held->inModel.empty() ? held->alone : held->inModel);
-    std::string().swap(held->alone);
-    std::string().swap(held->inModel);
-  }
   PDBWriter writer(mol, flags, false);
-  AppendModel(text, ++held->models, writer.Body());
-  held->closing = writer.Closing();
+  held->AddModel(text, writer.Body(), writer.Closing());
   if (ZQPlatform::zqostream* stream = out.GetActiveStream()) {
     *stream << text;
     out.Flush();

@@ -47,7 +47,8 @@ bool ZQWriteThreadHeader(zqmolothread& out, const ZQSystem::ZQHeader& header) {
   }
   ZQPlatform::zqosstream text;
   if (!ZQBWriteHeaderRecord(text, header, out.GetBinaryIOHandler())) return false;
-  auto* record = new std::string(text.GetString());
+  auto* record = new ZQOutputRecord;
+  record->text = text.GetString();
   if (out.PushRecord(record)) return true;
   delete record;
   return false;

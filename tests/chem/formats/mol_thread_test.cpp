@@ -437,6 +437,91 @@ TEST(MolThreadStreams, ThreadedWritingKeepsEveryRecord) {
   std::remove(input.c_str());
 }
 
+// The plain stream's PDB output for the molecules of the input, taken in the
+// order of the titles given.
+std::string PlainPDB(const std::string& input, const std::vector<std::string>& titles) {
+  std::vector<ZQDefaultMol> mols;
+  {
+    zqmolistream in(input);
+    ZQDefaultMol mol;
+    while (ZQStreamReadMol(in, mol)) mols.push_back(mol);
+  }
+  zqmolostream out;
+  out.SetFormat(ZQFormatPDB);
+  out.openstring();
+  for (const std::string& title : titles) {
+    auto mol = std::find_if(mols.begin(), mols.end(), [&](const ZQDefaultMol& m) { return title == m.GetTitle(); });
+    EXPECT_NE(mol, mols.end()) << title;
+    if (mol != mols.end()) EXPECT_EQ(ZQStreamWriteMol(out, *mol), 0u) << title;
+  }
+  return out.GetString();
+}
+
+// Threads writing PDB give the plain writer's output for the molecules in
+// the order they were queued, byte for byte: one molecule alone with its own
+// model lines and END, several each in a MODEL block (their own model lines
+// left out) with one END for the file.
+TEST(MolThreadStreams, ThreadedPDBOutputIsThePlainWritersOutput) {
+  const std::string base = ::testing::TempDir() + "mol_thread_pdb." + std::to_string(::getpid());
+  const std::string several = TestDataPath("sdf/rdkit-data/cdk2.sdf");
+  const std::string one = base + ".sdf";
+  {
+    const std::string text = ReadTestData("sdf/rdkit-data/cdk2.sdf");
+    std::ofstream(one) << text.substr(0, text.find("$$$$\n") + 5);
+  }
+  const std::string path = base + ".pdb";
+  for (const std::string& input : {one, several, TestDataPath("multi/two-models.pdb")}) {
+    for (const char* threads : {"1", "4"}) {
+      std::string errors;
+      RunTool("write '" + path + "' " + threads + " '" + input + "'", &errors);
+      EXPECT_EQ(errors, "") << input << " " << threads;
+      std::ifstream file(path);
+      const std::string written((std::istreambuf_iterator<char>(file)), {});
+      // The molecules in the order the threads queued them.
+      std::vector<std::string> titles;
+      for (const std::string& line : SplitLines(written))
+        if (line.rfind("COMPND    ", 0) == 0) titles.push_back(line.substr(10));
+      const std::string plain = PlainPDB(input, titles);
+      EXPECT_EQ(written, plain) << input << " " << threads;
+      const size_t models = input == one ? 0 : input == several ? 47 : 2;
+      EXPECT_EQ(titles.size(), std::max<size_t>(models, 1)) << input << " " << threads;
+      size_t modelLines = 0, endLines = 0;
+      for (const std::string& line : SplitLines(written)) {
+        modelLines += line.rfind("MODEL ", 0) == 0;
+        endLines += line == "END";
+      }
+      EXPECT_EQ(modelLines, models) << input << " " << threads;
+      EXPECT_EQ(endLines, 1u) << input << " " << threads;
+    }
+  }
+  std::remove(path.c_str());
+  std::remove(one.c_str());
+
+  // A change of format ends the held output where the plain stream ends it.
+  MessageCapture capture;
+  ZQDefaultMol a = MolFromSmiles("CCO a"), b = MolFromSmiles("CN b"), c = MolFromSmiles("O c");
+  zqmolostream plain;
+  plain.openstring();
+  zqmolothread threaded;
+  ASSERT_TRUE(threaded.openstring());
+  std::string text;
+  for (const auto& [format, mol] : std::vector<std::pair<unsigned, ZQDefaultMol*>>{
+           {ZQFormatPDB, &a}, {ZQFormatSmiles, &b}, {ZQFormatPDB, &c}, {ZQFormatPDB, &a}}) {
+    plain.SetFormat(format);
+    threaded.SetFormat(format);
+    EXPECT_EQ(ZQStreamWriteMol(plain, *mol), 0u);
+    EXPECT_EQ(ZQThreadWriteMol(threaded, *mol), 0u);
+  }
+  const std::string expected = plain.GetString();
+  EXPECT_EQ(threaded.GetString(text), expected);
+  // The first molecule alone with its END, the SMILES line, then two models.
+  std::vector<std::string> closing;
+  for (const std::string& line : SplitLines(expected))
+    if (line == "END" || line.rfind("MODEL ", 0) == 0 || line.rfind("CN", 0) == 0) closing.push_back(line);
+  EXPECT_EQ(closing, (std::vector<std::string>{"END", "CN b", "MODEL        1", "MODEL        2", "END"}));
+  EXPECT_EQ(capture.Take(), "");
+}
+
 // The run header of a binary file passes through both threaded streams:
 // written first, read from the first queued record, appended to the history
 // of a header that holds data; other records stay for the readers.

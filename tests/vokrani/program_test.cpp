@@ -1282,6 +1282,12 @@ TEST_F(Program, NamesHydrogenComplete3DFiles) {
   EXPECT_TRUE(endsWith(mol2[5], rings[5])) << mol2[5];
   mol2[5] = rings[5];
   EXPECT_EQ(mol2, rings);
+
+  // A cyclic amidine whose exocyclic C=N lies outside any flat ring.
+  const std::vector<std::string> amidine = Names(data("ring-amidine.smi"));
+  ASSERT_EQ(amidine.size(), 1u);
+  EXPECT_NE(amidine[0].find("imino"), std::string::npos) << amidine[0];
+  EXPECT_EQ(Names(data("ring-amidine.xyz")), amidine);
 }
 
 }  // namespace

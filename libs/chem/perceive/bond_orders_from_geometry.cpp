@@ -48,6 +48,7 @@ class BondOrderPerception {
     ZQClearAromaticMarks(m_mol);
     GeometryClasses();
     PromoteFlatRings();
+    TrigonalByShortBond();
     ProteinBackbone();
     ElementRules();
     ClassesAgainstNeighbours();
@@ -112,6 +113,7 @@ class BondOrderPerception {
     const double d = Sq(p, q);
     switch (Z(lo) * 100 + Z(hi)) {
       case 606: return d < 1.9044;
+      case 607: return d < 1.7424;  // an imine C=N (1.26-1.32 A), not an amide or enamine C-N
       case 608: return d < 1.6384;
       case 616: return d < 2.89;
       case 707: return d < 1.7424;
@@ -153,7 +155,9 @@ class BondOrderPerception {
   }
 
   // Depth-first search of rings of 5 or 6 atoms through ring bonds, the
-  // path at most 6 atoms long (so the depth is bounded).
+  // path at most 6 atoms long (so the depth is bounded). The extends test
+  // says whether a neighbour may join the path; one that may not is passed
+  // over and the path end's other bonds are still tried.
   template <class Extends, class Found>
   void SearchRings(unsigned start, Extends extends, Found found) {
     m_onPath.Fill(0);
@@ -177,9 +181,7 @@ class BondOrderPerception {
         continue;
       }
       if (m_pathLen == 6 || m_onPath[e->nbr]) continue;
-      int verdict = extends(e->nbr);
-      if (verdict < 0) return;  // ends this path end's exploration
-      if (verdict == 0) continue;
+      if (!extends(e->nbr)) continue;
       m_bondPath[m_pathLen - 1] = e->bond;
       m_path[m_pathLen++] = e->nbr;
       m_onPath[e->nbr] = 1;
@@ -190,15 +192,18 @@ class BondOrderPerception {
   }
 
   // Degrees count heavy neighbours: a ring CH2 given with its hydrogens must
-  // not end the search where the same ring without them passes.
+  // not end the search where the same ring without them passes. An atom that
+  // cannot lie in a flat ring (a tetrahedral carbon with three heavy
+  // neighbours, as where a saturated ring is fused next to an imidazole) is
+  // passed over, so the flat ring beside it is still found.
   void PromoteFlatRings() {
     for (unsigned s : m_g.AtomOrder()) {
       if (m_class[s] != 3 || !AtomInRing(s) || HeavyDegree(s) != 2) continue;
       SearchRings(
           s,
-          [&](unsigned n) -> int {
+          [&](unsigned n) {
             const unsigned cls = m_class[n], deg = HeavyDegree(n);
-            return (cls == 2 && deg <= 3) || (cls == 3 && deg <= 2) ? 1 : -1;
+            return (cls == 2 && deg <= 3) || (cls == 3 && deg <= 2);
           },
           [&]() {
             const unsigned n = m_pathLen;
@@ -209,6 +214,21 @@ class BondOrderPerception {
             if ((n == 5 && sum < kFlatFive) || (n == 6 && sum < kFlatSix))
               for (unsigned i = 0; i < n; ++i) m_class[m_path[i]] = 2;
           });
+    }
+  }
+
+  // A carbon or nitrogen with two neighbours bent below the trigonal angle
+  // (the imine nitrogen of a puckered five-membered ring, a strained fused
+  // imidazole, a nitroso nitrogen) is trigonal when one of its bonds is as
+  // short as a double bond: no single bond between these atoms is.
+  void TrigonalByShortBond() {
+    for (unsigned a : m_g.AtomOrder()) {
+      if (m_class[a] != 3 || Degree(a) != 2 || (Z(a) != 6 && Z(a) != 7)) continue;
+      for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+        if (!DoubleLength(e->bond)) continue;
+        m_class[a] = 2;
+        break;
+      }
     }
   }
 
@@ -661,7 +681,7 @@ class BondOrderPerception {
     for (unsigned s : m_g.AtomOrder()) {
       if (!m_open[s] || m_class[s] != 2 || !AtomInRing(s) || A(s)->IsAromatic()) continue;
       SearchRings(
-          s, [&](unsigned n) -> int { return m_class[n] == 2 ? 1 : 0; },
+          s, [&](unsigned n) { return m_class[n] == 2; },
           [&]() { ProcessRing(); });
     }
   }

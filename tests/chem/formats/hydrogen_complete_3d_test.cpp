@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chem/formats/format_table.h"
@@ -62,6 +63,16 @@ TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
       // An imidazole fused to a ring whose CH2 is given with its hydrogens:
       // the flat five-membered ring is still found.
       {"obabel-3d/imidazobenzazepine.xyz", ZQFormatXYZ, "obabel-3d/imidazobenzazepine.smi", 0},
+      // An imidazole fused next to a saturated CH with three heavy
+      // neighbours, which the flat-ring search passes over.
+      {"obabel-3d/imidazopyrrolobenzodiazepine.xyz", ZQFormatXYZ,
+       "obabel-3d/imidazopyrrolobenzodiazepine.smi", 0},
+      // A ring carbon with an exocyclic C=N outside any flat ring: the
+      // imine bond is double by its length (it was read as [C+]-[N-]).
+      {"obabel-3d/ring-amidine.xyz", ZQFormatXYZ, "obabel-3d/ring-amidine.smi", 0},
+      // A puckered 2-imidazoline: its imine nitrogen is bent like a
+      // tetrahedral atom, but its C=N bond is double by its length.
+      {"obabel-3d/clonidine.xyz", ZQFormatXYZ, "obabel-3d/clonidine.smi", 0},
   };
   for (const FileCase& c : cases) {
     const std::vector<Source> sources = Sources(c.sources);
@@ -76,11 +87,10 @@ TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
   }
 }
 
-// Without its hydrogens the same trimethylamine keeps the charge model of
-// heavy-atom files: a nitrogen with only saturated carbon neighbours is
-// taken as a protonated amine.
-TEST(HydrogenComplete3D, HeavyAtomFileKeepsItsChargeModel) {
-  std::istringstream in(ReadTestData("obabel-3d/amines.xyz"));
+// The first record of an XYZ file without its hydrogen atoms, and how many
+// atoms it keeps.
+std::pair<std::string, unsigned> WithoutHydrogens(const std::string& file) {
+  std::istringstream in(ReadTestData(file));
   std::string line, heavy;
   std::getline(in, line);
   const unsigned count = static_cast<unsigned>(std::stoul(line));
@@ -92,12 +102,41 @@ TEST(HydrogenComplete3D, HeavyAtomFileKeepsItsChargeModel) {
     heavy += line + "\n";
     ++kept;
   }
+  return {std::to_string(kept) + "\n" + heavy, kept};
+}
+
+// Without its hydrogens the same trimethylamine keeps the charge model of
+// heavy-atom files: a nitrogen with only saturated carbon neighbours is
+// taken as a protonated amine.
+TEST(HydrogenComplete3D, HeavyAtomFileKeepsItsChargeModel) {
+  const auto [heavy, kept] = WithoutHydrogens("obabel-3d/amines.xyz");
   ASSERT_EQ(kept, 4u);
-  std::vector<ZQDefaultMol> mols = ReadFormat(std::to_string(kept) + "\n" + heavy, ZQFormatXYZ);
+  std::vector<ZQDefaultMol> mols = ReadFormat(heavy, ZQFormatXYZ);
   ASSERT_EQ(mols.size(), 1u);
   EXPECT_FALSE(ZQHydrogensGivenAsAtoms(mols[0]));
   ZQDefaultMol ammonium = vk_test_support::MolFromSmiles("C[NH+](C)C");
   EXPECT_EQ(HeavyAtomSmiles(mols[0]), HeavyAtomSmiles(ammonium));
+}
+
+// The flat imidazole beside a tetrahedral branch point and the bent imine
+// nitrogen of the imidazoline are found from the geometry alone: the heavy
+// atoms of the same files read back as written too.
+TEST(HydrogenComplete3D, HeavyAtomFilesReadTheSameFromGeometry) {
+  const struct {
+    const char* name;
+    unsigned heavyAtoms;
+  } cases[] = {{"imidazopyrrolobenzodiazepine", 21}, {"clonidine", 14}};
+  for (const auto& c : cases) {
+    const std::string base = std::string("obabel-3d/") + c.name;
+    const auto [heavy, kept] = WithoutHydrogens(base + ".xyz");
+    ASSERT_EQ(kept, c.heavyAtoms) << c.name;
+    std::vector<ZQDefaultMol> mols = ReadFormat(heavy, ZQFormatXYZ);
+    ASSERT_EQ(mols.size(), 1u) << c.name;
+    const std::vector<Source> sources = Sources(base + ".smi");
+    ASSERT_EQ(sources.size(), 1u) << c.name;
+    ZQDefaultMol expected = vk_test_support::MolFromSmiles(sources[0].smiles.c_str());
+    EXPECT_EQ(HeavyAtomSmiles(mols[0]), HeavyAtomSmiles(expected)) << c.name;
+  }
 }
 
 }  // namespace

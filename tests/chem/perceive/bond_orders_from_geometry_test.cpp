@@ -233,6 +233,87 @@ TEST(BondOrdersFromGeometryTest, FiveMemberedRings) {
   EXPECT_TRUE(AtomAt(*imidazole, 2)->IsAromatic());
 }
 
+// An imidazole fused to a saturated five-membered ring whose atom next to
+// the imidazole is a tetrahedral carbon with three heavy neighbours (a
+// methyl out of the plane), its bond listed first at the fusion carbon: the
+// flat-ring search passes over it and still finds the imidazole.
+TEST(BondOrdersFromGeometryTest, FlatRingBesideATetrahedralBranchPoint) {
+  std::vector<AtomSpec> atoms;
+  std::vector<std::pair<unsigned, unsigned>> ring;
+  Ring(atoms, ring, {7, 6, 7, 6, 6}, 1.38);  // flat; atoms 3 and 4 at (-0.95, -0.69), (0.36, -1.12)
+  // The saturated ring 4-5-6-7-3 (1.50 and 1.53 A bonds, atom 6 out of the
+  // plane) and a methyl on atom 5, perpendicular to the plane.
+  atoms.insert(atoms.end(), {{6, 0.363f, -2.616f, 0}, {6, -1.004f, -3.089f, 0.5f}, {6, -1.831f, -1.904f, 0},
+                             {6, 0.363f, -2.616f, 1.53f}});
+  std::vector<std::pair<unsigned, unsigned>> bonds = {{4, 5}};
+  bonds.insert(bonds.end(), ring.begin(), ring.end());
+  bonds.insert(bonds.end(), {{5, 6}, {6, 7}, {7, 3}, {5, 8}});
+  auto mol = Perceive(atoms, bonds);
+  for (unsigned i = 0; i < 5; ++i) EXPECT_TRUE(AtomAt(*mol, i)->IsAromatic()) << i;
+  for (unsigned i = 5; i < 9; ++i) EXPECT_FALSE(AtomAt(*mol, i)->IsAromatic()) << i;
+  unsigned doubles = 0;
+  for (unsigned o : Orders(*mol)) doubles += o == 2;
+  EXPECT_EQ(doubles, 2u);
+}
+
+// An imine C=N outside a ring becomes double by its length; an amide-length
+// C-N stays single. Heavy atoms only: C-C=N-C in a plane, and a ring carbon
+// with an exocyclic =N-C.
+TEST(BondOrdersFromGeometryTest, ImineDoubleBondByLength) {
+  const double a = 120 * kPi / 180;
+  for (double cn : {1.27, 1.36}) {
+    auto chain = Perceive({{6, -1.50f, 0, 0},
+                           {6, 0, 0, 0},
+                           {7, static_cast<float>(-cn * std::cos(a)), static_cast<float>(cn * std::sin(a)), 0},
+                           {6, static_cast<float>(-cn * std::cos(a) + 1.46), static_cast<float>(cn * std::sin(a)), 0}},
+                          {{0, 1}, {1, 2}, {2, 3}});
+    EXPECT_EQ(Orders(*chain), (Orders_{1, cn < 1.32 ? 2u : 1u, 1})) << cn;
+  }
+  // A chair of six carbons (1.53 A, 110 degrees: tetrahedral) whose carbon
+  // 0 is trigonal with an exocyclic =N-C, as in a cyclic amidine or imine.
+  const double h = 0.25, r = std::sqrt(1.53 * 1.53 - 4 * h * h);
+  const double norm = std::sqrt(r * r + 16 * h * h);
+  const double d[3] = {r / norm, 0, 4 * h / norm}, e[3] = {-4 * h / norm, 0, r / norm};
+  for (double cn : {1.27, 1.36}) {
+    std::vector<AtomSpec> atoms;
+    std::vector<std::pair<unsigned, unsigned>> bonds;
+    for (unsigned i = 0; i < 6; ++i) {
+      const double t = kPi * i / 3;
+      atoms.push_back({6, static_cast<float>(r * std::cos(t)), static_cast<float>(r * std::sin(t)),
+                       static_cast<float>(i % 2 ? -h : h)});
+      bonds.push_back({i, (i + 1) % 6});
+    }
+    double n[3], c[3];
+    for (int k = 0; k < 3; ++k) {
+      n[k] = (k == 0 ? r : k == 2 ? h : 0) + cn * d[k];
+      c[k] = n[k] + 1.46 * (0.5 * d[k] + std::sqrt(0.75) * e[k]);
+    }
+    atoms.push_back({7, static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])});
+    atoms.push_back({6, static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])});
+    bonds.insert(bonds.end(), {{0, 6}, {6, 7}});
+    auto mol = Perceive(atoms, bonds);
+    EXPECT_EQ(Orders(*mol), (Orders_{1, 1, 1, 1, 1, 1, cn < 1.32 ? 2u : 1u, 1})) << cn;
+  }
+}
+
+// A two-coordinate nitrogen bent below the trigonal angle (113 degrees) is
+// trigonal when its bond is as short as a double bond: 2-methyl-2-
+// nitrosopropane gets N=O at 1.21 A; at 1.40 A the N-O stays single.
+TEST(BondOrdersFromGeometryTest, BentNitrogenWithADoubleLengthBond) {
+  const double bend = (180 - 113) * kPi / 180;
+  for (double no : {1.21, 1.40}) {
+    auto mol = Perceive({{6, 0, 0, 0},
+                         {7, 1.49f, 0, 0},
+                         {8, static_cast<float>(1.49 + no * std::cos(bend)), static_cast<float>(no * std::sin(bend)), 0},
+                         {6, -0.51f, 1.44f, 0},
+                         {6, -0.51f, -0.72f, 1.25f},
+                         {6, -0.51f, -0.72f, -1.25f}},
+                        {{0, 1}, {1, 2}, {0, 3}, {0, 4}, {0, 5}});
+    EXPECT_EQ(BondAt(*mol, 1)->GetOrder(), no < 1.31 ? 2u : 1u) << no;
+    EXPECT_EQ(BondAt(*mol, 0)->GetOrder(), 1u) << no;
+  }
+}
+
 TEST(BondOrdersFromGeometryTest, HydroquinoneOrQuinoneByCOLength) {
   for (double co : {1.22, 1.37}) {
     std::vector<AtomSpec> atoms;

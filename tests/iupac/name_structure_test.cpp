@@ -254,6 +254,11 @@ TEST(NameStructureTest, CentresWithTiedBranchesAndPhosphorusAndSulfurCentres) {
        "(2R,3R,4R,5R,6S)-heptane-1,2,3,4,5,6,7-heptol"},
       {"CC(C)(C)[S@](=O)N", "(S)-2-methylpropane-2-sulfinamide"},
       {"C[C@H](O)CO[P@](=O)(O)OC", "[(2S)-2-hydroxypropyl] methyl hydrogen phosphate"},
+      // Sulfinic esters keep the sulfur's descriptor, without locant.
+      {"C[S@](=O)OCC", "ethyl (R)-methanesulfinate"},
+      {"C[S@@](=O)OCC", "ethyl (S)-methanesulfinate"},
+      {"CC[C@H](C)[S@](=O)OC", "methyl (R,2S)-butane-2-sulfinate"},
+      {"c1ccccc1[S@](=O)OC[C@@H](C)O", "[(2R)-2-hydroxypropyl] (R)-benzenesulfinate"},
   };
   for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "default"), name) << smiles;
 }

@@ -328,7 +328,6 @@ void FreeCIPDigraph(CIPDigraph& graph, CIPNodeId node) {
 namespace {
 
 enum class RankOutcome { kRanked, kTied, kFailed };
-constexpr std::size_t kNoPair = static_cast<std::size_t>(-1);
 
 // The depth limit of the next attempt: twice as deep, and no limit once
 // that would pass 2^30 (no path in a molecule is that long).
@@ -361,13 +360,11 @@ bool RankAsDeepAsNeeded(CIPDigraph& graph, const ZQMolBase& mol, const ZQAtomBas
 }
 
 // Ranks the neighbours of an atom with 3 or 4 neighbours into out, highest
-// priority first. kTied leaves in tiedAt the position of the first of two
-// neighbours that compare equal when they are the only such pair, and
-// kNoPair there when there are more (out holds the full order either way);
-// kFailed covers another degree and the budget (that case with a warning).
+// priority first; kTied when two of them compare equal (out holds the full
+// order either way); kFailed covers another degree and the budget (that
+// case with a warning).
 RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
-                                  std::vector<ZQAtomBase*>& out, std::uint32_t& counter,
-                                  std::size_t& tiedAt) {
+                                  std::vector<ZQAtomBase*>& out, std::uint32_t& counter) {
   if (atom == nullptr) return RankOutcome::kFailed;
   const unsigned degree = atom->GetDegree();
   if (degree != 3 && degree != 4) return RankOutcome::kFailed;
@@ -376,7 +373,7 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
   std::vector<CIPNodeId> roots;
   std::vector<const ZQAtomBase*> atoms;
   std::vector<std::size_t> order;
-  unsigned ties = 0;
+  bool tied = false;
   const auto rank = [&] {
     // Insertion sort, highest priority first, as for sibling lists.
     order.clear();
@@ -385,12 +382,9 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
       while (at < order.size() && CompareCIPTrees(graph, roots[i], roots[order[at]]) >= 0) ++at;
       order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), i);
     }
-    ties = 0;
+    tied = false;
     for (std::size_t k = 1; k < order.size(); ++k)
-      if (CompareCIPTrees(graph, roots[order[k - 1]], roots[order[k]]) == 0) {
-        tiedAt = k - 1;
-        ++ties;
-      }
+      if (CompareCIPTrees(graph, roots[order[k - 1]], roots[order[k]]) == 0) tied = true;
   };
   if (!RankAsDeepAsNeeded(graph, mol, atom, nullptr, roots, atoms, counter, rank)) {
     const char* title = mol.GetTitle();
@@ -401,9 +395,7 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
   }
   out.clear();
   for (std::size_t i : order) out.push_back(const_cast<ZQAtomBase*>(atoms[i]));
-  if (ties == 0) return RankOutcome::kRanked;
-  if (ties > 1) tiedAt = kNoPair;
-  return RankOutcome::kTied;
+  return tied ? RankOutcome::kTied : RankOutcome::kRanked;
 }
 
 // The R/S letter of the stored stereo for the ranked neighbours.
@@ -413,17 +405,6 @@ char StoredAtomLetter(const ZQAtomBase* atom, std::vector<ZQAtomBase*>& ranked) 
     case ROVeza::ZQAtomStereoB: return 'S';
     default: return 'N';
   }
-}
-
-// The descriptor of a ligand's own centre, read without the pseudo-asymmetry
-// rule (so two centres never ask each other).
-char LigandCentreLetter(const ZQMolBase& mol, const ZQAtomBase* atom) {
-  std::uint32_t counter = 0;
-  std::size_t tiedAt = 0;
-  std::vector<ZQAtomBase*> ranked;
-  if (RankNeighbourDigraphs(mol, atom, ranked, counter, tiedAt) != RankOutcome::kRanked)
-    return 'X';
-  return StoredAtomLetter(atom, ranked);
 }
 
 // A chalcogen neighbour whose other neighbours are hydrogens only.
@@ -453,238 +434,298 @@ bool IsTautomericCentre(const ZQAtomBase* atom) {
   return terminal >= 2;
 }
 
-// The branch of nbr reached from atom over a bond of the given order: the
-// digraph built (with the path marked in mask) unless one is given, then
-// the duplicates of atom that a double or triple bond puts under it.
-// kNoCIPNode when the budget refused the build.
+// The branch of nbr reached from atom over a bond of the given order: its
+// digraph (with the path marked in mask), then the duplicates of atom that a
+// double or triple bond puts under it. kNoCIPNode when the budget refused the
+// build.
 CIPNodeId BranchOverBond(CIPDigraph& graph, const ZQAtomBase* atom, const ZQAtomBase* nbr,
-                         unsigned order, std::uint8_t* mask, std::uint32_t& counter,
-                         CIPNodeId built) {
-  CIPNodeId branch = built;
-  if (branch == kNoCIPNode) {
-    branch = BuildCIPDigraph(graph, nbr, mask, atom, counter);
-    if (branch == kNoCIPNode || graph.Truncated()) return kNoCIPNode;
-  }
+                         unsigned order, std::uint8_t* mask, std::uint32_t& counter) {
+  const CIPNodeId branch = BuildCIPDigraph(graph, nbr, mask, atom, counter);
+  if (branch == kNoCIPNode || graph.Truncated()) return kNoCIPNode;
   const unsigned dups = DuplicatesForOrder(order);
   if (dups != 0) AddDuplicatesAndSort(graph, branch, atom, dups, counter);
   return branch;
 }
 
-// Builds the digraph of the neighbour of path.back() that leads back to the
-// root path[0], as it stands in the root's digraph turned over at
-// path.back(): each atom of the path, from the root on, keeps the branches it
-// has in the root's digraph and takes the rest of the path towards the root
-// as one more branch. The atoms of the path are unmarked again on return.
-CIPNodeId BuildRootwardBranch(CIPDigraph& graph, const std::vector<const ZQAtomBase*>& path,
-                              std::vector<std::uint8_t>& mask, std::uint32_t& counter) {
-  const std::size_t last = path.size() - 1;
-  CIPNodeId below = kNoCIPNode;  // the branch of path[i - 1]
-  bool failed = false;
-  for (std::size_t i = 0; i < last && !failed; ++i) {
-    const ZQAtomBase* atom = path[i];
-    mask[atom->GetIdx()] = 1;
-    const CIPNodeId node = graph.NewNode(atom, counter);
-    CIPNodeId tail = kNoCIPNode;
-    for (unsigned h = atom->GetImplicitHCount(); h > 0; --h)
-      AppendChild(graph, node, tail, graph.NewNode(nullptr, counter));
-    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
-      const ZQAtomBase* nbr = bond->OtherEnd(atom);
-      if (failed || nbr == nullptr || nbr == path[i + 1]) return;
-      const CIPNodeId child =
-          BranchOverBond(graph, atom, nbr, bond->GetOrder(), mask.data(), counter,
-                         i > 0 && nbr == path[i - 1] ? below : kNoCIPNode);
-      if (child == kNoCIPNode) {
-        failed = true;
-        return;
-      }
-      // The duplicates of the neighbour join this atom's branches.
-      AppendChild(graph, node, tail, child);
-      for (unsigned d = DuplicatesForOrder(bond->GetOrder()); d > 0; --d)
-        AppendChild(graph, node, tail, graph.NewNode(nbr, counter));
-    });
-    graph.Node(node).child = SortCIPSiblings(graph, graph.Node(node).child);
-    below = node;
+// Beyond these sizes a centre whose neighbours tie on constitution is left
+// without descriptor: every stereocentre of its digraph is read with the
+// digraph turned over at it, so the work grows with their product. (The
+// cages of drug molecules, adamantanes among them, take a few thousand
+// nodes at most.)
+constexpr std::uint32_t kMaxCentreTreeNodes = 1u << 15;
+constexpr std::size_t kMaxAuxiliaryCentres = 1u << 11;
+
+// The whole digraph of a centre with the centre's own node as its root, kept
+// so that it can be turned over at any node (the branch towards the old
+// root becoming one more branch there), with the auxiliary descriptors of
+// its atoms with stored stereo: 'R', 'S', 'r', 's', or 'x' for none (yet);
+// 0 for the other nodes.
+struct CentreTree {
+  CIPDigraph graph;
+  CIPNodeId root = kNoCIPNode;
+  std::vector<CIPNodeId> parent;  // by node, in the tree as built
+  std::vector<char> aux;          // by node
+  // Work lists of TurnOver, PutBack and the stereo keys.
+  std::vector<CIPNodeId> path;
+  std::vector<std::vector<CIPNodeId>> saved;
+  std::vector<std::pair<CIPNodeId, std::size_t>> queue;
+};
+
+// Makes list the children of node, in its order.
+void LinkChildren(CIPDigraph& graph, CIPNodeId node, const std::vector<CIPNodeId>& list) {
+  CIPNodeId head = kNoCIPNode;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    graph.Node(*it).next = head;
+    head = *it;
   }
-  for (std::size_t i = 0; i < last; ++i) mask[path[i]->GetIdx()] = 0;
-  if (failed || graph.Truncated()) return kNoCIPNode;
-  return below;
+  graph.Node(node).child = head;
 }
 
-// The descriptor of the atom at the end of path (a path of the digraph of
-// the root path[0]) as an auxiliary centre of that digraph: its neighbours
-// ranked over their branches in the root's digraph, the neighbour towards
-// the root over the digraph turned over at the atom. 'R', 'S', 'N' (no
-// stored stereo), 'X' (a tie, another degree or the budget).
-char AuxiliaryCentreLetter(const ZQMolBase& mol, const std::vector<const ZQAtomBase*>& path,
-                           std::uint32_t& counter) {
-  const ZQAtomBase* atom = path.back();
-  const unsigned degree = atom->GetDegree();
-  if (path.size() < 2 || (degree != 3 && degree != 4)) return 'X';
-  CIPDigraph graph;
+// Builds the tree of centre; false when it would pass the size limit,
+// which serves as the build's budget.
+bool BuildCentreTree(const ZQMolBase& mol, const ZQAtomBase* centre, CentreTree& tree) {
+  CIPDigraph& graph = tree.graph;
+  std::uint32_t counter = kCIPBudgetLimit - kCIPNodeBytes * kMaxCentreTreeNodes;
   std::vector<std::uint8_t> mask(mol.AtomIdxLimit(), 0);
-  const CIPNodeId rootward = BuildRootwardBranch(graph, path, mask, counter);
-  if (rootward == kNoCIPNode) return 'X';
-  for (const ZQAtomBase* a : path) mask[a->GetIdx()] = 1;
-  std::vector<CIPNodeId> roots;
-  std::vector<ZQAtomBase*> atoms;
+  mask[centre->GetIdx()] = 1;
+  const CIPNodeId root = graph.NewNode(centre, counter);
+  CIPNodeId tail = kNoCIPNode;
+  for (unsigned h = centre->GetImplicitHCount(); h > 0; --h)
+    AppendChild(graph, root, tail, graph.NewNode(nullptr, counter));
   bool failed = false;
-  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
-    ZQAtomBase* nbr = bond->OtherEnd(atom);
+  ROVeza::ZQForEachBondOfAtom(centre, [&](ZQBondBase* bond) {
+    const ZQAtomBase* nbr = bond->OtherEnd(centre);
     if (failed || nbr == nullptr) return;
-    const CIPNodeId root =
-        BranchOverBond(graph, atom, nbr, bond->GetOrder(), mask.data(), counter,
-                       nbr == path[path.size() - 2] ? rootward : kNoCIPNode);
-    if (root == kNoCIPNode) {
+    const CIPNodeId child =
+        BranchOverBond(graph, centre, nbr, bond->GetOrder(), mask.data(), counter);
+    if (child == kNoCIPNode) {
       failed = true;
       return;
     }
-    roots.push_back(root);
-    atoms.push_back(nbr);
+    AppendChild(graph, root, tail, child);
+    for (unsigned d = DuplicatesForOrder(bond->GetOrder()); d > 0; --d)
+      AppendChild(graph, root, tail, graph.NewNode(nbr, counter));
   });
-  if (failed) return 'X';
-  std::vector<ZQAtomBase*> ranked;
-  std::vector<CIPNodeId> sortedRoots;
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    std::size_t at = 0;
-    while (at < sortedRoots.size() && CompareCIPTrees(graph, roots[i], sortedRoots[at]) >= 0) ++at;
-    if (at > 0 && CompareCIPTrees(graph, roots[i], sortedRoots[at - 1]) == 0) return 'X';
-    if (at < sortedRoots.size() && CompareCIPTrees(graph, roots[i], sortedRoots[at]) == 0)
-      return 'X';
-    sortedRoots.insert(sortedRoots.begin() + static_cast<std::ptrdiff_t>(at), roots[i]);
-    ranked.insert(ranked.begin() + static_cast<std::ptrdiff_t>(at), atoms[i]);
+  if (failed || graph.Truncated()) return false;
+  SortChildren(graph, root);
+  tree.root = root;
+  tree.parent.assign(graph.Capacity(), kNoCIPNode);
+  tree.aux.assign(graph.Capacity(), 0);
+  std::vector<CIPNodeId> stack{root};
+  while (!stack.empty()) {
+    const CIPNodeId node = stack.back();
+    stack.pop_back();
+    for (CIPNodeId c = graph.Node(node).child; c != kNoCIPNode; c = graph.Node(c).next) {
+      tree.parent[c] = node;
+      stack.push_back(c);
+    }
   }
-  return StoredAtomLetter(atom, ranked);
+  return true;
 }
 
-// At most this many pairs of auxiliary centres are read to order two
-// constitutionally alike branches.
-constexpr std::size_t kMaxAuxiliaryPairs = 64;
+// Turns the tree over at node: each node on the path from the root gives up
+// its child towards node and takes its parent as one more child, and its
+// children are sorted again. PutBack restores the tree as built.
+void TurnOver(CentreTree& tree, CIPNodeId node) {
+  CIPDigraph& graph = tree.graph;
+  tree.path.clear();
+  for (CIPNodeId n = node; n != kNoCIPNode; n = tree.parent[n]) tree.path.push_back(n);
+  std::reverse(tree.path.begin(), tree.path.end());
+  const std::size_t count = tree.path.size();
+  if (tree.saved.size() < count) tree.saved.resize(count);
+  std::vector<CIPNodeId> list;
+  for (std::size_t i = 0; i < count; ++i) {
+    const CIPNodeId at = tree.path[i];
+    std::vector<CIPNodeId>& saved = tree.saved[i];
+    saved.clear();
+    for (CIPNodeId c = graph.Node(at).child; c != kNoCIPNode; c = graph.Node(c).next)
+      saved.push_back(c);
+    list.clear();
+    for (CIPNodeId c : saved)
+      if (i + 1 == count || c != tree.path[i + 1]) list.push_back(c);
+    if (i > 0) list.push_back(tree.path[i - 1]);
+    LinkChildren(graph, at, list);
+    graph.Node(at).child = SortCIPSiblings(graph, graph.Node(at).child);
+  }
+}
 
-// The letters of a branch's auxiliary centres, each mapped by code, sphere
-// by sphere with each sphere's letters sorted and closed by '|': siblings
-// alike in constitution stand in no defined order, so only the letters a
-// sphere holds count.
+void PutBack(CentreTree& tree) {
+  for (std::size_t i = 0; i < tree.path.size(); ++i)
+    LinkChildren(tree.graph, tree.path[i], tree.saved[i]);
+  tree.path.clear();
+}
+
+// The auxiliary descriptors of a branch ('x' for an atom with stored stereo
+// but none), sphere by sphere (the branch's own node is sphere 0).
+using StereoKey = std::vector<std::string>;
+
+StereoKey BranchStereoKey(CentreTree& tree, CIPNodeId branch) {
+  StereoKey key;
+  auto& queue = tree.queue;
+  queue.assign(1, {branch, 0});
+  for (std::size_t at = 0; at < queue.size(); ++at) {
+    const auto [node, sphere] = queue[at];
+    if (const char letter = tree.aux[node]; letter != 0) {
+      if (key.size() <= sphere) key.resize(sphere + 1);
+      key[sphere] += letter;
+    }
+    for (CIPNodeId c = tree.graph.Node(node).child; c != kNoCIPNode; c = tree.graph.Node(c).next)
+      queue.push_back({c, sphere + 1});
+  }
+  return key;
+}
+
+// Compares two keys sphere by sphere, each sphere's letters mapped by code
+// (0 leaves a letter out) and sorted: the first sphere that differs decides,
+// a smaller code before a larger one and a sphere holding more codes before
+// one holding fewer. Negative when a ranks higher.
 template <class Code>
-std::string SphereLetters(const std::string& letters, const std::vector<int>& spheres, Code code) {
-  std::string out;
-  for (std::size_t i = 0; i < letters.size();) {
-    std::size_t j = i;
-    std::string sphere;
-    for (; j < letters.size() && spheres[j] == spheres[i]; ++j) sphere += code(letters[j]);
-    std::sort(sphere.begin(), sphere.end());
-    out += sphere;
-    out += '|';
-    i = j;
+int CompareStereoKeys(const StereoKey& a, const StereoKey& b, Code code) {
+  const auto mapped = [&code](const StereoKey& key, std::size_t sphere) {
+    std::string out;
+    if (sphere < key.size())
+      for (char letter : key[sphere])
+        if (const char c = code(letter); c != 0) out += c;
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  for (std::size_t s = 0; s < std::max(a.size(), b.size()); ++s) {
+    const std::string x = mapped(a, s);
+    const std::string y = mapped(b, s);
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i)
+      if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    if (x.size() != y.size()) return x.size() > y.size() ? -1 : 1;
   }
-  return out;
+  return 0;
 }
 
-// A branch's like ('l') and unlike ('u') letters against a reference
-// descriptor taken from its first sphere with one ('x' for a
-// non-stereogenic centre): of the candidate references, the one that puts
-// like letters first.
-std::string LikeUnlikeLetters(const std::string& letters, const std::vector<int>& spheres) {
-  std::size_t first = letters.find_first_not_of('X');
-  std::string best;
-  for (char ref : {'R', 'S'}) {
-    bool candidate = false;
-    for (std::size_t i = first; i < letters.size() && spheres[i] == spheres[first]; ++i)
-      if (letters[i] == ref) candidate = true;
-    if (!candidate) continue;
-    const std::string pattern = SphereLetters(letters, spheres, [ref](char c) {
-      return c == 'X' ? 'x' : (c == ref ? 'l' : 'u');
-    });
-    if (best.empty() || pattern < best) best = pattern;
+// A key's R and S descriptors as like ('l') and unlike ('u') to a reference
+// descriptor from its first sphere with one: of the candidates, the one
+// that puts like descriptors first.
+StereoKey LikeUnlikeKey(const StereoKey& key) {
+  StereoKey best;
+  const auto chiral = [](char c) { return c == 'R' || c == 'S'; };
+  for (const std::string& sphere : key) {
+    if (std::none_of(sphere.begin(), sphere.end(), chiral)) continue;
+    for (char ref : {'R', 'S'}) {
+      if (sphere.find(ref) == std::string::npos) continue;
+      StereoKey pattern = key;
+      for (std::string& s : pattern)
+        for (char& c : s) c = !chiral(c) ? '\0' : (c == ref ? 'l' : 'u');
+      const auto same = [](char c) { return c; };
+      if (best.empty() || CompareStereoKeys(pattern, best, same) < 0) best = std::move(pattern);
+    }
+    break;
   }
   return best;
 }
 
-// How two branches of centre that tie on constitution rank by the
-// configurations of the stereocentres in them: -1 when first ranks higher,
-// +1 when second does, 0 when they cannot be told apart (or a stereocentre
-// has no stored configuration where its counterpart has one). The centres
-// are met sphere by sphere, each read as an auxiliary centre of the
-// centre's digraph; then, sphere by sphere, more stereogenic centres
-// precede fewer, more descriptors like the branch's reference descriptor
-// precede fewer, and R precedes S. pseudo is set when R-before-S decided
-// (the branches are mirror images, so the centre is pseudo-asymmetric).
-int RankTiedBranchesByStereo(const ZQMolBase& mol, const ZQAtomBase* centre,
-                             const ZQAtomBase* first, const ZQAtomBase* second, bool& pseudo,
-                             std::uint32_t& counter) {
-  pseudo = false;
-  CIPDigraph graph;
-  std::vector<CIPNodeId> roots;
-  struct Pair {
-    CIPNodeId a, b;
-    std::size_t parent;  // index of the pair above, kNoPair at the roots
-    int sphere;
-  };
-  std::vector<Pair> pairs;
-  {
-    std::vector<std::uint8_t> mask(mol.AtomIdxLimit(), 0);
-    mask[centre->GetIdx()] = 1;
-    for (const ZQAtomBase* nbr : {first, second}) {
-      const CIPNodeId root = BuildCIPDigraph(graph, nbr, mask.data(), centre, counter);
-      if (root == kNoCIPNode || graph.Truncated()) return 0;
-      roots.push_back(root);
-    }
-  }
-  if (CompareCIPTrees(graph, roots[0], roots[1]) != 0) return 0;
-  pairs.push_back({roots[0], roots[1], kNoPair, 1});
+// How two branches that tie on constitution rank by their auxiliary
+// descriptors: more stereogenic centres, chiral before pseudo-asymmetric,
+// then like descriptor pairs before unlike ones, then r before s, then R
+// before S (which sets byRS). Negative when a ranks higher, 0 for a tie.
+int CompareBranchStereo(const StereoKey& a, const StereoKey& b, bool& byRS) {
+  byRS = false;
+  int c = CompareStereoKeys(a, b, [](char l) {
+    if (l == 'R' || l == 'S') return 'a';
+    return l == 'r' || l == 's' ? 'b' : '\0';
+  });
+  if (c != 0) return c;
+  const auto same = [](char l) { return l; };
+  c = CompareStereoKeys(LikeUnlikeKey(a), LikeUnlikeKey(b), same);
+  if (c != 0) return c;
+  c = CompareStereoKeys(a, b, [](char l) { return l == 'r' || l == 's' ? l : '\0'; });
+  if (c != 0) return c;
+  c = CompareStereoKeys(a, b, [](char l) { return l == 'R' || l == 'S' ? l : '\0'; });
+  byRS = c != 0;
+  return c;
+}
 
-  std::string lettersA, lettersB;  // 'R', 'S' or 'X' per pair of auxiliary centres
-  std::vector<int> spheres;
-  std::vector<const ZQAtomBase*> pathA, pathB;
-  for (std::size_t at = 0; at < pairs.size(); ++at) {
-    const Pair pair = pairs[at];
-    const CIPNode& na = graph.Node(pair.a);
-    const CIPNode& nb = graph.Node(pair.b);
-    // Only nodes with children stand for their atom (duplicates have none).
-    if (na.atom != nullptr && nb.atom != nullptr && na.child != kNoCIPNode &&
-        nb.child != kNoCIPNode) {
-      const bool sa = na.atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo);
-      const bool sb = nb.atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo);
-      if (sa != sb) return 0;
-      if (sa) {
-        if (lettersA.size() == kMaxAuxiliaryPairs) return 0;
-        pathA.clear();
-        pathB.clear();
-        for (std::size_t p = at; p != kNoPair; p = pairs[p].parent) {
-          pathA.push_back(graph.Node(pairs[p].a).atom);
-          pathB.push_back(graph.Node(pairs[p].b).atom);
+// The descriptor of node's atom with the tree as it stands (node its root
+// or turned over at it): its neighbours ranked on constitution, runs of
+// neighbours that tie there ordered by their branches' auxiliary
+// descriptors. Lower case when exactly one decision rested on R before S.
+// 'X' when neighbours still tie, 'N' when the stored stereo gives none.
+char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
+  CIPDigraph& graph = tree.graph;
+  const ZQAtomBase* atom = graph.Node(node).atom;
+  // A neighbour's node with branches sorts before its duplicates.
+  std::vector<CIPNodeId> ligands;
+  for (CIPNodeId c = graph.Node(node).child; c != kNoCIPNode; c = graph.Node(c).next) {
+    const ZQAtomBase* a = graph.Node(c).atom;
+    if (a != nullptr && std::none_of(ligands.begin(), ligands.end(),
+                                     [&](CIPNodeId l) { return graph.Node(l).atom == a; }))
+      ligands.push_back(c);
+  }
+  if (ligands.size() != atom->GetDegree()) return 'X';
+  unsigned byRS = 0;
+  for (std::size_t begin = 0; begin < ligands.size();) {
+    std::size_t end = begin + 1;
+    while (end < ligands.size() && CompareCIPTrees(graph, ligands[begin], ligands[end]) == 0) ++end;
+    if (end - begin > 1) {
+      std::vector<std::pair<StereoKey, CIPNodeId>> run;
+      for (std::size_t i = begin; i < end; ++i)
+        run.emplace_back(BranchStereoKey(tree, ligands[i]), ligands[i]);
+      // A stereocentre without stored stereo where its counterpart has one
+      // leaves the order open.
+      const auto stored = [](char) { return 'x'; };
+      for (std::size_t i = 1; i < run.size(); ++i)
+        if (CompareStereoKeys(run[0].first, run[i].first, stored) != 0) return 'X';
+      bool rs = false;
+      std::stable_sort(run.begin(), run.end(), [&rs](const auto& x, const auto& y) {
+        return CompareBranchStereo(x.first, y.first, rs) < 0;
+      });
+      for (std::size_t i = 0; i < run.size(); ++i) {
+        if (i > 0) {
+          const int c = CompareBranchStereo(run[i - 1].first, run[i].first, rs);
+          if (c == 0) return 'X';
+          if (rs) ++byRS;
         }
-        pathA.push_back(centre);
-        pathB.push_back(centre);
-        std::reverse(pathA.begin(), pathA.end());
-        std::reverse(pathB.begin(), pathB.end());
-        const char la = AuxiliaryCentreLetter(mol, pathA, counter);
-        const char lb = AuxiliaryCentreLetter(mol, pathB, counter);
-        if (la == 'N' || lb == 'N' || counter >= kCIPBudgetLimit) return 0;
-        lettersA += la;
-        lettersB += lb;
-        spheres.push_back(pair.sphere);
+        ligands[begin + i] = run[i].second;
       }
     }
-    for (CIPNodeId a = na.child, b = nb.child; a != kNoCIPNode && b != kNoCIPNode;
-         a = graph.Node(a).next, b = graph.Node(b).next)
-      pairs.push_back({a, b, at, pair.sphere + 1});
+    begin = end;
   }
+  std::vector<ZQAtomBase*> ranked;
+  for (CIPNodeId l : ligands) ranked.push_back(const_cast<ZQAtomBase*>(graph.Node(l).atom));
+  const char letter = StoredAtomLetter(atom, ranked);
+  if (byRS != 1 || letter == 'N') return letter;
+  return letter == 'R' ? 'r' : 's';
+}
 
-  // More stereogenic centres first.
-  auto stereogenic = [](char c) { return c == 'X' ? '1' : '0'; };
-  int c = SphereLetters(lettersA, spheres, stereogenic)
-              .compare(SphereLetters(lettersB, spheres, stereogenic));
-  if (c != 0) return c < 0 ? -1 : 1;
-  if (lettersA.find_first_not_of('X') == std::string::npos) return 0;
-  // Like descriptor pairs before unlike ones.
-  c = LikeUnlikeLetters(lettersA, spheres).compare(LikeUnlikeLetters(lettersB, spheres));
-  if (c != 0) return c < 0 ? -1 : 1;
-  // R before S.
-  auto same = [](char letter) { return letter; };
-  c = SphereLetters(lettersA, spheres, same).compare(SphereLetters(lettersB, spheres, same));
-  if (c == 0) return 0;
-  pseudo = true;
-  return c < 0 ? -1 : 1;
+// The descriptor of a centre whose neighbours tie on constitution, by the
+// stereo rules over its whole digraph: each stereocentre of the digraph,
+// deepest first, gets its auxiliary descriptor with the digraph turned over
+// at it (reading the descriptors of those further out); then the centre's
+// neighbours are ranked. 'X' as TreeCentreLetter, and when the digraph is
+// too large.
+char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
+  CentreTree tree;
+  if (!BuildCentreTree(mol, centre, tree)) return 'X';
+  CIPDigraph& graph = tree.graph;
+  // The stereocentres in breadth-first order; only a node with two or more
+  // children stands for its atom (a duplicate has at most one).
+  std::vector<CIPNodeId> centres;
+  std::vector<CIPNodeId> order{tree.root};
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    for (CIPNodeId c = graph.Node(order[at]).child; c != kNoCIPNode; c = graph.Node(c).next) {
+      order.push_back(c);
+      const CIPNode& n = graph.Node(c);
+      if (n.atom != nullptr && n.child != kNoCIPNode && graph.Node(n.child).next != kNoCIPNode &&
+          n.atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo))
+        centres.push_back(c);
+    }
+  }
+  if (centres.size() > kMaxAuxiliaryCentres) return 'X';
+  for (CIPNodeId c : centres) tree.aux[c] = 'x';
+  for (auto it = centres.rbegin(); it != centres.rend(); ++it) {
+    TurnOver(tree, *it);
+    const char letter = TreeCentreLetter(tree, *it);
+    PutBack(tree);
+    if (letter != 'X' && letter != 'N') tree.aux[*it] = letter;
+  }
+  return TreeCentreLetter(tree, tree.root);
 }
 
 }  // namespace
@@ -692,9 +733,7 @@ int RankTiedBranchesByStereo(const ZQMolBase& mol, const ZQAtomBase* centre,
 bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector<ZQAtomBase*>& out,
                        std::uint32_t& counter) {
   std::vector<ZQAtomBase*> ranked;
-  std::size_t tiedAt = 0;
-  if (RankNeighbourDigraphs(mol, atom, ranked, counter, tiedAt) != RankOutcome::kRanked)
-    return false;
+  if (RankNeighbourDigraphs(mol, atom, ranked, counter) != RankOutcome::kRanked) return false;
   out = std::move(ranked);
   return true;
 }
@@ -736,38 +775,17 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
 char CIPAtomDescriptor(const ZQMolBase& mol, const ZQAtomBase* atom) {
   if (atom != nullptr && IsTautomericCentre(atom)) return 'X';
   std::uint32_t counter = 0;
-  std::size_t tiedAt = 0;
   std::vector<ZQAtomBase*> ranked;
-  switch (RankNeighbourDigraphs(mol, atom, ranked, counter, tiedAt)) {
+  switch (RankNeighbourDigraphs(mol, atom, ranked, counter)) {
     case RankOutcome::kRanked: return StoredAtomLetter(atom, ranked);
     case RankOutcome::kFailed: return 'X';
     case RankOutcome::kTied: break;
   }
-  // A pseudo-asymmetric centre: exactly two neighbours tie, and they are the
-  // centres of ligands of opposite configuration; the R ligand ranks before
-  // the S ligand, and the descriptor is written in lower case.
-  if (tiedAt == kNoPair) return 'X';
-  const char first = LigandCentreLetter(mol, ranked[tiedAt]);
-  const char second = LigandCentreLetter(mol, ranked[tiedAt + 1]);
-  bool pseudo = true;
-  if ((first == 'R' && second == 'S') || (first == 'S' && second == 'R')) {
-    if (first == 'S') std::swap(ranked[tiedAt], ranked[tiedAt + 1]);
-  } else {
-    // The tied neighbours are no stereocentres of opposite configuration on
-    // their own (ring members whose branches tie, or centres alike whose
-    // ligands differ further out): the stereocentres of the two branches,
-    // read within this atom's digraph, decide.
-    if (!atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo)) return 'X';
-    const int c =
-        RankTiedBranchesByStereo(mol, atom, ranked[tiedAt], ranked[tiedAt + 1], pseudo, counter);
-    if (c == 0) return 'X';
-    if (c > 0) std::swap(ranked[tiedAt], ranked[tiedAt + 1]);
-  }
-  switch (StoredAtomLetter(atom, ranked)) {
-    case 'R': return pseudo ? 'r' : 'R';
-    case 'S': return pseudo ? 's' : 'S';
-    default: return 'N';
-  }
+  // Neighbours that tie on constitution (mirror-image ligands, ring members
+  // whose branches tie, centres alike whose ligands differ further out):
+  // the stereocentres of the tied branches, read within this atom's
+  // digraph, decide.
+  return StereoRankedLetter(mol, atom);
 }
 
 char CIPBondDescriptor(const ZQMolBase& mol, const ZQBondBase* bond) {

@@ -174,14 +174,16 @@ bool CIPRankNeighbours(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* a
 bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBase& mol,
                            std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter);
 
-// 'R', 'S', 'N' (ranked, no stored stereo) or 'X' (cannot be ranked). A
-// pseudo-asymmetric centre, whose only two tied neighbours are the centres of
-// ligands of opposite configuration, gives 'r' or 's': the R ligand ranks
-// before the S ligand. Two tied neighbours that are no stereocentres of their
-// own (the ring branches of a ring atom) are ordered by the stereocentres
-// further out, each read as an auxiliary centre within the atom's digraph: a
-// stereogenic one before a non-stereogenic one, like descriptors before
-// unlike ones (giving 'R' or 'S'), then R before S (giving 'r' or 's'). A
+// 'R', 'S', 'N' (ranked, no stored stereo) or 'X' (cannot be ranked).
+// Neighbours that tie on constitution (two mirror-image ligands, the ring
+// branches of a ring atom, the three branches of an adamantane bridgehead)
+// are ordered by the stereocentres of their branches: every stereocentre of
+// the atom's digraph, deepest first, gets an auxiliary descriptor ranked
+// within the digraph turned over at it (so it may itself be pseudo-
+// asymmetric), then, sphere by sphere, a branch with more chiral centres
+// precedes one with fewer, chiral ones precede pseudo-asymmetric ones, like
+// descriptor pairs precede unlike ones, r precedes s and R precedes S. When
+// exactly one decision rested on R before S the descriptor is 'r' or 's'. A
 // phosphorus or sulfur atom with two terminal chalcogens gives 'X': the
 // chalcogens are tautomeric.
 char CIPAtomDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom);

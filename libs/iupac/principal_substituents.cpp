@@ -132,15 +132,26 @@ unsigned UsableCount(const std::vector<ZQAtomBase*>& groups, const LocantList& l
   return n < held ? n : static_cast<unsigned>(held);
 }
 
+// The sulfur of a single sulfinamide or sulfinic ester group (or the
+// phosphorus of an amide group) may be a stereocentre; its descriptor has no
+// locant ("(S)-2-methylpropane-2-sulfinamide", "ethyl (S)-methanesulfinate").
+void AddSingleGroupAtomDescriptor(NamingContext& context, PrefixList& list, ZQAtomBase* group,
+                                  bool first, bool second) {
+  const unsigned z = group->GetAtomicNumber();
+  if (first && !second && (z == 15 || z == 16) && context.style->Flag(6) &&
+      group->HasStereoSpecified(ROVeza::ZQTagAnyStereo))
+    AddAtomCIPDescriptor(list, group, context, kLocantUnspecified);
+}
+
 }  // namespace
 
 bool HasGroupAtomPrefixes(int kind) {
   return InRange(kind, 12, 21) || kind == 24 || kind == 25 || kind == 28 ||
          InRange(kind, 97, 100) || InRange(kind, 128, 137) || kind == 140 || kind == 141 ||
-         kind == 144 || InRange(kind, 262, 266) || InRange(kind, 402, 416) || kind == 481 ||
-         kind == 489 || kind == 497 || kind == 505 || kind == 515 || InRange(kind, 518, 523) ||
-         InRange(kind, 527, 533) || kind == 537 || kind == 538 || kind == 543 || kind == 544 ||
-         kind == 560 || kind == 561;
+         kind == 144 || InRange(kind, 262, 266) || kind == 268 || InRange(kind, 402, 416) ||
+         kind == 481 || kind == 489 || kind == 497 || kind == 505 || kind == 515 ||
+         InRange(kind, 518, 523) || InRange(kind, 527, 533) || kind == 537 || kind == 538 ||
+         kind == 543 || kind == 544 || kind == 560 || kind == 561;
 }
 
 void MarkGroupAtoms(ZQAtomBase* atom, NamingContext& context) {
@@ -185,12 +196,9 @@ void AddGroupAtomPrefixes(NamingContext& context, PrefixList& list, ZQAtomBase* 
   } else if (IsAmideKind(s)) {
     if (ZQAtomBase* nitrogen = FirstChainNitrogen(group))
       AddSubstituentPrefixesOfAtom(list, nitrogen, context, a);
-    // The sulfur of a single sulfinamide group may be a stereocentre; its
-    // descriptor has no locant ("(S)-2-methylpropane-2-sulfinamide").
-    const unsigned z = group->GetAtomicNumber();
-    if (first && !second && (z == 15 || z == 16) && context.style->Flag(6) &&
-        group->HasStereoSpecified(ROVeza::ZQTagAnyStereo))
-      AddAtomCIPDescriptor(list, group, context, kLocantUnspecified);
+    AddSingleGroupAtomDescriptor(context, list, group, first, second);
+  } else if (s == 268) {
+    AddSingleGroupAtomDescriptor(context, list, group, first, second);
   } else if (InRange(s, 527, 533)) {
     ZQAtomBase* n1 = FirstChainNitrogen(group);
     if (n1 == nullptr) return;

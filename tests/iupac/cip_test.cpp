@@ -174,10 +174,47 @@ TEST(CIP, CentresDecidedByStereocentresFurtherOut) {
       {"C[C@@H]1[C@@H](c2ccccc2)N[C@@H](c2ccccc2)[C@@H](C)[C@]1(O)c1ccccc1", "RSRRS"},
       // The same in a chain: C4 of a heptitol between two R centres.
       {"OC[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@@H](O)CO", "RRRRS"},
+      // Two ring branches whose first centres are of opposite configuration
+      // but whose centres further round are like and unlike pairs: like
+      // before unlike decides, so the centres are R/S, not r/s.
+      {"NC(=S)NN=C1[C@H](O)[C@H](O)[C@@H](O)[C@H](O)[C@H]1O", "SSSRS"},
+      {"C=CC[C@]1(O)[C@H](C)[C@H](c2ccc(Cl)cc2)N[C@@H](c2ccc(Cl)cc2)[C@@H]1C", "RRRRS"},
       // A partner without stored stereo, and no partner at all, leave the
       // centre without a descriptor.
       {"O[C@H]1CCC(C)CC1", "X"},
       {"O[C@H]1CCCCC1", "X"},
+  });
+}
+
+TEST(CIP, AdamantaneBridgeheads) {
+  // Each bridgehead's three ring branches tie on constitution; the
+  // bridgeheads further round, themselves read with the digraph turned over
+  // at them (and so pseudo-asymmetric there, as they are in the molecule),
+  // decide. A three-way tie is settled like a two-way one, and an atom whose
+  // branches stay alike has none. The first of each pair of rows is drawn
+  // as the molecule is built; the others carry configurations no cage can
+  // take, which the rules still rank. Checked against an independent CIP
+  // labeller.
+  ExpectDescriptors({
+      // Amantadine.
+      {"N[C@]12C[C@H]3C[C@H](C[C@H](C3)C1)C2", "Xsss"},
+      {"N[C@@]12C[C@@H]3C[C@H](C[C@@H](C3)C1)C2", "sSrR"},
+      {"N[C@@]12C[C@H]3C[C@H](C[C@@H](C3)C1)C2", "rRSr"},
+      // Memantine.
+      {"C[C@]12C[C@@H]3C[C@](C)(C1)C[C@@](N)(C3)C2", "SrRr"},
+      {"C[C@]12C[C@H]3C[C@@](C)(C1)C[C@@](N)(C3)C2", "SRSR"},
+      // Adamantan-2-amine.
+      {"N[C@H]1[C@H]2C[C@@H]3C[C@H](C2)C[C@H]1C3", "XSrrR"},
+      {"N[C@H]1[C@@H]2C[C@H]3C[C@H](C2)C[C@H]1C3", "rSRSR"},
+      // 3-Amino-5-methyladamantan-1-ol and 3-methyladamantan-1-ol.
+      {"C[C@@]12C[C@H]3C[C@@](N)(C1)C[C@](O)(C3)C2", "RSRS"},
+      {"C[C@@]12C[C@H]3C[C@@H](C1)C[C@](O)(C3)C2", "sRSs"},
+      {"C[C@]12C[C@H]3C[C@@H](C1)C[C@](O)(C3)C2", "rRSs"},
+      // Adapalene.
+      {"COc1ccc(-c2ccc3cc(C(=O)O)ccc3c2)cc1[C@]12C[C@H]3C[C@H](C[C@H](C3)C1)C2", "Xsss"},
+      {"COc1ccc(-c2ccc3cc(C(=O)O)ccc3c2)cc1[C@]12C[C@H]3C[C@@H](C[C@@H](C3)C1)C2", "rrSR"},
+      // 2-Methyladamantan-2-ol.
+      {"C[C@@]1(O)[C@@H]2C[C@@H]3C[C@@H](C2)C[C@@H]1C3", "sSsrR"},
   });
 }
 

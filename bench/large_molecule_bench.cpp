@@ -1,22 +1,27 @@
 // Large molecules through the program's whole path: one SMILES line read
 // from a molecule stream (with its flavor's perception), named under the
 // default style, and written back as a SMILES record titled with the name,
-// as "vokrani -out x.smi" does. Three shapes, each at sizes that double:
+// as "vokrani -out x.smi" does (the protein is read as PDB). The shapes:
 //   Chain/n      a chain of n carbons ("CCC...C");
 //   RingString/n n cyclopropane rings in a row ("C1CC1C1CC1...");
 //   OxiraneString/n n oxirane rings in a row ("C1OC1C1OC1..."), whose ring
 //                zones carry heteroatoms;
 //   Peptide/n    a peptide of n L-amino-acid residues, the twenty of
 //                "ACDEFGHIKLMNPQRSTVWY" over and over, with every stereo
-//                centre written (21 in 20 residues; a proline every 20).
+//                centre written (21 in 20 residues; a proline every 20);
+//   Protein      the 4,334 atoms (hydrogens included) of one protein chain
+//                of 263 residues, read from a PDB file.
 // The sizes double (the last chain and cyclopropane sizes reach the SMILES
 // line limit), so the growth of the time from one size to the next shows how
 // the cost scales.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "bench_main.h"
+#include "chem/formats/format_table.h"
 #include "chem/formats/mol_reader.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/mol_writer.h"
@@ -30,13 +35,14 @@ namespace {
 constexpr ZQIUPAC::StylePreset kDefaultStyle{
     {19, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0}};
 
-void ReadNameWrite(benchmark::State& state, const std::string& line) {
+void ReadNameWrite(benchmark::State& state, const std::string& line, unsigned format = 0) {
   ZQSystem::ZQGlobalErrorHandler.SetLevel(5);
   ROVeza::ZQDefaultMol mol;
   std::size_t bytes = 0;
   for (auto _ : state) {
     ROVeza::zqmolistream in;
     in.openstring(line);
+    if (format != 0) in.SetFormat(format);
     if (!ROVeza::ZQStreamReadMol(in, mol)) {
       state.SkipWithError("the line was not read");
       return;
@@ -105,10 +111,19 @@ void BM_Peptide(benchmark::State& state) {
   ReadNameWrite(state, line + "O\n");
 }
 
+void BM_Protein(benchmark::State& state) {
+  std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/other-formats/aurka_protein_2c6e.pdb",
+                   std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ReadNameWrite(state, text.str(), ROVeza::ZQFormatPDB);
+}
+
 BENCHMARK(BM_Chain)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32760)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingString)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(6500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OxiraneString)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peptide)->Arg(100)->Arg(200)->Arg(400)->Arg(700)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Protein)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -161,6 +161,18 @@ struct RestBound {
   std::uint8_t group = 0;
 };
 
+}  // namespace
+
+// The rest bounds and their states by bond direction, and the directions
+// whose state is not unknown.
+struct ChainBoundTables {
+  std::vector<RestBound> rest;
+  std::vector<std::uint8_t> state;
+  std::vector<std::size_t> settled;
+};
+
+namespace {
+
 // A candidate key the best complete chain is known to reach (or the best
 // itself), as far as its leading criteria: principal groups; then, below 3
 // principal groups, the first- and last-atom-is-group flags; under style
@@ -213,14 +225,30 @@ bool EveryCompletionBelow(const ChainCandidate& current, const RestBound& r,
 class ParentChainBounds {
  public:
   ParentChainBounds(NamingContext& context, int zone, int senior)
-      : context_(context), zone_(zone), senior_(senior) {
-    std::size_t bonds = 0;
-    ROVeza::ZQForEachBondOfMol(*context.mol, [&](ZQBondBase* bond) {
-      bonds = std::max<std::size_t>(bonds, std::size_t{bond->GetIdx()} + 1);
-    });
-    rest_.resize(2 * bonds);
-    state_.assign(2 * bonds, kUnknown);
+      : context_(context), zone_(zone), senior_(senior),
+        limit_(2 * std::size_t{context.mol->BondIdxLimit()}) {
+    // Tables left by an earlier walk of the part serve, their states all
+    // back to unknown: a walk in a small substituent of a large part then
+    // costs what it settles, not the size of the part.
+    std::vector<std::shared_ptr<ChainBoundTables>>& spare = context.chainBoundTables;
+    if (spare.empty()) {
+      tables_ = std::make_shared<ChainBoundTables>();
+    } else {
+      tables_ = std::move(spare.back());
+      spare.pop_back();
+    }
+    if (tables_->state.size() < limit_) {
+      tables_->rest.resize(limit_);
+      tables_->state.resize(limit_, kUnknown);
+    }
   }
+  ~ParentChainBounds() {
+    for (std::size_t index : tables_->settled) tables_->state[index] = kUnknown;
+    tables_->settled.clear();
+    context_.chainBoundTables.push_back(std::move(tables_));
+  }
+  ParentChainBounds(const ParentChainBounds&) = delete;
+  ParentChainBounds& operator=(const ParentChainBounds&) = delete;
 
   // False once the zone turned out not to be a tree; no bound holds then.
   bool usable() const { return usable_; }
@@ -228,12 +256,12 @@ class ParentChainBounds {
   // The bound of walking on into to through bond.
   const RestBound& Into(ZQBondBase* bond, ZQAtomBase* to) {
     const std::size_t index = Index(bond, to);
-    if (index >= rest_.size()) {
+    if (index >= limit_) {
       usable_ = false;
       return unbounded_;
     }
-    if (state_[index] != kKnown) Settle(bond, to);
-    return usable_ ? rest_[index] : unbounded_;
+    if (tables_->state[index] != kKnown) Settle(bond, to);
+    return usable_ ? tables_->rest[index] : unbounded_;
   }
 
   // The bound of a walk that starts at atom, the atom included, entered
@@ -263,24 +291,25 @@ class ParentChainBounds {
       ZQBondBase* const b = stack_.back().first;
       ZQAtomBase* const atom = stack_.back().second;
       const std::size_t index = Index(b, atom);
-      if (state_[index] == kKnown) {
+      if (tables_->state[index] == kKnown) {
         stack_.pop_back();
-      } else if (state_[index] == kUnknown) {
-        state_[index] = kPending;
+      } else if (tables_->state[index] == kUnknown) {
+        tables_->state[index] = kPending;
+        tables_->settled.push_back(index);
         ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* next) {
           if (next == b) return;
           ZQAtomBase* other = next->OtherEnd(atom);
           if (!IsContinuation(ClassifyParentWalkBond(context_, zone_, senior_, next, other)))
             return;
           const std::size_t nextIndex = Index(next, other);
-          if (nextIndex >= rest_.size() || state_[nextIndex] == kPending)
+          if (nextIndex >= limit_ || tables_->state[nextIndex] == kPending)
             usable_ = false;  // a cycle: the walk itself would not end
-          else if (state_[nextIndex] == kUnknown)
+          else if (tables_->state[nextIndex] == kUnknown)
             stack_.push_back({next, other});
         });
       } else {
-        rest_[index] = Combine(atom, b);
-        state_[index] = kKnown;
+        tables_->rest[index] = Combine(atom, b);
+        tables_->state[index] = kKnown;
         stack_.pop_back();
       }
     }
@@ -308,7 +337,7 @@ class ParentChainBounds {
     r.length = 1;
     r.group = from != nullptr && isGroup ? 1 : 0;
     for (const Step& step : steps_) {
-      const RestBound& next = rest_[Index(step.bond, step.other)];
+      const RestBound& next = tables_->rest[Index(step.bond, step.other)];
       const unsigned notTaken = groups - (step.use == ParentBond::kGroup ? 1 : 0);
       r.principal = std::max(r.principal, principal + notTaken + next.principal);
       r.multiple = std::max(r.multiple, (step.bond->GetOrder() > 1 ? 1u : 0u) + next.multiple);
@@ -328,8 +357,8 @@ class ParentChainBounds {
   const int zone_;
   const int senior_;
   bool usable_ = true;
-  std::vector<RestBound> rest_;
-  std::vector<std::uint8_t> state_;
+  const std::size_t limit_;
+  std::shared_ptr<ChainBoundTables> tables_;
   std::vector<std::pair<ZQBondBase*, ZQAtomBase*>> stack_;
   std::vector<Step> steps_;
   const RestBound unbounded_{~0u / 2, ~0u / 2, ~0u / 2, 1};

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +23,8 @@ class ZQMolBase;
 }  // namespace ROVeza
 
 namespace ZQIUPAC {
+
+struct ChainBoundTables;
 
 // Per atom index; the fields are 32-bit words 0 to 6 in this order (the mark
 // is a byte in word 2).
@@ -109,10 +112,6 @@ struct NamingContext {
   // The part's substituent cache: named substituents in order of insertion,
   // only ever appended to while the context lives, so indices stay valid.
   std::vector<GroupName> substituentCache;
-  // For each cache record, the atoms of its substituent; the top bit marks a
-  // record that is "BLAH" only because it was asked for inside another
-  // substituent and is larger than kLargestNestedSubstituent.
-  std::vector<std::uint32_t> substituentCacheAtoms;
   SubstituentKeyIndex substituentKeys;
   // By bond direction, as the substituent slots.
   std::vector<SubstituentTotals> substituentTotals;
@@ -144,15 +143,34 @@ struct NamingContext {
   // of a nested substituent adds one), and the most seen in this part.
   unsigned substituentDepth = 0;
   unsigned deepestSubstituent = 0;
+  // A request that would nest deeper than kLiveSubstituentNesting is not
+  // answered inside the others: it waits here (see substituent_cache.cpp)
+  // with its nesting in the whole substituent, and is named later from the
+  // top, where substituentBase holds that nesting.
+  struct DeferredSubstituent {
+    ROVeza::ZQAtomBase* parent;
+    ROVeza::ZQAtomBase* first;
+    unsigned nesting;
+  };
+  std::vector<DeferredSubstituent> deferredSubstituents;
+  unsigned substituentBase = 0;
+  // How many requests were ever deferred: a level during which it grows was
+  // named with a placeholder somewhere inside, and its name is not kept. An
+  // attempt from the top defers every request it has not named once it
+  // deferred one (the count then differs from its value at the start).
+  unsigned long substituentDeferrals = 0;
+  unsigned long deferralsBeforeAttempt = 0;
+  // Tables of the chain walks (chain_parent.cpp) not in use, kept for the
+  // part's next walks.
+  std::vector<std::shared_ptr<ChainBoundTables>> chainBoundTables;
 };
 
-// Substituents nested deeper than this are not named ("BLAH"): each level
-// costs several stack frames of the naming routines, about 6 KiB in the
-// sanitizer build, and the limit keeps the deepest nesting within 4 MiB.
-inline constexpr unsigned kSubstituentNestingLimit = 400;
-// Nor are substituents of more atoms than this inside another substituent:
-// the canonical key of every level of a long polymer would cost the cube
-// of its length in all.
-inline constexpr unsigned kLargestNestedSubstituent = 1000;
+// Substituents nest inside one another at most this many levels at a time:
+// each level costs several stack frames of the naming routines, about 6 KiB
+// in the sanitizer build, so the naming of any molecule stays within about
+// 200 KiB of stack. A deeper substituent is named from the top and then
+// found in the cache, so each level of a long polymer is named at most
+// twice.
+inline constexpr unsigned kLiveSubstituentNesting = 32;
 
 }  // namespace ZQIUPAC

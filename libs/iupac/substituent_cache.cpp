@@ -14,6 +14,7 @@
 #include "iupac/name_structure.h"
 #include "iupac/naming_seams.h"
 #include "iupac/prefixes.h"
+#include "iupac/substituent_marks.h"
 #include "iupac/substituent_shapes.h"
 #include "iupac/zones.h"
 
@@ -306,9 +307,6 @@ int SameShapedRecord(NamingContext& context, const std::vector<SubstituentKeyInd
   return earliest.record;
 }
 
-// Marks a cache record left unnamed for its size (see substituentCacheAtoms).
-constexpr std::uint32_t kUnnamedForSize = 0x80000000u;
-
 // The unnameable group: the algorithmic namer's "BLAH" with its flags.
 void SetUnnamed(GroupName& out) {
   out.name = "BLAH";
@@ -327,79 +325,27 @@ int SubstituentSlotIndex(const NamingContext& context, const ROVeza::ZQAtomBase*
   return static_cast<int>(2 * bond->GetIdx() + (bond->GetBeginAtom() == parent ? 1 : 0));
 }
 
-void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
-                          ROVeza::ZQAtomBase* first, GroupName& out) {
+namespace {
+
+// Answers one request from the cache or by naming it, keeping what is named
+// in the cache; false when the answer was made with a placeholder for a
+// deferred substituent somewhere inside (or is that placeholder), in which
+// case nothing is kept.
+bool NameOrFind(NamingContext& context, ROVeza::ZQAtomBase* parent, ROVeza::ZQAtomBase* first,
+                int slot, GroupName& result) {
   const bool trace = NamingDebugLevel >= 2;
-  if (trace)
-    std::printf("CacheFunctionalGroup %d->%d\n", static_cast<int>(parent->GetIdx()),
-                static_cast<int>(first->GetIdx()));
-
-  // The answer is built in a record of its own and copied out at the end:
-  // naming the group may append to the cache, which moves its records.
   std::vector<GroupName>& cache = context.substituentCache;
-  const GroupName* base = cache.data();
-  const std::less<const GroupName*> before;
-  const bool outInCache = !before(&out, base) && before(&out, base + cache.size());
-  const std::size_t outIndex = outInCache ? static_cast<std::size_t>(&out - base) : 0;
-  auto deliver = [&](const GroupName& result) {
-    if (outInCache)
-      context.substituentCache[outIndex] = result;
-    else
-      out = result;
-  };
-
-  const int slot = SubstituentSlotIndex(context, parent, first);
-  if (slot < 0) {
-    // Not a bond of the part: nothing hangs on it, and nothing is cached.
-    GroupName result;
-    SetUnnamed(result);
-    deliver(result);
-    return;
-  }
   const int held = context.substituentSlots[static_cast<std::size_t>(slot)];
   if (held >= 0) {
-    // The answer depends on where it is asked for: a record named at the top
-    // level is too large to name inside another substituent, and one left
-    // unnamed inside another for its size is named at the top level.
-    const std::uint32_t size = context.substituentCacheAtoms[static_cast<std::size_t>(held)];
-    const bool unnamedForSize = (size & kUnnamedForSize) != 0;
-    const bool tooLarge = context.substituentDepth > 0 && (size & ~kUnnamedForSize) > kLargestNestedSubstituent;
-    if (tooLarge) {
-      GroupName result;
-      SetUnnamed(result);
-      deliver(result);
-      return;
-    }
-    if (!unnamedForSize || context.substituentDepth > 0) {
-      const GroupName result = cache[static_cast<std::size_t>(held)];
-      if (trace) std::printf("Cache Hit: %d %s %s\n", held, result.key.c_str(), result.name.c_str());
-      deliver(result);
-      return;
-    }
+    result = cache[static_cast<std::size_t>(held)];
+    if (trace) std::printf("Cache Hit: %d %s %s\n", held, result.key.c_str(), result.name.c_str());
+    return true;
   }
 
-  GroupName result;
   std::vector<ROVeza::ZQAtomBase*> members;
   SubstituentAtoms atoms;
   const bool summed = SubstituentSummer(context).Sum(parent, first, atoms);
   if (!summed) atoms = MarkSubstituentAtoms(context, parent, first, members);
-  if (context.substituentDepth >= kSubstituentNestingLimit ||
-      (context.substituentDepth > 0 && atoms.count > kLargestNestedSubstituent)) {
-    // Too deep or, inside another substituent, too large to name: answered
-    // before the key (whose cost grows faster than the size of the
-    // substituent, and is paid again at every level of a polymer) is
-    // computed, and cached on this bond.
-    SetUnnamed(result);
-    ++NamingSeamUseCounts().substituents;
-    context.substituentSlots[static_cast<std::size_t>(slot)] =
-        static_cast<int>(context.substituentCache.size());
-    context.substituentCache.push_back(result);
-    context.substituentCacheAtoms.push_back(context.substituentDepth >= kSubstituentNestingLimit
-                                                ? atoms.count & ~kUnnamedForSize
-                                                : atoms.count | kUnnamedForSize);
-    deliver(result);
-    return;
-  }
 
   // Records of another summary never hold the same key. Among those of
   // the same summary, the first one matches when it has the same shape;
@@ -413,10 +359,9 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
     const int same = SameShapedRecord(context, sameSummary->second, parent, first);
     if (same >= 0) {
       context.substituentSlots[static_cast<std::size_t>(slot)] = same;
-      const GroupName held = cache[static_cast<std::size_t>(same)];
-      if (trace) std::printf("Cache Hit: %d %s %s\n", same, held.key.c_str(), held.name.c_str());
-      deliver(held);
-      return;
+      result = cache[static_cast<std::size_t>(same)];
+      if (trace) std::printf("Cache Hit: %d %s %s\n", same, result.key.c_str(), result.name.c_str());
+      return true;
     }
     keyed = true;
   }
@@ -436,26 +381,45 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
     if (hit != keys.firstWithKey.end()) {
       const int i = hit->second;
       context.substituentSlots[static_cast<std::size_t>(slot)] = i;
-      const GroupName held = cache[static_cast<std::size_t>(i)];
-      if (trace) std::printf("Cache Hit: %d %s %s\n", i, held.key.c_str(), held.name.c_str());
-      deliver(held);
-      return;
+      result = cache[static_cast<std::size_t>(i)];
+      if (trace) std::printf("Cache Hit: %d %s %s\n", i, result.key.c_str(), result.name.c_str());
+      return true;
     }
     named = LookupGroupPrefixName(result.key, *context.style, result);
   }
   if (!named) {
-    ++context.substituentDepth;
-    if (context.substituentDepth > context.deepestSubstituent)
-      context.deepestSubstituent = context.substituentDepth;
-    named = NameSubstituentAlgorithmically(context, parent, first, result);
-    --context.substituentDepth;
+    const unsigned nesting = context.substituentBase + context.substituentDepth;
+    if (nesting > context.atomIdxLimit) {
+      // Nested deeper than the part has atoms: the requests go round in a
+      // cycle, and the innermost one is left unnamed.
+      SetUnnamed(result);
+      ++NamingSeamUseCounts().substituents;
+    } else if (context.substituentDepth >= kLiveSubstituentNesting ||
+               context.substituentDeferrals != context.deferralsBeforeAttempt) {
+      // Too deep to name inside the others, or asked for after a deferral in
+      // the same attempt: the enclosing levels are not kept anyway, and
+      // naming this one inside them (and again for each of their requests,
+      // none of which is kept) would cost in proportion to the number of
+      // ways down, which grows exponentially with the nesting.
+      context.deferredSubstituents.push_back({parent, first, nesting});
+      ++context.substituentDeferrals;
+      SetUnnamed(result);
+      return false;
+    } else {
+      const unsigned long deferrals = context.substituentDeferrals;
+      ++context.substituentDepth;
+      if (context.substituentDepth > context.deepestSubstituent)
+        context.deepestSubstituent = context.substituentDepth;
+      named = NameSubstituentAlgorithmically(context, parent, first, result);
+      --context.substituentDepth;
+      if (context.substituentDeferrals != deferrals) return false;
+      if (!named && NamingDebugLevel >= 1)
+        std::printf("Unknown Group \"%s\"!\n", result.key.c_str());
+    }
   }
-  if (!named && NamingDebugLevel >= 1)
-    std::printf("Unknown Group \"%s\"!\n", result.key.c_str());
 
   const int index = static_cast<int>(context.substituentCache.size());
   context.substituentCache.push_back(result);
-  context.substituentCacheAtoms.push_back(atoms.count & ~kUnnamedForSize);
   context.substituentSlots[static_cast<std::size_t>(slot)] = index;
   if (result.key != written) {
     // The namer put a key of its own in place of the substituent's.
@@ -466,7 +430,76 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   IndexKey(keys, result.key, index);
   if (trace)
     std::printf("Cache Miss: %d %s %s\n", index, result.key.c_str(), result.name.c_str());
-  deliver(result);
+  return true;
+}
+
+// Answers a request of the parent's naming in full. The requests deferred
+// while it is answered are named from an explicit stack, the latest first
+// (it lies inside the one deferred before it), each with its parent atom
+// marked as the naming of the level above would have it; one that defers
+// others in turn stays on the stack and is named again once they are in the
+// cache, and so is the parent's request.
+void NameFromTheTop(NamingContext& context, ROVeza::ZQAtomBase* parent, ROVeza::ZQAtomBase* first,
+                    int slot, GroupName& result) {
+  std::vector<NamingContext::DeferredSubstituent>& deferred = context.deferredSubstituents;
+  const std::size_t base = deferred.size();
+  for (;;) {
+    context.deferralsBeforeAttempt = context.substituentDeferrals;
+    if (NameOrFind(context, parent, first, slot, result)) break;
+    while (deferred.size() > base) {
+      const NamingContext::DeferredSubstituent next = deferred.back();
+      const int at = SubstituentSlotIndex(context, next.parent, next.first);
+      if (context.substituentSlots[static_cast<std::size_t>(at)] >= 0) {
+        deferred.pop_back();
+        continue;
+      }
+      const std::size_t before = deferred.size();
+      context.substituentBase = next.nesting;
+      context.deferralsBeforeAttempt = context.substituentDeferrals;
+      GroupName named;
+      bool complete;
+      {
+        ScopedMark mark(context, next.parent);
+        complete = NameOrFind(context, next.parent, next.first, at, named);
+      }
+      context.substituentBase = 0;
+      if (complete && deferred.size() == before) deferred.pop_back();
+    }
+  }
+}
+
+}  // namespace
+
+void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
+                          ROVeza::ZQAtomBase* first, GroupName& out) {
+  if (NamingDebugLevel >= 2)
+    std::printf("CacheFunctionalGroup %d->%d\n", static_cast<int>(parent->GetIdx()),
+                static_cast<int>(first->GetIdx()));
+
+  // The answer is built in a record of its own and copied out at the end:
+  // naming the group may append to the cache, which moves its records.
+  std::vector<GroupName>& cache = context.substituentCache;
+  const GroupName* base = cache.data();
+  const std::less<const GroupName*> before;
+  const bool outInCache = !before(&out, base) && before(&out, base + cache.size());
+  const std::size_t outIndex = outInCache ? static_cast<std::size_t>(&out - base) : 0;
+
+  GroupName result;
+  const int slot = SubstituentSlotIndex(context, parent, first);
+  if (slot < 0) {
+    // Not a bond of the part: nothing hangs on it, and nothing is cached.
+    SetUnnamed(result);
+  } else if (context.substituentDepth > 0) {
+    // Inside another substituent: a placeholder when deferred, which the
+    // enclosing levels do not keep.
+    NameOrFind(context, parent, first, slot, result);
+  } else {
+    NameFromTheTop(context, parent, first, slot, result);
+  }
+  if (outInCache)
+    context.substituentCache[outIndex] = result;
+  else
+    out = result;
 }
 
 }  // namespace ZQIUPAC

@@ -11,7 +11,11 @@
 // their keys: the cost of a long molecule's substituents then grows with
 // the molecule, not with the sum of their sizes. A key with stereo marks
 // is matched by no other bond: the descriptors of its name depend on the
-// atoms beyond the attachment as well.
+// atoms beyond the attachment as well. Substituents nest inside one another
+// at most kLiveSubstituentNesting levels at a time: a deeper one is named
+// from the top first (see NamingContext::deferredSubstituents), so the stack
+// stays bounded however long a polymer is, and a name made while one inside
+// it waited is never kept.
 
 #include "iupac/naming_core_seam.h"
 

@@ -522,9 +522,11 @@ TEST(NameStructureTest, LongStringsOfRings) {
                 "]cyclopropane");
   EXPECT_EQ(NameOf(Repeat("C1OC1", 20)),
             "2-(oxiran-2-yl)-3-[" + Nested("3-", 16, "oxiran-2-yl", "oxiran-2-yl") + "]oxirane");
-  // Beyond 1,000 atoms a substituent inside another is not named, while one
-  // on the parent is, whichever of the two was asked for first.
-  EXPECT_EQ(NameOf(Repeat("C1CC1", 340)), "1-cyclopropyl-2-(2-BLAHcyclopropyl)cyclopropane");
+  // Over a thousand atoms and hundreds of levels deep, every level is named
+  // as in the short string.
+  EXPECT_EQ(NameOf(Repeat("C1CC1", 340)),
+            "1-cyclopropyl-2-[" + Nested("2-", 335, "2-cyclopropylcyclopropyl", "cyclopropyl") +
+                "]cyclopropane");
 }
 
 TEST(ElementNameTest, DigitRoots) {

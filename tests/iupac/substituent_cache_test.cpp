@@ -7,6 +7,7 @@
 #include "iupac/group_support.h"
 #include "iupac/name_structure.h"
 #include "iupac/naming_presets.h"
+#include "iupac/ring_support.h"
 
 namespace ZQIUPAC {
 namespace {
@@ -136,6 +137,31 @@ TEST(SubstituentCacheTest, UnnamedGroupIsCachedOnceWithBlah) {
   const std::string second = Traced(1, part, 2, 3, out);
   EXPECT_EQ(second.find("Unknown Group"), std::string::npos) << second;
   EXPECT_EQ(part.context->substituentCache.size(), 1u);
+}
+
+TEST(SubstituentCacheTest, DeepSubstituentsAreNamedFromTheTopAndKeptOnlyWhole) {
+  // A polyether of 100 units on a methyl: some 200 levels. The ones past the
+  // live nesting wait for the top and are then found in the cache; no level
+  // named while one inside it waited is kept, so no record holds "BLAH".
+  PerceivedPart part = iupac_test::PrepareRingPart("C" + [] {
+    std::string units;
+    for (int i = 0; i < 100; ++i) units += "OCC";
+    return units;
+  }() + "O");
+  GroupName out;
+  CacheFunctionalGroup(*part.context, part.Atom(0), part.Atom(1), out);
+  const NamingContext& context = *part.context;
+  EXPECT_GT(context.substituentDeferrals, 0u);
+  EXPECT_LE(context.deepestSubstituent, kLiveSubstituentNesting);
+  EXPECT_TRUE(context.deferredSubstituents.empty());
+  EXPECT_EQ(context.substituentBase, 0u);
+  std::size_t ethoxy = 0;
+  for (std::size_t at = out.name.find("ethoxy"); at != std::string::npos;
+       at = out.name.find("ethoxy", at + 1))
+    ++ethoxy;
+  EXPECT_EQ(ethoxy, 100u) << out.name.substr(0, 200);
+  for (const GroupName& record : context.substituentCache)
+    EXPECT_EQ(record.name.find("BLAH"), std::string::npos) << record.name.substr(0, 200);
 }
 
 TEST(SubstituentCacheTest, OutputThatIsACacheRecordStaysValid) {

@@ -4,8 +4,6 @@
 
 #include <pthread.h>
 
-#include <chrono>
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -309,11 +307,11 @@ TEST(SubstituentNamesTest, WholeNamesOfRealCompoundsUseAlgorithmicGroups) {
   }
 }
 
-// Runs work on a thread whose stack holds 4 MiB.
-void RunOn4MiBStack(const std::function<void()>& work) {
+// Runs work on a thread whose stack holds 1 MiB.
+void RunOn1MiBStack(const std::function<void()>& work) {
   pthread_attr_t attr;
   ASSERT_EQ(pthread_attr_init(&attr), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attr, 4u << 20), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 1u << 20), 0);
   pthread_t thread;
   auto body = [](void* arg) -> void* {
     (*static_cast<const std::function<void()>*>(arg))();
@@ -332,49 +330,48 @@ ROVeza::ZQAtomBase* AddAtom(ROVeza::ZQMolBase& mol, unsigned z, unsigned h,
   return atom;
 }
 
-TEST(SubstituentNamesTest, DeepPolymersAreNamedWithinTheNestingLimit) {
-  // Every unit of a polyether or a peptide nests one substituent in the
-  // next; past the limits (depth, or size inside another substituent) the
-  // rest is "BLAH" instead of a stack overflow or hours of canonical keys.
-  ROVeza::ZQDefaultMol ether;
-  ROVeza::ZQAtomBase* atom = AddAtom(ether, 8, 1, nullptr);
-  for (unsigned i = 0; i < 5000; ++i) {
-    atom = AddAtom(ether, 6, 2, atom);
-    atom = AddAtom(ether, 6, 2, atom);
-    atom = AddAtom(ether, 8, i + 1 == 5000 ? 1 : 0, atom);
-  }
-  // Below the limits nothing changes: 190 units nest 380 levels deep within
-  // the same stack; 330 units pass the depth limit.
-  for (unsigned units : {190u, 330u}) {
-    ROVeza::ZQDefaultMol shorter;
-    atom = AddAtom(shorter, 8, 1, nullptr);
-    for (unsigned i = 0; i < units; ++i) {
-      atom = AddAtom(shorter, 6, 2, atom);
-      atom = AddAtom(shorter, 6, 2, atom);
-      atom = AddAtom(shorter, 8, i + 1 == units ? 1 : 0, atom);
-    }
-    std::string named;
-    RunOn4MiBStack([&] { named = NameStructure(shorter, &Preset("default")); });
-    EXPECT_EQ(named.find("BLAH") == std::string::npos, units == 190u) << named.substr(0, 200);
-    EXPECT_GT(named.size(), 190u * 8u);
-  }
+// n copies of text in a row.
+std::string Repeated(const std::string& text, unsigned n) {
+  std::string out;
+  for (unsigned i = 0; i < n; ++i) out += text;
+  return out;
+}
 
-  ROVeza::ZQDefaultMol peptide;
-  atom = AddAtom(peptide, 7, 2, nullptr);
-  for (unsigned i = 0; i < 3000; ++i) {
-    atom = AddAtom(peptide, 6, 2, atom);
-    ROVeza::ZQAtomBase* carbonyl = AddAtom(peptide, 6, 0, atom);
-    AddAtom(peptide, 8, 0, carbonyl, 2);
-    atom = AddAtom(peptide, i + 1 == 3000 ? 8 : 7, 1, carbonyl);
-  }
-  for (ROVeza::ZQDefaultMol* mol : {&ether, &peptide}) {
+TEST(SubstituentNamesTest, DeepPolymersAreNamedWholeOnASmallStack) {
+  // Every unit of a polyether or of polyglycine nests one substituent in
+  // the next: over a thousand levels, and over a thousand atoms inside the
+  // outermost substituent. Only a few dozen levels are named inside one
+  // another at a time, the deeper ones from the top first, so the names
+  // come whole on a 1 MiB stack (sanitizer build included), and each level
+  // the same as in a short polymer.
+  for (unsigned units : {5u, 600u}) {
+    ROVeza::ZQDefaultMol ether;
+    ROVeza::ZQAtomBase* atom = AddAtom(ether, 8, 1, nullptr);
+    for (unsigned i = 0; i < units; ++i) {
+      atom = AddAtom(ether, 6, 2, atom);
+      atom = AddAtom(ether, 6, 2, atom);
+      atom = AddAtom(ether, 8, i + 1 == units ? 1 : 0, atom);
+    }
     std::string name;
-    const auto start = std::chrono::steady_clock::now();
-    RunOn4MiBStack([&] { name = NameStructure(*mol, &Preset("default")); });
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%u atoms named in %.1f s\n", mol->AtomCount(), seconds);
-    EXPECT_NE(name.find("BLAH"), std::string::npos) << name.substr(0, 200);
+    RunOn1MiBStack([&] { name = NameStructure(ether, &Preset("default")); });
+    EXPECT_EQ(name, Repeated("2-[", units - 2) + "2-(2-hydroxyethoxy)ethoxy" +
+                        Repeated("]ethoxy", units - 3) + "]ethanol")
+        << name.substr(0, 200);
+  }
+  for (unsigned residues : {5u, 300u}) {
+    ROVeza::ZQDefaultMol glycine;
+    ROVeza::ZQAtomBase* atom = AddAtom(glycine, 7, 2, nullptr);
+    for (unsigned i = 0; i < residues; ++i) {
+      atom = AddAtom(glycine, 6, 2, atom);
+      ROVeza::ZQAtomBase* carbonyl = AddAtom(glycine, 6, 0, atom);
+      AddAtom(glycine, 8, 0, carbonyl, 2);
+      atom = AddAtom(glycine, i + 1 == residues ? 8 : 7, 1, carbonyl);
+    }
+    std::string name;
+    RunOn1MiBStack([&] { name = NameStructure(glycine, &Preset("default")); });
+    EXPECT_EQ(name, Repeated("2-[[", residues - 2) + "2-(glycylamino)acetyl" +
+                        Repeated("]amino]acetyl", residues - 3) + "]amino]acetic acid")
+        << name.substr(0, 200);
   }
 }
 

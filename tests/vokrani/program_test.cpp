@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -408,6 +409,41 @@ std::string V1Chain(const std::string& title, const std::vector<unsigned char>& 
     r.sets.push_back(words);
   }
   return binary_v1::Encode(r);
+}
+
+// The R and S descriptors of a name: a locant, then R or S, in "(...)"
+// between "(" or "," and "," or ")".
+size_t CountRSDescriptors(const std::string& name) {
+  size_t count = 0;
+  for (size_t i = 1; i + 1 < name.size(); ++i) {
+    if ((name[i] != 'R' && name[i] != 'S') || (name[i + 1] != ',' && name[i + 1] != ')')) continue;
+    size_t j = i;
+    while (j > 0 && std::isdigit(static_cast<unsigned char>(name[j - 1]))) --j;
+    if (j < i && j > 0 && (name[j - 1] == '(' || name[j - 1] == ',')) ++count;
+  }
+  return count;
+}
+
+TEST_F(Program, LongPeptideAndProteinAreNamedWhole) {
+  // A peptide of 240 residues nests its substituents some 480 levels deep,
+  // over 2,000 atoms in the outermost; the protein (4,334 atoms with its
+  // hydrogens, one chain of 263 residues) likewise. Every level is named and
+  // every centre keeps its descriptor: 21 in each 20 residues of the
+  // peptide; in the protein the alpha carbon of each of its 248 residues
+  // that are not glycine and the beta carbon of its 13 isoleucines and 12
+  // threonines.
+  const std::string data = VK_TEST_DATA_DIR;
+  const struct {
+    const char* file;
+    size_t descriptors;
+  } cases[] = {{"/peptide-240.smi", 252}, {"/other-formats/aurka_protein_2c6e.pdb", 273}};
+  for (const auto& c : cases) {
+    const std::vector<std::string> names = Names(data + c.file);
+    ASSERT_EQ(names.size(), 1u) << c.file;
+    EXPECT_EQ(names[0].find("BLAH"), std::string::npos) << c.file;
+    EXPECT_EQ(CountRSDescriptors(names[0]), c.descriptors) << c.file;
+  }
+  EXPECT_EQ(CountRSDescriptors("(2S,3R)-2-amino-3-[(1S)-1-hydroxyethyl]-S-methyl"), 3u);
 }
 
 TEST_F(Program, BinaryVersionOneNamesEveryConformer) {

@@ -92,9 +92,22 @@ class MonocycleFacts {
     return true;
   }
 
+  // The names of the substituents on the ring under numbering k, each with
+  // the plain locant of its position, sorted by locant and then
+  // alphanumerically. Each substituent is named once per ring, when the
+  // first comparison comes down to the names.
+  void NamesByLocant(NamingContext& context, const RingPath& path, int k,
+                     std::vector<const std::string*>& out) const;
+
  private:
   ROVeza::ZQWorkArray<RingAtomFacts, kStackFacts> atoms_;
   ROVeza::ZQWorkArray<unsigned, kStackFacts> orders_;
+  // The substituents' names, those of path atom i at
+  // [firstName_[i], firstName_[i + 1]) in the order of its bonds.
+  mutable bool named_ = false;
+  mutable std::vector<std::string> names_;
+  mutable std::vector<std::size_t> firstName_;
+  mutable std::vector<std::pair<LocantCode, const std::string*>> byLocant_;
 };
 
 // +1 when a's value is preferred, -1 when b's, 0 when equal, over the first
@@ -188,14 +201,9 @@ bool PreferredNumbering(NamingContext& context, const RingPath& path, const Mono
   unsigned total = 0;
   for (unsigned j = 0; j < n; ++j) total += A(j).substituents;
   if (total > 1) {
-    std::vector<LocantedName> xs, ys;
-    SubstituentNamesByLocant(context, path, a, xs);
-    SubstituentNamesByLocant(context, path, b, ys);
     std::vector<const std::string*> xn, yn;
-    xn.reserve(xs.size());
-    yn.reserve(ys.size());
-    for (const LocantedName& e : xs) xn.push_back(&e.name);
-    for (const LocantedName& e : ys) yn.push_back(&e.name);
+    facts.NamesByLocant(context, path, a, xn);
+    facts.NamesByLocant(context, path, b, yn);
     c = CompareNameLists(xn, yn);
     if (c != 0) return c < 0;
   }
@@ -234,6 +242,37 @@ std::string SubstituentName(NamingContext& context, ZQAtomBase* atom, ZQAtomBase
 bool Marked(const NamingContext& context, const ZQAtomBase* atom) {
   const unsigned idx = atom->GetIdx();
   return idx < context.atoms.size() && context.atoms[idx].mark != 0;
+}
+
+void MonocycleFacts::NamesByLocant(NamingContext& context, const RingPath& path, int k,
+                                   std::vector<const std::string*>& out) const {
+  const unsigned n = path.count;
+  if (!named_) {
+    firstName_.assign(n + 1, 0);
+    for (unsigned i = 0; i < n; ++i) {
+      ZQAtomBase* atom = path.atoms[i];
+      std::vector<ZQAtomBase*> others;
+      ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(atom);
+        if (OutsideZone(context, atom, other) && !Marked(context, other)) others.push_back(other);
+      });
+      for (ZQAtomBase* other : others) names_.push_back(SubstituentName(context, atom, other));
+      firstName_[i + 1] = names_.size();
+    }
+    named_ = true;
+  }
+  byLocant_.clear();
+  for (unsigned j = 0; j < n; ++j) {
+    const unsigned i = RingPathAtomIndex(n, k, j);
+    for (std::size_t e = firstName_[i]; e < firstName_[i + 1]; ++e)
+      byLocant_.emplace_back(PlainLocant(j + 1), &names_[e]);
+  }
+  std::stable_sort(byLocant_.begin(), byLocant_.end(), [](const auto& x, const auto& y) {
+    if (x.first != y.first) return LocantCodeLess(x.first, y.first);
+    return ComparePrefixNamesAlphanumerically(*x.second, *y.second) < 0;
+  });
+  out.clear();
+  for (const auto& entry : byLocant_) out.push_back(entry.second);
 }
 
 // Reads a template into a molecule whose atoms' isotope masses are labels;
@@ -378,23 +417,6 @@ void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool h
   path.uniform = IsUniformRing(path) ? 1 : 0;
   if (path.uniform != 0) return;
   for (unsigned j = 0; j < n; ++j) context.atoms[path.atoms[j]->GetIdx()].locant = PlainLocant(j + 1);
-}
-
-void SubstituentNamesByLocant(NamingContext& context, const RingPath& path, int k,
-                              std::vector<LocantedName>& out) {
-  out.clear();
-  const unsigned n = path.count;
-  for (unsigned j = 0; j < n; ++j) {
-    ZQAtomBase* atom = path.atoms[RingPathAtomIndex(n, k, j)];
-    std::vector<ZQAtomBase*> others;
-    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
-      ZQAtomBase* other = bond->OtherEnd(atom);
-      if (OutsideZone(context, atom, other) && !Marked(context, other)) others.push_back(other);
-    });
-    for (ZQAtomBase* other : others)
-      out.push_back({SubstituentName(context, atom, other), PlainLocant(j + 1)});
-  }
-  std::stable_sort(out.begin(), out.end(), LocantNameLess);
 }
 
 LocantCode TemplateLabelToLocant(unsigned label) {

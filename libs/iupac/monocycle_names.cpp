@@ -320,7 +320,8 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
     return true;
   }
 
-  const std::string key = RingKey(ring);
+  // Only a parent ring is looked up by its own key (and traced by it).
+  const std::string key = mode == kRingParentMode ? RingKey(ring) : std::string();
   if (mode == kRingParentMode &&
       LookupRingTableName(SimpleRingName, fragment, key.c_str(), style, false) != nullptr) {
     NumberMonocycle(path, context, true, false, kRingParentMode,

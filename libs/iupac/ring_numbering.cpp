@@ -1,9 +1,13 @@
 #include "iupac/ring_numbering.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -88,9 +92,22 @@ class MonocycleFacts {
     return true;
   }
 
+  // The names of the substituents on the ring under numbering k, each with
+  // the plain locant of its position, sorted by locant and then
+  // alphanumerically. Each substituent is named once per ring, when the
+  // first comparison comes down to the names.
+  void NamesByLocant(NamingContext& context, const RingPath& path, int k,
+                     std::vector<const std::string*>& out) const;
+
  private:
   ROVeza::ZQWorkArray<RingAtomFacts, kStackFacts> atoms_;
   ROVeza::ZQWorkArray<unsigned, kStackFacts> orders_;
+  // The substituents' names, those of path atom i at
+  // [firstName_[i], firstName_[i + 1]) in the order of its bonds.
+  mutable bool named_ = false;
+  mutable std::vector<std::string> names_;
+  mutable std::vector<std::size_t> firstName_;
+  mutable std::vector<std::pair<LocantCode, const std::string*>> byLocant_;
 };
 
 // +1 when a's value is preferred, -1 when b's, 0 when equal, over the first
@@ -184,14 +201,9 @@ bool PreferredNumbering(NamingContext& context, const RingPath& path, const Mono
   unsigned total = 0;
   for (unsigned j = 0; j < n; ++j) total += A(j).substituents;
   if (total > 1) {
-    std::vector<LocantedName> xs, ys;
-    SubstituentNamesByLocant(context, path, a, xs);
-    SubstituentNamesByLocant(context, path, b, ys);
     std::vector<const std::string*> xn, yn;
-    xn.reserve(xs.size());
-    yn.reserve(ys.size());
-    for (const LocantedName& e : xs) xn.push_back(&e.name);
-    for (const LocantedName& e : ys) yn.push_back(&e.name);
+    facts.NamesByLocant(context, path, a, xn);
+    facts.NamesByLocant(context, path, b, yn);
     c = CompareNameLists(xn, yn);
     if (c != 0) return c < 0;
   }
@@ -230,6 +242,37 @@ std::string SubstituentName(NamingContext& context, ZQAtomBase* atom, ZQAtomBase
 bool Marked(const NamingContext& context, const ZQAtomBase* atom) {
   const unsigned idx = atom->GetIdx();
   return idx < context.atoms.size() && context.atoms[idx].mark != 0;
+}
+
+void MonocycleFacts::NamesByLocant(NamingContext& context, const RingPath& path, int k,
+                                   std::vector<const std::string*>& out) const {
+  const unsigned n = path.count;
+  if (!named_) {
+    firstName_.assign(n + 1, 0);
+    for (unsigned i = 0; i < n; ++i) {
+      ZQAtomBase* atom = path.atoms[i];
+      std::vector<ZQAtomBase*> others;
+      ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(atom);
+        if (OutsideZone(context, atom, other) && !Marked(context, other)) others.push_back(other);
+      });
+      for (ZQAtomBase* other : others) names_.push_back(SubstituentName(context, atom, other));
+      firstName_[i + 1] = names_.size();
+    }
+    named_ = true;
+  }
+  byLocant_.clear();
+  for (unsigned j = 0; j < n; ++j) {
+    const unsigned i = RingPathAtomIndex(n, k, j);
+    for (std::size_t e = firstName_[i]; e < firstName_[i + 1]; ++e)
+      byLocant_.emplace_back(PlainLocant(j + 1), &names_[e]);
+  }
+  std::stable_sort(byLocant_.begin(), byLocant_.end(), [](const auto& x, const auto& y) {
+    if (x.first != y.first) return LocantCodeLess(x.first, y.first);
+    return ComparePrefixNamesAlphanumerically(*x.second, *y.second) < 0;
+  });
+  out.clear();
+  for (const auto& entry : byLocant_) out.push_back(entry.second);
 }
 
 // Reads a template into a molecule whose atoms' isotope masses are labels;
@@ -376,23 +419,6 @@ void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool h
   for (unsigned j = 0; j < n; ++j) context.atoms[path.atoms[j]->GetIdx()].locant = PlainLocant(j + 1);
 }
 
-void SubstituentNamesByLocant(NamingContext& context, const RingPath& path, int k,
-                              std::vector<LocantedName>& out) {
-  out.clear();
-  const unsigned n = path.count;
-  for (unsigned j = 0; j < n; ++j) {
-    ZQAtomBase* atom = path.atoms[RingPathAtomIndex(n, k, j)];
-    std::vector<ZQAtomBase*> others;
-    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
-      ZQAtomBase* other = bond->OtherEnd(atom);
-      if (OutsideZone(context, atom, other) && !Marked(context, other)) others.push_back(other);
-    });
-    for (ZQAtomBase* other : others)
-      out.push_back({SubstituentName(context, atom, other), PlainLocant(j + 1)});
-  }
-  std::stable_sort(out.begin(), out.end(), LocantNameLess);
-}
-
 LocantCode TemplateLabelToLocant(unsigned label) {
   return MakeLocant(kLocantKindPlain, label % 100, (label % 1000) / 100, label >= 1000 ? 1 : 0);
 }
@@ -414,6 +440,24 @@ struct TemplateStep {
   std::size_t end = 0;
 };
 
+// A template search's plan in the form the matcher below walks: its steps,
+// the query atoms' indexes and labels (isotope masses) in the query's atom
+// order, and the search's match limit. A plan that outlives its search owns
+// copies of the expressions its steps test; it then holds no atom, bond or
+// other object of the search, so it may be kept and shared by any thread.
+struct TemplatePlan {
+  std::vector<TemplateStep> steps;
+  std::vector<int> checks;
+  std::vector<unsigned> queryOrder;
+  std::vector<unsigned> labels;
+  unsigned queryLimit = 0;
+  unsigned limit = 0;
+  std::vector<std::unique_ptr<ROVeza::ZQExprBase>> owned;
+  // The query carries tests that only the search itself applies; such a
+  // plan has no steps.
+  bool deferred = false;
+};
+
 // Whether the search's query carries a test the early checks do not
 // reproduce (stereo, terminal atoms, cis/trans bonds); such a query, and a
 // search with pinned atoms or bonds, is matched by the search itself.
@@ -426,15 +470,24 @@ bool HasDeferredTests(const ROVeza::ZQQMolBase& query) {
   return false;
 }
 
-// The search's own enumeration, for queries with deferred tests.
+bool HasPins(const ROVeza::ZQSubSearch& search) {
+  for (const ROVeza::ZQSubSearchStep* s = search.SearchPlan(); s != nullptr; s = s->next)
+    if (s->pinnedAtom != nullptr || s->pinnedBond != nullptr) return true;
+  return false;
+}
+
+// The search's own enumeration, for queries with deferred tests; visit gets
+// the images in the query's atom order.
+template <class Visit>
 unsigned MatchBySearch(const ROVeza::ZQSubSearch& search, const ROVeza::ZQMolBase& ring,
-                       const std::vector<const ZQAtomBase*>& queryAtoms,
-                       const TemplateMatchVisitor& visit) {
+                       Visit&& visit) {
   std::unique_ptr<ZQSystem::ZQIterBase<ROVeza::ZQMatchBase>> matches(search.Match(ring, false));
   if (!matches) return 0;
   const ROVeza::ZQQMolBase& query = search.QueryMolecule();
+  std::vector<unsigned> queryOrder;
+  ROVeza::ZQForEachAtomOfMol(query, [&](ZQAtomBase* atom) { queryOrder.push_back(atom->GetIdx()); });
   std::vector<ZQAtomBase*> byIdx(query.AtomIdxLimit(), nullptr);
-  std::vector<ZQAtomBase*> images(queryAtoms.size(), nullptr);
+  std::vector<ZQAtomBase*> images(queryOrder.size(), nullptr);
   unsigned count = 0;
   bool visiting = true;
   for (; matches->IsValid(); ++*matches) {
@@ -442,84 +495,112 @@ unsigned MatchBySearch(const ROVeza::ZQSubSearch& search, const ROVeza::ZQMolBas
     if (!visiting) continue;
     ZQSystem::ZQIterHolder<ROVeza::ZQMatchPair<ZQAtomBase>> pair((**matches).AtomPairs());
     for (; !pair.AtEnd(); ++pair) byIdx[pair->first->GetIdx()] = pair->second;
-    for (std::size_t i = 0; i < queryAtoms.size(); ++i) images[i] = byIdx[queryAtoms[i]->GetIdx()];
-    visiting = visit(queryAtoms.data(), images.data(), static_cast<unsigned>(images.size()));
+    for (std::size_t i = 0; i < queryOrder.size(); ++i) images[i] = byIdx[queryOrder[i]];
+    visiting = visit(images.data(), static_cast<unsigned>(images.size()));
   }
   return count;
 }
 
-}  // namespace
-
-unsigned MatchNumberingTemplate(const ROVeza::ZQSubSearch& search, const ROVeza::ZQMolBase& ring,
-                                const TemplateMatchVisitor& visit) {
-  if (!search.IsValid() || ring.AtomCount() == 0) return 0;
+// The plan of a search without pins: its steps, each atom step with the
+// query atoms placed before it that are bonded to its atom. copy: the plan
+// owns copies of the expressions. A query with deferred tests gives a plan
+// marked deferred.
+void ResolveTemplatePlan(const ROVeza::ZQSubSearch& search, bool copy, TemplatePlan& plan) {
   const ROVeza::ZQQMolBase& query = search.QueryMolecule();
-  std::vector<const ZQAtomBase*> queryAtoms;
-  queryAtoms.reserve(query.AtomCount());
-  ROVeza::ZQForEachAtomOfMol(query, [&](ZQAtomBase* atom) { queryAtoms.push_back(atom); });
-  bool pinned = false;
-  for (const ROVeza::ZQSubSearchStep* s = search.SearchPlan(); s != nullptr; s = s->next)
-    pinned = pinned || s->pinnedAtom != nullptr || s->pinnedBond != nullptr;
-  if (pinned || HasDeferredTests(query)) return MatchBySearch(search, ring, queryAtoms, visit);
-
-  // The plan's steps, each atom step with the query atoms placed before it
-  // that are bonded to its atom.
-  const unsigned queryLimit = query.AtomIdxLimit();
-  std::vector<const ZQAtomBase*> queryByIdx(queryLimit, nullptr);
-  for (const ZQAtomBase* atom : queryAtoms) queryByIdx[atom->GetIdx()] = atom;
-  std::vector<unsigned char> placed(queryLimit, 0);
-  std::vector<int> checks;
-  std::vector<TemplateStep> steps;
+  plan.limit = search.MatchLimit();
+  plan.queryLimit = query.AtomIdxLimit();
+  std::vector<const ZQAtomBase*> queryByIdx(plan.queryLimit, nullptr);
+  ROVeza::ZQForEachAtomOfMol(query, [&](ZQAtomBase* atom) {
+    plan.queryOrder.push_back(atom->GetIdx());
+    plan.labels.push_back(atom->GetMass());
+    queryByIdx[atom->GetIdx()] = atom;
+  });
+  if (HasDeferredTests(query)) {
+    plan.deferred = true;
+    return;
+  }
+  auto own = [&](const ROVeza::ZQExprBase* expr) -> const ROVeza::ZQExprBase* {
+    if (!copy || expr == nullptr) return expr;
+    plan.owned.emplace_back(expr->CreateCopy());
+    return plan.owned.back().get();
+  };
+  std::vector<unsigned char> placed(plan.queryLimit, 0);
   for (const ROVeza::ZQSubSearchStep* s = search.SearchPlan(); s != nullptr; s = s->next) {
     TemplateStep step;
     step.kind = s->kind;
     step.atomA = s->atomA;
     step.atomB = s->atomB;
-    step.atomExpr = s->atomExpr;
-    step.atomTest = s->atomTest;
-    step.bondExpr = s->bondExpr;
-    step.bondTest = s->bondTest;
-    step.begin = checks.size();
+    step.atomExpr = own(s->atomExpr);
+    step.atomTest = copy ? ROVeza::ZQAsQueryExpr(step.atomExpr) : s->atomTest;
+    step.bondExpr = own(s->bondExpr);
+    step.bondTest = copy ? ROVeza::ZQAsQueryExpr(step.bondExpr) : s->bondTest;
+    step.begin = plan.checks.size();
     int added = -1;
     if (s->kind == ROVeza::SeedAtom) added = s->atomA;
     if (s->kind == ROVeza::Extension) added = s->atomB;
-    if (added >= 0 && static_cast<unsigned>(added) < queryLimit && queryByIdx[added] != nullptr) {
+    if (added >= 0 && static_cast<unsigned>(added) < plan.queryLimit &&
+        queryByIdx[added] != nullptr) {
       ROVeza::ZQForEachBondOfAtom(const_cast<ZQAtomBase*>(queryByIdx[added]), [&](ZQBondBase* bond) {
         const int other = static_cast<int>(bond->OtherEnd(queryByIdx[added])->GetIdx());
         if (placed[other] != 0 && !(s->kind == ROVeza::Extension && other == s->atomA))
-          checks.push_back(other);
+          plan.checks.push_back(other);
       });
       placed[added] = 1;
     }
-    step.end = checks.size();
-    steps.push_back(step);
+    step.end = plan.checks.size();
+    plan.steps.push_back(step);
   }
+}
+
+// Stack room of the matcher's work arrays: ring atoms, their bond ends,
+// query atoms and steps of the common ring systems.
+constexpr std::size_t kStackPlan = 2 * RingPath::kStackAtoms;
+
+// The matches of a plan (not deferred) on the ring molecule, as
+// MatchNumberingTemplate describes them; visit gets the images in the
+// query's atom order and returns whether to go on.
+template <class Visit>
+unsigned MatchTemplatePlan(const TemplatePlan& plan, const ROVeza::ZQMolBase& ring,
+                           Visit&& visit) {
+  const std::vector<TemplateStep>& steps = plan.steps;
+  const std::vector<int>& checks = plan.checks;
+  const std::size_t queryCount = plan.queryOrder.size();
 
   // The ring's atoms in the order the search seeds them, and each atom's
   // bonds in the order it extends through them.
-  std::vector<ZQAtomBase*> targetAtoms;
-  targetAtoms.reserve(ring.AtomCount());
-  ROVeza::ZQForEachAtomOfMol(ring, [&](ZQAtomBase* atom) { targetAtoms.push_back(atom); });
+  ROVeza::ZQWorkArray<ZQAtomBase*, kStackPlan> targetAtoms(ring.AtomCount(), nullptr);
+  {
+    std::size_t i = 0;
+    ROVeza::ZQForEachAtomOfMol(ring, [&](ZQAtomBase* atom) {
+      if (i < targetAtoms.size()) targetAtoms[i++] = atom;
+    });
+  }
   const unsigned targetLimit = ring.AtomIdxLimit();
   // firstBond[i] .. firstBond[i + 1] are the bonds of the atom of index i.
-  std::vector<std::size_t> firstBond(targetLimit + 1, 0);
-  for (ZQAtomBase* atom : targetAtoms)
+  ROVeza::ZQWorkArray<std::size_t, kStackPlan> firstBond(targetLimit + 1, 0);
+  for (std::size_t i = 0; i < targetAtoms.size(); ++i) {
+    ZQAtomBase* atom = targetAtoms[i];
     ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase*) { ++firstBond[atom->GetIdx() + 1]; });
+  }
   for (unsigned i = 0; i < targetLimit; ++i) firstBond[i + 1] += firstBond[i];
-  std::vector<std::pair<ZQAtomBase*, ZQBondBase*>> bonds(firstBond[targetLimit]);
+  ROVeza::ZQWorkArray<std::pair<ZQAtomBase*, ZQBondBase*>, 2 * kStackPlan> bonds(
+      firstBond[targetLimit], {nullptr, nullptr});
   {
-    std::vector<std::size_t> next(firstBond.begin(), firstBond.end() - 1);
-    for (ZQAtomBase* atom : targetAtoms)
+    ROVeza::ZQWorkArray<std::size_t, kStackPlan> next(targetLimit, 0);
+    std::copy(firstBond.data(), firstBond.data() + targetLimit, next.data());
+    for (std::size_t i = 0; i < targetAtoms.size(); ++i) {
+      ZQAtomBase* atom = targetAtoms[i];
       ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
         bonds[next[atom->GetIdx()]++] = {bond->OtherEnd(atom), bond};
       });
+    }
   }
 
-  std::vector<ZQAtomBase*> image(queryLimit, nullptr);
-  std::vector<unsigned char> used(targetLimit, 0);
-  std::vector<std::size_t> cursor(steps.size() + 1, 0);
-  std::vector<ZQAtomBase*> images(queryAtoms.size(), nullptr);
-  const unsigned limit = search.MatchLimit();
+  ROVeza::ZQWorkArray<ZQAtomBase*, kStackPlan> image(plan.queryLimit, nullptr);
+  ROVeza::ZQWorkArray<unsigned char, kStackPlan> used(targetLimit, 0);
+  ROVeza::ZQWorkArray<std::size_t, kStackPlan> cursor(steps.size() + 1, 0);
+  ROVeza::ZQWorkArray<ZQAtomBase*, kStackPlan> images(queryCount, nullptr);
+  const unsigned limit = plan.limit;
   unsigned count = 0;
   bool visiting = true;
 
@@ -592,9 +673,8 @@ unsigned MatchNumberingTemplate(const ROVeza::ZQSubSearch& search, const ROVeza:
     if (d == n) {
       ++count;
       if (visiting) {
-        for (std::size_t i = 0; i < queryAtoms.size(); ++i)
-          images[i] = image[queryAtoms[i]->GetIdx()];
-        visiting = visit(queryAtoms.data(), images.data(), static_cast<unsigned>(images.size()));
+        for (std::size_t i = 0; i < queryCount; ++i) images[i] = image[plan.queryOrder[i]];
+        visiting = visit(images.data(), static_cast<unsigned>(queryCount));
       }
     } else if (advance(d)) {
       cursor[++d] = 0;
@@ -611,23 +691,117 @@ unsigned MatchNumberingTemplate(const ROVeza::ZQSubSearch& search, const ROVeza:
   return count;
 }
 
-void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& ring,
-                            const char* templ, bool exact) {
+// A template's plan under given atom options, kept by template text and
+// options.
+struct CachedTemplatePlan {
+  std::string templ;
+  unsigned options = 0;
+  bool valid = false;  // the template reads and its search is valid
+  TemplatePlan plan;
+  CachedTemplatePlan* next = nullptr;
+};
+
+// The template plans made so far, in buckets by hash. A bucket is a list
+// that only grows at its head, by compare-and-swap, and an entry never
+// changes once it is on a list, so that lookups take no lock. Entries live
+// until the process ends.
+constexpr std::size_t kTemplatePlanBuckets = 1024;
+std::atomic<CachedTemplatePlan*> gTemplatePlans[kTemplatePlanBuckets];
+
+// The plan of the search the numbering builds for a template (a molecule
+// read from the template, its atom options, no bond options), made on the
+// first call for the template text and options by any thread and shared
+// from then on; null when the template does not read or gives no valid
+// search.
+const TemplatePlan* TemplatePlanOf(const char* templ, unsigned options) {
+  if (templ == nullptr) return nullptr;
+  const std::string_view text(templ);
+  const std::size_t hash = std::hash<std::string_view>{}(text) ^ (options * 0x9E3779B97F4A7C15ull);
+  std::atomic<CachedTemplatePlan*>& bucket = gTemplatePlans[hash % kTemplatePlanBuckets];
+  auto find = [&](CachedTemplatePlan* entry) -> const CachedTemplatePlan* {
+    for (; entry != nullptr; entry = entry->next)
+      if (entry->options == options && entry->templ == text) return entry;
+    return nullptr;
+  };
+  auto planOf = [](const CachedTemplatePlan* entry) { return entry->valid ? &entry->plan : nullptr; };
+  CachedTemplatePlan* head = bucket.load(std::memory_order_acquire);
+  if (const CachedTemplatePlan* entry = find(head)) return planOf(entry);
+
+  // The search is made, resolved into an owning plan and dropped on this
+  // thread, so that the plan keeps none of its pooled atoms and bonds.
+  auto made = std::make_unique<CachedTemplatePlan>();
+  made->templ.assign(text);
+  made->options = options;
+  {
+    ROVeza::ZQDefaultMol pattern;
+    if (ReadTemplate(pattern, templ)) {
+      ROVeza::ZQSubSearch search(pattern, options, 0);
+      if (search.IsValid()) {
+        ResolveTemplatePlan(search, true, made->plan);
+        made->valid = true;
+      }
+    }
+  }
+  made->next = head;
+  while (!bucket.compare_exchange_weak(made->next, made.get(), std::memory_order_acq_rel,
+                                       std::memory_order_acquire)) {
+    // Another thread may have entered the same template meanwhile.
+    if (const CachedTemplatePlan* entry = find(made->next)) return planOf(entry);
+  }
+  return planOf(made.release());
+}
+
+// The matches of the template under the atom options on the ring molecule:
+// visit gets each query atom's label and image in the query's atom order.
+template <class Visit>
+void MatchTemplate(const char* templ, unsigned options, const ROVeza::ZQMolBase& ring,
+                   Visit&& visit) {
+  const TemplatePlan* plan = TemplatePlanOf(templ, options);
+  if (plan == nullptr || ring.AtomCount() == 0) return;
+  auto withLabels = [&](ZQAtomBase* const* images, unsigned count) {
+    return visit(plan->labels.data(), images, count);
+  };
+  if (!plan->deferred) {
+    MatchTemplatePlan(*plan, ring, withLabels);
+    return;
+  }
   ROVeza::ZQDefaultMol pattern;
   if (!ReadTemplate(pattern, templ)) return;
+  ROVeza::ZQSubSearch search(pattern, options, 0);
+  if (search.IsValid()) MatchBySearch(search, ring, withLabels);
+}
+
+}  // namespace
+
+unsigned MatchNumberingTemplate(const ROVeza::ZQSubSearch& search, const ROVeza::ZQMolBase& ring,
+                                const TemplateMatchVisitor& visit) {
+  if (!search.IsValid() || ring.AtomCount() == 0) return 0;
+  std::vector<const ZQAtomBase*> queryAtoms;
+  ROVeza::ZQForEachAtomOfMol(search.QueryMolecule(),
+                             [&](ZQAtomBase* atom) { queryAtoms.push_back(atom); });
+  auto withQuery = [&](ZQAtomBase* const* images, unsigned count) {
+    return visit(queryAtoms.data(), images, count);
+  };
+  if (HasPins(search)) return MatchBySearch(search, ring, withQuery);
+  TemplatePlan plan;
+  ResolveTemplatePlan(search, false, plan);
+  if (plan.deferred) return MatchBySearch(search, ring, withQuery);
+  return MatchTemplatePlan(plan, ring, withQuery);
+}
+
+void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                            const char* templ, bool exact) {
   unsigned options = ROVeza::ZQAtomOptAtomicNumber | ROVeza::ZQAtomOptExplicitDegree;
   if (exact) options |= ROVeza::ZQAtomOptAromaticity;
-  ROVeza::ZQSubSearch search(pattern, options, 0);
-  if (!search.IsValid()) return;
 
   TemplateCandidate best;
   bool first = true;
-  MatchNumberingTemplate(search, ring, [&](const ZQAtomBase* const* query,
-                                           ZQAtomBase* const* targets, unsigned count) {
+  MatchTemplate(templ, options, ring, [&](const unsigned* labels, ZQAtomBase* const* targets,
+                                          unsigned count) {
     TemplateCandidate candidate;
     for (unsigned i = 0; i < count; ++i) {
       const ZQAtomBase* target = targets[i];
-      const LocantCode locant = TemplateLabelToLocant(query[i]->GetMass());
+      const LocantCode locant = TemplateLabelToLocant(labels[i]);
       candidate.locants.emplace_back(target->GetMapNumber(), locant);
       AddPlacement(context, target, locant, !exact, candidate);
     }
@@ -752,16 +926,12 @@ void ApplyNumberingTemplates(NamingContext& context, const ROVeza::ZQMolBase& ri
   bool bestPlaced = false;
   ROVeza::ZQWorkArray<const ZQAtomBase*, RingPath::kStackAtoms> byLabel(n + 1, nullptr);
   for (const NumberingRecord* record = first;
-       record->key != nullptr && std::string(record->key) == first->key; ++record) {
-    ROVeza::ZQDefaultMol pattern;
-    if (!ReadTemplate(pattern, record->templ)) continue;
-    ROVeza::ZQSubSearch search(pattern, ROVeza::ZQAtomOptExplicitDegree, 0);
-    if (!search.IsValid()) continue;
-    MatchNumberingTemplate(search, ring, [&](const ZQAtomBase* const* query,
-                                             ZQAtomBase* const* targets, unsigned count) {
+       record->key != nullptr && std::strcmp(record->key, first->key) == 0; ++record) {
+    MatchTemplate(record->templ, ROVeza::ZQAtomOptExplicitDegree, ring,
+                  [&](const unsigned* labels, ZQAtomBase* const* targets, unsigned count) {
       byLabel.Fill(nullptr);
       for (unsigned i = 0; i < count; ++i) {
-        const unsigned label = query[i]->GetMass();
+        const unsigned label = labels[i];
         if (label >= 1 && label <= n) byLabel[label] = targets[i];
       }
       FusionNumberingCandidate candidate;

@@ -49,12 +49,6 @@ void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool h
 bool CompareRingNumberings(NamingContext& context, const RingPath& path, int a, int b,
                            bool hetero, bool hydro, int mode, unsigned namedDoubleBond = 0);
 
-// The names of the substituents on the ring under numbering k (through the
-// substituent cache), each with the plain locant of its ring position,
-// sorted by locant and then alphanumerically.
-void SubstituentNamesByLocant(NamingContext& context, const RingPath& path, int k,
-                              std::vector<LocantedName>& out);
-
 // The plain-number LocantCode of a template label m: number m mod 100,
 // letter (m mod 1000) / 100, one prime from 1000 (104 is 4a, 1003 is 3');
 // label 0 is the unspecified locant.

@@ -87,30 +87,6 @@ std::string ReplacementPrefixStem(unsigned element, const StylePreset& style) {
 
 // ---- RingPath ----
 
-namespace {
-
-// x mod n in 0..n-1, also for negative x.
-unsigned Modulo(long long x, unsigned n) {
-  const long long nn = n;
-  return static_cast<unsigned>(((x % nn) + nn) % nn);
-}
-
-}  // namespace
-
-unsigned RingPathAtomIndex(unsigned n, int k, unsigned j) {
-  if (n == 0) return 0;
-  const long long jj = j;
-  if (k >= 0) return Modulo(jj + k, n);
-  return Modulo(Modulo(n - jj, n) + static_cast<long long>(n) + k, n);
-}
-
-unsigned RingPathBondIndex(unsigned n, int k, unsigned j) {
-  if (n == 0) return 0;
-  const long long jj = j;
-  if (k >= 0) return Modulo(jj + k, n);
-  return Modulo(static_cast<long long>(n) - jj - 1 + n + k, n);
-}
-
 void RotateRingPath(RingPath& path, int k) {
   const unsigned n = path.count;
   if (n == 0 || k == 0) return;

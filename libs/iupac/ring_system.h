@@ -72,8 +72,29 @@ struct RingPath {
 // runs forward, k < 0 starts at atom n + k and runs backward; the 2n
 // candidates are 0..n-1 and -1..-n. The index of the atom at position j and
 // of the bond at position j (joining positions j and j + 1) under k.
-unsigned RingPathAtomIndex(unsigned n, int k, unsigned j);
-unsigned RingPathBondIndex(unsigned n, int k, unsigned j);
+// Inline, as the numbering asks them for every position of every pair of
+// candidates it compares; a position and candidate in range (j < n,
+// -n <= k < n) take no division.
+inline unsigned RingPathAtomIndex(unsigned n, int k, unsigned j) {
+  const long long nn = n, kk = k, jj = j;
+  if (jj < nn && kk < nn && kk >= -nn) {
+    const long long i = kk >= 0 ? jj + kk : (jj == 0 ? 0 : nn - jj) + nn + kk;
+    return static_cast<unsigned>(i >= nn ? i - nn : i);
+  }
+  if (n == 0) return 0;
+  auto mod = [nn](long long x) { return ((x % nn) + nn) % nn; };
+  return static_cast<unsigned>(kk >= 0 ? mod(jj + kk) : mod(mod(nn - jj) + nn + kk));
+}
+inline unsigned RingPathBondIndex(unsigned n, int k, unsigned j) {
+  const long long nn = n, kk = k, jj = j;
+  if (jj < nn && kk < nn && kk >= -nn) {
+    const long long i = kk >= 0 ? jj + kk : nn - jj - 1 + nn + kk;
+    return static_cast<unsigned>(i >= nn ? i - nn : i);
+  }
+  if (n == 0) return 0;
+  auto mod = [nn](long long x) { return ((x % nn) + nn) % nn; };
+  return static_cast<unsigned>(kk >= 0 ? mod(jj + kk) : mod(nn - jj - 1 + nn + kk));
+}
 // Rewrites the path's atom and bond arrays in the order of numbering k.
 void RotateRingPath(RingPath& path, int k);
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chem/model/atom_base.h"
@@ -176,6 +177,29 @@ TEST(RingNumberingTest, NaphthaleneTemplate) {
     std::sort(fusion.begin(), fusion.end());
     EXPECT_EQ(fusion, (std::vector<std::string>{"4a", "8a"})) << c.smiles;
   }
+}
+
+// A template is read and prepared once and then serves every thread: the
+// plan made by a worker thread must stay usable after that thread has ended
+// and given back everything it allocated. The template text (naphthalene's,
+// with other ring-bond digits) is used by no other test, so the worker makes
+// its plan.
+TEST(RingNumberingTest, TemplatePlanOutlivesTheThreadThatMadeIt) {
+  const char* const naphthalene = "[7C]3[6C][5C][104C]4[4C][3C][2C][1C][108C]4[8C]3";
+  auto methylLocant = [&](const char* smiles) {
+    PerceivedPart part = PrepareRingPart(smiles);
+    ROVeza::ZQDefaultMol ring;
+    iupac_test::CopyRingZone(part, 1, ring);
+    ZQIUPAC::SaturateRingSkeleton(ring);
+    ZQIUPAC::NumberRingFromTemplate(*part.context, ring, naphthalene, false);
+    return LocantText(part, 1);
+  };
+  std::string fromWorker;
+  std::thread worker([&] { fromWorker = methylLocant("Cc1ccc2ccccc2c1"); });
+  worker.join();
+  EXPECT_EQ(fromWorker, "2");
+  EXPECT_EQ(methylLocant("Cc1ccc2ccccc2c1"), "2");
+  EXPECT_EQ(methylLocant("Cc1cccc2ccccc12"), "1");
 }
 
 TEST(RingNumberingTest, FerroceneTemplateLeavesTheMetalUnnumbered) {

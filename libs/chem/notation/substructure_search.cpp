@@ -44,13 +44,16 @@ unsigned ZQElementRarity(unsigned z) {
 
 namespace {
 
+// The expression of a query atom or bond, null for any other. The type is
+// asked through IsA, a virtual call, where a cast from the atom to the
+// expression side of a query atom would search the class hierarchy.
 const ZQExprBase* ExprOf(const ZQAtomBase* atom) {
-  const auto* q = dynamic_cast<const ZQQBase*>(atom);
-  return q != nullptr ? q->GetExpr() : nullptr;
+  if (!atom->IsA(ZQSystem::ZQTypeIdOf<ZQQAtomBase>())) return nullptr;
+  return static_cast<const ZQQAtomBase*>(atom)->GetExpr();
 }
 const ZQExprBase* ExprOf(const ZQBondBase* bond) {
-  const auto* q = dynamic_cast<const ZQQBase*>(bond);
-  return q != nullptr ? q->GetExpr() : nullptr;
+  if (!bond->IsA(ZQSystem::ZQTypeIdOf<ZQQBondBase>())) return nullptr;
+  return static_cast<const ZQQBondBase*>(bond)->GetExpr();
 }
 
 int OrderOf(const ZQSystem::ZQBase* item) {

@@ -220,55 +220,58 @@ int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d,
 int CIPDigraph::CompareBranches(CIPNodeId ownerP, CIPNodeId ownerQ, CIPNodeId p, CIPNodeId q,
                                 int d, int r, bool masses) const {
   const CIPDigraph& graph = *this;
-  auto& stack = compareStack_;
-  const std::size_t base = stack.size();
+  auto& queue = compareStack_;
+  const std::size_t base = queue.size();
 
-  // Compares the two lists (the children of ownerA and ownerB) at depth
-  // depth; when they are equal, their pairs are queued for the next depth.
-  // Lists not known as they are in the whole digraphs leave the result
-  // undecided.
-  auto enter = [&](CIPNodeId ownerA, CIPNodeId ownerB, CIPNodeId first, CIPNodeId second,
-                   int depth) {
-    if (r == depth || r == -depth) return;
-    if (!Known(ownerA) || !Known(ownerB)) {
-      undecided_ = true;
-      stack.resize(base);
-      return;
-    }
-    CIPNodeId a = first;
-    CIPNodeId b = second;
-    for (; a != kNoCIPNode && b != kNoCIPNode; a = graph.Node(a).next, b = graph.Node(b).next) {
-      const int c = CompareCIPNodes(graph, a, b, depth, masses);
-      if (c != 0) {
-        r = c;
-        return;
-      }
-    }
-    if (a != kNoCIPNode) {
-      r = -depth;
-      return;
-    }
-    if (b != kNoCIPNode) {
-      r = depth;
-      return;
-    }
-    stack.push_back({first, second, depth});
+  // The pairs of lists go through a queue, sphere by sphere and in order
+  // within a sphere: the first list pair that differs holds the first
+  // difference of the smallest depth, and nothing past it is looked at. The
+  // children of an unbuilt node are not known. Those of a node sorted
+  // without the whole of its branches are known as a sequence of atomic
+  // numbers (the sort puts higher atomic numbers first all the same) but
+  // not node by node: their masses and the lists below them, taken pairwise,
+  // may belong to other nodes in the whole digraph. Such a list (or one
+  // below it) that has to be compared leaves the result undecided.
+  auto unknownList = [&](CIPNodeId owner) {
+    if (owner == kNoCIPNode) return false;
+    const std::uint8_t open = graph.Node(owner).open;
+    return (open & kCIPUnbuilt) != 0 || (masses && open != 0);
   };
-
-  enter(ownerP, ownerQ, p, q, d);
-  while (stack.size() > base) {
-    CIPDigraph::CompareFrame& top = stack.back();
-    if (top.p == kNoCIPNode) {
-      stack.pop_back();
-      continue;
+  auto sortedOwner = [&](CIPNodeId owner) {
+    return owner == kNoCIPNode || (graph.Node(owner).open & kCIPUnsorted) == 0;
+  };
+  queue.push_back({ownerP, ownerQ, p, q, d, true});
+  for (std::size_t at = base; at < queue.size(); ++at) {
+    const CompareFrame frame = queue[at];
+    if (frame.depth == r || frame.depth == -r) break;  // a difference there is known
+    if (!frame.placed || unknownList(frame.ownerP) || unknownList(frame.ownerQ)) {
+      undecided_ = true;
+      break;
     }
-    const CIPNodeId a = top.p;
-    const CIPNodeId b = top.q;
-    const int depth = top.depth;
-    top.p = graph.Node(a).next;
-    top.q = graph.Node(b).next;
-    enter(a, b, graph.Node(a).child, graph.Node(b).child, depth + 1);
+    CIPNodeId a = frame.p;
+    CIPNodeId b = frame.q;
+    int c = 0;
+    for (; a != kNoCIPNode && b != kNoCIPNode; a = graph.Node(a).next, b = graph.Node(b).next) {
+      c = CompareCIPNodes(graph, a, b, frame.depth, masses);
+      if (c != 0) break;
+    }
+    if (c == 0 && a != kNoCIPNode) c = -frame.depth;
+    if (c == 0 && b != kNoCIPNode) c = frame.depth;
+    if (c != 0) {
+      r = c;
+      break;
+    }
+    const bool placed = sortedOwner(frame.ownerP) && sortedOwner(frame.ownerQ);
+    for (a = frame.p, b = frame.q; a != kNoCIPNode; a = graph.Node(a).next, b = graph.Node(b).next) {
+      const CIPNode& x = graph.Node(a);
+      const CIPNode& y = graph.Node(b);
+      // Two nodes known to have no children add nothing.
+      if (placed && x.child == kNoCIPNode && y.child == kNoCIPNode && x.open == 0 && y.open == 0)
+        continue;
+      queue.push_back({a, b, x.child, y.child, frame.depth + 1, placed});
+    }
   }
+  queue.resize(base);
   return r;
 }
 

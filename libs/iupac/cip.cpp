@@ -1,6 +1,7 @@
 #include "iupac/cip.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -21,9 +22,7 @@ using ROVeza::ZQMolBase;
 
 namespace {
 
-unsigned NodeAtomicNumber(const CIPNode& node) {
-  return node.atom != nullptr ? node.atom->GetAtomicNumber() : 1;
-}
+unsigned NodeAtomicNumber(const CIPNode& node) { return node.atomicNumber; }
 
 // Mass number, the most common isotope standing for 0; 1 for an implicit
 // hydrogen.
@@ -31,7 +30,7 @@ int NodeMass(const CIPNode& node) {
   if (node.atom == nullptr) return 1;
   const unsigned mass = node.atom->GetMass();
   if (mass != 0) return static_cast<int>(mass);
-  return ROVeza::ZQMostCommonIsotope(node.atom->GetAtomicNumber());
+  return ROVeza::ZQMostCommonIsotope(node.atomicNumber);
 }
 
 // Appends child to the children of parent, after tail (kNoCIPNode: first).
@@ -70,25 +69,68 @@ unsigned DuplicatesForOrder(unsigned order) {
   return 0;
 }
 
-// Builds the digraphs of every neighbour of centre except skip (reached
-// from centre, with only centre on the path) into roots, in bond order.
-// False when the budget refused a build.
-bool BuildNeighbourDigraphs(CIPDigraph& graph, const ZQMolBase& mol, const ZQAtomBase* centre,
-                            const ZQAtomBase* skip, std::vector<CIPNodeId>& roots,
-                            std::vector<const ZQAtomBase*>& atoms, std::uint32_t& counter) {
-  std::vector<std::uint8_t> mask(mol.AtomIdxLimit(), 0);
-  const unsigned centreIdx = centre->GetIdx();
-  if (centreIdx < mask.size()) mask[centreIdx] = 1;
+// The digraph and the work vectors of the neighbour rankings. One per
+// thread is kept (see RankWorkspaceLease), so that ranking atom after atom
+// allocates nothing once its storage has grown.
+struct RankWorkspace {
+  CIPDigraph graph;
+  std::vector<std::uint8_t> mask;  // the path, by atom index
   std::vector<const ZQAtomBase*> nbrs;
+  std::vector<CIPNodeId> roots;
+  std::vector<const ZQAtomBase*> atoms;  // the neighbour of each root
+  std::vector<std::size_t> order;
+  bool busy = false;
+};
+
+// Digraphs of more nodes than this are not kept for the next ranking.
+constexpr std::size_t kKeptCIPNodes = std::size_t{1} << 16;
+
+// The thread's workspace while no other ranking of the thread holds it,
+// otherwise one of its own.
+class RankWorkspaceLease {
+ public:
+  RankWorkspaceLease() {
+    static thread_local RankWorkspace shared;
+    if (shared.busy) {
+      own_ = std::make_unique<RankWorkspace>();
+      ws_ = own_.get();
+    } else {
+      ws_ = &shared;
+    }
+    ws_->busy = true;
+  }
+  ~RankWorkspaceLease() {
+    if (ws_->graph.Capacity() > kKeptCIPNodes) ws_->graph = CIPDigraph();
+    ws_->busy = false;
+  }
+  RankWorkspaceLease(const RankWorkspaceLease&) = delete;
+  RankWorkspaceLease& operator=(const RankWorkspaceLease&) = delete;
+  RankWorkspace& operator*() const { return *ws_; }
+
+ private:
+  std::unique_ptr<RankWorkspace> own_;
+  RankWorkspace* ws_ = nullptr;
+};
+
+// Builds the digraphs of every neighbour of centre except skip (reached
+// from centre, with only centre on the path) into ws.roots, and the
+// neighbours into ws.atoms, in bond order. False when the budget refused a
+// build.
+bool BuildNeighbourDigraphs(RankWorkspace& ws, const ZQMolBase& mol, const ZQAtomBase* centre,
+                            const ZQAtomBase* skip, std::uint32_t& counter) {
+  ws.mask.assign(mol.AtomIdxLimit(), 0);
+  const unsigned centreIdx = centre->GetIdx();
+  if (centreIdx < ws.mask.size()) ws.mask[centreIdx] = 1;
+  ws.nbrs.clear();
   ROVeza::ZQForEachBondOfAtom(centre, [&](ZQBondBase* bond) {
     const ZQAtomBase* nbr = bond->OtherEnd(centre);
-    if (nbr != nullptr && nbr != skip) nbrs.push_back(nbr);
+    if (nbr != nullptr && nbr != skip) ws.nbrs.push_back(nbr);
   });
-  for (const ZQAtomBase* nbr : nbrs) {
-    const CIPNodeId root = BuildCIPDigraph(graph, nbr, mask.data(), centre, counter);
-    if (root == kNoCIPNode || graph.Truncated()) return false;
-    roots.push_back(root);
-    atoms.push_back(nbr);
+  for (const ZQAtomBase* nbr : ws.nbrs) {
+    const CIPNodeId root = BuildCIPDigraph(ws.graph, nbr, ws.mask.data(), centre, counter);
+    if (root == kNoCIPNode || ws.graph.Truncated()) return false;
+    ws.roots.push_back(root);
+    ws.atoms.push_back(nbr);
   }
   return true;
 }
@@ -106,8 +148,12 @@ CIPNodeId CIPDigraph::NewNode(const ZQAtomBase* atom, std::uint32_t& counter) {
     id = static_cast<CIPNodeId>(nodes_.size());
     nodes_.emplace_back();
   }
-  nodes_[id].atom = atom;
-  if (atom != nullptr && atom->GetMass() != 0) isotopes_ = true;
+  CIPNode& node = nodes_[id];
+  node.atom = atom;
+  if (atom != nullptr) {
+    node.atomicNumber = atom->GetAtomicNumber();
+    if (atom->GetMass() != 0) isotopes_ = true;
+  }
   return id;
 }
 
@@ -339,27 +385,25 @@ std::uint32_t DeeperLimit(std::uint32_t depth) {
   return depth >= (1u << 30) ? kCIPNoDepthLimit : 2 * depth;
 }
 
-// Builds the digraphs of the neighbours of centre except skip into roots
-// and atoms (as BuildNeighbourDigraphs) to kCIPFirstDepth, and calls rank on
-// them; while rank compared beyond what was built, builds them again twice
-// as deep. The budget bounds one attempt: the counter starts each from its
-// value on entry, and the digraphs of an attempt that looked too shallow
-// are dropped. False when the budget refused a build.
+// Builds the digraphs of the neighbours of centre except skip into ws (as
+// BuildNeighbourDigraphs) to kCIPFirstDepth, and calls rank on them; while
+// rank compared beyond what was built, builds them again twice as deep. The
+// budget bounds one attempt: the counter starts each from its value on
+// entry, and the digraphs of an attempt that looked too shallow are
+// dropped. False when the budget refused a build.
 template <typename Rank>
-bool RankAsDeepAsNeeded(CIPDigraph& graph, const ZQMolBase& mol, const ZQAtomBase* centre,
-                        const ZQAtomBase* skip, std::vector<CIPNodeId>& roots,
-                        std::vector<const ZQAtomBase*>& atoms, std::uint32_t& counter,
-                        const Rank& rank) {
+bool RankAsDeepAsNeeded(RankWorkspace& ws, const ZQMolBase& mol, const ZQAtomBase* centre,
+                        const ZQAtomBase* skip, std::uint32_t& counter, const Rank& rank) {
   const std::uint32_t start = counter;
   for (std::uint32_t depth = kCIPFirstDepth;; depth = DeeperLimit(depth)) {
     counter = start;
-    graph.Reset();
-    graph.SetDepthLimit(depth);
-    roots.clear();
-    atoms.clear();
-    if (!BuildNeighbourDigraphs(graph, mol, centre, skip, roots, atoms, counter)) return false;
+    ws.graph.Reset();
+    ws.graph.SetDepthLimit(depth);
+    ws.roots.clear();
+    ws.atoms.clear();
+    if (!BuildNeighbourDigraphs(ws, mol, centre, skip, counter)) return false;
     rank();
-    if (!graph.Undecided()) return true;
+    if (!ws.graph.Undecided()) return true;
   }
 }
 
@@ -375,10 +419,11 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
   const unsigned degree = atom->GetDegree();
   if (degree != 3 && degree != 4) return RankOutcome::kFailed;
 
-  CIPDigraph graph;
-  std::vector<CIPNodeId> roots;
-  std::vector<const ZQAtomBase*> atoms;
-  std::vector<std::size_t> order;
+  const RankWorkspaceLease lease;
+  RankWorkspace& ws = *lease;
+  const CIPDigraph& graph = ws.graph;
+  const std::vector<CIPNodeId>& roots = ws.roots;
+  std::vector<std::size_t>& order = ws.order;
   unsigned ties = 0;
   const auto rank = [&] {
     // Insertion sort, highest priority first, as for sibling lists.
@@ -395,7 +440,7 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
         ++ties;
       }
   };
-  if (!RankAsDeepAsNeeded(graph, mol, atom, nullptr, roots, atoms, counter, rank)) {
+  if (!RankAsDeepAsNeeded(ws, mol, atom, nullptr, counter, rank)) {
     const char* title = mol.GetTitle();
     ZQSystem::ZQGlobalErrorHandler.Warning("Problem getting CIP stereo for atom %d of %s",
                                            static_cast<int>(atom->GetIdx()),
@@ -403,7 +448,7 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
     return RankOutcome::kFailed;
   }
   out.clear();
-  for (std::size_t i : order) out.push_back(const_cast<ZQAtomBase*>(atoms[i]));
+  for (std::size_t i : order) out.push_back(const_cast<ZQAtomBase*>(ws.atoms[i]));
   if (ties == 0) return RankOutcome::kRanked;
   if (ties > 1) tiedAt = kNoPair;
   return RankOutcome::kTied;
@@ -707,10 +752,11 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
   if (bond == nullptr) return false;
   const ZQAtomBase* ends[2] = {bond->GetBeginAtom(), bond->GetEndAtom()};
   ZQAtomBase* best[2] = {nullptr, nullptr};
-  CIPDigraph graph;
+  const RankWorkspaceLease lease;
+  RankWorkspace& ws = *lease;
+  const CIPDigraph& graph = ws.graph;
+  const std::vector<CIPNodeId>& roots = ws.roots;
   for (int side = 0; side < 2; ++side) {
-    std::vector<CIPNodeId> roots;
-    std::vector<const ZQAtomBase*> atoms;
     std::size_t top = 0;
     bool tied = false;
     const auto rank = [&] {
@@ -726,11 +772,9 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
         }
       }
     };
-    if (!RankAsDeepAsNeeded(graph, mol, ends[side], ends[1 - side], roots, atoms, counter, rank))
-      return false;
+    if (!RankAsDeepAsNeeded(ws, mol, ends[side], ends[1 - side], counter, rank)) return false;
     if (roots.empty() || tied) return false;
-    best[side] = const_cast<ZQAtomBase*>(atoms[top]);
-    for (CIPNodeId root : roots) FreeCIPDigraph(graph, root);
+    best[side] = const_cast<ZQAtomBase*>(ws.atoms[top]);
   }
   out.assign({best[0], best[1]});
   return true;

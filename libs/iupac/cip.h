@@ -46,11 +46,13 @@ inline constexpr std::uint32_t kCIPBudgetLimit = 300000001;
 
 // A node: its atom (null for an implicit hydrogen), its next sibling and its
 // first child. Sibling lists are kept highest priority first. In a digraph
-// built to a depth, open says what is not known of the node's branches.
+// built to a depth, open says what is not known of the node's branches. The
+// atom's atomic number is kept in the node, where the comparisons read it.
 struct CIPNode {
   const ROVeza::ZQAtomBase* atom = nullptr;
   CIPNodeId next = kNoCIPNode;
   CIPNodeId child = kNoCIPNode;
+  std::uint32_t atomicNumber = 1;
   std::uint8_t open = 0;  // kCIPUnbuilt, kCIPUnsorted or 0
 };
 

@@ -1,6 +1,7 @@
 #include "iupac/cip.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -21,9 +22,7 @@ using ROVeza::ZQMolBase;
 
 namespace {
 
-unsigned NodeAtomicNumber(const CIPNode& node) {
-  return node.atom != nullptr ? node.atom->GetAtomicNumber() : 1;
-}
+unsigned NodeAtomicNumber(const CIPNode& node) { return node.atomicNumber; }
 
 // Mass number, the most common isotope standing for 0; 1 for an implicit
 // hydrogen.
@@ -31,7 +30,7 @@ int NodeMass(const CIPNode& node) {
   if (node.atom == nullptr) return 1;
   const unsigned mass = node.atom->GetMass();
   if (mass != 0) return static_cast<int>(mass);
-  return ROVeza::ZQMostCommonIsotope(node.atom->GetAtomicNumber());
+  return ROVeza::ZQMostCommonIsotope(node.atomicNumber);
 }
 
 // Appends child to the children of parent, after tail (kNoCIPNode: first).
@@ -70,25 +69,68 @@ unsigned DuplicatesForOrder(unsigned order) {
   return 0;
 }
 
-// Builds the digraphs of every neighbour of centre except skip (reached
-// from centre, with only centre on the path) into roots, in bond order.
-// False when the budget refused a build.
-bool BuildNeighbourDigraphs(CIPDigraph& graph, const ZQMolBase& mol, const ZQAtomBase* centre,
-                            const ZQAtomBase* skip, std::vector<CIPNodeId>& roots,
-                            std::vector<const ZQAtomBase*>& atoms, std::uint32_t& counter) {
-  std::vector<std::uint8_t> mask(mol.AtomIdxLimit(), 0);
-  const unsigned centreIdx = centre->GetIdx();
-  if (centreIdx < mask.size()) mask[centreIdx] = 1;
+// The digraph and the work vectors of the neighbour rankings. One per
+// thread is kept (see RankWorkspaceLease), so that ranking atom after atom
+// allocates nothing once its storage has grown.
+struct RankWorkspace {
+  CIPDigraph graph;
+  std::vector<std::uint8_t> mask;  // the path, by atom index
   std::vector<const ZQAtomBase*> nbrs;
+  std::vector<CIPNodeId> roots;
+  std::vector<const ZQAtomBase*> atoms;  // the neighbour of each root
+  std::vector<std::size_t> order;
+  bool busy = false;
+};
+
+// Digraphs of more nodes than this are not kept for the next ranking.
+constexpr std::size_t kKeptCIPNodes = std::size_t{1} << 16;
+
+// The thread's workspace while no other ranking of the thread holds it,
+// otherwise one of its own.
+class RankWorkspaceLease {
+ public:
+  RankWorkspaceLease() {
+    static thread_local RankWorkspace shared;
+    if (shared.busy) {
+      own_ = std::make_unique<RankWorkspace>();
+      ws_ = own_.get();
+    } else {
+      ws_ = &shared;
+    }
+    ws_->busy = true;
+  }
+  ~RankWorkspaceLease() {
+    if (ws_->graph.Capacity() > kKeptCIPNodes) ws_->graph = CIPDigraph();
+    ws_->busy = false;
+  }
+  RankWorkspaceLease(const RankWorkspaceLease&) = delete;
+  RankWorkspaceLease& operator=(const RankWorkspaceLease&) = delete;
+  RankWorkspace& operator*() const { return *ws_; }
+
+ private:
+  std::unique_ptr<RankWorkspace> own_;
+  RankWorkspace* ws_ = nullptr;
+};
+
+// Builds the digraphs of every neighbour of centre except skip (reached
+// from centre, with only centre on the path) into ws.roots, and the
+// neighbours into ws.atoms, in bond order. False when the budget refused a
+// build.
+bool BuildNeighbourDigraphs(RankWorkspace& ws, const ZQMolBase& mol, const ZQAtomBase* centre,
+                            const ZQAtomBase* skip, std::uint32_t& counter) {
+  ws.mask.assign(mol.AtomIdxLimit(), 0);
+  const unsigned centreIdx = centre->GetIdx();
+  if (centreIdx < ws.mask.size()) ws.mask[centreIdx] = 1;
+  ws.nbrs.clear();
   ROVeza::ZQForEachBondOfAtom(centre, [&](ZQBondBase* bond) {
     const ZQAtomBase* nbr = bond->OtherEnd(centre);
-    if (nbr != nullptr && nbr != skip) nbrs.push_back(nbr);
+    if (nbr != nullptr && nbr != skip) ws.nbrs.push_back(nbr);
   });
-  for (const ZQAtomBase* nbr : nbrs) {
-    const CIPNodeId root = BuildCIPDigraph(graph, nbr, mask.data(), centre, counter);
-    if (root == kNoCIPNode || graph.Truncated()) return false;
-    roots.push_back(root);
-    atoms.push_back(nbr);
+  for (const ZQAtomBase* nbr : ws.nbrs) {
+    const CIPNodeId root = BuildCIPDigraph(ws.graph, nbr, ws.mask.data(), centre, counter);
+    if (root == kNoCIPNode || ws.graph.Truncated()) return false;
+    ws.roots.push_back(root);
+    ws.atoms.push_back(nbr);
   }
   return true;
 }
@@ -106,8 +148,12 @@ CIPNodeId CIPDigraph::NewNode(const ZQAtomBase* atom, std::uint32_t& counter) {
     id = static_cast<CIPNodeId>(nodes_.size());
     nodes_.emplace_back();
   }
-  nodes_[id].atom = atom;
-  if (atom != nullptr && atom->GetMass() != 0) isotopes_ = true;
+  CIPNode& node = nodes_[id];
+  node.atom = atom;
+  if (atom != nullptr) {
+    node.atomicNumber = atom->GetAtomicNumber();
+    if (atom->GetMass() != 0) isotopes_ = true;
+  }
   return id;
 }
 
@@ -220,55 +266,58 @@ int CompareCIPBranches(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int d,
 int CIPDigraph::CompareBranches(CIPNodeId ownerP, CIPNodeId ownerQ, CIPNodeId p, CIPNodeId q,
                                 int d, int r, bool masses) const {
   const CIPDigraph& graph = *this;
-  auto& stack = compareStack_;
-  const std::size_t base = stack.size();
+  auto& queue = compareStack_;
+  const std::size_t base = queue.size();
 
-  // Compares the two lists (the children of ownerA and ownerB) at depth
-  // depth; when they are equal, their pairs are queued for the next depth.
-  // Lists not known as they are in the whole digraphs leave the result
-  // undecided.
-  auto enter = [&](CIPNodeId ownerA, CIPNodeId ownerB, CIPNodeId first, CIPNodeId second,
-                   int depth) {
-    if (r == depth || r == -depth) return;
-    if (!Known(ownerA) || !Known(ownerB)) {
-      undecided_ = true;
-      stack.resize(base);
-      return;
-    }
-    CIPNodeId a = first;
-    CIPNodeId b = second;
-    for (; a != kNoCIPNode && b != kNoCIPNode; a = graph.Node(a).next, b = graph.Node(b).next) {
-      const int c = CompareCIPNodes(graph, a, b, depth, masses);
-      if (c != 0) {
-        r = c;
-        return;
-      }
-    }
-    if (a != kNoCIPNode) {
-      r = -depth;
-      return;
-    }
-    if (b != kNoCIPNode) {
-      r = depth;
-      return;
-    }
-    stack.push_back({first, second, depth});
+  // The pairs of lists go through a queue, sphere by sphere and in order
+  // within a sphere: the first list pair that differs holds the first
+  // difference of the smallest depth, and nothing past it is looked at. The
+  // children of an unbuilt node are not known. Those of a node sorted
+  // without the whole of its branches are known as a sequence of atomic
+  // numbers (the sort puts higher atomic numbers first all the same) but
+  // not node by node: their masses and the lists below them, taken pairwise,
+  // may belong to other nodes in the whole digraph. Such a list (or one
+  // below it) that has to be compared leaves the result undecided.
+  auto unknownList = [&](CIPNodeId owner) {
+    if (owner == kNoCIPNode) return false;
+    const std::uint8_t open = graph.Node(owner).open;
+    return (open & kCIPUnbuilt) != 0 || (masses && open != 0);
   };
-
-  enter(ownerP, ownerQ, p, q, d);
-  while (stack.size() > base) {
-    CIPDigraph::CompareFrame& top = stack.back();
-    if (top.p == kNoCIPNode) {
-      stack.pop_back();
-      continue;
+  auto sortedOwner = [&](CIPNodeId owner) {
+    return owner == kNoCIPNode || (graph.Node(owner).open & kCIPUnsorted) == 0;
+  };
+  queue.push_back({ownerP, ownerQ, p, q, d, true});
+  for (std::size_t at = base; at < queue.size(); ++at) {
+    const CompareFrame frame = queue[at];
+    if (frame.depth == r || frame.depth == -r) break;  // a difference there is known
+    if (!frame.placed || unknownList(frame.ownerP) || unknownList(frame.ownerQ)) {
+      undecided_ = true;
+      break;
     }
-    const CIPNodeId a = top.p;
-    const CIPNodeId b = top.q;
-    const int depth = top.depth;
-    top.p = graph.Node(a).next;
-    top.q = graph.Node(b).next;
-    enter(a, b, graph.Node(a).child, graph.Node(b).child, depth + 1);
+    CIPNodeId a = frame.p;
+    CIPNodeId b = frame.q;
+    int c = 0;
+    for (; a != kNoCIPNode && b != kNoCIPNode; a = graph.Node(a).next, b = graph.Node(b).next) {
+      c = CompareCIPNodes(graph, a, b, frame.depth, masses);
+      if (c != 0) break;
+    }
+    if (c == 0 && a != kNoCIPNode) c = -frame.depth;
+    if (c == 0 && b != kNoCIPNode) c = frame.depth;
+    if (c != 0) {
+      r = c;
+      break;
+    }
+    const bool placed = sortedOwner(frame.ownerP) && sortedOwner(frame.ownerQ);
+    for (a = frame.p, b = frame.q; a != kNoCIPNode; a = graph.Node(a).next, b = graph.Node(b).next) {
+      const CIPNode& x = graph.Node(a);
+      const CIPNode& y = graph.Node(b);
+      // Two nodes known to have no children add nothing.
+      if (placed && x.child == kNoCIPNode && y.child == kNoCIPNode && x.open == 0 && y.open == 0)
+        continue;
+      queue.push_back({a, b, x.child, y.child, frame.depth + 1, placed});
+    }
   }
+  queue.resize(base);
   return r;
 }
 
@@ -335,27 +384,25 @@ std::uint32_t DeeperLimit(std::uint32_t depth) {
   return depth >= (1u << 30) ? kCIPNoDepthLimit : 2 * depth;
 }
 
-// Builds the digraphs of the neighbours of centre except skip into roots
-// and atoms (as BuildNeighbourDigraphs) to kCIPFirstDepth, and calls rank on
-// them; while rank compared beyond what was built, builds them again twice
-// as deep. The budget bounds one attempt: the counter starts each from its
-// value on entry, and the digraphs of an attempt that looked too shallow
-// are dropped. False when the budget refused a build.
+// Builds the digraphs of the neighbours of centre except skip into ws (as
+// BuildNeighbourDigraphs) to kCIPFirstDepth, and calls rank on them; while
+// rank compared beyond what was built, builds them again twice as deep. The
+// budget bounds one attempt: the counter starts each from its value on
+// entry, and the digraphs of an attempt that looked too shallow are
+// dropped. False when the budget refused a build.
 template <typename Rank>
-bool RankAsDeepAsNeeded(CIPDigraph& graph, const ZQMolBase& mol, const ZQAtomBase* centre,
-                        const ZQAtomBase* skip, std::vector<CIPNodeId>& roots,
-                        std::vector<const ZQAtomBase*>& atoms, std::uint32_t& counter,
-                        const Rank& rank) {
+bool RankAsDeepAsNeeded(RankWorkspace& ws, const ZQMolBase& mol, const ZQAtomBase* centre,
+                        const ZQAtomBase* skip, std::uint32_t& counter, const Rank& rank) {
   const std::uint32_t start = counter;
   for (std::uint32_t depth = kCIPFirstDepth;; depth = DeeperLimit(depth)) {
     counter = start;
-    graph.Reset();
-    graph.SetDepthLimit(depth);
-    roots.clear();
-    atoms.clear();
-    if (!BuildNeighbourDigraphs(graph, mol, centre, skip, roots, atoms, counter)) return false;
+    ws.graph.Reset();
+    ws.graph.SetDepthLimit(depth);
+    ws.roots.clear();
+    ws.atoms.clear();
+    if (!BuildNeighbourDigraphs(ws, mol, centre, skip, counter)) return false;
     rank();
-    if (!graph.Undecided()) return true;
+    if (!ws.graph.Undecided()) return true;
   }
 }
 
@@ -369,10 +416,11 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
   const unsigned degree = atom->GetDegree();
   if (degree != 3 && degree != 4) return RankOutcome::kFailed;
 
-  CIPDigraph graph;
-  std::vector<CIPNodeId> roots;
-  std::vector<const ZQAtomBase*> atoms;
-  std::vector<std::size_t> order;
+  const RankWorkspaceLease lease;
+  RankWorkspace& ws = *lease;
+  const CIPDigraph& graph = ws.graph;
+  const std::vector<CIPNodeId>& roots = ws.roots;
+  std::vector<std::size_t>& order = ws.order;
   bool tied = false;
   const auto rank = [&] {
     // Insertion sort, highest priority first, as for sibling lists.
@@ -386,7 +434,7 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
     for (std::size_t k = 1; k < order.size(); ++k)
       if (CompareCIPTrees(graph, roots[order[k - 1]], roots[order[k]]) == 0) tied = true;
   };
-  if (!RankAsDeepAsNeeded(graph, mol, atom, nullptr, roots, atoms, counter, rank)) {
+  if (!RankAsDeepAsNeeded(ws, mol, atom, nullptr, counter, rank)) {
     const char* title = mol.GetTitle();
     ZQSystem::ZQGlobalErrorHandler.Warning("Problem getting CIP stereo for atom %d of %s",
                                            static_cast<int>(atom->GetIdx()),
@@ -394,7 +442,7 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
     return RankOutcome::kFailed;
   }
   out.clear();
-  for (std::size_t i : order) out.push_back(const_cast<ZQAtomBase*>(atoms[i]));
+  for (std::size_t i : order) out.push_back(const_cast<ZQAtomBase*>(ws.atoms[i]));
   return tied ? RankOutcome::kTied : RankOutcome::kRanked;
 }
 
@@ -743,10 +791,11 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
   if (bond == nullptr) return false;
   const ZQAtomBase* ends[2] = {bond->GetBeginAtom(), bond->GetEndAtom()};
   ZQAtomBase* best[2] = {nullptr, nullptr};
-  CIPDigraph graph;
+  const RankWorkspaceLease lease;
+  RankWorkspace& ws = *lease;
+  const CIPDigraph& graph = ws.graph;
+  const std::vector<CIPNodeId>& roots = ws.roots;
   for (int side = 0; side < 2; ++side) {
-    std::vector<CIPNodeId> roots;
-    std::vector<const ZQAtomBase*> atoms;
     std::size_t top = 0;
     bool tied = false;
     const auto rank = [&] {
@@ -762,11 +811,9 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
         }
       }
     };
-    if (!RankAsDeepAsNeeded(graph, mol, ends[side], ends[1 - side], roots, atoms, counter, rank))
-      return false;
+    if (!RankAsDeepAsNeeded(ws, mol, ends[side], ends[1 - side], counter, rank)) return false;
     if (roots.empty() || tied) return false;
-    best[side] = const_cast<ZQAtomBase*>(atoms[top]);
-    for (CIPNodeId root : roots) FreeCIPDigraph(graph, root);
+    best[side] = const_cast<ZQAtomBase*>(ws.atoms[top]);
   }
   out.assign({best[0], best[1]});
   return true;

@@ -46,24 +46,28 @@ inline constexpr std::uint32_t kCIPBudgetLimit = 300000001;
 
 // A node: its atom (null for an implicit hydrogen), its next sibling and its
 // first child. Sibling lists are kept highest priority first. In a digraph
-// built to a depth, open says what is not known of the node's branches.
+// built to a depth, open says what is not known of the node's branches. The
+// atom's atomic number is kept in the node, where the comparisons read it.
 struct CIPNode {
   const ROVeza::ZQAtomBase* atom = nullptr;
   CIPNodeId next = kNoCIPNode;
   CIPNodeId child = kNoCIPNode;
+  std::uint32_t atomicNumber = 1;
   std::uint8_t open = 0;  // kCIPUnbuilt, kCIPUnsorted or 0
 };
 
 // Open nodes: an atom at the depth limit (its children are not built), and
 // a node whose children are built but whose order may differ from the
-// order in the whole digraph (sorting them compared beyond the limit).
+// order in the whole digraph (sorting them compared beyond the limit); the
+// atomic numbers of such children are in their order all the same, as the
+// sort ranks higher atomic numbers first whatever lies beyond the limit.
 inline constexpr std::uint8_t kCIPUnbuilt = 1;
 inline constexpr std::uint8_t kCIPUnsorted = 2;
 
 // The depth limit of an unlimited build (the root of a digraph is depth 1),
 // and the first depth the rankings try.
 inline constexpr std::uint32_t kCIPNoDepthLimit = 0xffffffffu;
-inline constexpr std::uint32_t kCIPFirstDepth = 8;
+inline constexpr std::uint32_t kCIPFirstDepth = 3;
 
 // The node arena of one ranking request, with the work stacks of building,
 // comparing and freeing.
@@ -99,8 +103,9 @@ class CIPDigraph {
   friend void FreeCIPDigraph(CIPDigraph&, CIPNodeId);
 
   // CompareCIPBranches of the child lists p and q of the nodes ownerP and
-  // ownerQ (kNoCIPNode: lists taken as known); entering the children of an
-  // open node sets undecided_ and ends the comparison.
+  // ownerQ (kNoCIPNode: lists taken as known); a list that the digraphs
+  // built do not know as it is in the whole digraphs, met before any
+  // difference, sets undecided_ and ends the comparison.
   int CompareBranches(CIPNodeId ownerP, CIPNodeId ownerQ, CIPNodeId p, CIPNodeId q, int d, int r,
                       bool masses) const;
   // Whether the children of a node are those of the whole digraph, in its
@@ -118,9 +123,13 @@ class CIPDigraph {
     unsigned pendingOrder;                 // and the order of its bond
     std::uint32_t depth;                   // of node (the root is 1)
   };
+  // Two child lists to compare, of the nodes ownerP and ownerQ, at depth;
+  // placed when the owners are the nodes paired in the whole digraphs.
   struct CompareFrame {
+    CIPNodeId ownerP, ownerQ;
     CIPNodeId p, q;
     int depth;
+    bool placed;
   };
 
   std::vector<CIPNode> nodes_;

@@ -641,6 +641,37 @@ TEST(CIP, DepthLimitedComparisonsAgreeOrSayTheyCannotTell) {
   EXPECT_GT(undecided, 0u);
 }
 
+TEST(CIP, UnsortedChildrenStillCompareByAtomicNumbers) {
+  // Each acetal carbon has two methoxy oxygens that a digraph built to depth
+  // 3 cannot put in order (their carbons are not expanded). Their atomic
+  // numbers are known all the same: O, O, H against O, N, H decides at the
+  // second sphere. Against a second acetal, O, O, H ties, and the branches
+  // below the two oxygens, which the sort did not pair, cannot be compared.
+  struct Case {
+    const char* smiles;
+    int expected;  // sign of the first neighbour against the second
+    bool decided;
+  };
+  const Case cases[] = {
+      {"FC(C(OC)OC)C(OC)NC", -1, true},
+      {"FC(C(OC)OC)C(OC)OCC", 1, false},
+  };
+  for (const Case& c : cases) {
+    Mol m(c.smiles);
+    CIPDigraph whole, part;
+    part.SetDepthLimit(3);
+    const std::vector<CIPNodeId> w = NeighbourDigraphs(whole, m, m.Atom(1));
+    const std::vector<CIPNodeId> p = NeighbourDigraphs(part, m, m.Atom(1));
+    ASSERT_EQ(p.size(), 3u);
+    const int sign = CompareCIPTrees(whole, w[1], w[2]);
+    EXPECT_EQ(sign < 0 ? -1 : sign > 0 ? 1 : 0, c.expected) << c.smiles;
+    part.ClearUndecided();
+    const int shallow = CompareCIPTrees(part, p[1], p[2]);
+    EXPECT_EQ(!part.Undecided(), c.decided) << c.smiles;
+    if (c.decided) EXPECT_EQ(shallow, sign) << c.smiles;
+  }
+}
+
 TEST(CIP, RankingsAreThoseOfTheWholeDigraphs) {
   for (const char* smiles : kDeepRankings) {
     Mol m(smiles);

@@ -26,6 +26,7 @@ namespace {
 struct SubstituentAtoms {
   unsigned count = 0;
   unsigned heavy = 0;  // atoms other than hydrogen and "*"
+  std::uint64_t elements = 0;  // the sum of their atomic numbers
   std::uint64_t summary = 0;
 };
 
@@ -33,6 +34,7 @@ SubstituentAtoms AtomsOfTotals(const SubstituentTotals& totals) {
   SubstituentAtoms atoms;
   atoms.count = totals.atoms;
   atoms.heavy = totals.heavy;
+  atoms.elements = totals.elements;
   atoms.summary = (static_cast<std::uint64_t>(totals.heavy) << 32) ^ totals.elements;
   return atoms;
 }
@@ -256,12 +258,23 @@ std::string SubstituentKey(NamingContext& context, const ROVeza::ZQAtomBase* par
 }
 
 // Whether the key of a substituent has to be written whatever the cache
-// holds: a dictionary record might hold it (a key has at least one
-// character per heavy atom), or a key that a namer set in place of the
-// written one, or the naming traces print it.
+// holds: a dictionary record might hold it (a key of the same summary, and
+// a key has at least one character per heavy atom), or a key that a namer
+// set in place of the written one, or the naming traces print it.
 bool KeyNeeded(const NamingContext& context, const SubstituentAtoms& atoms) {
-  return NamingDebugLevel >= 1 || atoms.heavy <= LongestGroupPrefixKey() ||
+  return NamingDebugLevel >= 1 ||
+         (atoms.heavy <= LongestGroupPrefixKey() &&
+          GroupPrefixKeyMayMatch(KeyAtomSummary{atoms.heavy, atoms.elements})) ||
          atoms.heavy <= context.substituentKeys.longestReplacedKey;
+}
+
+// Whether an earlier record of the same shape answers for a substituent
+// without its key, even where a dictionary record might hold the key: a
+// record of the same shape has the same key, and no record of a key that
+// a namer set in place of the written one can hold it. The naming traces
+// print every key.
+bool ShapeMayDecide(const NamingContext& context, const SubstituentAtoms& atoms) {
+  return NamingDebugLevel < 1 && atoms.heavy > context.substituentKeys.longestReplacedKey;
 }
 
 // Whether a key has stereo marks. The descriptors in the name of such a
@@ -409,7 +422,7 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
   const bool peers = sameSummary != keys.bySummary.end();
   bool keyed = KeyNeeded(context, atoms);
 
-  if (!keyed && peers) {
+  if (peers && ShapeMayDecide(context, atoms)) {
     const int same = SameShapedRecord(context, sameSummary->second, parent, first);
     if (same >= 0) {
       context.substituentSlots[static_cast<std::size_t>(slot)] = same;

@@ -320,7 +320,8 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
     return true;
   }
 
-  const std::string key = RingKey(ring);
+  // The ring's own key serves the parent only (and its trace below).
+  const std::string key = mode == kRingParentMode ? RingKey(ring) : std::string();
   if (mode == kRingParentMode &&
       LookupRingTableName(SimpleRingName, fragment, key.c_str(), style, false) != nullptr) {
     NumberMonocycle(path, context, true, false, kRingParentMode,
@@ -358,8 +359,8 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
     return true;
   }
 
-  const std::string parentKey = SaturatedRingKey(ring);
-  if (LookupRingTableName(SimpleParentName, fragment, parentKey.c_str(), style,
+  if (RingLookupMayFind(SimpleParentName, ring) &&
+      LookupRingTableName(SimpleParentName, fragment, SaturatedRingKey(ring).c_str(), style,
                           mode != kRingParentMode) != nullptr) {
     NumberMonocycle(path, context, true, true, mode);
     if (mode == kRingParentMode) {

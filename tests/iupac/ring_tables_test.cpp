@@ -172,6 +172,34 @@ TEST(RingTables, KeysReadBackAndRewriteUnchanged) {
     EXPECT_EQ(RewrittenKey(NumberingTable[i].key), NumberingTable[i].key);
 }
 
+// Every key of a table, read back, passes the table's summary check.
+void CheckKeysMayBeFound(const char* table, const RingNameRecord* records, unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    ROVeza::ZQDefaultMol mol;
+    ASSERT_TRUE(ROVeza::ZQReadSmilesString(mol, records[i].key)) << table << ": " << records[i].key;
+    EXPECT_TRUE(RingLookupMayFind(records, mol)) << table << ": " << records[i].key;
+  }
+}
+
+TEST(RingTables, LookupsOfKeysOfNoListedSummaryAreSkipped) {
+  CheckKeysMayBeFound("SimpleRingName", SimpleRingName, SimpleRingNameCount);
+  CheckKeysMayBeFound("SimpleParentName", SimpleParentName, SimpleParentNameCount);
+  CheckKeysMayBeFound("ComplexRingName", ComplexRingName, ComplexRingNameCount);
+  CheckKeysMayBeFound("ComplexParentName", ComplexParentName, ComplexParentNameCount);
+  // Thirty silicon atoms in a ring: no key of any table has their summary,
+  // unless the traces, which print every key looked up, are on.
+  ROVeza::ZQDefaultMol ring;
+  std::string silicons = "[SiH2]1";
+  for (int i = 0; i < 28; ++i) silicons += "[SiH2]";
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(ring, silicons + "[SiH2]1"));
+  for (const RingNameRecord* table : {SimpleRingName, SimpleParentName, ComplexRingName, ComplexParentName})
+    EXPECT_FALSE(RingLookupMayFind(table, ring));
+  const std::uint8_t saved = ZQIUPACDebugLevel;
+  ZQIUPACDebugLevel = 1;
+  EXPECT_TRUE(RingLookupMayFind(SimpleRingName, ring));
+  ZQIUPACDebugLevel = saved;
+}
+
 // The key of the first record of that name with that table.
 std::string KeyOf(const RingNameRecord* table, const char* name) {
   for (const RingNameRecord* r = table; r->key != nullptr; ++r)

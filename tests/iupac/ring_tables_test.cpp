@@ -573,6 +573,32 @@ TEST(RingSkeleton, KeysOfTheNamingMatchTheCompiledKeys) {
   EXPECT_EQ(SaturatedRingKey(*boron), "B1CCCC1");
 }
 
+// Monocycle keys are remembered by their cycle of atoms and bonds: every
+// drawing of one ring, met again in any order and direction, gets the key
+// the writer gives it, and rings alike in all but their charges, hydrogens,
+// isotopes, stereo marks or bonds keep keys of their own.
+TEST(RingSkeleton, RememberedMonocycleKeysAreTheWrittenKeys) {
+  const char* const rings[] = {
+      "c1ccncc1",        "n1ccccc1",      "c1cc[nH+]cc1",      "C1=CC=CC=C1",     "C1CCNCC1",
+      "N1CCCCC1",        "C1CC=CCC1",     "C1=CCCCC1",         "[13CH]1=CC=CC=C1", "c1cc[se]c1",
+      "O1CCOCC1",        "C1COCCO1",      "C1CC[C@H]2CCCC2C1", "[CH-]1C=CC=C1",    "C1=CN=CC=N1",
+      "c1cnccn1",        "C1CCCCCCCCCCC1", "[SiH2]1CC[SiH2]CC1", "B1C=CC=C1",       "C1=CC=NC=C1",
+  };
+  for (const char* smiles : rings) {
+    for (int pass = 0; pass < 2; ++pass) {
+      auto ring = Read(smiles);
+      PrepareRingSystemCopy(*ring);
+      std::string written;
+      ROVeza::ZQWriteSmilesString(written, *ring, kRingKeyOptions);
+      EXPECT_EQ(RingKey(*ring), written) << smiles << " pass " << pass;
+      ROVeza::ZQGraphMol saturated(*ring);
+      SaturateRingSkeleton(*saturated);
+      ROVeza::ZQWriteSmilesString(written, *saturated, kRingKeyOptions);
+      EXPECT_EQ(SaturatedRingKey(*ring), written) << smiles << " pass " << pass;
+    }
+  }
+}
+
 TEST(RingSkeleton, SaturatedSkeletonHasOnlySingleBondsAndStandardHydrogens) {
   auto mol = Read("[13CH]1=CC=[N+](C)C=C1");
   ROVeza::ZQPerceiveRingMembership(*mol);

@@ -1,11 +1,16 @@
 #include "iupac/ring_keys/ring_skeleton.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_base.h"
+#include "chem/model/property_tags.h"
 #include "chem/notation/smiles_writer.h"
 #include "chem/perceive/aromaticity.h"
+#include "chem/perceive/bond_walk.h"
 #include "chem/perceive/ring_perception.h"
 #include "system/iterator.h"
 
@@ -68,6 +73,111 @@ std::string WriteKey(const ZQMolBase& mol) {
   return key;
 }
 
+// Monocycles recur across molecules (the benzene and pyridine rings of a
+// data set), and the key of a molecule that is one cycle and nothing else
+// is fixed by the cycle of its atoms and bonds read in either direction from
+// any atom. Such keys are remembered per thread under that cycle, read in
+// its least order; any other molecule is written each time.
+enum class CycleView { Ring, Saturated };
+
+constexpr unsigned kLargestRememberedCycle = 64;
+constexpr std::size_t kRememberedCycles = 4096;
+
+// The cycle of mol in its least reading as text, with what the key of view
+// depends on for each atom and the bond after it; empty when mol is not one
+// cycle of at most kLargestRememberedCycle atoms or has a value out of range.
+std::string CycleText(const ZQMolBase& mol, CycleView view) {
+  const unsigned n = mol.AtomCount();
+  if (n < 3 || n > kLargestRememberedCycle || mol.BondCount() != n) return std::string();
+  ZQAtomBase* atoms[kLargestRememberedCycle];
+  ZQBondBase* bonds[kLargestRememberedCycle];  // bonds[i] joins atoms[i] and atoms[i + 1]
+  ZQAtomBase* start = nullptr;
+  ROVeza::ZQForEachAtomOfMol(mol, [&start](ZQAtomBase* atom) {
+    if (start == nullptr) start = atom;
+  });
+  ZQAtomBase* atom = start;
+  ZQBondBase* from = nullptr;
+  for (unsigned i = 0; i < n; ++i) {
+    if (atom->GetDegree() != 2) return std::string();
+    ZQBondBase* next = nullptr;
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      if (bond != from && next == nullptr) next = bond;
+    });
+    if (next == nullptr) return std::string();
+    atoms[i] = atom;
+    bonds[i] = next;
+    from = next;
+    atom = next->OtherEnd(atom);
+    if (atom == nullptr || (atom == start) != (i + 1 == n)) return std::string();
+  }
+  const bool full = view == CycleView::Ring;
+  std::uint64_t atomCode[kLargestRememberedCycle];
+  std::uint32_t bondCode[kLargestRememberedCycle];
+  for (unsigned i = 0; i < n; ++i) {
+    const ZQAtomBase* a = atoms[i];
+    const int charge = a->GetFormalCharge();
+    const unsigned z = a->GetAtomicNumber(), h = a->GetImplicitHCount(), mass = a->GetMass();
+    if (z > 0xffff || h > 0xff || mass > 0xffff || charge < -127 || charge > 127) return std::string();
+    std::uint64_t flags = (a->IsInRing() ? 1u : 0u) | (a->HasStereoSpecified(ROVeza::ZQTagAnyStereo) ? 2u : 0u);
+    std::uint64_t code = z | flags << 16;
+    if (full) {
+      flags |= a->IsAromatic() ? 4u : 0u;
+      code = z | flags << 16 | static_cast<std::uint64_t>(charge + 128) << 24 |
+             static_cast<std::uint64_t>(h) << 32 | static_cast<std::uint64_t>(mass) << 40;
+    }
+    atomCode[i] = code;
+    const ZQBondBase* b = bonds[i];
+    const unsigned order = b->GetOrder();
+    if (order > 0xff) return std::string();
+    std::uint32_t bondFlags = (b->IsInRing() ? 1u : 0u) | (b->HasStereoSpecified(ROVeza::ZQTagAnyStereo) ? 2u : 0u);
+    if (full) bondFlags |= (b->IsAromatic() ? 4u : 0u) | order << 8;
+    bondCode[i] = bondFlags;
+  }
+  // Reading r of 2n: from atom r / 2, forwards when r is even. The bond after
+  // atom a read backwards is the one before it.
+  const auto atomAt = [n](unsigned r, unsigned k) {
+    const unsigned a = r / 2;
+    return r % 2 == 0 ? (a + k) % n : (a + n - k % n) % n;
+  };
+  const auto bondAfter = [n](unsigned r, unsigned a) { return r % 2 == 0 ? a : (a + n - 1) % n; };
+  const auto less = [&](unsigned x, unsigned y) {
+    for (unsigned k = 0; k < n; ++k) {
+      const unsigned ax = atomAt(x, k), ay = atomAt(y, k);
+      if (atomCode[ax] != atomCode[ay]) return atomCode[ax] < atomCode[ay];
+      const std::uint32_t bx = bondCode[bondAfter(x, ax)], by = bondCode[bondAfter(y, ay)];
+      if (bx != by) return bx < by;
+    }
+    return false;
+  };
+  unsigned best = 0;
+  for (unsigned r = 1; r < 2 * n; ++r)
+    if (less(r, best)) best = r;
+  std::string text(1, full ? 'R' : 'S');
+  text.reserve(1 + n * (sizeof(std::uint64_t) + sizeof(std::uint32_t)));
+  for (unsigned k = 0; k < n; ++k) {
+    const unsigned a = atomAt(best, k);
+    const std::uint32_t b = bondCode[bondAfter(best, a)];
+    text.append(reinterpret_cast<const char*>(&atomCode[a]), sizeof atomCode[a]);
+    text.append(reinterpret_cast<const char*>(&b), sizeof b);
+  }
+  return text;
+}
+
+// The key of mol under view: remembered for a monocycle, otherwise (and the
+// first time) written by write.
+template <typename Write>
+std::string CycleKey(const ZQMolBase& mol, CycleView view, Write write) {
+  const std::string cycle = CycleText(mol, view);
+  if (cycle.empty()) return write();
+  thread_local std::unordered_map<std::string, std::string> remembered;
+  const auto found = remembered.find(cycle);
+  if (found != remembered.end()) return found->second;
+  std::string key = write();
+  if (remembered.size() >= kRememberedCycles) remembered.clear();
+  remembered.emplace(cycle, key);
+  return key;
+}
+
 }  // namespace
 
 void NeutraliseRingIons(ZQMolBase& mol) {
@@ -125,12 +235,16 @@ void PrepareRingSystemCopy(ZQMolBase& mol) {
   ROVeza::ZQMarkAromaticAtomsAndBonds(mol, ROVeza::ZQAromaticModelDefault, true, 6, false);
 }
 
-std::string RingKey(const ZQMolBase& mol) { return WriteKey(mol); }
+std::string RingKey(const ZQMolBase& mol) {
+  return CycleKey(mol, CycleView::Ring, [&mol] { return WriteKey(mol); });
+}
 
 std::string SaturatedRingKey(const ZQMolBase& mol) {
-  ROVeza::ZQGraphMol copy(mol);
-  SaturateRingSkeleton(*copy);
-  return WriteKey(*copy);
+  return CycleKey(mol, CycleView::Saturated, [&mol] {
+    ROVeza::ZQGraphMol copy(mol);
+    SaturateRingSkeleton(*copy);
+    return WriteKey(*copy);
+  });
 }
 
 std::string BareRingKey(const ZQMolBase& mol) {

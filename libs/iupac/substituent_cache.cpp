@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_copy.h"
+#include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
 #include "iupac/name_dictionary.h"
 #include "iupac/name_structure.h"
@@ -222,6 +224,57 @@ class SubstituentSummer {
   std::vector<Direction> outward_;
 };
 
+// Substituents recur across molecules (methoxy, chloro, phenyl), and the
+// key of one is fixed by the subset SubstituentKey builds: its atoms in the
+// order listed with all the writer reads of them, the bonds among them and
+// the cut bonds (each of which becomes a bond to a new "*") by the places
+// of their ends in that list, and whether stereo is written. Keys of
+// listings without stereo marks are remembered per thread under that
+// listing.
+constexpr std::size_t kRememberedSubsets = 16384;
+
+// The listing as text; empty where it has stereo marks or a value out of
+// range (such a key is written each time).
+std::string SubsetListing(const std::vector<ROVeza::ZQAtomBase*>& members,
+                          const std::vector<ROVeza::ZQBondBase*>& bonds,
+                          const std::vector<ROVeza::ZQBondBase*>& cuts, bool stereo) {
+  if (members.size() > 0xffff) return std::string();
+  std::string text(1, stereo ? 'S' : 'P');
+  text.reserve(1 + 8 * (members.size() + bonds.size() + cuts.size()));
+  const auto append = [&text](std::uint64_t code) {
+    text.append(reinterpret_cast<const char*>(&code), sizeof code);
+  };
+  // The place of an atom in members (sorted by index), or 0xffff.
+  const auto place = [&members](const ROVeza::ZQAtomBase* atom) -> std::uint64_t {
+    const auto at = std::lower_bound(members.begin(), members.end(), atom, [](const auto* a, const auto* b) {
+      return a->GetIdx() < b->GetIdx();
+    });
+    return at != members.end() && *at == atom ? static_cast<std::uint64_t>(at - members.begin()) : 0xffff;
+  };
+  for (const ROVeza::ZQAtomBase* atom : members) {
+    const unsigned z = atom->GetAtomicNumber(), h = atom->GetImplicitHCount(), mass = atom->GetMass(),
+                   valence = atom->GetValence();
+    const int charge = atom->GetFormalCharge();
+    if (atom->HasStereoSpecified(ROVeza::ZQTagAnyStereo) || z > 0xffff || h > 0xff || mass > 0xffff ||
+        valence > 0xff || charge < -127 || charge > 127)
+      return std::string();
+    const std::uint64_t flags = (atom->IsInRing() ? 1u : 0u) | (atom->IsAromatic() ? 2u : 0u);
+    append(z | static_cast<std::uint64_t>(charge + 128) << 16 | static_cast<std::uint64_t>(h) << 24 |
+           static_cast<std::uint64_t>(mass) << 32 | static_cast<std::uint64_t>(valence) << 48 | flags << 56);
+  }
+  for (const std::vector<ROVeza::ZQBondBase*>* list : {&bonds, &cuts}) {
+    text += '|';
+    for (const ROVeza::ZQBondBase* bond : *list) {
+      const unsigned order = bond->GetOrder();
+      if (bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo) || order > 0xff) return std::string();
+      const std::uint64_t flags = (bond->IsInRing() ? 1u : 0u) | (bond->IsAromatic() ? 2u : 0u);
+      append(place(bond->GetBeginAtom()) | place(bond->GetEndAtom()) << 16 |
+             static_cast<std::uint64_t>(order) << 32 | flags << 40);
+    }
+  }
+  return text;
+}
+
 // The canonical SMILES of the substituent of members (as listed by
 // MarkSubstituentAtoms; sorted here), with an atom "*" in place of parent.
 // The part lists its atoms and bonds in index order (it is numbered afresh
@@ -249,11 +302,21 @@ std::string SubstituentKey(NamingContext& context, const ROVeza::ZQAtomBase* par
   std::sort(bonds.begin(), bonds.end(), byIdx);
   std::sort(cuts.begin(), cuts.end(), byIdx);
 
-  ROVeza::ZQGraphMol group(ROVeza::ZQMolTypeDefault);
-  ROVeza::ZQSubsetMolOfLists(*group, *context.mol, members, bonds, cuts, false, true);
-
-  std::string key;
-  WriteNamingKey(key, *group, *context.style);
+  const auto write = [&] {
+    ROVeza::ZQGraphMol group(ROVeza::ZQMolTypeDefault);
+    ROVeza::ZQSubsetMolOfLists(*group, *context.mol, members, bonds, cuts, false, true);
+    std::string key;
+    WriteNamingKey(key, *group, *context.style);
+    return key;
+  };
+  const std::string listing = SubsetListing(members, bonds, cuts, context.style->Flag(6));
+  if (listing.empty()) return write();
+  thread_local std::unordered_map<std::string, std::string> remembered;
+  const auto found = remembered.find(listing);
+  if (found != remembered.end()) return found->second;
+  std::string key = write();
+  if (remembered.size() >= kRememberedSubsets) remembered.clear();
+  remembered.emplace(listing, key);
   return key;
 }
 

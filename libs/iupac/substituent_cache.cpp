@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "chem/model/atom_base.h"
@@ -16,6 +15,7 @@
 #include "iupac/name_structure.h"
 #include "iupac/naming_seams.h"
 #include "iupac/prefixes.h"
+#include "iupac/remembered_keys.h"
 #include "iupac/substituent_shapes.h"
 #include "iupac/zones.h"
 
@@ -231,7 +231,7 @@ class SubstituentSummer {
 // of their ends in that list, and whether stereo is written. Keys of
 // listings without stereo marks are remembered per thread under that
 // listing.
-constexpr std::size_t kRememberedSubsets = 16384;
+constexpr std::size_t kRememberedSubsets = 4096;
 
 // The listing as text; empty where it has stereo marks or a value out of
 // range (such a key is written each time).
@@ -309,15 +309,8 @@ std::string SubstituentKey(NamingContext& context, const ROVeza::ZQAtomBase* par
     WriteNamingKey(key, *group, *context.style);
     return key;
   };
-  const std::string listing = SubsetListing(members, bonds, cuts, context.style->Flag(6));
-  if (listing.empty()) return write();
-  thread_local std::unordered_map<std::string, std::string> remembered;
-  const auto found = remembered.find(listing);
-  if (found != remembered.end()) return found->second;
-  std::string key = write();
-  if (remembered.size() >= kRememberedSubsets) remembered.clear();
-  remembered.emplace(listing, key);
-  return key;
+  thread_local RememberedKeys remembered(kRememberedSubsets);
+  return remembered.Get(SubsetListing(members, bonds, cuts, context.style->Flag(6)), write);
 }
 
 // Whether the key of a substituent has to be written whatever the cache

@@ -573,16 +573,18 @@ TEST(RingSkeleton, KeysOfTheNamingMatchTheCompiledKeys) {
   EXPECT_EQ(SaturatedRingKey(*boron), "B1CCCC1");
 }
 
-// Monocycle keys are remembered by their cycle of atoms and bonds: every
-// drawing of one ring, met again in any order and direction, gets the key
-// the writer gives it, and rings alike in all but their charges, hydrogens,
-// isotopes, stereo marks or bonds keep keys of their own.
-TEST(RingSkeleton, RememberedMonocycleKeysAreTheWrittenKeys) {
+// Ring keys are remembered by the cycle of a monocycle's atoms and bonds,
+// or by the atoms and bonds of any other ring system: every drawing of one
+// ring, met again in any order and direction, gets the key the writer gives
+// it, and rings alike in all but their charges, hydrogens, isotopes, stereo
+// marks or bonds keep keys of their own.
+TEST(RingSkeleton, RememberedRingKeysAreTheWrittenKeys) {
   const char* const rings[] = {
       "c1ccncc1",        "n1ccccc1",      "c1cc[nH+]cc1",      "C1=CC=CC=C1",     "C1CCNCC1",
       "N1CCCCC1",        "C1CC=CCC1",     "C1=CCCCC1",         "[13CH]1=CC=CC=C1", "c1cc[se]c1",
       "O1CCOCC1",        "C1COCCO1",      "C1CC[C@H]2CCCC2C1", "[CH-]1C=CC=C1",    "C1=CN=CC=N1",
       "c1cnccn1",        "C1CCCCCCCCCCC1", "[SiH2]1CC[SiH2]CC1", "B1C=CC=C1",       "C1=CC=NC=C1",
+      "c1ccc2[nH]ccc2c1", "C1=CC2=CC=CNC2=C1", "C1CC2CCC1C2",     "c1ccc2ccccc2c1",  "C1CCC2CCCCC2C1",
   };
   for (const char* smiles : rings) {
     for (int pass = 0; pass < 2; ++pass) {

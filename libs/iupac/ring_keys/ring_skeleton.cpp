@@ -1,7 +1,6 @@
 #include "iupac/ring_keys/ring_skeleton.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -12,6 +11,7 @@
 #include "chem/perceive/aromaticity.h"
 #include "chem/perceive/bond_walk.h"
 #include "chem/perceive/ring_perception.h"
+#include "iupac/remembered_keys.h"
 #include "system/iterator.h"
 
 namespace ZQIUPAC {
@@ -73,24 +73,56 @@ std::string WriteKey(const ZQMolBase& mol) {
   return key;
 }
 
-// Monocycles recur across molecules (the benzene and pyridine rings of a
-// data set), and the key of a molecule that is one cycle and nothing else
-// is fixed by the cycle of its atoms and bonds read in either direction from
-// any atom. Such keys are remembered per thread under that cycle, read in
-// its least order; any other molecule is written each time.
-enum class CycleView { Ring, Saturated };
+// Ring systems recur across molecules (the benzene, pyridine and indole
+// rings of a data set), and their keys are remembered per thread under a
+// text that fixes the molecule with all its key depends on: for a molecule
+// that is one cycle and nothing else, its atoms and bonds read around the
+// cycle in the least of its readings (so any numbering and direction meet
+// the same text); for any other, its atoms and bonds by index.
+enum class KeyView { Ring, Saturated };
 
 constexpr unsigned kLargestRememberedCycle = 64;
-constexpr std::size_t kRememberedCycles = 4096;
+constexpr std::size_t kRememberedRings = 4096;
 
-// The cycle of mol in its least reading as text, with what the key of view
-// depends on for each atom and the bond after it; empty when mol is not one
+// What the key of view depends on of an atom, or false for a value out of
+// range. The saturated skeleton keeps only the element, the ring mark and
+// stereo marks (its hydrogens follow from the element and the degree).
+bool AtomCode(const ZQAtomBase& a, KeyView view, std::uint64_t& code) {
+  const int charge = a.GetFormalCharge();
+  const unsigned z = a.GetAtomicNumber(), h = a.GetImplicitHCount(), mass = a.GetMass();
+  if (z > 0xffff || h > 0xff || mass > 0xffff || charge < -127 || charge > 127) return false;
+  std::uint64_t flags = (a.IsInRing() ? 1u : 0u) | (a.HasStereoSpecified(ROVeza::ZQTagAnyStereo) ? 2u : 0u);
+  if (view == KeyView::Saturated) {
+    code = z | flags << 16;
+    return true;
+  }
+  flags |= a.IsAromatic() ? 4u : 0u;
+  code = z | flags << 16 | static_cast<std::uint64_t>(charge + 128) << 24 |
+         static_cast<std::uint64_t>(h) << 32 | static_cast<std::uint64_t>(mass) << 40;
+  return true;
+}
+
+// The same for a bond (the saturated skeleton's bonds are all single).
+bool BondCode(const ZQBondBase& b, KeyView view, std::uint32_t& code) {
+  const unsigned order = b.GetOrder();
+  if (order > 0xff) return false;
+  code = (b.IsInRing() ? 1u : 0u) | (b.HasStereoSpecified(ROVeza::ZQTagAnyStereo) ? 2u : 0u);
+  if (view == KeyView::Ring) code |= (b.IsAromatic() ? 4u : 0u) | order << 8;
+  return true;
+}
+
+template <typename T>
+void AppendCode(std::string& text, T code) {
+  text.append(reinterpret_cast<const char*>(&code), sizeof code);
+}
+
+// The cycle of mol in its least reading as text; empty when mol is not one
 // cycle of at most kLargestRememberedCycle atoms or has a value out of range.
-std::string CycleText(const ZQMolBase& mol, CycleView view) {
+std::string CycleText(const ZQMolBase& mol, KeyView view) {
   const unsigned n = mol.AtomCount();
   if (n < 3 || n > kLargestRememberedCycle || mol.BondCount() != n) return std::string();
-  ZQAtomBase* atoms[kLargestRememberedCycle];
-  ZQBondBase* bonds[kLargestRememberedCycle];  // bonds[i] joins atoms[i] and atoms[i + 1]
+  std::uint64_t atomCode[kLargestRememberedCycle];
+  std::uint32_t bondCode[kLargestRememberedCycle];  // of the bond from atom i to atom i + 1
   ZQAtomBase* start = nullptr;
   ROVeza::ZQForEachAtomOfMol(mol, [&start](ZQAtomBase* atom) {
     if (start == nullptr) start = atom;
@@ -103,35 +135,11 @@ std::string CycleText(const ZQMolBase& mol, CycleView view) {
     ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
       if (bond != from && next == nullptr) next = bond;
     });
-    if (next == nullptr) return std::string();
-    atoms[i] = atom;
-    bonds[i] = next;
+    if (next == nullptr || !AtomCode(*atom, view, atomCode[i]) || !BondCode(*next, view, bondCode[i]))
+      return std::string();
     from = next;
     atom = next->OtherEnd(atom);
     if (atom == nullptr || (atom == start) != (i + 1 == n)) return std::string();
-  }
-  const bool full = view == CycleView::Ring;
-  std::uint64_t atomCode[kLargestRememberedCycle];
-  std::uint32_t bondCode[kLargestRememberedCycle];
-  for (unsigned i = 0; i < n; ++i) {
-    const ZQAtomBase* a = atoms[i];
-    const int charge = a->GetFormalCharge();
-    const unsigned z = a->GetAtomicNumber(), h = a->GetImplicitHCount(), mass = a->GetMass();
-    if (z > 0xffff || h > 0xff || mass > 0xffff || charge < -127 || charge > 127) return std::string();
-    std::uint64_t flags = (a->IsInRing() ? 1u : 0u) | (a->HasStereoSpecified(ROVeza::ZQTagAnyStereo) ? 2u : 0u);
-    std::uint64_t code = z | flags << 16;
-    if (full) {
-      flags |= a->IsAromatic() ? 4u : 0u;
-      code = z | flags << 16 | static_cast<std::uint64_t>(charge + 128) << 24 |
-             static_cast<std::uint64_t>(h) << 32 | static_cast<std::uint64_t>(mass) << 40;
-    }
-    atomCode[i] = code;
-    const ZQBondBase* b = bonds[i];
-    const unsigned order = b->GetOrder();
-    if (order > 0xff) return std::string();
-    std::uint32_t bondFlags = (b->IsInRing() ? 1u : 0u) | (b->HasStereoSpecified(ROVeza::ZQTagAnyStereo) ? 2u : 0u);
-    if (full) bondFlags |= (b->IsAromatic() ? 4u : 0u) | order << 8;
-    bondCode[i] = bondFlags;
   }
   // Reading r of 2n: from atom r / 2, forwards when r is even. The bond after
   // atom a read backwards is the one before it.
@@ -152,30 +160,55 @@ std::string CycleText(const ZQMolBase& mol, CycleView view) {
   unsigned best = 0;
   for (unsigned r = 1; r < 2 * n; ++r)
     if (less(r, best)) best = r;
-  std::string text(1, full ? 'R' : 'S');
+  std::string text(1, view == KeyView::Ring ? 'R' : 'S');
   text.reserve(1 + n * (sizeof(std::uint64_t) + sizeof(std::uint32_t)));
   for (unsigned k = 0; k < n; ++k) {
     const unsigned a = atomAt(best, k);
-    const std::uint32_t b = bondCode[bondAfter(best, a)];
-    text.append(reinterpret_cast<const char*>(&atomCode[a]), sizeof atomCode[a]);
-    text.append(reinterpret_cast<const char*>(&b), sizeof b);
+    AppendCode(text, atomCode[a]);
+    AppendCode(text, bondCode[bondAfter(best, a)]);
   }
   return text;
 }
 
-// The key of mol under view: remembered for a monocycle, otherwise (and the
-// first time) written by write.
+// The atoms of mol in its order with their indices, and its bonds with the
+// indices of their ends, as text; empty for a value out of range.
+std::string ListingText(const ZQMolBase& mol, KeyView view) {
+  std::string text(1, view == KeyView::Ring ? 'r' : 's');
+  text.reserve(1 + 12 * static_cast<std::size_t>(mol.AtomCount() + mol.BondCount()));
+  bool fits = true;
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ZQAtomBase* atom) {
+    std::uint64_t code = 0;
+    if (!fits || !AtomCode(*atom, view, code)) {
+      fits = false;
+      return;
+    }
+    AppendCode(text, static_cast<std::uint32_t>(atom->GetIdx()));
+    AppendCode(text, code);
+  });
+  text += '|';
+  ROVeza::ZQForEachBondOfMol(mol, [&](ZQBondBase* bond) {
+    std::uint32_t code = 0;
+    const ZQAtomBase* b = bond->GetBeginAtom();
+    const ZQAtomBase* e = bond->GetEndAtom();
+    if (!fits || b == nullptr || e == nullptr || !BondCode(*bond, view, code)) {
+      fits = false;
+      return;
+    }
+    AppendCode(text, static_cast<std::uint32_t>(b->GetIdx()));
+    AppendCode(text, static_cast<std::uint32_t>(e->GetIdx()));
+    AppendCode(text, code);
+  });
+  return fits ? text : std::string();
+}
+
+// The key of mol under view: remembered, or (the first time, and for a
+// molecule no text fixes) written by write.
 template <typename Write>
-std::string CycleKey(const ZQMolBase& mol, CycleView view, Write write) {
-  const std::string cycle = CycleText(mol, view);
-  if (cycle.empty()) return write();
-  thread_local std::unordered_map<std::string, std::string> remembered;
-  const auto found = remembered.find(cycle);
-  if (found != remembered.end()) return found->second;
-  std::string key = write();
-  if (remembered.size() >= kRememberedCycles) remembered.clear();
-  remembered.emplace(cycle, key);
-  return key;
+std::string RememberedKey(const ZQMolBase& mol, KeyView view, Write write) {
+  std::string text = CycleText(mol, view);
+  if (text.empty()) text = ListingText(mol, view);
+  thread_local RememberedKeys remembered(kRememberedRings);
+  return remembered.Get(std::move(text), write);
 }
 
 }  // namespace
@@ -236,11 +269,11 @@ void PrepareRingSystemCopy(ZQMolBase& mol) {
 }
 
 std::string RingKey(const ZQMolBase& mol) {
-  return CycleKey(mol, CycleView::Ring, [&mol] { return WriteKey(mol); });
+  return RememberedKey(mol, KeyView::Ring, [&mol] { return WriteKey(mol); });
 }
 
 std::string SaturatedRingKey(const ZQMolBase& mol) {
-  return CycleKey(mol, CycleView::Saturated, [&mol] {
+  return RememberedKey(mol, KeyView::Saturated, [&mol] {
     ROVeza::ZQGraphMol copy(mol);
     SaturateRingSkeleton(*copy);
     return WriteKey(*copy);

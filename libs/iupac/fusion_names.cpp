@@ -539,9 +539,11 @@ bool NameFusionComponent(NamingContext& context, NameFragment& fragment, ZQMolBa
     return NameSimpleRing(context, fragment, component, mode);
   ROVeza::ZQGraphMol saturated(component);
   SaturateRingSkeleton(*saturated);
-  const std::string key = RingKey(*saturated);
   if (const RingNameRecord* record =
-          LookupRingTableName(ComplexParentName, fragment, key.c_str(), *context.style, true)) {
+          RingLookupMayFind(ComplexParentName, *saturated)
+              ? LookupRingTableName(ComplexParentName, fragment, RingKey(*saturated).c_str(),
+                                    *context.style, true)
+              : nullptr) {
     NumberRingFromTemplate(context, *saturated, record->templ, false);
     return true;
   }

@@ -359,8 +359,8 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
     return true;
   }
 
-  const std::string parentKey = SaturatedRingKey(ring);
-  if (LookupRingTableName(SimpleParentName, fragment, parentKey.c_str(), style,
+  if (RingLookupMayFind(SimpleParentName, ring) &&
+      LookupRingTableName(SimpleParentName, fragment, SaturatedRingKey(ring).c_str(), style,
                           mode != kRingParentMode) != nullptr) {
     NumberMonocycle(path, context, true, true, mode);
     if (mode == kRingParentMode) {

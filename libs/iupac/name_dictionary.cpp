@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chem/perceive/element_table.h"
 #include "iupac/prefixes.h"
 
 // The compiled tables: PartName, ComponentName and FunGrpName with their
@@ -56,7 +57,87 @@ bool LookupPart(const PartNameRecord* table, unsigned count, PartEntry& entry,
   return true;
 }
 
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The atomic number of the bracket atom that begins after "[" at text,
+// which is left after its symbol: isotope digits, then "*", "#" with the
+// number, or a symbol of one or two letters (its first letter lowered when
+// aromatic).
+unsigned BracketAtomNumber(const char*& text) {
+  while (IsDigit(*text)) ++text;
+  if (*text == '*') {
+    ++text;
+    return 0;
+  }
+  if (*text == '#') {
+    unsigned z = 0;
+    for (++text; IsDigit(*text); ++text) z = z * 10 + static_cast<unsigned>(*text - '0');
+    return z;
+  }
+  char symbol[3] = {*text, '\0', '\0'};
+  if (*text != '\0') ++text;
+  if (IsLower(*text)) symbol[1] = *text++;
+  return ROVeza::ZQAtomicNumberFromSymbol(symbol);
+}
+
 }  // namespace
+
+KeyAtomSummary SummariseKeyAtoms(const char* key) {
+  KeyAtomSummary summary;
+  for (const char* p = key; *p != '\0';) {
+    const char c = *p++;
+    if (c == '[') {
+      summary.Add(BracketAtomNumber(p));
+      while (*p != '\0' && *p++ != ']') {
+      }
+      continue;
+    }
+    if (c == '%') {
+      // A two-digit ring closure number.
+      for (int k = 0; k < 2 && IsDigit(*p); ++k) ++p;
+      continue;
+    }
+    if ((c == 'C' && *p == 'l') || (c == 'B' && *p == 'r')) {
+      summary.Add(c == 'C' ? 17u : 35u);
+      ++p;
+      continue;
+    }
+    if ((c >= 'A' && c <= 'Z') || IsLower(c)) {
+      const char symbol[2] = {c, '\0'};
+      summary.Add(ROVeza::ZQAtomicNumberFromSymbol(symbol));
+    }
+  }
+  return summary;
+}
+
+void KeySummarySet::Add(const KeyAtomSummary& summary) {
+  if (summary.elements >> 32 != 0) return;  // no key is that long
+  packed_.push_back(static_cast<std::uint64_t>(summary.heavy) << 32 | summary.elements);
+}
+
+void KeySummarySet::Seal() {
+  std::sort(packed_.begin(), packed_.end());
+  packed_.erase(std::unique(packed_.begin(), packed_.end()), packed_.end());
+}
+
+bool KeySummarySet::Holds(const KeyAtomSummary& summary) const {
+  if (summary.elements >> 32 != 0) return false;
+  return std::binary_search(packed_.begin(), packed_.end(),
+                            static_cast<std::uint64_t>(summary.heavy) << 32 | summary.elements);
+}
+
+bool GroupPrefixKeyMayMatch(const KeyAtomSummary& summary) {
+  static const KeySummarySet keys(FunGrpNameCount, [](unsigned i) { return FunGrpName[i].key; });
+  return keys.Holds(summary);
+}
+
+bool PartKeyMayMatch(const KeyAtomSummary& summary) {
+  static const KeySummarySet keys(PartNameCount + ComponentNameCount, [](unsigned i) {
+    return i < PartNameCount ? PartName[i].key : ComponentName[i - PartNameCount].key;
+  });
+  return keys.Holds(summary);
+}
 
 bool StyleConditionHolds(int condition, const StylePreset& style) {
   if (condition == 0) return true;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "iupac/name_records.h"
 #include "iupac/style_preset.h"
@@ -94,6 +95,46 @@ bool LookupComponentName(PartEntry& entry, const StylePreset& style);
 bool LookupGroupPrefixName(const std::string& key, const StylePreset& style, GroupName& group);
 // The length of the longest key in FunGrpName: a longer key has no record.
 std::size_t LongestGroupPrefixKey();
+
+// The heavy atoms of a structure or of its key (atoms other than hydrogen
+// and "*"): how many, and the sum of their atomic numbers. Equal keys have
+// equal summaries, so a structure whose summary no key of a table has needs
+// no key to be written for a look-up in that table.
+struct KeyAtomSummary {
+  std::uint32_t heavy = 0;
+  std::uint64_t elements = 0;
+  void Add(unsigned atomicNumber) {
+    if (atomicNumber <= 1) return;
+    ++heavy;
+    elements += atomicNumber;
+  }
+  bool operator==(const KeyAtomSummary&) const = default;
+};
+// The summary of the atoms written in a key (canonical SMILES as the
+// naming writes it: bracket atoms, the organic subset, aromatic lower case).
+KeyAtomSummary SummariseKeyAtoms(const char* key);
+
+// The summaries of the keys of a table, for telling that a structure's key
+// cannot be among them.
+class KeySummarySet {
+ public:
+  // Builds the set from count keys, key(i) giving the i-th.
+  template <typename KeyOf>
+  KeySummarySet(unsigned count, KeyOf key) {
+    for (unsigned i = 0; i < count; ++i) Add(SummariseKeyAtoms(key(i)));
+    Seal();
+  }
+  bool Holds(const KeyAtomSummary& summary) const;
+
+ private:
+  void Add(const KeyAtomSummary& summary);
+  void Seal();
+  std::vector<std::uint64_t> packed_;  // heavy << 32 | elements, sorted
+};
+// Whether some key of FunGrpName has the summary.
+bool GroupPrefixKeyMayMatch(const KeyAtomSummary& summary);
+// Whether some key of PartName or ComponentName has the summary.
+bool PartKeyMayMatch(const KeyAtomSummary& summary);
 
 // True when x has the smaller class, or the same class and a name that comes
 // first alphanumerically.

@@ -338,7 +338,23 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
   std::vector<std::uint32_t> partOfAtom(labels.begin(), labels.end());
   ZQPartPredT<ROVeza::ZQAtomBase> inPart(partOfAtom.data(), limit);
 
+  // A part's key serves the look-ups in PartName and ComponentName, the
+  // naming traces, and telling equal parts apart: it is written only where
+  // one of these can use it, that is when a record of the tables or another
+  // part has the part's summary.
+  std::vector<KeyAtomSummary> summaries(static_cast<std::size_t>(components) + 1);
+  ROVeza::ZQForEachAtomOfMol(*copy, [&](ROVeza::ZQAtomBase* atom) {
+    summaries[static_cast<std::size_t>(labels[atom->GetIdx()])].Add(atom->GetAtomicNumber());
+  });
+  const auto keyNeeded = [&summaries](std::size_t i) {
+    if (NamingDebugLevel != 0 || PartKeyMayMatch(summaries[i])) return true;
+    for (std::size_t j = 1; j < summaries.size(); ++j)
+      if (j != i && summaries[j] == summaries[i]) return true;
+    return false;
+  };
+
   std::vector<PartRecord> parts;
+  std::vector<bool> keyed;
   for (int i = 1; i <= components; ++i) {
     // A molecule of one component is its own part: the copy serves, its
     // atoms and bonds numbered in their canonical order and its perception
@@ -358,12 +374,15 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
     ROVeza::ZQPerceiveRingMembership(*part);
     ROVeza::ZQMarkAromaticAtomsAndBonds(*part, ROVeza::ZQAromaticModelDefault, true, 6, false);
     std::string key;
-    WriteNamingKey(key, *part, preset);
-    auto same = std::find_if(parts.begin(), parts.end(),
-                             [&key](const PartRecord& record) { return record.key == key; });
-    if (same != parts.end()) {
-      ++same->count;
-      continue;
+    const bool withKey = keyNeeded(static_cast<std::size_t>(i));
+    if (withKey) {
+      WriteNamingKey(key, *part, preset);
+      std::size_t same = 0;
+      while (same < parts.size() && !(keyed[same] && parts[same].key == key)) ++same;
+      if (same < parts.size()) {
+        ++parts[same].count;
+        continue;
+      }
     }
     PartRecord record;
     record.key = std::move(key);
@@ -377,6 +396,7 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
       });
     }
     parts.push_back(std::move(record));
+    keyed.push_back(withKey);
   }
 
   if (parts.size() == 1) parts.front().count = 1;

@@ -657,18 +657,23 @@ bool NameSpiroSystem(NamingContext& context, NameFragment& fragment, ZQMolBase& 
 
 bool NameComplexRing(NamingContext& context, NameFragment& fragment, ZQMolBase& ring) {
   const StylePreset& style = *context.style;
-  const std::string key = RingKey(ring);
   if (const RingNameRecord* record =
-          LookupRingTableName(ComplexRingName, fragment, key.c_str(), style, false)) {
+          RingLookupMayFind(ComplexRingName, ring)
+              ? LookupRingTableName(ComplexRingName, fragment, RingKey(ring).c_str(), style, false)
+              : nullptr) {
     NumberRingFromTemplate(context, ring, record->templ, true);
     RingIonSuffix(ring, context, fragment, false);
     return true;
   }
   ROVeza::ZQGraphMol saturated(ring);
   SaturateRingSkeleton(*saturated);
-  const std::string parentKey = RingKey(*saturated);
+  // Saturating keeps the elements: the ring's summary is the skeleton's.
+  const bool parentListed = RingLookupMayFind(ComplexParentName, ring);
+  const std::string parentKey = parentListed ? RingKey(*saturated) : std::string();
   if (const RingNameRecord* record =
-          LookupRingTableName(ComplexParentName, fragment, parentKey.c_str(), style, false)) {
+          parentListed
+              ? LookupRingTableName(ComplexParentName, fragment, parentKey.c_str(), style, false)
+              : nullptr) {
     NumberRingFromTemplate(context, *saturated, record->templ, false);
     HydroPrefixes(context, fragment, ring);
     RingIonSuffix(ring, context, fragment, true);
@@ -699,7 +704,7 @@ bool NameComplexRing(NamingContext& context, NameFragment& fragment, ZQMolBase& 
   if (NumberByNumberingTable(ring, context, fragment)) return true;
   if (ZQIUPACDebugLevel >= 1) std::printf("Unknown complex ring parent: %s\n", parentKey.c_str());
   ++NamingSeamUseCounts().complexRings;
-  NamingSeamUseCounts().lastUnnamedPolycycle = parentKey;
+  NamingSeamUseCounts().lastUnnamedPolycycle = parentListed ? parentKey : RingKey(*saturated);
   fragment.stem = "BLAH";
   return false;
 }

@@ -3,12 +3,47 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chem/model/atom_base.h"
+#include "chem/perceive/bond_walk.h"
 #include "iupac/name_dictionary.h"
 
 // The compiled tables with their counts, generated from data/ring_names.tsv.
 #include "ring_name_tables.inc"
 
 namespace ZQIUPAC {
+
+namespace {
+
+// The number of records of one of the four ring-name tables; 0 for any
+// other table.
+unsigned RingTableCount(const RingNameRecord* table) {
+  if (table == SimpleRingName) return SimpleRingNameCount;
+  if (table == SimpleParentName) return SimpleParentNameCount;
+  if (table == ComplexRingName) return ComplexRingNameCount;
+  if (table == ComplexParentName) return ComplexParentNameCount;
+  return 0;
+}
+
+// The first record of key in table, or the terminator. The compiled tables
+// are sorted by key and searched by halves; any other is walked.
+const RingNameRecord* FirstRecordOfKey(const RingNameRecord* table, const char* key) {
+  const unsigned count = RingTableCount(table);
+  if (count == 0) {
+    while (table->key != nullptr && std::strcmp(table->key, key) != 0) ++table;
+    return table;
+  }
+  unsigned lo = 0, hi = count;
+  while (lo < hi) {
+    const unsigned mid = lo + (hi - lo) / 2;
+    if (std::strcmp(table[mid].key, key) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo < count && std::strcmp(table[lo].key, key) == 0 ? table + lo : table + count;
+}
+
+}  // namespace
 
 const RingNameRecord* LookupRingTableName(const RingNameRecord* table, NameFragment& fragment,
                                           const char* key, const StylePreset& style,
@@ -17,8 +52,9 @@ const RingNameRecord* LookupRingTableName(const RingNameRecord* table, NameFragm
   // the traces reach standard output in the order they are made.
   if (ZQIUPACDebugLevel >= 1) std::printf("Ring System: %s\n", key);
   const RingNameRecord* found = nullptr;
-  for (const RingNameRecord* record = table; record->key != nullptr; ++record) {
-    if (std::strcmp(record->key, key) != 0) continue;
+  // Records of one key stand together.
+  for (const RingNameRecord* record = FirstRecordOfKey(table, key);
+       record->key != nullptr && std::strcmp(record->key, key) == 0; ++record) {
     if (ZQIUPACDebugLevel >= 1)
       std::printf("Ring Name: %s%s\n", record->name, record->ending ? record->ending : "");
     if (fusionComponentOnly && record->fusionComponentMark == 0) continue;
@@ -47,6 +83,28 @@ const RingNameRecord* LookupRingTableName(const RingNameRecord* table, NameFragm
   else
     fragment.alternativeStem.clear();
   return found;
+}
+
+bool RingLookupMayFind(const RingNameRecord* table, const ROVeza::ZQMolBase& ring) {
+  if (ZQIUPACDebugLevel >= 1) return true;
+  const auto keysOf = [](const RingNameRecord* records, unsigned count) {
+    return KeySummarySet(count, [records](unsigned i) { return records[i].key; });
+  };
+  static const KeySummarySet simpleRing = keysOf(SimpleRingName, SimpleRingNameCount);
+  static const KeySummarySet simpleParent = keysOf(SimpleParentName, SimpleParentNameCount);
+  static const KeySummarySet complexRing = keysOf(ComplexRingName, ComplexRingNameCount);
+  static const KeySummarySet complexParent = keysOf(ComplexParentName, ComplexParentNameCount);
+  const KeySummarySet* keys = table == SimpleRingName      ? &simpleRing
+                              : table == SimpleParentName  ? &simpleParent
+                              : table == ComplexRingName   ? &complexRing
+                              : table == ComplexParentName ? &complexParent
+                                                           : nullptr;
+  if (keys == nullptr) return true;
+  KeyAtomSummary summary;
+  ROVeza::ZQForEachAtomOfMol(ring, [&summary](ROVeza::ZQAtomBase* atom) {
+    summary.Add(atom->GetAtomicNumber());
+  });
+  return keys->Holds(summary);
 }
 
 const NumberingRecord* LookupNumberingTemplate(const char* key) {

@@ -16,6 +16,10 @@
 #include "iupac/name_records.h"
 #include "iupac/style_preset.h"
 
+namespace ROVeza {
+class ZQMolBase;
+}  // namespace ROVeza
+
 namespace ZQIUPAC {
 
 struct RingNameRecord {
@@ -50,6 +54,12 @@ extern const unsigned ComplexParentNameCount;
 const RingNameRecord* LookupRingTableName(const RingNameRecord* table, NameFragment& fragment,
                                           const char* key, const StylePreset& style,
                                           bool fusionComponentOnly);
+
+// Whether a look-up in table (one of the four ring-name tables) of a key
+// of ring may find a record: some key of the table has the summary of
+// ring's atoms (see KeyAtomSummary), or the traces, which print every key
+// looked up, are on. Where it may not, the key need not be written.
+bool RingLookupMayFind(const RingNameRecord* table, const ROVeza::ZQMolBase& ring);
 
 struct NumberingRecord {
   const char* key;      // bare-skeleton key; null ends the table

@@ -9,12 +9,14 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_copy.h"
+#include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
 #include "iupac/name_dictionary.h"
 #include "iupac/name_structure.h"
 #include "iupac/naming_seams.h"
 #include "iupac/prefixes.h"
 #include "iupac/substituent_marks.h"
+#include "iupac/remembered_keys.h"
 #include "iupac/substituent_shapes.h"
 #include "iupac/zones.h"
 
@@ -27,6 +29,7 @@ namespace {
 struct SubstituentAtoms {
   unsigned count = 0;
   unsigned heavy = 0;  // atoms other than hydrogen and "*"
+  std::uint64_t elements = 0;  // the sum of their atomic numbers
   std::uint64_t summary = 0;
 };
 
@@ -34,6 +37,7 @@ SubstituentAtoms AtomsOfTotals(const SubstituentTotals& totals) {
   SubstituentAtoms atoms;
   atoms.count = totals.atoms;
   atoms.heavy = totals.heavy;
+  atoms.elements = totals.elements;
   atoms.summary = (static_cast<std::uint64_t>(totals.heavy) << 32) ^ totals.elements;
   return atoms;
 }
@@ -221,6 +225,57 @@ class SubstituentSummer {
   std::vector<Direction> outward_;
 };
 
+// Substituents recur across molecules (methoxy, chloro, phenyl), and the
+// key of one is fixed by the subset SubstituentKey builds: its atoms in the
+// order listed with all the writer reads of them, the bonds among them and
+// the cut bonds (each of which becomes a bond to a new "*") by the places
+// of their ends in that list, and whether stereo is written. Keys of
+// listings without stereo marks are remembered per thread under that
+// listing.
+constexpr std::size_t kRememberedSubsets = 4096;
+
+// The listing as text; empty where it has stereo marks or a value out of
+// range (such a key is written each time).
+std::string SubsetListing(const std::vector<ROVeza::ZQAtomBase*>& members,
+                          const std::vector<ROVeza::ZQBondBase*>& bonds,
+                          const std::vector<ROVeza::ZQBondBase*>& cuts, bool stereo) {
+  if (members.size() > 0xffff) return std::string();
+  std::string text(1, stereo ? 'S' : 'P');
+  text.reserve(1 + 8 * (members.size() + bonds.size() + cuts.size()));
+  const auto append = [&text](std::uint64_t code) {
+    text.append(reinterpret_cast<const char*>(&code), sizeof code);
+  };
+  // The place of an atom in members (sorted by index), or 0xffff.
+  const auto place = [&members](const ROVeza::ZQAtomBase* atom) -> std::uint64_t {
+    const auto at = std::lower_bound(members.begin(), members.end(), atom, [](const auto* a, const auto* b) {
+      return a->GetIdx() < b->GetIdx();
+    });
+    return at != members.end() && *at == atom ? static_cast<std::uint64_t>(at - members.begin()) : 0xffff;
+  };
+  for (const ROVeza::ZQAtomBase* atom : members) {
+    const unsigned z = atom->GetAtomicNumber(), h = atom->GetImplicitHCount(), mass = atom->GetMass(),
+                   valence = atom->GetValence();
+    const int charge = atom->GetFormalCharge();
+    if (atom->HasStereoSpecified(ROVeza::ZQTagAnyStereo) || z > 0xffff || h > 0xff || mass > 0xffff ||
+        valence > 0xff || charge < -127 || charge > 127)
+      return std::string();
+    const std::uint64_t flags = (atom->IsInRing() ? 1u : 0u) | (atom->IsAromatic() ? 2u : 0u);
+    append(z | static_cast<std::uint64_t>(charge + 128) << 16 | static_cast<std::uint64_t>(h) << 24 |
+           static_cast<std::uint64_t>(mass) << 32 | static_cast<std::uint64_t>(valence) << 48 | flags << 56);
+  }
+  for (const std::vector<ROVeza::ZQBondBase*>* list : {&bonds, &cuts}) {
+    text += '|';
+    for (const ROVeza::ZQBondBase* bond : *list) {
+      const unsigned order = bond->GetOrder();
+      if (bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo) || order > 0xff) return std::string();
+      const std::uint64_t flags = (bond->IsInRing() ? 1u : 0u) | (bond->IsAromatic() ? 2u : 0u);
+      append(place(bond->GetBeginAtom()) | place(bond->GetEndAtom()) << 16 |
+             static_cast<std::uint64_t>(order) << 32 | flags << 40);
+    }
+  }
+  return text;
+}
+
 // The canonical SMILES of the substituent of members (as listed by
 // MarkSubstituentAtoms; sorted here), with an atom "*" in place of parent.
 // The part lists its atoms and bonds in index order (it is numbered afresh
@@ -248,21 +303,35 @@ std::string SubstituentKey(NamingContext& context, const ROVeza::ZQAtomBase* par
   std::sort(bonds.begin(), bonds.end(), byIdx);
   std::sort(cuts.begin(), cuts.end(), byIdx);
 
-  ROVeza::ZQGraphMol group(ROVeza::ZQMolTypeDefault);
-  ROVeza::ZQSubsetMolOfLists(*group, *context.mol, members, bonds, cuts, false, true);
-
-  std::string key;
-  WriteNamingKey(key, *group, *context.style);
-  return key;
+  const auto write = [&] {
+    ROVeza::ZQGraphMol group(ROVeza::ZQMolTypeDefault);
+    ROVeza::ZQSubsetMolOfLists(*group, *context.mol, members, bonds, cuts, false, true);
+    std::string key;
+    WriteNamingKey(key, *group, *context.style);
+    return key;
+  };
+  thread_local RememberedKeys remembered(kRememberedSubsets);
+  return remembered.Get(SubsetListing(members, bonds, cuts, context.style->Flag(6)), write);
 }
 
 // Whether the key of a substituent has to be written whatever the cache
-// holds: a dictionary record might hold it (a key has at least one
-// character per heavy atom), or a key that a namer set in place of the
-// written one, or the naming traces print it.
+// holds: a dictionary record might hold it (a key of the same summary, and
+// a key has at least one character per heavy atom), or a key that a namer
+// set in place of the written one, or the naming traces print it.
 bool KeyNeeded(const NamingContext& context, const SubstituentAtoms& atoms) {
-  return NamingDebugLevel >= 1 || atoms.heavy <= LongestGroupPrefixKey() ||
+  return NamingDebugLevel >= 1 ||
+         (atoms.heavy <= LongestGroupPrefixKey() &&
+          GroupPrefixKeyMayMatch(KeyAtomSummary{atoms.heavy, atoms.elements})) ||
          atoms.heavy <= context.substituentKeys.longestReplacedKey;
+}
+
+// Whether an earlier record of the same shape answers for a substituent
+// without its key, even where a dictionary record might hold the key: a
+// record of the same shape has the same key, and no record of a key that
+// a namer set in place of the written one can hold it. The naming traces
+// print every key.
+bool ShapeMayDecide(const NamingContext& context, const SubstituentAtoms& atoms) {
+  return NamingDebugLevel < 1 && atoms.heavy > context.substituentKeys.longestReplacedKey;
 }
 
 // Whether a key has stereo marks. The descriptors in the name of such a
@@ -355,7 +424,7 @@ bool NameOrFind(NamingContext& context, ROVeza::ZQAtomBase* parent, ROVeza::ZQAt
   const bool peers = sameSummary != keys.bySummary.end();
   bool keyed = KeyNeeded(context, atoms);
 
-  if (!keyed && peers) {
+  if (peers && ShapeMayDecide(context, atoms)) {
     const int same = SameShapedRecord(context, sameSummary->second, parent, first);
     if (same >= 0) {
       context.substituentSlots[static_cast<std::size_t>(slot)] = same;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "chem/model/atom_base.h"
 #include "chem/model/mol_impl.h"
+#include "chem/perceive/bond_walk.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/notation/smiles_writer.h"
 #include "chem/perceive/aromaticity.h"
@@ -320,6 +322,68 @@ TEST(NameDictionary, KeysRoundTripThroughTheCanonicalWriter) {
   CheckKeysRoundTrip("PartName", PartName, PartNameCount);
   CheckKeysRoundTrip("ComponentName", ComponentName, ComponentNameCount);
   CheckKeysRoundTrip("FunGrpName", FunGrpName, FunGrpNameCount);
+}
+
+// The summary of a molecule's heavy atoms, counted on the molecule.
+KeyAtomSummary MoleculeSummary(const std::string& smiles) {
+  ROVeza::ZQDefaultMol mol;
+  EXPECT_TRUE(ROVeza::ZQReadSmilesString(mol, smiles)) << smiles;
+  KeyAtomSummary summary;
+  ROVeza::ZQForEachAtomOfMol(mol, [&summary](ROVeza::ZQAtomBase* atom) {
+    summary.Add(atom->GetAtomicNumber());
+  });
+  return summary;
+}
+
+// Every key's summary read from its text is the summary of its atoms, and
+// the table's check lets it through.
+template <typename Record>
+void CheckKeySummaries(const char* table, const Record* records, unsigned count,
+                       bool (*mayMatch)(const KeyAtomSummary&)) {
+  for (unsigned i = 0; i < count; ++i) {
+    const KeyAtomSummary text = SummariseKeyAtoms(records[i].key);
+    const KeyAtomSummary atoms = MoleculeSummary(records[i].key);
+    EXPECT_EQ(text.heavy, atoms.heavy) << table << ": " << records[i].key;
+    EXPECT_EQ(text.elements, atoms.elements) << table << ": " << records[i].key;
+    EXPECT_TRUE(mayMatch(text)) << table << ": " << records[i].key;
+  }
+}
+
+TEST(NameDictionary, KeySummariesAreTheSummariesOfTheirAtoms) {
+  CheckKeySummaries("PartName", PartName, PartNameCount, PartKeyMayMatch);
+  CheckKeySummaries("ComponentName", ComponentName, ComponentNameCount, PartKeyMayMatch);
+  CheckKeySummaries("FunGrpName", FunGrpName, FunGrpNameCount, GroupPrefixKeyMayMatch);
+}
+
+// The summary read from the writer's text of a structure is the summary of
+// its atoms: two-letter symbols inside and outside brackets, aromatic
+// symbols, isotopes, hydrogens and charges in brackets, "*", stereo marks.
+TEST(NameDictionary, WrittenTextsSummariseAsTheirAtoms) {
+  const char* const cases[] = {
+      "ClCCBr",          "c1cc[se]c1",         "[2H]C([2H])([2H])Cl", "[13CH3][N+](C)(C)C",
+      "*C(=O)[O-]",      "C[C@H](N)C(=O)O",    "F/C=C/F",             "[nH]1cccc1",
+      "O=[As](O)(O)O",   "[Na+].[Cl-]",        "C[Si](C)(C)Br",       "c1ccc2ccccc2c1",
+      "[Cu+2].[O-]S(=O)(=O)[O-]", "CC(C)(C)[Sn](Cl)(Cl)Cl", "[te]1cccc1", "B1OB(O1)c1ccccc1",
+  };
+  for (const char* smiles : cases) {
+    const std::string text = NamingSmiles(smiles, 0x59);
+    const KeyAtomSummary written = SummariseKeyAtoms(text.c_str());
+    const KeyAtomSummary atoms = MoleculeSummary(smiles);
+    EXPECT_EQ(written.heavy, atoms.heavy) << smiles << " written " << text;
+    EXPECT_EQ(written.elements, atoms.elements) << smiles << " written " << text;
+  }
+  // Two-digit ring closures are no atoms.
+  const KeyAtomSummary closures = SummariseKeyAtoms("C%10CC%10C%11CC%11");
+  EXPECT_EQ(closures.heavy, 6u);
+  EXPECT_EQ(closures.elements, 36u);
+}
+
+TEST(NameDictionary, SummariesNoKeyHasAreRefused) {
+  EXPECT_TRUE(GroupPrefixKeyMayMatch(SummariseKeyAtoms("*C")));
+  EXPECT_TRUE(PartKeyMayMatch(SummariseKeyAtoms("c1ccccc1")));
+  EXPECT_FALSE(GroupPrefixKeyMayMatch(SummariseKeyAtoms("*CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC")));
+  EXPECT_FALSE(PartKeyMayMatch(SummariseKeyAtoms("CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCO")));
+  EXPECT_FALSE(PartKeyMayMatch(KeyAtomSummary{2, std::uint64_t{1} << 40}));
 }
 
 // The names come out of the byte order of the keys in the listed order: a

@@ -58,6 +58,12 @@ TEST(NameStructureTest, SingleAtomsAndSalts) {
 TEST(NameStructureTest, RepeatedPartsAreNamedOnce) {
   EXPECT_EQ(NameOf("CCO.CCO"), NameOf("CCO"));
   EXPECT_EQ(NameOf("[Na+].[Na+]"), "sodium(1+)");
+  // Parts of the same heavy atoms are told apart by their structures, also
+  // where no dictionary record has parts of their atoms.
+  EXPECT_EQ(NameOf("CCO.COC"), "ethanol; methoxymethane");
+  const std::string large = "CCCCCCCCCCCCCCCCCCCCO";
+  EXPECT_EQ(NameOf(large + "." + large), NameOf(large));
+  EXPECT_EQ(NameOf(large + ".CCCCCCCCCCCCCCCCCCC(C)O"), "icosan-1-ol; icosan-2-ol");
 }
 
 // Names that once read as another compound or as two compounds under one

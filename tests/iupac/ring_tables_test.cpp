@@ -172,6 +172,34 @@ TEST(RingTables, KeysReadBackAndRewriteUnchanged) {
     EXPECT_EQ(RewrittenKey(NumberingTable[i].key), NumberingTable[i].key);
 }
 
+// Every key of a table, read back, passes the table's summary check.
+void CheckKeysMayBeFound(const char* table, const RingNameRecord* records, unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    ROVeza::ZQDefaultMol mol;
+    ASSERT_TRUE(ROVeza::ZQReadSmilesString(mol, records[i].key)) << table << ": " << records[i].key;
+    EXPECT_TRUE(RingLookupMayFind(records, mol)) << table << ": " << records[i].key;
+  }
+}
+
+TEST(RingTables, LookupsOfKeysOfNoListedSummaryAreSkipped) {
+  CheckKeysMayBeFound("SimpleRingName", SimpleRingName, SimpleRingNameCount);
+  CheckKeysMayBeFound("SimpleParentName", SimpleParentName, SimpleParentNameCount);
+  CheckKeysMayBeFound("ComplexRingName", ComplexRingName, ComplexRingNameCount);
+  CheckKeysMayBeFound("ComplexParentName", ComplexParentName, ComplexParentNameCount);
+  // Thirty silicon atoms in a ring: no key of any table has their summary,
+  // unless the traces, which print every key looked up, are on.
+  ROVeza::ZQDefaultMol ring;
+  std::string silicons = "[SiH2]1";
+  for (int i = 0; i < 28; ++i) silicons += "[SiH2]";
+  ASSERT_TRUE(ROVeza::ZQReadSmilesString(ring, silicons + "[SiH2]1"));
+  for (const RingNameRecord* table : {SimpleRingName, SimpleParentName, ComplexRingName, ComplexParentName})
+    EXPECT_FALSE(RingLookupMayFind(table, ring));
+  const std::uint8_t saved = ZQIUPACDebugLevel;
+  ZQIUPACDebugLevel = 1;
+  EXPECT_TRUE(RingLookupMayFind(SimpleRingName, ring));
+  ZQIUPACDebugLevel = saved;
+}
+
 // The key of the first record of that name with that table.
 std::string KeyOf(const RingNameRecord* table, const char* name) {
   for (const RingNameRecord* r = table; r->key != nullptr; ++r)
@@ -543,6 +571,34 @@ TEST(RingSkeleton, KeysOfTheNamingMatchTheCompiledKeys) {
   auto boron = Read("B1C=CC=C1");
   PrepareRingSystemCopy(*boron);
   EXPECT_EQ(SaturatedRingKey(*boron), "B1CCCC1");
+}
+
+// Ring keys are remembered by the cycle of a monocycle's atoms and bonds,
+// or by the atoms and bonds of any other ring system: every drawing of one
+// ring, met again in any order and direction, gets the key the writer gives
+// it, and rings alike in all but their charges, hydrogens, isotopes, stereo
+// marks or bonds keep keys of their own.
+TEST(RingSkeleton, RememberedRingKeysAreTheWrittenKeys) {
+  const char* const rings[] = {
+      "c1ccncc1",        "n1ccccc1",      "c1cc[nH+]cc1",      "C1=CC=CC=C1",     "C1CCNCC1",
+      "N1CCCCC1",        "C1CC=CCC1",     "C1=CCCCC1",         "[13CH]1=CC=CC=C1", "c1cc[se]c1",
+      "O1CCOCC1",        "C1COCCO1",      "C1CC[C@H]2CCCC2C1", "[CH-]1C=CC=C1",    "C1=CN=CC=N1",
+      "c1cnccn1",        "C1CCCCCCCCCCC1", "[SiH2]1CC[SiH2]CC1", "B1C=CC=C1",       "C1=CC=NC=C1",
+      "c1ccc2[nH]ccc2c1", "C1=CC2=CC=CNC2=C1", "C1CC2CCC1C2",     "c1ccc2ccccc2c1",  "C1CCC2CCCCC2C1",
+  };
+  for (const char* smiles : rings) {
+    for (int pass = 0; pass < 2; ++pass) {
+      auto ring = Read(smiles);
+      PrepareRingSystemCopy(*ring);
+      std::string written;
+      ROVeza::ZQWriteSmilesString(written, *ring, kRingKeyOptions);
+      EXPECT_EQ(RingKey(*ring), written) << smiles << " pass " << pass;
+      ROVeza::ZQGraphMol saturated(*ring);
+      SaturateRingSkeleton(*saturated);
+      ROVeza::ZQWriteSmilesString(written, *saturated, kRingKeyOptions);
+      EXPECT_EQ(SaturatedRingKey(*ring), written) << smiles << " pass " << pass;
+    }
+  }
 }
 
 TEST(RingSkeleton, SaturatedSkeletonHasOnlySingleBondsAndStandardHydrogens) {

@@ -232,5 +232,54 @@ TEST(SubstituentCacheTest, LargeGroupsOfTheSameAtomsAreToldApartByKeys) {
   EXPECT_NE(Slot(part, 0, 61), first);
 }
 
+// The key written for the substituent parent->first of a structure, read
+// from the naming trace.
+std::string WrittenKey(const std::string& smiles, unsigned parent, unsigned first,
+                       const StylePreset& style) {
+  PerceivedPart part = Perceive(smiles, style);
+  GroupName out;
+  const std::string trace = Traced(1, part, parent, first, out);
+  const std::string mark = "Functional Group: ";
+  const std::size_t at = trace.find(mark);
+  if (at == std::string::npos) return "(none)";
+  return trace.substr(at + mark.size(), trace.find('\n', at) - at - mark.size());
+}
+
+TEST(SubstituentCacheTest, KeysOfAlikeListedGroupsAreTheirOwn) {
+  // Keys are remembered across structures under the group's atoms and bonds
+  // in their listed order: groups listed alike but for a charge, an
+  // isotope, hydrogens, aromaticity, a bond order or stereo keep their own
+  // keys, whichever was met first.
+  struct Case {
+    const char* smiles;
+    unsigned parent, first;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"OC(C)C", 1, 0, "*O"},
+      {"[O-]C(C)C", 1, 0, "*[O-]"},
+      {"[18OH]C(C)C", 1, 0, "*[18OH]"},
+      {"CC(C)C", 1, 0, "*C"},
+      {"[13CH3]C(C)C", 1, 0, "*[13CH3]"},
+      {"[CH2]C(C)C", 1, 0, "*[CH2]"},
+      {"c1ccccc1C(C)C", 6, 5, "*c1ccccc1"},
+      {"C1CCCCC1C(C)C", 6, 5, "*C1CCCCC1"},
+      {"C=CC(C)C", 2, 1, "*C=C"},
+      {"C#CC(C)C", 2, 1, "*C#C"},
+      {"F/C=C/C(C)C", 3, 2, "*/C=C/F"},
+      {"F/C=C\\C(C)C", 3, 2, "*/C=C\\F"},
+      {"FC=CC(C)C", 3, 2, "*C=CF"},
+  };
+  StylePreset plain = Preset("default");
+  plain.SetFlag(6, false);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases)
+      EXPECT_EQ(WrittenKey(c.smiles, c.parent, c.first, Preset("default")), c.key)
+          << c.smiles << " pass " << pass;
+    // Without stereo in the style, the alike groups share one key.
+    EXPECT_EQ(WrittenKey("F/C=C/C(C)C", 3, 2, plain), "*C=CF") << "pass " << pass;
+  }
+}
+
 }  // namespace
 }  // namespace ZQIUPAC

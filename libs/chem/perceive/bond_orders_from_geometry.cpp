@@ -595,6 +595,15 @@ class BondOrderPerception {
     return false;
   }
 
+  bool ExocyclicDoubleToChainCarbon(unsigned a) const {
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+      const unsigned x = e->nbr;
+      if (BondInRing(e->bond) || Z(x) != 6 || AtomInRing(x)) continue;
+      if (m_open[x] && m_class[x] == 2 && DoubleLength(e->bond)) return true;
+    }
+    return false;
+  }
+
   void ProcessRing() {
     const unsigned n = m_pathLen;
     int type[6];
@@ -602,6 +611,12 @@ class BondOrderPerception {
       type[i] = RingAtomType(m_path[i]);
       if (type[i] == kNoType) return;
     }
+    // A ring carbon with a double bond out of the ring to a trigonal chain
+    // carbon (the arylidene of an imidazolone or oxazolone) makes the ring a
+    // conjugated, not an aromatic, one: the exocyclic bond is left to the
+    // exocyclic step.
+    for (unsigned i = 0; i < n; ++i)
+      if (type[i] == 8 && ExocyclicDoubleToChainCarbon(m_path[i])) return;
     auto prev = [&](unsigned i) { return m_path[(i + n - 1) % n]; };
     auto next = [&](unsigned i) { return m_path[(i + 1) % n]; };
     for (unsigned i = 0; i < n; ++i) {

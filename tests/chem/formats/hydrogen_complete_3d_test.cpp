@@ -77,6 +77,9 @@ TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
       // counts once for the fused system (it was read as [n+]...[n-]).
       {"obabel-3d/zaleplon.xyz", ZQFormatXYZ, "obabel-3d/zaleplon.smi", 0},
       {"obabel-3d/zaleplon.pdb", ZQFormatPDB, "obabel-3d/zaleplon.smi", 0},
+      // An oxazolone with an exocyclic C=C: a conjugated ring, not an
+      // aromatic one (it was read as [C+]...[N-]).
+      {"obabel-3d/azlactone.xyz", ZQFormatXYZ, "obabel-3d/azlactone.smi", 0},
   };
   for (const FileCase& c : cases) {
     const std::vector<Source> sources = Sources(c.sources);
@@ -124,13 +127,15 @@ TEST(HydrogenComplete3D, HeavyAtomFileKeepsItsChargeModel) {
 
 // The flat imidazole beside a tetrahedral branch point and the bent imine
 // nitrogen of the imidazoline are found from the geometry alone, and the
-// fused azole's bridgehead nitrogen counts once without its hydrogens too:
-// the heavy atoms of the same files read back as written.
+// fused azole's bridgehead nitrogen counts once and the oxazolone keeps its
+// exocyclic C=C without hydrogens too: the heavy atoms of the same files read
+// back as written.
 TEST(HydrogenComplete3D, HeavyAtomFilesReadTheSameFromGeometry) {
   const struct {
     const char* name;
     unsigned heavyAtoms;
-  } cases[] = {{"imidazopyrrolobenzodiazepine", 21}, {"clonidine", 14}, {"zaleplon", 23}};
+  } cases[] = {
+      {"imidazopyrrolobenzodiazepine", 21}, {"clonidine", 14}, {"zaleplon", 23}, {"azlactone", 19}};
   for (const auto& c : cases) {
     const std::string base = std::string("obabel-3d/") + c.name;
     const auto [heavy, kept] = WithoutHydrogens(base + ".xyz");

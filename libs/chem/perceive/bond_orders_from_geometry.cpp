@@ -570,6 +570,40 @@ class BondOrderPerception {
     if (b != ZQMolGraph::kNone) SetOrder(b, 2);
   }
 
+  // A ring nitrogen whose three bonds are all ring bonds: the bridgehead of
+  // a fused azole (pyrazolo[1,5-a]pyrimidine, imidazo[2,1-b]thiazole).
+  bool FusionNitrogen(unsigned k) const {
+    const unsigned a = m_path[k];
+    if (Z(a) != 7 || Degree(a) != 3) return false;
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e)
+      if (!BondInRing(e->bond)) return false;
+    return true;
+  }
+
+  // Whether the fusion nitrogen at path position k already lies in an
+  // aromatic ring that shares with this ring the bond to a one-electron
+  // neighbour. The two rings together then count the nitrogen's pair once:
+  // an odd count here and a 4n+2 count there make a 4n+2 fused system.
+  bool SharedWithAromaticRing(unsigned k, const int* type) const {
+    const unsigned n = m_pathLen;
+    if (!FusionNitrogen(k) || !A(m_path[k])->IsAromatic()) return false;
+    for (unsigned j : {(k + 1) % n, (k + n - 1) % n}) {
+      const unsigned b = m_bondPath[j == (k + 1) % n ? k : j];
+      if (kElectrons[type[j]] == 1 && A(m_path[j])->IsAromatic() && B(b)->IsAromatic())
+        return true;
+    }
+    return false;
+  }
+
+  bool ExocyclicDoubleToChainCarbon(unsigned a) const {
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+      const unsigned x = e->nbr;
+      if (BondInRing(e->bond) || Z(x) != 6 || AtomInRing(x)) continue;
+      if (m_open[x] && m_class[x] == 2 && DoubleLength(e->bond)) return true;
+    }
+    return false;
+  }
+
   void ProcessRing() {
     const unsigned n = m_pathLen;
     int type[6];
@@ -577,6 +611,12 @@ class BondOrderPerception {
       type[i] = RingAtomType(m_path[i]);
       if (type[i] == kNoType) return;
     }
+    // A ring carbon with a double bond out of the ring to a trigonal chain
+    // carbon (the arylidene of an imidazolone or oxazolone) makes the ring a
+    // conjugated, not an aromatic, one: the exocyclic bond is left to the
+    // exocyclic step.
+    for (unsigned i = 0; i < n; ++i)
+      if (type[i] == 8 && ExocyclicDoubleToChainCarbon(m_path[i])) return;
     auto prev = [&](unsigned i) { return m_path[(i + n - 1) % n]; };
     auto next = [&](unsigned i) { return m_path[(i + 1) % n]; };
     for (unsigned i = 0; i < n; ++i) {
@@ -660,6 +700,17 @@ class BondOrderPerception {
       MakeExocyclicDouble(m_path[i]);
       type[i] = 3, e -= 1;
     }
+    if (e % 4 == 3 && firstOfType(6, [&](unsigned k) { return FusionNitrogen(k); }) >= 0) {
+      // The ring shares a three-connected nitrogen with a neighbouring ring.
+      // Its lone pair belongs to the fused system once: judged after that
+      // ring, or as a whole once it is aromatic.
+      if (!m_lastPass) {
+        m_deferred = true;
+        return;
+      }
+      if (firstOfType(6, [&](unsigned k) { return SharedWithAromaticRing(k, type); }) >= 0)
+        e -= 1;
+    }
     if (e % 4 == 3 &&
         (i = firstOfType(6, [&](unsigned k) { return !A(m_path[k])->IsAromatic(); })) >= 0) {
       A(m_path[i])->SetFormalCharge(1);
@@ -677,12 +728,19 @@ class BondOrderPerception {
     }
   }
 
+  // A ring of odd count around a fusion nitrogen waits for the rings beside
+  // it: a second pass judges it when any waited.
   void AromaticRings() {
-    for (unsigned s : m_g.AtomOrder()) {
-      if (!m_open[s] || m_class[s] != 2 || !AtomInRing(s) || A(s)->IsAromatic()) continue;
-      SearchRings(
-          s, [&](unsigned n) { return m_class[n] == 2; },
-          [&]() { ProcessRing(); });
+    m_deferred = false;
+    for (bool last : {false, true}) {
+      if (last && !m_deferred) break;
+      m_lastPass = last;
+      for (unsigned s : m_g.AtomOrder()) {
+        if (!m_open[s] || m_class[s] != 2 || !AtomInRing(s) || A(s)->IsAromatic()) continue;
+        SearchRings(
+            s, [&](unsigned n) { return m_class[n] == 2; },
+            [&]() { ProcessRing(); });
+      }
     }
   }
 
@@ -785,6 +843,8 @@ class BondOrderPerception {
   unsigned m_path[6] = {};
   unsigned m_bondPath[6] = {};
   unsigned m_pathLen = 0;
+  bool m_lastPass = true;
+  bool m_deferred = false;
 };
 
 }  // namespace

@@ -73,6 +73,13 @@ TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
       // A puckered 2-imidazoline: its imine nitrogen is bent like a
       // tetrahedral atom, but its C=N bond is double by its length.
       {"obabel-3d/clonidine.xyz", ZQFormatXYZ, "obabel-3d/clonidine.smi", 0},
+      // A pyrazolo[1,5-a]pyrimidine: the bridgehead nitrogen's lone pair
+      // counts once for the fused system (it was read as [n+]...[n-]).
+      {"obabel-3d/zaleplon.xyz", ZQFormatXYZ, "obabel-3d/zaleplon.smi", 0},
+      {"obabel-3d/zaleplon.pdb", ZQFormatPDB, "obabel-3d/zaleplon.smi", 0},
+      // An oxazolone with an exocyclic C=C: a conjugated ring, not an
+      // aromatic one (it was read as [C+]...[N-]).
+      {"obabel-3d/azlactone.xyz", ZQFormatXYZ, "obabel-3d/azlactone.smi", 0},
   };
   for (const FileCase& c : cases) {
     const std::vector<Source> sources = Sources(c.sources);
@@ -119,13 +126,16 @@ TEST(HydrogenComplete3D, HeavyAtomFileKeepsItsChargeModel) {
 }
 
 // The flat imidazole beside a tetrahedral branch point and the bent imine
-// nitrogen of the imidazoline are found from the geometry alone: the heavy
-// atoms of the same files read back as written too.
+// nitrogen of the imidazoline are found from the geometry alone, and the
+// fused azole's bridgehead nitrogen counts once and the oxazolone keeps its
+// exocyclic C=C without hydrogens too: the heavy atoms of the same files read
+// back as written.
 TEST(HydrogenComplete3D, HeavyAtomFilesReadTheSameFromGeometry) {
   const struct {
     const char* name;
     unsigned heavyAtoms;
-  } cases[] = {{"imidazopyrrolobenzodiazepine", 21}, {"clonidine", 14}};
+  } cases[] = {
+      {"imidazopyrrolobenzodiazepine", 21}, {"clonidine", 14}, {"zaleplon", 23}, {"azlactone", 19}};
   for (const auto& c : cases) {
     const std::string base = std::string("obabel-3d/") + c.name;
     const auto [heavy, kept] = WithoutHydrogens(base + ".xyz");

@@ -314,17 +314,144 @@ bool ZQSmilesWriteContext::AllSingle() const {
   return true;
 }
 
-// Stable top-down merge sort of one class; afterwards the head of every run
-// of equal atoms holds the run length and the other members 0. Runs are
-// tracked through m_runEqual (1: equal to the atom before it).
+// Stable sort of one class; afterwards the head of every run of equal atoms
+// holds the run length and the other members 0.
 void ZQSmilesWriteContext::SortRuns(std::uint32_t first, std::uint32_t count, Key key) {
   if (count == 0) return;
   std::uint32_t* a = order.data() + first;
+  if (count > 1 && (key == Key::Atoms || key == Key::AtomsWithIsotopes)) {
+    // The atom comparator reads the same properties of an atom at every
+    // comparison: each atom's are packed into one key first, and where they
+    // fit in a word with the atom's place, sorted as plain numbers.
+    if (PrepareAtomKeys(a, count, key == Key::AtomsWithIsotopes)) {
+      SortPackedKeys(a, count);
+      return;
+    }
+    const AtomKey* keys = m_atomKeys.data();
+    MergeRuns(first, count, [keys](std::uint32_t x, std::uint32_t y) {
+      const AtomKey& p = keys[x];
+      const AtomKey& q = keys[y];
+      for (int i = 0; i < 4; ++i)
+        if (p.word[i] != q.word[i]) return p.word[i] < q.word[i] ? -1 : 1;
+      return 0;
+    });
+    m_keysReady = false;
+    return;
+  }
   // The neighbour lists of the atoms being sorted do not change during the
   // sort (only this class's own ids change, afterwards): build them once.
-  const bool nbrKey = key != Key::Atoms && key != Key::AtomsWithIsotopes && key != Key::Topology &&
-                      key != Key::ReactionPart && count > 1;
+  const bool nbrKey = key != Key::Topology && key != Key::ReactionPart && count > 1;
   if (nbrKey) PrepareNeighbourKeys(a, count, key == Key::TopologyNeighbours || key == Key::TopologyRingProfiles);
+  if (key == Key::Neighbours || key == Key::TopologyNeighbours) {
+    MergeRuns(first, count, [this](std::uint32_t x, std::uint32_t y) { return CompareReadyKeys(x, y); });
+  } else if (key == Key::RingProfiles || key == Key::TopologyRingProfiles) {
+    MergeRuns(first, count, [this](std::uint32_t x, std::uint32_t y) {
+      const int c = CompareReadyKeys(x, y);
+      return c != 0 ? c : CompareRingProfiles(x, y);
+    });
+  } else {
+    MergeRuns(first, count, [this, key](std::uint32_t x, std::uint32_t y) { return Compare(key, x, y); });
+  }
+  m_keysReady = false;
+}
+
+// Sorts order[first, first + count) by the packed keys that PrepareAtomKeys
+// left in m_packedKeys (each ending in the atom's place in the list, so that
+// equal keys keep their order), as the stable merge sort would.
+void ZQSmilesWriteContext::SortPackedKeys(std::uint32_t* a, std::uint32_t count) {
+  std::uint64_t* packed = m_packedKeys.data();
+  std::sort(packed, packed + count);
+  if (m_sortScratch.size() < count) m_sortScratch.resize(count);
+  std::uint32_t* tmp = m_sortScratch.data();
+  for (std::uint32_t i = 0; i < count; ++i) tmp[i] = a[packed[i] & kPlaceMask];
+  std::uint32_t head = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    a[i] = tmp[i];
+    if (i == 0 || (packed[i] >> kPlaceBits) != (packed[i - 1] >> kPlaceBits)) {
+      head = i;
+      atoms[a[i]].classSize = 1;
+    } else {
+      atoms[a[i]].classSize = 0;
+      ++atoms[a[head]].classSize;
+    }
+  }
+  m_keysReady = false;
+}
+
+// The key of Compare under Key::Atoms (with isotopes: Key::AtomsWithIsotopes)
+// as words that compare in the same order: reaction part and atomic number;
+// the map number where it counts and the written degree; ring, aromatic and
+// stereo marks (present first), the hydrogens (more first); the charge and
+// the mass.
+bool ZQSmilesWriteContext::PrepareAtomKeys(const std::uint32_t* list, std::uint32_t count, bool isotopes) {
+  if (m_atomKeys.size() < atoms.size()) m_atomKeys.resize(atoms.size());
+  if (m_packedKeys.size() < count) m_packedKeys.resize(count);
+  const bool mapNumbers = options == 0 || (options & ZQSmilesRLabels) != 0;
+  const bool stereo = (options & ZQSmilesAtomStereo) != 0;
+  // Small values also fit one word: reaction part 2 bits, atomic number 8,
+  // map number 8, written degree 6, marks 3, 15 less the hydrogens 4,
+  // charge + 16 5 and mass 12, then the place in the list.
+  bool fits = count <= kPlaceMask + 1;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t at = list[i];
+    const ZQAtomBase* x = m_atomPtr[at];
+    const ZQSmilesAtomRecord& r = atoms[at];
+    AtomKey& k = m_atomKeys[at];
+    const std::uint64_t part = x->GetReactionPart();
+    const std::uint64_t z = m_z[at];
+    const std::uint64_t map = z == 0 && mapNumbers ? x->GetMapNumber() : 0;
+    const std::uint64_t degree = static_cast<std::uint32_t>(r.writtenDegree);
+    const std::uint64_t marks = (AtomInRing(at) ? 0u : 4u) | (AtomAromatic(at) ? 0u : 2u) |
+                                (stereo && !x->HasStereoSpecified(ZQTagAtomStereo) ? 1u : 0u);
+    const std::uint32_t h = r.hCount;
+    const int charge = x->GetFormalCharge();
+    const std::uint64_t mass = isotopes ? x->GetMass() : 0u;
+    k.word[0] = part << 32 | z << 16;
+    k.word[1] = map << 32 | degree;
+    k.word[2] = marks << 32 | (0xFFFFFFFFu - h);
+    k.word[3] = static_cast<std::uint64_t>(static_cast<std::uint32_t>(charge) ^ 0x80000000u) << 32 | mass;
+    if (!fits) continue;
+    if (part > 3 || z > 255 || map > 255 || degree > 63 || h > 15 || charge < -16 || charge > 15 || mass > 4095) {
+      fits = false;
+      continue;
+    }
+    std::uint64_t w = part;
+    w = w << 8 | z;
+    w = w << 8 | map;
+    w = w << 6 | degree;
+    w = w << 3 | marks;
+    w = w << 4 | (15u - h);
+    w = w << 5 | static_cast<std::uint64_t>(charge + 16);
+    w = w << 12 | mass;
+    m_packedKeys[i] = w << kPlaceBits | i;
+  }
+  return fits;
+}
+
+int ZQSmilesWriteContext::CompareReadyKeys(std::uint32_t a, std::uint32_t b) const {
+  const unsigned n = static_cast<unsigned>(atoms[a].writtenDegree);
+  const int* pa = m_keyPool.data() + m_keyStart[a];
+  const int* pb = m_keyPool.data() + m_keyStart[b];
+  for (unsigned i = 0; i < 2 * n; i += 2) {
+    if (pa[i] != pb[i]) return pa[i] - pb[i];
+    if (pa[i + 1] != pb[i + 1]) return pb[i + 1] - pa[i + 1];
+  }
+  return 0;
+}
+
+// The stable top-down merge sort of SortRuns under one comparator. Runs are
+// tracked through m_runEqual (1: equal to the atom before it).
+template <class Cmp>
+void ZQSmilesWriteContext::MergeRuns(std::uint32_t first, std::uint32_t count, Cmp cmp) {
+  std::uint32_t* a = order.data() + first;
+  if (count == 2) {
+    // The commonest case: one comparison.
+    const int c = cmp(a[0], a[1]);
+    if (c > 0) std::swap(a[0], a[1]);
+    atoms[a[0]].classSize = c == 0 ? 2 : 1;
+    atoms[a[1]].classSize = c == 0 ? 0 : 1;
+    return;
+  }
   if (m_sortScratch.size() < count) m_sortScratch.resize(count);
   if (m_runEqual.size() < 2 * static_cast<std::size_t>(count)) m_runEqual.resize(2 * static_cast<std::size_t>(count));
   std::uint8_t* eq = m_runEqual.data();
@@ -347,7 +474,7 @@ void ZQSmilesWriteContext::SortRuns(std::uint32_t first, std::uint32_t count, Ke
       continue;
     }
     if (f.n == 2) {
-      const int c = Compare(key, a[f.lo], a[f.lo + 1]);
+      const int c = cmp(a[f.lo], a[f.lo + 1]);
       eq[f.lo] = 0;
       if (c > 0) {
         std::swap(a[f.lo], a[f.lo + 1]);
@@ -382,7 +509,7 @@ void ZQSmilesWriteContext::SortRuns(std::uint32_t first, std::uint32_t count, Ke
     while (i < mid && j < hi) {
       const std::uint32_t ie = runEnd(i, mid);
       const std::uint32_t je = runEnd(j, hi);
-      const int c = Compare(key, a[i], a[j]);
+      const int c = cmp(a[i], a[j]);
       if (c < 0) {
         for (std::uint32_t x = i; x < ie; ++x, ++k) {
           tmp[k] = a[x];
@@ -430,7 +557,6 @@ void ZQSmilesWriteContext::SortRuns(std::uint32_t first, std::uint32_t count, Ke
     eq[lo] = 0;
     --top;
   }
-  m_keysReady = false;
   // Run lengths onto the heads.
   std::uint32_t x = 0;
   while (x < count) {
@@ -758,20 +884,25 @@ int ZQSmilesWriteContext::Compare(Key key, std::uint32_t a, std::uint32_t b) {
 
 void ZQSmilesWriteContext::PrepareNeighbourKeys(const std::uint32_t* list, std::uint32_t count, bool topology) {
   if (m_keyStart.size() < atoms.size()) m_keyStart.resize(atoms.size());
-  m_keyPool.clear();
+  // Room for every neighbour of the listed atoms, written in place.
+  std::size_t room = 0;
+  for (std::uint32_t i = 0; i < count; ++i) room += 2 * static_cast<std::size_t>(Degree(list[i]));
+  if (m_keyPool.size() < room) m_keyPool.resize(room);
+  int* pool = m_keyPool.data();
+  std::size_t used = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t at = list[i];
-    const std::size_t start = m_keyPool.size();
+    const std::size_t start = used;
     m_keyStart[at] = static_cast<std::uint32_t>(start);
     for (const ZQSmilesEdge* e = EdgesBegin(at); e != EdgesEnd(at); ++e) {
       const int s = bonds[e->bond].state;
       if (s != ZQSmilesBondFree && s != ZQSmilesBondAttachment) continue;
       const int w = topology ? (BondAromatic(e->bond) ? 3 : 2) : BondWeight(e->bond);
-      m_keyPool.push_back(ClassIdOf(e->nbr));
-      m_keyPool.push_back(w);
+      pool[used++] = ClassIdOf(e->nbr);
+      pool[used++] = w;
     }
-    const std::size_t n = (m_keyPool.size() - start) / 2;
-    NbrPair* p = reinterpret_cast<NbrPair*>(m_keyPool.data() + start);
+    const std::size_t n = (used - start) / 2;
+    NbrPair* p = reinterpret_cast<NbrPair*>(pool + start);
     if (n >= 2) {
       if (n > 8)
         std::sort(p, p + n, NbrPairLess);
@@ -785,15 +916,7 @@ void ZQSmilesWriteContext::PrepareNeighbourKeys(const std::uint32_t* list, std::
 int ZQSmilesWriteContext::CompareNeighbourLists(std::uint32_t a, std::uint32_t b, bool topology) {
   const unsigned n = static_cast<unsigned>(atoms[a].writtenDegree);
   if (n == 0) return 0;
-  if (m_keysReady) {
-    const int* pa = m_keyPool.data() + m_keyStart[a];
-    const int* pb = m_keyPool.data() + m_keyStart[b];
-    for (unsigned i = 0; i < 2 * n; i += 2) {
-      if (pa[i] != pb[i]) return pa[i] - pb[i];
-      if (pa[i + 1] != pb[i + 1]) return pb[i + 1] - pa[i + 1];
-    }
-    return 0;
-  }
+  if (m_keysReady) return CompareReadyKeys(a, b);
   NbrPair stackA[8], stackB[8];
   std::vector<NbrPair> heapA, heapB;
   NbrPair* la = stackA;
@@ -1452,22 +1575,57 @@ void ZQSortBondsCanonically(ZQMolBase& mol) {
     s.value = b->GetStereo(s.refs, ZQTagBondStereo);
     savedBonds.push_back(std::move(s));
   }
-  auto endKey = [&](const ZQBondBase* b) {
+  // The bonds by the places of their ends, the nearer end first; each key is
+  // found once, and equal keys keep their order.
+  struct KeyedBond {
+    std::uint64_t key;
+    std::uint32_t at;
+    ZQBondBase* bond;
+  };
+  std::vector<KeyedBond> keyed;
+  keyed.reserve(bondList.size());
+  for (std::size_t i = 0; i < bondList.size(); ++i) {
+    const ZQBondBase* b = bondList[i];
     const ZQAtomBase* x = b->GetBeginAtom();
     const ZQAtomBase* y = b->GetEndAtom();
     std::uint32_t px = x != nullptr ? position[x->GetIdx()] : 0;
     std::uint32_t py = y != nullptr ? position[y->GetIdx()] : 0;
     if (px > py) std::swap(px, py);
-    return (static_cast<std::uint64_t>(px) << 32) | py;
-  };
-  auto less = [&](const ZQBondBase* x, const ZQBondBase* y) { return endKey(x) < endKey(y); };
-  std::stable_sort(bondList.begin(), bondList.end(), less);
+    keyed.push_back({(static_cast<std::uint64_t>(px) << 32) | py, static_cast<std::uint32_t>(i), bondList[i]});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const KeyedBond& p, const KeyedBond& q) {
+    return p.key != q.key ? p.key < q.key : p.at < q.at;
+  });
+  for (std::size_t i = 0; i < keyed.size(); ++i) bondList[i] = keyed[i].bond;
   mol.OrderBonds(bondList);
+  // Around one atom the order of the end keys is that of the places of the
+  // other ends (an absent end counting as place 0): each atom's bonds are
+  // sorted by that, stably, and left alone where they are in order already.
+  std::vector<ZQBondBase*> own;
+  std::vector<std::uint32_t> place;
   for (ZQAtomBase* a : atomList) {
-    std::vector<ZQBondBase*> own;
-    ZQForEachBondOfAtom(a, [&](ZQBondBase* b) { own.push_back(b); });
-    std::stable_sort(own.begin(), own.end(), less);
-    a->OrderBonds(own);
+    own.clear();
+    place.clear();
+    ZQForEachBondOfAtom(a, [&](ZQBondBase* b) {
+      const ZQAtomBase* o = b->OtherEnd(a);
+      own.push_back(b);
+      place.push_back(o != nullptr ? position[o->GetIdx()] : 0);
+    });
+    bool sorted = true;
+    for (std::size_t i = 1; i < own.size(); ++i) {
+      if (place[i] >= place[i - 1]) continue;
+      sorted = false;
+      const std::uint32_t p = place[i];
+      ZQBondBase* b = own[i];
+      std::size_t j = i;
+      for (; j > 0 && place[j - 1] > p; --j) {
+        place[j] = place[j - 1];
+        own[j] = own[j - 1];
+      }
+      place[j] = p;
+      own[j] = b;
+    }
+    if (!sorted) a->OrderBonds(own);
   }
   for (const SavedAtom& s : savedAtoms)
     if (s.value == 2 || s.value == 3) s.atom->SetStereo(s.nbrs, ZQTagAtomStereo, s.value);

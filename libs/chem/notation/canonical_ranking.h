@@ -184,7 +184,8 @@ class ZQSmilesWriteContext {
                     m_edgeEnd, m_edges, m_z, m_atomFlags, m_hvyDegree, m_order, m_bondFlags, m_sortScratch,
                     m_runEqual, m_profilePool, m_depth, m_queue, m_keyPool, m_keyStart, m_touched, m_dirtyList, m_dirty,
                     m_profileA, m_profileB, m_markBits, m_markSummary, m_classOf, m_position, m_stamp, m_classes,
-                    m_classAt, m_dirtyNext, m_changedClasses);
+                    m_classAt, m_dirtyNext, m_changedClasses, m_atomKeys,
+                    m_packedKeys);
   }
   void BorrowBuffers();
   void ReturnBuffers();
@@ -195,6 +196,20 @@ class ZQSmilesWriteContext {
   void ResetClasses();
   void MarkSharedClasses();
   void SortRuns(std::uint32_t first, std::uint32_t count, Key key);
+  template <class Cmp>
+  void MergeRuns(std::uint32_t first, std::uint32_t count, Cmp cmp);
+  // The atom comparator's key of an atom, as words compared in turn.
+  struct AtomKey {
+    std::uint64_t word[4];
+  };
+  // Also packs each key into one word of m_packedKeys where all fit; true
+  // then.
+  bool PrepareAtomKeys(const std::uint32_t* list, std::uint32_t count, bool isotopes);
+  static constexpr unsigned kPlaceBits = 16;
+  static constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
+  void SortPackedKeys(std::uint32_t* a, std::uint32_t count);
+  // CompareNeighbourLists once PrepareNeighbourKeys has listed both atoms.
+  int CompareReadyKeys(std::uint32_t a, std::uint32_t b) const;
   // Sorts one class into runs and makes each run a class of its own; with
   // propagate, marks the neighbours of all runs but the largest.
   void SortClass(std::uint32_t cls, Key key, bool whole, bool propagate, bool& marked);
@@ -318,6 +333,8 @@ class ZQSmilesWriteContext {
   std::vector<std::uint32_t> m_keyList;
   std::vector<std::uint32_t> m_touched;
   std::vector<int> m_profileA, m_profileB;
+  std::vector<AtomKey> m_atomKeys;
+  std::vector<std::uint64_t> m_packedKeys;
 };
 
 // Reorders the molecule's atoms into canonical order (options 0, hydrogens

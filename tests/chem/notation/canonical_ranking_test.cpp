@@ -71,6 +71,12 @@ TEST(CanonicalRanking, AtomKeys) {
   EXPECT_EQ(Classes("[*:2]C.[*:1]C", 0x40), (std::vector<int>{0, 2, 0, 2}));
   EXPECT_EQ(Classes("[*:2]C.[*:1]C", 0x44), (std::vector<int>{1, 3, 0, 2}));
   EXPECT_EQ(Classes("[CH3:2]C.[CH3:1]C", 0x44), (std::vector<int>{0, 0, 0, 0}));
+  // Values too large for the one-word key order as small ones do.
+  EXPECT_EQ(Classes("[*:300]C.[*:299]C", 0x44), Classes("[*:2]C.[*:1]C", 0x44));
+  EXPECT_EQ(Classes("[*:256]C.[*:2]C", 0x44), Classes("[*:2]C.[*:1]C", 0x44));
+  EXPECT_EQ(Classes("[5000CH3]CC", 0x41), Classes("[13CH3]CC", 0x41));
+  EXPECT_EQ(Classes("[CH3+17]C.[CH3-17]C", 0x40), Classes("[CH3+]C.[CH3-]C", 0x40));
+  EXPECT_EQ(Classes("[CH3+17]C.[CH3-]C", 0x40), Classes("[CH3+]C.[CH3-]C", 0x40));
   // Written degree comes before ring membership; ring atoms of equal degree
   // rank before chain atoms.
   EXPECT_EQ(Classes("C1CC1C", 0x40)[3], 0);
@@ -251,6 +257,13 @@ TEST(CanonicalRanking, SortingKeepsStereoAndIsCanonical) {
       }
       EXPECT_GE(lo * 1000 + hi, last);
       last = lo * 1000 + hi;
+    }
+    // So does each atom's bond list.
+    std::map<const ZQAtomBase*, unsigned> place;
+    for (ZQAtomBase* a : Atoms(mol)) place.emplace(a, static_cast<unsigned>(place.size()));
+    for (ZQAtomBase* a : Atoms(mol)) {
+      const std::vector<ZQAtomBase*> nbrs = Nbrs(a);
+      for (std::size_t i = 1; i < nbrs.size(); ++i) EXPECT_LT(place[nbrs[i - 1]], place[nbrs[i]]) << smiles;
     }
   }
   ZQDefaultMol one;

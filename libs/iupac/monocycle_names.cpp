@@ -9,6 +9,7 @@
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/mol_copy.h"
+#include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
 #include "iupac/locants.h"
 #include "iupac/name_dictionary.h"
@@ -268,6 +269,17 @@ bool NameRingSystem(NamingContext& context, NameFragment& fragment, unsigned zon
   if (ring->AtomCount() == 0) {
     fragment.stem = "BLAH";
     return false;
+  }
+  // The zone is a ring system of the part: every atom of it lies on a ring
+  // of its atoms, and every bond between two of them on one, so the copy's
+  // ring membership is the part's, which the copy took over with its atoms
+  // and bonds. Where the part's membership is perceived and says so, the
+  // copy's is not perceived again.
+  if (context.mol->TestFlags(ROVeza::ZQMolFlagRings)) {
+    bool allInRing = true;
+    for (const ZQAtomBase* atom : atoms) allInRing = allInRing && atom->IsInRing();
+    for (const ROVeza::ZQBondBase* bond : bonds) allInRing = allInRing && bond->IsInRing();
+    if (allInRing) ring->SetFlags(ROVeza::ZQMolFlagRings, true);
   }
   PrepareRingSystemCopy(*ring);
   return NameRingSystemOfMolecule(context, fragment, *ring);

@@ -5,6 +5,7 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
+#include "chem/perceive/bond_walk.h"
 #include "iupac/locants.h"
 #include "iupac/numerical_terms.h"
 #include "system/iterator.h"
@@ -59,8 +60,9 @@ int Lookup(const std::array<int, kElementLimit>& table, unsigned element, int ou
 
 unsigned ChainBondCount(const ZQAtomBase& atom) {
   unsigned count = 0;
-  for (BondIter bond(atom.IterBonds()); bond; ++bond)
+  ROVeza::ZQForEachBondOfAtom(&atom, [&count](const ZQBondBase* bond) {
     if (!bond->IsInRing()) ++count;
+  });
   return count;
 }
 
@@ -137,15 +139,17 @@ bool AllBondsSingle(const RingPath& path) {
 
 unsigned RingBondCount(const ZQAtomBase& atom) {
   unsigned count = 0;
-  for (BondIter bond(atom.IterBonds()); bond; ++bond)
+  ROVeza::ZQForEachBondOfAtom(&atom, [&count](const ZQBondBase* bond) {
     if (bond->IsInRing()) ++count;
+  });
   return count;
 }
 
 unsigned RingBondOrderSum(const ZQAtomBase& atom) {
   unsigned sum = 0;
-  for (BondIter bond(atom.IterBonds()); bond; ++bond)
+  ROVeza::ZQForEachBondOfAtom(&atom, [&sum](const ZQBondBase* bond) {
     if (bond->IsInRing()) sum += bond->GetOrder();
+  });
   return sum;
 }
 
@@ -159,13 +163,13 @@ unsigned AttachmentWeight(const NamingContext& context, const ZQAtomBase& atom) 
   if (idx < context.atoms.size() && context.atoms[idx].mark != 0)
     return context.atoms[idx].locant == PlainLocant(1) ? 2 : 1;
   unsigned count = 0;
-  for (BondIter bond(atom.IterBonds()); bond; ++bond) {
-    if (bond->IsInRing()) continue;
+  ROVeza::ZQForEachBondOfAtom(&atom, [&](const ZQBondBase* bond) {
+    if (bond->IsInRing()) return;
     const ZQAtomBase* other = bond->OtherEnd(&atom);
-    if (other == nullptr) continue;
+    if (other == nullptr) return;
     const unsigned o = other->GetIdx();
     if (o < context.atoms.size() && context.atoms[o].mark != 0) ++count;
-  }
+  });
   return count;
 }
 

@@ -245,12 +245,25 @@ std::string SubsetListing(const std::vector<ROVeza::ZQAtomBase*>& members,
   const auto append = [&text](std::uint64_t code) {
     text.append(reinterpret_cast<const char*>(&code), sizeof code);
   };
-  // The place of an atom in members (sorted by index), or 0xffff.
+  // The place of an atom in members, or 0xffff: looked up by index in a
+  // table of the thread, whose entries are put back when the listing is done.
+  thread_local std::vector<std::uint16_t> placeByIdx;
+  struct PutBack {
+    const std::vector<ROVeza::ZQAtomBase*>& members;
+    ~PutBack() {
+      for (const ROVeza::ZQAtomBase* atom : members) placeByIdx[atom->GetIdx()] = 0xffff;
+    }
+  };
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const unsigned idx = members[i]->GetIdx();
+    if (idx >= placeByIdx.size()) placeByIdx.resize(static_cast<std::size_t>(idx) + 1, 0xffff);
+    placeByIdx[idx] = static_cast<std::uint16_t>(i);
+  }
+  const PutBack putBack{members};
   const auto place = [&members](const ROVeza::ZQAtomBase* atom) -> std::uint64_t {
-    const auto at = std::lower_bound(members.begin(), members.end(), atom, [](const auto* a, const auto* b) {
-      return a->GetIdx() < b->GetIdx();
-    });
-    return at != members.end() && *at == atom ? static_cast<std::uint64_t>(at - members.begin()) : 0xffff;
+    const unsigned idx = atom->GetIdx();
+    const std::uint16_t at = idx < placeByIdx.size() ? placeByIdx[idx] : 0xffff;
+    return at != 0xffff && members[at] == atom ? at : 0xffff;
   };
   for (const ROVeza::ZQAtomBase* atom : members) {
     const unsigned z = atom->GetAtomicNumber(), h = atom->GetImplicitHCount(), mass = atom->GetMass(),

@@ -98,7 +98,7 @@ bool ReadPDBRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   if (flavor & 0x400) ZQPerceiveRingMembership(mol);
   if (flavor & 0x200) ZQBondOrdersFromGeometry(mol);
   if (flavor & 0x100) ZQFillImplicitHCountsFromCoordinates(mol);
-  if (flavor & 0x80) ZQFormalChargesFromValence(mol);
+  if (flavor & 0x80) ZQFormalChargesFromValenceAndHydrogens(mol);
   return true;
 }
 
@@ -111,7 +111,7 @@ bool ReadXYZRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   if (flavor & 0x8) ZQPerceiveRingMembership(mol);
   if (flavor & 0x4) ZQBondOrdersFromGeometry(mol);
   if (flavor & 0x2) ZQFillImplicitHCountsFromCoordinates(mol);
-  if (flavor & 0x1) ZQFormalChargesFromValence(mol);
+  if (flavor & 0x1) ZQFormalChargesFromValenceAndHydrogens(mol);
   return true;
 }
 

@@ -1,10 +1,14 @@
 #include "chem/perceive/bond_orders_from_geometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "chem/geometry/coordinate_measures.h"
 #include "chem/model/mol_base.h"
 #include "chem/perceive/aromaticity.h"
+#include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/kekule.h"
 #include "chem/perceive/mol_graph.h"
 #include "chem/perceive/neighbour_queries.h"
@@ -31,6 +35,141 @@ constexpr int kElectrons[11] = {2, 1, 1, 0, 1, 1, 2, 2, 1, 1, 1};
 
 bool IsChalcogen(unsigned z) { return z == 8 || z == 16 || z == 34 || z == 52; }
 
+// Extra bond orders over one set of bonds such that every atom on them gets
+// exactly the number it needs (a double bond gives one, a triple bond two).
+// Bonds are decided in the caller's order, each trying its values in the
+// caller's order of preference; what follows from a choice is done at once
+// (an atom whose need is met makes its other bonds single, an atom whose
+// undecided bonds can only just hold its need fills them). The backtracking
+// runs on explicit stacks within a budget of steps.
+class NeutralSearch {
+ public:
+  NeutralSearch(const ZQMolGraph& g, const signed char* need, unsigned atomLimit, unsigned bondLimit)
+      : m_g(g), m_need(need), m_rest(atomLimit, 0), m_value(bondLimit, kFree), m_inSet(bondLimit, 0) {}
+
+  // The bonds in deciding order and three values (0 to 2) per bond in order
+  // of preference; true when an assignment was found within the budget.
+  bool Run(const std::vector<std::uint32_t>& order, const std::vector<unsigned char>& values) {
+    if (m_budget < 0) return false;
+    m_trail.clear();
+    for (std::uint32_t b : order) {
+      m_inSet[b] = 1;
+      m_value[b] = kFree;
+      for (std::uint32_t a : {m_g.BeginIdx(b), m_g.EndIdx(b)}) m_rest[a] = m_need[a];
+    }
+    bool ok = true;
+    for (std::uint32_t b : order)
+      ok = ok && Settle(m_g.BeginIdx(b)) && Settle(m_g.EndIdx(b));
+    ok = ok && Search(order, values);
+    for (std::uint32_t b : order) m_inSet[b] = 0;
+    return ok && m_budget >= 0;
+  }
+
+  // A bond's extra order after a successful run.
+  unsigned Extra(unsigned b) const { return static_cast<unsigned>(m_value[b]); }
+
+ private:
+  static constexpr signed char kFree = -1;
+  // Steps for the whole molecule: the sets searched after it runs out keep
+  // the result of the geometric steps.
+  static constexpr long kBudget = 1000000;
+
+  void Set(signed char* slot, int value) {
+    m_trail.push_back({slot, *slot});
+    *slot = static_cast<signed char>(value);
+  }
+  void Undo(std::size_t mark) {
+    while (m_trail.size() > mark) {
+      *m_trail.back().first = m_trail.back().second;
+      m_trail.pop_back();
+    }
+  }
+  bool Free(std::uint32_t b) const { return m_inSet[b] && m_value[b] == kFree; }
+
+  void Assign(std::uint32_t b, std::uint32_t x, std::uint32_t y, int value) {
+    Set(&m_value[b], value);
+    if (value == 0) return;
+    Set(&m_rest[x], m_rest[x] - value);
+    Set(&m_rest[y], m_rest[y] - value);
+  }
+
+  bool Settle(std::uint32_t start) {
+    m_work.clear();
+    m_work.push_back(start);
+    while (!m_work.empty()) {
+      if (--m_budget < 0) return false;
+      const std::uint32_t x = m_work.back();
+      m_work.pop_back();
+      int count = 0, room = 0;
+      for (const ZQGraphEdge* e = m_g.EdgesBegin(x); e != m_g.EdgesEnd(x); ++e) {
+        if (!Free(e->bond)) continue;
+        ++count;
+        room += std::min(2, static_cast<int>(m_rest[e->nbr]));
+      }
+      const int rest = m_rest[x];
+      if (count == 0 || (rest > 0 && room > rest && count > 1)) {
+        if (count == 0 && rest > 0) return false;
+        continue;
+      }
+      if (room < rest) return false;
+      for (const ZQGraphEdge* e = m_g.EdgesBegin(x); e != m_g.EdgesEnd(x); ++e) {
+        if (!Free(e->bond)) continue;
+        const int value = rest == 0 ? 0 : count == 1 ? rest : std::min(2, static_cast<int>(m_rest[e->nbr]));
+        Assign(e->bond, x, e->nbr, value);
+        m_work.push_back(e->nbr);
+      }
+    }
+    return true;
+  }
+
+  bool Try(std::uint32_t b, int value) {
+    const std::uint32_t p = m_g.BeginIdx(b), q = m_g.EndIdx(b);
+    if (value > m_rest[p] || value > m_rest[q]) return false;
+    Assign(b, p, q, value);
+    return Settle(p) && Settle(q);
+  }
+
+  bool Search(const std::vector<std::uint32_t>& order, const std::vector<unsigned char>& values) {
+    struct Frame {
+      std::size_t pos;
+      std::size_t trail;
+      unsigned tried;
+    };
+    std::vector<Frame> frames;
+    std::size_t pos = 0;
+    while (true) {
+      while (pos < order.size() && !Free(order[pos])) ++pos;
+      if (pos == order.size()) return true;
+      frames.push_back({pos, m_trail.size(), 0});
+      bool placed = false;
+      while (!frames.empty() && !placed) {
+        Frame& f = frames.back();
+        while (f.tried < 3 && !placed) {
+          Undo(f.trail);
+          placed = Try(order[f.pos], values[3 * f.pos + f.tried++]);
+          if (m_budget < 0) return false;
+        }
+        if (placed) {
+          pos = f.pos + 1;
+        } else {
+          Undo(f.trail);
+          frames.pop_back();
+        }
+      }
+      if (!placed) return false;
+    }
+  }
+
+  const ZQMolGraph& m_g;
+  const signed char* m_need;
+  ZQWorkArray<signed char, kStackEntries> m_rest;
+  ZQWorkArray<signed char, kStackEntries> m_value;
+  ZQWorkArray<unsigned char, kStackEntries> m_inSet;
+  std::vector<std::pair<signed char*, signed char>> m_trail;
+  std::vector<std::uint32_t> m_work;
+  long m_budget = kBudget;
+};
+
 class BondOrderPerception {
  public:
   explicit BondOrderPerception(ZQMolBase& mol)
@@ -40,8 +179,12 @@ class BondOrderPerception {
         m_class(m_limit),
         m_open(m_limit),
         m_onPath(m_limit),
+        m_keep(m_limit),
         m_pos(3 * static_cast<std::size_t>(m_limit)) {
-    for (unsigned a : m_g.AtomOrder()) m_mol.GetCoords(m_g.Atom(a), &m_pos[3 * a]);
+    for (unsigned a : m_g.AtomOrder()) {
+      m_mol.GetCoords(m_g.Atom(a), &m_pos[3 * a]);
+      m_keep[a] = A(a)->GetFormalCharge() != 0;
+    }
   }
 
   void Run() {
@@ -57,6 +200,7 @@ class BondOrderPerception {
     KekuleForm();
     TerminalDoubleBonds();
     RemainingMultipleBonds();
+    if (ZQHydrogensGivenAsAtoms(m_mol)) NeutralWhereHydrogensGiven();
   }
 
  private:
@@ -461,6 +605,7 @@ class BondOrderPerception {
       if (end == ZQMolGraph::kNone) return false;
       A(a)->SetFormalCharge(1);
       A(end)->SetFormalCharge(-1);
+      m_keep[a] = m_keep[end] = 1;
       SetOrder(e[0].bond, 2);
       SetOrder(e[1].bond, 2);
       return true;
@@ -485,6 +630,7 @@ class BondOrderPerception {
     if (count < 2) return false;
     SetOrder(found[0], 2);
     SetOrder(found[1], 2);
+    m_keep[a] = 1;
     return true;
   }
 
@@ -833,12 +979,179 @@ class BondOrderPerception {
     }
   }
 
+  // --- a neutral assignment where the hydrogens are given -----------------
+  // With every hydrogen given as an atom, each carbon, nitrogen, oxygen and
+  // two-connected sulfur or selenium knows how many extra bond orders it
+  // needs to be neutral: its neutral valence less its neighbours. Where the
+  // steps above leave such an atom off its neutral valence or charged, the
+  // set of atoms that still need extra orders joined to it is assigned anew
+  // so that each gets exactly what it needs, the bond lengths choosing
+  // between the assignments; where none exists the steps' result stands
+  // (a pyridinium, a carboxylate, an N-oxide need their charges).
+
+  static constexpr signed char kNotNeutral = -1;
+  static constexpr signed char kOverfilled = -2;
+
+  unsigned NeutralValence(unsigned a) const {
+    switch (Z(a)) {
+      case 6: return 4;
+      case 7: return 3;
+      case 8: return 2;
+      case 16:
+      case 34: return Degree(a) <= 2 ? 2 : 0;
+      default: return 0;
+    }
+  }
+
+  // How many extra bond orders a bond of this length holds: 0 at a single
+  // bond's length, 1 at a double bond's, 2 at a triple bond's, in between
+  // by linear steps; from covalent-radius lengths for pairs not listed.
+  double ExtraOrderByLength(unsigned b) const {
+    const unsigned p = m_g.BeginIdx(b), q = m_g.EndIdx(b);
+    unsigned lo = Z(p), hi = Z(q);
+    if (lo > hi) std::swap(lo, hi);
+    double one = 0, two = 0, three = 0;
+    switch (lo * 100 + hi) {
+      case 606: one = 1.54, two = 1.34, three = 1.20; break;
+      case 607: one = 1.47, two = 1.28, three = 1.16; break;
+      case 608: one = 1.43, two = 1.21, three = 1.13; break;
+      case 616: one = 1.82, two = 1.61, three = 1.50; break;
+      case 634: one = 1.95, two = 1.75, three = 1.62; break;
+      case 707: one = 1.45, two = 1.25, three = 1.10; break;
+      case 708: one = 1.40, two = 1.21, three = 1.06; break;
+      case 716: one = 1.68, two = 1.54, three = 1.44; break;
+      case 808: one = 1.48, two = 1.21, three = 1.08; break;
+      default: one = 1.50, two = 1.30, three = 1.17; break;
+    }
+    const double d = std::sqrt(BondSq(b));
+    if (d >= one) return 0.0;
+    if (d >= two) return (one - d) / (one - two);
+    return std::min(2.0, 1.0 + (two - d) / (two - three));
+  }
+
+  void NeutralWhereHydrogensGiven() {
+    const unsigned bondLimit = m_g.BondLimit();
+    // Extra orders each atom needs, kNotNeutral for atoms left alone and
+    // kOverfilled where its bonds to those already give more than its need.
+    ZQWorkArray<signed char, kStackEntries> need(m_limit, kNotNeutral);
+    for (unsigned a : m_g.AtomOrder()) {
+      const unsigned valence = NeutralValence(a);
+      if (valence != 0 && !m_keep[a] && Degree(a) <= valence)
+        need[a] = static_cast<signed char>(valence - Degree(a));
+    }
+    ZQWorkArray<unsigned char, kStackEntries> defect(m_limit, 0);
+    bool anyDefect = false;
+    for (unsigned a : m_g.AtomOrder()) {
+      if (need[a] < 0) continue;
+      int rest = need[a];
+      unsigned valence = 0;
+      for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+        valence += Order(e->bond);
+        if (need[e->nbr] == kNotNeutral) rest -= static_cast<int>(Order(e->bond)) - 1;
+      }
+      const bool off = valence != NeutralValence(a) || A(a)->GetFormalCharge() != 0;
+      need[a] = rest < 0 ? kOverfilled : static_cast<signed char>(rest);
+      if (off && rest >= 0) defect[a] = 1, anyDefect = true;
+    }
+    if (!anyDefect) return;
+    // An atom that needs nothing has only single bonds to the others: when it
+    // is off, the neighbours that lose its extra orders are searched again.
+    for (unsigned a : m_g.AtomOrder()) {
+      if (!defect[a] || need[a] != 0) continue;
+      for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e)
+        if (need[e->nbr] > 0) defect[e->nbr] = 1;
+    }
+    // Sets of atoms that need extra orders, joined by bonds between two such
+    // atoms (a union-find over atom indices with path halving).
+    ZQWorkArray<std::uint32_t, kStackEntries> root(m_limit, ZQMolGraph::kNone);
+    auto find = [&](std::uint32_t a) {
+      while (root[a] != a) a = root[a] = root[root[a]];
+      return a;
+    };
+    for (unsigned a : m_g.AtomOrder())
+      if (need[a] > 0) root[a] = a;
+    for (unsigned b : m_g.BondOrder()) {
+      const unsigned p = m_g.BeginIdx(b), q = m_g.EndIdx(b);
+      if (p == ZQMolGraph::kNone || q == ZQMolGraph::kNone || need[p] <= 0 || need[q] <= 0) continue;
+      const std::uint32_t rp = find(p), rq = find(q);
+      if (rp != rq) root[rp] = rq;
+    }
+    ZQWorkArray<unsigned char, kStackEntries> searched(m_limit, 0);
+    for (unsigned a : m_g.AtomOrder())
+      if (defect[a] && need[a] > 0) searched[find(a)] = 1;
+    // The bonds of every searched set, set by set.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> bonds;
+    for (unsigned b : m_g.BondOrder()) {
+      const unsigned p = m_g.BeginIdx(b), q = m_g.EndIdx(b);
+      if (p == ZQMolGraph::kNone || q == ZQMolGraph::kNone || need[p] <= 0 || need[q] <= 0) continue;
+      const std::uint32_t r = find(p);
+      if (searched[r]) bonds.push_back({r, b});
+    }
+    std::stable_sort(bonds.begin(), bonds.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    NeutralSearch search(m_g, need.data(), m_limit, bondLimit);
+    std::vector<std::pair<double, std::uint32_t>> judged;
+    std::vector<std::uint32_t> set;
+    std::vector<unsigned char> values;
+    bool changed = false;
+    for (std::size_t i = 0; i < bonds.size();) {
+      std::size_t j = i;
+      while (j < bonds.size() && bonds[j].first == bonds[i].first) ++j;
+      // Bonds by their length-judged extra order, largest first; each tries
+      // the values nearest that judgement first.
+      judged.clear();
+      for (std::size_t k = i; k < j; ++k)
+        judged.push_back({ExtraOrderByLength(bonds[k].second), bonds[k].second});
+      std::stable_sort(judged.begin(), judged.end(),
+                       [](const auto& x, const auto& y) { return x.first > y.first; });
+      set.clear();
+      values.clear();
+      for (const auto& [extra, b] : judged) {
+        set.push_back(b);
+        unsigned char v[3] = {0, 1, 2};
+        std::stable_sort(v, v + 3, [extra = extra](unsigned char x, unsigned char y) {
+          return std::fabs(x - extra) < std::fabs(y - extra);
+        });
+        values.insert(values.end(), v, v + 3);
+      }
+      if (search.Run(set, values)) {
+        ApplyNeutral(set, search, need.data(), defect.data());
+        changed = true;
+      }
+      i = j;
+    }
+    // A set with no bonds at all (an atom that needs an extra order and has
+    // no partner) has no neutral assignment and stays as it is.
+    if (changed) ZQClearAromaticMarks(m_mol);
+  }
+
+  void ApplyNeutral(const std::vector<std::uint32_t>& set, const NeutralSearch& search,
+                    const signed char* need, const unsigned char* defect) {
+    for (std::uint32_t b : set) {
+      SetOrder(b, 1u + search.Extra(b));
+      for (unsigned a : {m_g.BeginIdx(b), m_g.EndIdx(b)}) {
+        A(a)->SetFormalCharge(0);
+        A(a)->SetImplicitHCount(0);
+        // The neighbours that need nothing keep single bonds to the set.
+        for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
+          if (need[e->nbr] != 0 || !defect[e->nbr]) continue;
+          SetOrder(e->bond, 1);
+          A(e->nbr)->SetFormalCharge(0);
+          A(e->nbr)->SetImplicitHCount(0);
+        }
+      }
+    }
+  }
+
   ZQMolBase& m_mol;
   ZQMolGraph m_g;
   unsigned m_limit;
   ZQWorkArray<unsigned char, kStackEntries> m_class;
   ZQWorkArray<unsigned char, kStackEntries> m_open;
   ZQWorkArray<unsigned char, kStackEntries> m_onPath;
+  // Atoms whose charge came with the molecule or from a group rule (azide,
+  // nitro): the neutral assignment leaves them and their bonds alone.
+  ZQWorkArray<unsigned char, kStackEntries> m_keep;
   ZQWorkArray<float, 3 * kStackEntries> m_pos;
   unsigned m_path[6] = {};
   unsigned m_bondPath[6] = {};

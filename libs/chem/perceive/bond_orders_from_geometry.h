@@ -3,8 +3,12 @@
 // (PDB and XYZ records): ten fixed steps raise bonds to double and triple,
 // set a few formal charges and implicit hydrogen counts and mark aromatic
 // rings, from bond angles, ring planarity, bond lengths and element rules
-// for common groups. Needs the ring marks; coordinates in angstrom. The
-// molecule's atom, bond and bond-list orders decide ties.
+// for common groups. When the hydrogens are given as atoms, they decide
+// last: where the steps leave an atom charged or off its neutral valence,
+// a neutral assignment of double and triple bonds that gives every atom its
+// valence is taken when one exists, the bond lengths choosing among them.
+// Needs the ring marks; coordinates in angstrom. The molecule's atom, bond
+// and bond-list orders decide ties.
 
 namespace ROVeza {
 

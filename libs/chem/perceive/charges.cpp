@@ -1,6 +1,7 @@
 #include "chem/perceive/charges.h"
 
 #include "chem/model/mol_base.h"
+#include "chem/perceive/implicit_hydrogens.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -85,6 +86,17 @@ void ZQFormalChargeFromValence(ZQAtomBase* atom) {
 
 void ZQFormalChargesFromValence(ZQMolBase& mol) {
   ForEachAtom(mol, [](ZQAtomBase* a) { ZQFormalChargeFromValence(a); });
+}
+
+void ZQFormalChargesFromValenceAndHydrogens(ZQMolBase& mol) {
+  if (!ZQHydrogensGivenAsAtoms(mol)) {
+    ZQFormalChargesFromValence(mol);
+    return;
+  }
+  ForEachAtom(mol, [](ZQAtomBase* a) {
+    if (a->GetAtomicNumber() == 16 && a->GetValence() == 4 && a->GetConnectivity() == 4) return;
+    ZQFormalChargeFromValence(a);
+  });
 }
 
 void ZQClearPartialCharges(ZQMolBase& mol) {

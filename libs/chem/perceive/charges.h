@@ -12,6 +12,13 @@ class ZQMolBase;
 // (an atom already charged keeps its charge).
 void ZQFormalChargeFromValence(ZQAtomBase* atom);
 void ZQFormalChargesFromValence(ZQMolBase& mol);
+// The charges of a structure read from coordinates: those of
+// ZQFormalChargesFromValence, except that where the hydrogens are given as
+// atoms (ZQHydrogensGivenAsAtoms) a sulfur with four single bonds stays
+// neutral. Four is a neutral valence of sulfur, and with every hydrogen
+// present no neighbour of it is short of one; heavy-atom files keep the
+// charge of the per-atom rule.
+void ZQFormalChargesFromValenceAndHydrogens(ZQMolBase& mol);
 void ZQClearPartialCharges(ZQMolBase& mol);
 // Every atom's partial charge becomes its formal charge.
 void ZQPartialChargesFromFormal(ZQMolBase& mol);

@@ -80,6 +80,12 @@ TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
       // An oxazolone with an exocyclic C=C: a conjugated ring, not an
       // aromatic one (it was read as [C+]...[N-]).
       {"obabel-3d/azlactone.xyz", ZQFormatXYZ, "obabel-3d/azlactone.smi", 0},
+      // Neutral molecules whose hydrogens leave one neutral assignment of
+      // double bonds (they were read with invented charges: [nH+], [N-],
+      // [O-], [C+]=[N-], a pyridinium), and two whose atoms and hydrogens
+      // do require their charges (an N-methylpyridinium, an azide).
+      {"obabel-3d/neutral-forms.xyz", ZQFormatXYZ, "obabel-3d/neutral-forms.smi", 0},
+      {"obabel-3d/neutral-forms.pdb", ZQFormatPDB, "obabel-3d/neutral-forms.smi", 0},
   };
   for (const FileCase& c : cases) {
     const std::vector<Source> sources = Sources(c.sources);

@@ -314,6 +314,44 @@ TEST(BondOrdersFromGeometryTest, BentNitrogenWithADoubleLengthBond) {
   }
 }
 
+// Methylcyanamide, CH3-NH-C#N, its N-C-N bent to 150 degrees (a trigonal
+// carbon by angle): the ten steps make the amidine-like C=N double towards
+// the terminal nitrogen. With the hydrogens given, the N-H nitrogen needs
+// no extra order and the carbon and terminal nitrogen two each: the only
+// neutral assignment is the triple bond. Without them the steps' C=N stays.
+TEST(BondOrdersFromGeometryTest, HydrogensGivenDecideANeutralAssignment) {
+  for (bool hydrogens : {true, false}) {
+    std::vector<AtomSpec> atoms = {
+        {6, -1.46f, 0, 0}, {7, 0, 0, 0}, {6, 0.675f, 1.169f, 0}, {7, 1.680f, 1.749f, 0}};
+    std::vector<std::pair<unsigned, unsigned>> bonds = {{0, 1}, {1, 2}, {2, 3}};
+    if (hydrogens) {
+      atoms.push_back({1, 0.505f, -0.875f, 0});
+      bonds.push_back({1, 4});
+      AddMethylHydrogens(atoms, bonds, 0, -1.46f, -1);
+    }
+    auto mol = Perceive(atoms, bonds);
+    EXPECT_EQ(BondAt(*mol, 0)->GetOrder(), 1u) << hydrogens;
+    EXPECT_EQ(BondAt(*mol, 1)->GetOrder(), 1u) << hydrogens;
+    EXPECT_EQ(BondAt(*mol, 2)->GetOrder(), hydrogens ? 3u : 2u) << hydrogens;
+  }
+}
+
+// Acetate with its methyl hydrogens: no neutral assignment exists (two
+// terminal oxygens, one carbon between them), so the steps' C=O on the
+// shorter bond stands and the other oxygen is left for its charge.
+TEST(BondOrdersFromGeometryTest, NoNeutralAssignmentKeepsTheStepsResult) {
+  const double a = 120 * kPi / 180;
+  std::vector<AtomSpec> atoms = {{6, -1.51f, 0, 0},
+                                 {6, 0, 0, 0},
+                                 {8, static_cast<float>(1.27 * std::cos(a)), static_cast<float>(1.27 * std::sin(a)), 0},
+                                 {8, static_cast<float>(1.24 * std::cos(a)), static_cast<float>(-1.24 * std::sin(a)), 0}};
+  std::vector<std::pair<unsigned, unsigned>> bonds = {{0, 1}, {1, 2}, {1, 3}};
+  AddMethylHydrogens(atoms, bonds, 0, -1.51f, -1);
+  auto acetate = Perceive(atoms, bonds);
+  EXPECT_EQ(BondAt(*acetate, 1)->GetOrder(), 1u);
+  EXPECT_EQ(BondAt(*acetate, 2)->GetOrder(), 2u);
+}
+
 TEST(BondOrdersFromGeometryTest, HydroquinoneOrQuinoneByCOLength) {
   for (double co : {1.22, 1.37}) {
     std::vector<AtomSpec> atoms;

@@ -80,6 +80,24 @@ TEST(ChargesTest, PerchlorateAndCarbonMonoxide) {
   EXPECT_EQ(AtomAt(co.mol, 1)->GetFormalCharge(), 1);
 }
 
+// A sulfur with four single bonds (CS(O)(O)O with a trimethylammonio group
+// on its carbon): with the hydrogens given as atoms it stays neutral, four
+// being a neutral valence of sulfur; the heavy atoms alone keep the
+// per-atom rule's +2. The quaternary nitrogen is +1 either way.
+TEST(ChargesTest, TetravalentSulfurWithItsHydrogensStaysNeutral) {
+  for (bool hydrogens : {true, false}) {
+    Star s(16, {6, 8, 8, 8});
+    ZQAtomBase* amine = s.mol.NewAtom(7);
+    s.mol.NewBond(AtomAt(s.mol, 1), amine, 1);
+    for (int k = 0; k < 3; ++k) s.mol.NewBond(amine, s.mol.NewAtom(6), 1);
+    if (hydrogens)
+      for (unsigned i : {1u, 1u, 2u, 3u, 4u}) s.mol.NewBond(AtomAt(s.mol, i), s.mol.NewAtom(1), 1);
+    ZQFormalChargesFromValenceAndHydrogens(s.mol);
+    EXPECT_EQ(s.centre->GetFormalCharge(), hydrogens ? 0 : 2) << hydrogens;
+    EXPECT_EQ(amine->GetFormalCharge(), 1) << hydrogens;
+  }
+}
+
 TEST(ChargesTest, FreeMetalsTakeTheirTruncatedPartialCharge) {
   struct Case {
     unsigned z;

@@ -80,6 +80,12 @@ TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
       // An oxazolone with an exocyclic C=C: a conjugated ring, not an
       // aromatic one (it was read as [C+]...[N-]).
       {"obabel-3d/azlactone.xyz", ZQFormatXYZ, "obabel-3d/azlactone.smi", 0},
+      // Generated coordinates with contacts between atoms that are not
+      // bonded (1.0 A between two carbons of the oligomer, 1.66 A across
+      // the ergoline's ring): the CONECT records list every atom's bonds,
+      // so the contacts make no bonds (the sweep and the hash method).
+      {"obabel-3d/ergoline-amide.pdb", ZQFormatPDB, "obabel-3d/ergoline-amide.smi", 0},
+      {"obabel-3d/phenanthroline-oligomer.pdb", ZQFormatPDB, "obabel-3d/phenanthroline-oligomer.smi", 0},
   };
   for (const FileCase& c : cases) {
     const std::vector<Source> sources = Sources(c.sources);

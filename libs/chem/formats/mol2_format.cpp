@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,9 +66,13 @@ class MOL2Parser {
     for (;;) {
       if (m_line[0] == '@') {
         m_counter = 0;
+        m_inAttributes = false;
         const char* section = m_line.c_str() + 1;
         if (std::strncmp(section, "<TRIPOS>", 8) == 0) section += 8;
-        if (std::strncmp(section, "MOLECULE", 8) == 0) {
+        if (std::strncmp(section, "UNITY_ATOM_ATTR", 15) == 0) {
+          m_inAttributes = m_seen && m_atomsRead;
+          m_attributesLeft = 0;
+        } else if (std::strncmp(section, "MOLECULE", 8) == 0) {
           if (m_seen) {
             m_stream->PushBackLine("@<TRIPOS>MOLECULE");
             return true;
@@ -78,6 +83,8 @@ class MOL2Parser {
         } else if (std::strncmp(section, "BOND", 4) == 0) {
           if (m_seen && m_atomsRead && !Bonds()) return false;
         }
+      } else if (m_inAttributes) {
+        AttributeLine();
       } else if (m_counter != 0 && ++m_counter == 5) {
         ZQSetMolComment(m_mol, m_line);
         m_counter = 0;
@@ -157,12 +164,42 @@ class MOL2Parser {
     return true;
   }
 
+  // A line of the UNITY_ATOM_ATTR section: an atom (by its position in the
+  // ATOM block, as bonds name atoms) and its number of attribute lines, or
+  // one of those lines. The "charge" attribute is the atom's formal charge.
+  void AttributeLine() {
+    if (m_attributesLeft <= 0) {
+      m_attributeAtom = 0;
+      m_attributesLeft = 0;
+      std::sscanf(m_line.c_str(), "%d %d", &m_attributeAtom, &m_attributesLeft);
+      return;
+    }
+    --m_attributesLeft;
+    char name[kLineLimit + 1] = "";
+    long charge = 0;
+    char* end = nullptr;
+    if (std::sscanf(m_line.c_str(), "%80s", name) != 1 || std::strcmp(name, "charge") != 0) return;
+    const char* value = std::strstr(m_line.c_str(), "charge") + 6;
+    charge = std::strtol(value, &end, 10);
+    if (end == value || charge < -kChargeLimit || charge > kChargeLimit) return;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end) return;
+    if (m_attributeAtom < 1 || m_attributeAtom > static_cast<int>(m_atoms.size())) return;
+    m_atoms[static_cast<size_t>(m_attributeAtom - 1)]->SetFormalCharge(static_cast<int>(charge));
+  }
+
+  // Larger charges than any atom can carry are passed over.
+  static constexpr long kChargeLimit = 15;
+
   zqmolistream& m_in;
   ZQMolBase& m_mol;
   ZQPlatform::zqistream* m_stream = nullptr;
   std::string m_line;
   bool m_seen = false;
   bool m_atomsRead = false;
+  bool m_inAttributes = false;
+  int m_attributeAtom = 0;
+  int m_attributesLeft = 0;
   int m_counter = 0;
   int m_atomCount = 0;
   int m_bondCount = 0;
@@ -400,26 +437,56 @@ char* ZQTrimBlanks(char* text) {
 
 bool ZQParseMOL2Record(zqmolistream& in, ZQMolBase& mol) { return MOL2Parser(in, mol).Parse(); }
 
+namespace {
+
+// In a record read with its hydrogens, a sulfur with four single bonds is a
+// neutral sulfurane, as sulfur's valence of four allows: the valence rule's
+// +2 stays only where two negative neighbours ask for it (a sulfone or
+// sulfonate drawn with single bonds to its oxygens).
+void NeutralSulfuranes(ZQMolBase& mol) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    ZQAtomBase& s = *a;
+    if (s.GetAtomicNumber() != 16 || s.GetFormalCharge() != 2 || s.GetValence() != 4 || s.GetDegree() != 4)
+      continue;
+    unsigned negative = 0;
+    for (AtomIter n(s.IterNbrs()); !n.AtEnd(); ++n) negative += n->GetFormalCharge() < 0;
+    if (negative < 2) s.SetFormalCharge(0);
+  }
+}
+
+bool AnyFormalCharge(const ZQMolBase& mol) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (a->GetFormalCharge() != 0) return true;
+  return false;
+}
+
+}  // namespace
+
 bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
   if (!ZQParseMOL2Record(in, mol)) return false;
   bool explicitH = explicitHydrogens;
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd() && !explicitH; ++a) explicitH = a->GetAtomicNumber() == 1;
+  // Formal charges given by the record (its atom attributes) are its
+  // charges: none are derived from types or valences beside them.
+  const bool chargesGiven = AnyFormalCharge(mol);
   RecodeTerminalAromaticBonds(mol);
   std::vector<ZQAtomBase*> threeConnected;
-  ChargesFromTypes(mol, explicitH, threeConnected);
+  if (!chargesGiven) ChargesFromTypes(mol, explicitH, threeConnected);
   if (explicitH)
     KekuliseWithGivenHydrogens(mol, threeConnected);
   else
     ZQAssignKekuleBondOrders(mol);
-  if (explicitH) {
-    MoveCharges(mol);
-  } else {
+  if (!explicitH) {
     for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
       const int h = ZQTriposImplicitHCount(*a);
       if (h > 0) a->SetImplicitHCount(static_cast<unsigned>(h));
     }
   }
-  ZQFormalChargesFromValence(mol);
+  if (!chargesGiven) {
+    if (explicitH) MoveCharges(mol);
+    ZQFormalChargesFromValence(mol);
+    if (explicitH) NeutralSulfuranes(mol);
+  }
   mol.SetDimension(3);
   return true;
 }

@@ -32,6 +32,8 @@ struct Record {
   float radius;
   std::int64_t key;
   int next;
+  // The atom had bonds before the call: its file listed them.
+  bool listed;
 };
 
 bool IsIonOrSolvent(const ZQResidue& r) {
@@ -68,6 +70,9 @@ class PairFinder {
     if (!(d2 <= kReach) || d2 < kTooClose) return;
     const float limit = a.radius + b.radius + kRadiusSlack;
     if (d2 > limit * limit) return;
+    // Two atoms whose bonds the file lists (as PDB CONECT records do) are
+    // bonded as listed; a contact between them is no bond.
+    if (a.listed && b.listed) return;
     if (a.atom->HasNeighbour(b.atom)) return;
     const ZQResidue& ra = ZQResidueOfAtom(*a.atom);
     const ZQResidue& rb = ZQResidueOfAtom(*b.atom);
@@ -261,7 +266,7 @@ void ZQBondsFromCoordinates(ZQMolBase& mol, bool alternateLocationCheck) {
     if (!(radius > 0.0) || m >= mol.AtomCount()) return;
     float p[3] = {0, 0, 0};
     mol.GetCoords(a, p);
-    records[m++] = {a, p[0], p[1], p[2], static_cast<float>(radius), 0, -1};
+    records[m++] = {a, p[0], p[1], p[2], static_cast<float>(radius), 0, -1, a->GetDegree() > 0};
   });
   PairFinder finder(mol, alternateLocationCheck);
   if (m >= 101)

@@ -3,7 +3,9 @@
 // their covalent radii (plus 0.45 A), then removal of implausible bonds
 // (between residues meeting at an over-connected atom, surplus bonds of
 // hydrogen, fluorine and heavier halogens, S-S, Fe-Fe and long S-Fe
-// contacts of iron-sulfur clusters). Pairs are found by all pairs (up to 12
+// contacts of iron-sulfur clusters). Two atoms that both have bonds when the
+// call starts (bonds their file lists, as PDB CONECT records do) are not
+// bonded to each other by distance. Pairs are found by all pairs (up to 12
 // atoms), a z-sorted sweep (up to 100) or a spatial hash; every method gives
 // the same bond set.
 

@@ -86,6 +86,17 @@ TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
       // do require their charges (an N-methylpyridinium, an azide).
       {"obabel-3d/neutral-forms.xyz", ZQFormatXYZ, "obabel-3d/neutral-forms.smi", 0},
       {"obabel-3d/neutral-forms.pdb", ZQFormatPDB, "obabel-3d/neutral-forms.smi", 0},
+      // Generated coordinates with contacts between atoms that are not
+      // bonded (1.0 A between two carbons of the oligomer, 1.66 A across
+      // the ergoline's ring): the CONECT records list every atom's bonds,
+      // so the contacts make no bonds (the sweep and the hash method).
+      {"obabel-3d/ergoline-amide.pdb", ZQFormatPDB, "obabel-3d/ergoline-amide.smi", 0},
+      {"obabel-3d/phenanthroline-oligomer.pdb", ZQFormatPDB, "obabel-3d/phenanthroline-oligomer.smi", 0},
+      // The anion's charge given as an atom attribute, the free metal
+      // atoms uncharged; a sulfur with four single bonds to carbon and
+      // hydroxy oxygens.
+      {"obabel-3d/thiazolidinethione-metals.mol2", ZQFormatMOL2, "obabel-3d/thiazolidinethione-metals.smi", 0},
+      {"obabel-3d/sulfurane-ester.mol2", ZQFormatMOL2, "obabel-3d/sulfurane-ester.smi", 0},
   };
   for (const FileCase& c : cases) {
     const std::vector<Source> sources = Sources(c.sources);

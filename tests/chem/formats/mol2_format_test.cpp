@@ -28,11 +28,13 @@
 #include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/residue_seam.h"
 #include "chem/notation/smiles_writer.h"
+#include "format_files_support.h"
 #include "system/interface/message_capture.h"
 #include "system/iterator.h"
 #include "support/test_data.h"
 
 using namespace ROVeza;
+using vk_test_support::HeavyAtomSmiles;
 using vk_test_support::ReadTestData;
 
 namespace {
@@ -202,6 +204,69 @@ TEST(MOL2Reader, DerivedChargesAndHydrogens) {
     ZQDefaultMol expected;
     ASSERT_TRUE(ZQReadSmilesString(expected, c.smiles));
     EXPECT_EQ(Canonical(mols[0]), Canonical(expected)) << c.smiles;
+  }
+}
+
+// The one molecule of a MOL2 text, as heavy-atom SMILES beside the SMILES
+// it should be.
+void ExpectReadsAs(const std::string& text, const char* smiles) {
+  const std::vector<ZQDefaultMol> mols = ReadAll(text, ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 1u) << smiles;
+  ZQDefaultMol read = mols[0];
+  ZQDefaultMol expected;
+  ASSERT_TRUE(ZQReadSmilesString(expected, smiles));
+  EXPECT_EQ(HeavyAtomSmiles(read), HeavyAtomSmiles(expected)) << text;
+}
+
+// Formal charges a record gives as "charge" attributes of its
+// UNITY_ATOM_ATTR section are its charges: a free zinc atom the record does
+// not charge stays neutral, and nothing is derived from types beside them.
+// Without the section the charge model of types and valences holds.
+TEST(MOL2Reader, ChargesGivenAsAtomAttributes) {
+  // Acetamide's anion (N.am with one hydrogen) and a zinc atom.
+  const std::string atoms =
+      "1 C1 0 0 0 C.3\n2 C2 1.5 0 0 C.2\n3 O1 2 1 0 O.2\n4 N1 2 -1 0 N.am\n5 ZN 9 9 9 Zn\n"
+      "6 H 0 1 0 H\n7 H 0 -1 0 H\n8 H -1 0 0 H\n9 H 3 -1 0 H\n";
+  const std::string bonds = "1 1 2 1\n2 2 3 2\n3 2 4 am\n4 1 6 1\n5 1 7 1\n6 1 8 1\n7 4 9 1\n";
+  const struct {
+    const char* attributes;
+    const char* smiles;
+  } cases[] = {
+      {"@<TRIPOS>UNITY_ATOM_ATTR\n4 1\ncharge -1\n", "CC(=O)[NH-].[Zn]"},
+      // Other attributes, an atom beyond the ATOM block, a charge beyond
+      // any element's and a count running past the section are passed over.
+      {"@<TRIPOS>UNITY_ATOM_ATTR\n2 2\nfixed 1\ncharge 1x\n12 1\ncharge 2\n5 1\ncharge 99\n4 7\ncharge -1\n"
+       "@<TRIPOS>SUBSTRUCTURE\n1 UNL1 1\n",
+       "CC(=O)[NH-].[Zn]"},
+      {"", "CC(=O)[NH-].[Zn+2]"},
+  };
+  for (const auto& c : cases) ExpectReadsAs(Record("t", 9, 7, atoms, bonds) + c.attributes, c.smiles);
+}
+
+// Read with its hydrogens, a sulfur with four single bonds stays neutral
+// unless two negative oxygens ask for its +2 (a sulfate ester drawn with
+// single bonds); without hydrogen atoms the valence model gives +2 (here to
+// a sulfur with four methyl groups).
+TEST(MOL2Reader, FourSingleBondedSulfur) {
+  const char* const sulfurAndOxygens =
+      "1 S1 0 0 0 S.3\n2 O1 1.6 0 0 O.3\n3 O2 -1.6 0 0 O.3\n4 O3 0 1.6 0 O.3\n5 O4 0 -1.6 0 O.3\n";
+  const char* const sulfurBonds = "1 1 2 1\n2 1 3 1\n3 1 4 1\n4 1 5 1\n";
+  const struct {
+    std::string atoms;
+    std::string bonds;
+    const char* smiles;
+  } cases[] = {
+      {std::string(sulfurAndOxygens) + "6 H1 2.5 0 0 H\n7 H2 -2.5 0 0 H\n8 H3 0 2.5 0 H\n9 H4 0 -2.5 0 H\n",
+       std::string(sulfurBonds) + "5 2 6 1\n6 3 7 1\n7 4 8 1\n8 5 9 1\n", "OS(O)(O)O"},
+      {std::string(sulfurAndOxygens) + "6 H1 2.5 0 0 H\n7 H2 -2.5 0 0 H\n",
+       std::string(sulfurBonds) + "5 2 6 1\n6 3 7 1\n", "O[S+2](O)([O-])[O-]"},
+      {"1 S1 0 0 0 S.3\n2 C1 1.8 0 0 C.3\n3 C2 -1.8 0 0 C.3\n4 C3 0 1.8 0 C.3\n5 C4 0 -1.8 0 C.3\n", sulfurBonds,
+       "C[S+2](C)(C)C"},
+  };
+  for (const auto& c : cases) {
+    const int atoms = static_cast<int>(Lines(c.atoms).size());
+    const int bonds = static_cast<int>(Lines(c.bonds).size());
+    ExpectReadsAs(Record("t", atoms, bonds, c.atoms, c.bonds), c.smiles);
   }
 }
 

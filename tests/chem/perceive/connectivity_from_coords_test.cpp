@@ -103,6 +103,40 @@ TEST(ConnectivityTest, EveryPairMethodFindsTheSameBonds) {
   }
 }
 
+// Atoms that have bonds when the call starts had them listed by their file:
+// two such atoms within bonding distance stay unbonded, while an atom
+// without listed bonds still bonds to them. The same with every pair
+// method (4 atoms, and with distant grids of 12 and 100 atoms beside).
+TEST(ConnectivityTest, AtomsWithListedBondsGetNoBondsBetweenThem) {
+  for (int grid : {0, 12, 100}) {
+    ZQDefaultMol mol;
+    ZQAtomBase* a = Add(mol, 6, {0, 0, 0});
+    ZQAtomBase* b = Add(mol, 6, {1.5f, 0, 0});
+    ZQAtomBase* c = Add(mol, 6, {1.5f, 1.2f, 0});  // 1.2 A from b
+    ZQAtomBase* d = Add(mol, 6, {3.0f, 1.2f, 0});
+    ZQAtomBase* loose = Add(mol, 6, {0, 1.5f, 0});  // 1.5 A from a, 2.12 A from b
+    mol.NewBond(a, b, 1);
+    mol.NewBond(c, d, 1);
+    if (grid == 12) Grid(mol, 3, 2, 2);
+    if (grid == 100) Grid(mol, 5, 5, 4);
+    if (grid) {  // the grid moved far away from the five atoms
+      for (ZQSystem::ZQIterHolder<ZQAtomBase> g(mol.IterAtoms()); !g.AtEnd(); ++g) {
+        if (g->GetIdx() < 5) continue;
+        float p[3];
+        mol.GetCoords(g.Target(), p);
+        p[0] += 40.0f;
+        mol.SetCoords(g.Target(), p);
+      }
+    }
+    ZQBondsFromCoordinates(mol, true);
+    EXPECT_FALSE(b->HasNeighbour(c)) << grid;
+    EXPECT_TRUE(a->HasNeighbour(loose)) << grid;
+    EXPECT_TRUE(c->HasNeighbour(loose)) << grid;  // 1.5 A
+    EXPECT_EQ(loose->GetDegree(), 2u) << grid;
+    if (grid) EXPECT_EQ(mol.BondCount(), 4u + GridBonds(grid == 12 ? 3 : 5, grid == 12 ? 2 : 5, grid == 12 ? 2 : 4));
+  }
+}
+
 TEST(ConnectivityTest, UnboundedCoordinatesNeverBond) {
   ZQDefaultMol mol;
   Grid(mol, 5, 5, 4);

@@ -177,18 +177,18 @@ class ZQIndexedIterBase : public ZQOffsetIterBase<T> {
   const Self& self() const { return static_cast<const Self&>(*this); }
 };
 
-// The pointers of a vector.
-template <class T>
-class ZQVectorPtrIter final : public ZQIndexedIterBase<T, ZQVectorPtrIter<T>> {
+// The pointers of a vector (V: a vector of T* with any allocator).
+template <class T, class V = std::vector<T*>>
+class ZQVectorPtrIter final : public ZQIndexedIterBase<T, ZQVectorPtrIter<T, V>> {
  public:
   ZQ_POOLED_OBJECT(ZQVectorPtrIter)
-  explicit ZQVectorPtrIter(const std::vector<T*>* v) : v_(v) {}
+  explicit ZQVectorPtrIter(const V* v) : v_(v) {}
 
   unsigned Size() const { return v_ ? static_cast<unsigned>(v_->size()) : 0u; }
   T* At(unsigned i) const { return (*v_)[i]; }
 
  private:
-  const std::vector<T*>* v_;
+  const V* v_;
 };
 
 // A counted array of pointers.
@@ -209,7 +209,7 @@ class ZQPtrArrayIter final : public ZQIndexedIterBase<T, ZQPtrArrayIter<T>> {
 // Walks the pointers of a borrowed vector that Self::Accepts; a null pointer
 // ends the walk, and validity asks Accepts again. E is the vector's element
 // type, T what is handed out (E derives from T).
-template <class T, class E, class Self>
+template <class T, class E, class Self, class V = std::vector<E*>>
 class ZQFilteredVectorIterBase : public ZQIterBase<T> {
  public:
   ZQFilteredVectorIterBase& operator++() override { return Step(+1); }
@@ -247,7 +247,7 @@ class ZQFilteredVectorIterBase : public ZQIterBase<T> {
   }
 
  protected:
-  explicit ZQFilteredVectorIterBase(const std::vector<E*>* v) : v_(v) {}
+  explicit ZQFilteredVectorIterBase(const V* v) : v_(v) {}
   ZQFilteredVectorIterBase(const ZQFilteredVectorIterBase&) = default;
   // To the first accepted element from the current position (or a null one).
   void SkipForward() {
@@ -269,20 +269,20 @@ class ZQFilteredVectorIterBase : public ZQIterBase<T> {
     return *this;
   }
 
-  const std::vector<E*>* v_;
+  const V* v_;
   unsigned pos_ = 0;
 };
 
 // The pointers of a vector that the predicate accepts; a null pointer in
 // the vector ends the walk. Validity tests the predicate again.
-template <class P>
+template <class P, class V = std::vector<typename P::argument_type*>>
 class ZQPredVectorPtrIter final
-    : public ZQFilteredVectorIterBase<typename P::argument_type, typename P::argument_type, ZQPredVectorPtrIter<P>> {
+    : public ZQFilteredVectorIterBase<typename P::argument_type, typename P::argument_type, ZQPredVectorPtrIter<P, V>, V> {
  public:
   using T = typename P::argument_type;
-  using Base = ZQFilteredVectorIterBase<T, T, ZQPredVectorPtrIter>;
+  using Base = ZQFilteredVectorIterBase<T, T, ZQPredVectorPtrIter, V>;
 
-  ZQPredVectorPtrIter(const P& pred, const std::vector<T*>* v)
+  ZQPredVectorPtrIter(const P& pred, const V* v)
       : Base(v), pred_(static_cast<P*>(pred.CreateCopy())) {
     this->SkipForward();
   }

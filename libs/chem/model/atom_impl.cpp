@@ -213,21 +213,29 @@ bool ZQAtomBaseImpl::HasNeighbour(const ZQAtomBase* atom) const {
   return false;
 }
 
+ZQBondBase* ZQAtomBaseImpl::FindBond(const ZQAtomBase* neighbour) const {
+  for (ZQBondBase* bond : m_bonds)
+    if (Counted(bond) && bond->OtherEnd(m_owner) == neighbour) return bond;
+  return nullptr;
+}
+
 bool ZQAtomBaseImpl::OrderBonds(const std::vector<ZQBondBase*>& bonds) {
   const std::size_t size = m_bonds.size();
   ZQWorkArray<bool, 64> marks(size);
-  std::vector<ZQBondBase*> order;
-  order.reserve(size);
+  // The new order is built on the stack (for up to 16 bonds) and copied
+  // over the list, which keeps its storage.
+  ZQWorkArray<ZQBondBase*, 16> order(size);
+  std::size_t placed = 0;
   for (ZQBondBase* wanted : bonds) {
     std::size_t pos = 0;
     while (pos < size && (marks[pos] || m_bonds[pos] != wanted)) ++pos;
     if (pos == size) return false;
     marks[pos] = true;
-    order.push_back(wanted);
+    order[placed++] = wanted;
   }
   for (std::size_t pos = 0; pos < size; ++pos)
-    if (!marks[pos]) order.push_back(m_bonds[pos]);
-  m_bonds.swap(order);
+    if (!marks[pos]) order[placed++] = m_bonds[pos];
+  std::copy(order.data(), order.data() + size, m_bonds.begin());
   return true;
 }
 
@@ -242,7 +250,7 @@ ZQSystem::ZQIterBase<ZQBondBase>* ZQAtomBaseImpl::IterBonds(
 
 ZQSystem::ZQIterBase<ZQAtomBase>* ZQAtomBaseImpl::IterNbrs() const {
   const ZQGetNbrAtom toNeighbour(m_owner);
-  if (m_removedBonds == 0) return new ZQDerefVectorPtrIter<ZQGetNbrAtom>(toNeighbour, &m_bonds);
+  if (m_removedBonds == 0) return new ZQDerefVectorPtrIter<ZQGetNbrAtom, ZQBondList>(toNeighbour, &m_bonds);
   return new ZQSystem::ZQDerefPtrIter<ZQGetNbrAtom>(toNeighbour, IterBonds());
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -16,6 +17,39 @@
 #include "system/type_id.h"
 
 namespace ROVeza {
+
+// Storage of an atom's bond list: a list with room for up to 4 bonds (that
+// of nearly every atom) takes one slot of the object cache of its size, a
+// longer one the heap, so that making and dropping atoms costs no heap
+// allocation. Like the atom itself, a list is released by the thread that
+// made it.
+template <class T>
+class ZQBondListAllocator {
+ public:
+  using value_type = T;
+
+  ZQBondListAllocator() = default;
+  template <class U>
+  ZQBondListAllocator(const ZQBondListAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n <= kPooled) return static_cast<T*>(ZQSystem::ZQPoolAlloc<kSlotBytes>());
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n <= kPooled)
+      ZQSystem::ZQPoolFree<kSlotBytes>(p);
+    else
+      std::allocator<T>().deallocate(p, n);
+  }
+  friend bool operator==(const ZQBondListAllocator&, const ZQBondListAllocator&) { return true; }
+
+ private:
+  static constexpr std::size_t kPooled = 4;
+  static constexpr std::size_t kSlotBytes = kPooled * sizeof(T);
+};
+
+using ZQBondList = std::vector<ZQBondBase*, ZQBondListAllocator<ZQBondBase*>>;
 
 class ZQAtomBaseImpl {
  public:
@@ -94,6 +128,7 @@ class ZQAtomBaseImpl {
   bool IsAromatic() const { return m_aromatic; }
   bool IsInRing() const { return m_inRing; }
   bool HasNeighbour(const ZQAtomBase* atom) const;
+  ZQBondBase* FindBond(const ZQAtomBase* neighbour) const;
   bool OrderBonds(const std::vector<ZQBondBase*>& bonds);
 
   ZQSystem::ZQIterBase<ZQAtomBase>* IterNbrs(
@@ -105,7 +140,7 @@ class ZQAtomBaseImpl {
 
   // The bond list in its present order, bonds marked deleted included until
   // PurgeDeletedBonds.
-  const std::vector<ZQBondBase*>& Bonds() const { return m_bonds; }
+  const ZQBondList& Bonds() const { return m_bonds; }
   unsigned RemovedBonds() const { return m_removedBonds; }
 
  private:
@@ -124,13 +159,14 @@ class ZQAtomBaseImpl {
   bool m_inRing = false;
   ZQAtomBase* m_owner;
   ZQMolBase* m_mol;
-  std::vector<ZQBondBase*> m_bonds;
+  ZQBondList m_bonds;
   std::uint32_t m_removedBonds = 0;
 };
 
 // An atom class over an implementation record; every operation that the
 // record implements is forwarded to it. Base is ZQAtomBase or an interface
-// derived from it (the query atom's).
+// derived from it (the query atom's). The field getters are final, so a
+// caller that knows the class reads the field without a virtual call.
 template <class Impl, class Base = ZQAtomBase>
 class ZQAtomTmplt : public Base {
  public:
@@ -186,29 +222,33 @@ class ZQAtomTmplt : public Base {
   bool SetAromatic(bool on) override { return m_impl.SetAromatic(on); }
   bool SetInRing(bool on) override { return m_impl.SetInRing(on); }
 
-  int GetFormalCharge() const override { return m_impl.GetFormalCharge(); }
+  int GetFormalCharge() const final { return m_impl.GetFormalCharge(); }
   double GetPartialCharge() const override { return m_impl.GetPartialCharge(); }
-  unsigned GetIdx() const override { return m_impl.GetIdx(); }
-  unsigned GetMapNumber() const override { return m_impl.GetMapNumber(); }
-  unsigned GetAtomicNumber() const override { return m_impl.GetAtomicNumber(); }
-  unsigned GetMass() const override { return m_impl.GetMass(); }
-  unsigned GetHybridization() const override { return m_impl.GetHybridization(); }
-  unsigned GetImplicitHCount() const override { return m_impl.GetImplicitHCount(); }
-  unsigned GetSymmetryClass() const override { return m_impl.GetSymmetryClass(); }
+  unsigned GetIdx() const final { return m_impl.GetIdx(); }
+  unsigned GetMapNumber() const final { return m_impl.GetMapNumber(); }
+  unsigned GetAtomicNumber() const final { return m_impl.GetAtomicNumber(); }
+  unsigned GetMass() const final { return m_impl.GetMass(); }
+  unsigned GetHybridization() const final { return m_impl.GetHybridization(); }
+  unsigned GetImplicitHCount() const final { return m_impl.GetImplicitHCount(); }
+  unsigned GetSymmetryClass() const final { return m_impl.GetSymmetryClass(); }
   int GetIntType() const override { return m_impl.GetIntType(); }
   const char* GetStringType() const override { return m_impl.GetStringType(); }
-  ZQMolBase* OwnerMol() const override { return m_impl.OwnerMol(); }
+  ZQMolBase* OwnerMol() const final { return m_impl.OwnerMol(); }
   const char* GetName() const override { return m_impl.GetName(); }
 
   unsigned GetValence() const override { return m_impl.GetValence(); }
   unsigned GetConnectivity() const override { return m_impl.GetConnectivity(); }
   unsigned GetExplicitValence() const override { return m_impl.GetExplicitValence(); }
-  unsigned GetDegree() const override { return m_impl.GetDegree(); }
+  unsigned GetDegree() const final { return m_impl.GetDegree(); }
   unsigned GetExplicitHCount() const override { return m_impl.GetExplicitHCount(); }
-  bool IsElementH() const override { return m_impl.IsElementH(); }
-  bool IsAromatic() const override { return m_impl.IsAromatic(); }
-  bool IsInRing() const override { return m_impl.IsInRing(); }
+  bool IsElementH() const final { return m_impl.IsElementH(); }
+  bool IsAromatic() const final { return m_impl.IsAromatic(); }
+  bool IsInRing() const final { return m_impl.IsInRing(); }
   bool HasNeighbour(const ZQAtomBase* atom) const override { return m_impl.HasNeighbour(atom); }
+  // The base's search over the bond list, without an iterator object.
+  ZQBondBase* FindBond(const ZQAtomBase* neighbour) const override {
+    return m_impl.FindBond(neighbour);
+  }
   bool OrderBonds(const std::vector<ZQBondBase*>& bonds) override {
     return m_impl.OrderBonds(bonds);
   }

@@ -97,6 +97,8 @@ class ZQBondBaseImpl {
 
 // A bond class over an implementation record.
 // Base is ZQBondBase or an interface derived from it (the query bond's).
+// The field getters are final, so a caller that knows the class reads the
+// field without a virtual call.
 template <class Impl, class Base = ZQBondBase>
 class ZQBondTmplt : public Base {
  public:
@@ -131,17 +133,17 @@ class ZQBondTmplt : public Base {
   // A null text stores "".
   bool SetStringType(const char* type) override { return m_impl.SetStringType(type ? type : ""); }
   bool SetIdx(unsigned index) override { return m_impl.SetIdx(index); }
-  unsigned GetIdx() const override { return m_impl.GetIdx(); }
-  ZQAtomBase* GetBeginAtom() const override { return m_impl.GetBeginAtom(); }
-  ZQAtomBase* GetEndAtom() const override { return m_impl.GetEndAtom(); }
-  unsigned GetOrder() const override { return m_impl.GetOrder(); }
+  unsigned GetIdx() const final { return m_impl.GetIdx(); }
+  ZQAtomBase* GetBeginAtom() const final { return m_impl.GetBeginAtom(); }
+  ZQAtomBase* GetEndAtom() const final { return m_impl.GetEndAtom(); }
+  unsigned GetOrder() const final { return m_impl.GetOrder(); }
   int GetIntType() const override { return m_impl.GetIntType(); }
   const char* GetStringType() const override { return m_impl.GetStringType(); }
-  ZQMolBase* OwnerMol() const override { return m_impl.OwnerMol(); }
-  ZQAtomBase* OtherEnd(const ZQAtomBase* atom) const override { return m_impl.OtherEnd(atom); }
+  ZQMolBase* OwnerMol() const final { return m_impl.OwnerMol(); }
+  ZQAtomBase* OtherEnd(const ZQAtomBase* atom) const final { return m_impl.OtherEnd(atom); }
   bool IsDeleted() const override { return m_impl.IsDeleted(); }
-  bool IsInRing() const override { return m_impl.IsInRing(); }
-  bool IsAromatic() const override { return m_impl.IsAromatic(); }
+  bool IsInRing() const final { return m_impl.IsInRing(); }
+  bool IsAromatic() const final { return m_impl.IsAromatic(); }
   bool SwapEnds() override { return m_impl.SwapEnds(); }
 
  private:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chem/model/graph_handles.h"
+#include "chem/model/object_walk.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/work_array.h"
 
@@ -296,23 +297,6 @@ bool TreatCutEnd(ZQMolBase& dest, const ZQBondBase& bond, const ZQAtomBase& end,
   return true;
 }
 
-// Gives the images of the atom's bonds the atom's image as begin or end,
-// walking the atom's own bond list: every image atom then receives its
-// bonds in the relative order of its source atom, so stereo stored relative
-// to neighbour order stays meaningful.
-void ConnectImage(const ZQAtomBase& atom, ZQAtomBase* image, ZQBondBase** bondMap,
-                  unsigned bondLimit) {
-  for (ZQSystem::ZQIterHolder<ZQBondBase> e(atom.IterBonds()); !e.AtEnd(); ++e) {
-    if (e->GetIdx() >= bondLimit) continue;
-    ZQBondBase* bondImage = bondMap[e->GetIdx()];
-    if (bondImage == nullptr) continue;
-    if (bondImage->GetBeginAtom() == nullptr && e->GetBeginAtom() == &atom)
-      bondImage->SetBeginAtom(image);
-    else if (bondImage->GetEndAtom() == nullptr && e->GetEndAtom() == &atom)
-      bondImage->SetEndAtom(image);
-  }
-}
-
 }  // namespace
 
 ZQMolBase& ZQMolBase::operator=(const ZQMolBase& other) {
@@ -368,7 +352,7 @@ bool SubsetCore(ZQMolBase& dest, const ZQMolBase& source, AtomIter* atoms, BondI
 
   // 4. Ends, in each source atom's bond order.
   for (atomWalk.ToFirst(); !atomWalk.AtEnd(); ++atomWalk)
-    ConnectImage(*atomWalk, atomMap[atomWalk->GetIdx()], bondMap, bondLimit);
+    ZQConnectBondImages(*atomWalk, atomMap[atomWalk->GetIdx()], bondMap, bondLimit);
 
   // 5. Coordinates.
   {
@@ -607,7 +591,7 @@ bool ZQAppendMolCore(ZQMolBase& dest, const ZQMolBase& source, const char* separ
     bondMap[b->GetIdx()] = image;
     image->CopyFrom(*b);
   }
-  for (const ZQAtomBase* a : atoms) ConnectImage(*a, atomMap[a->GetIdx()], bondMap, bondLimit);
+  for (const ZQAtomBase* a : atoms) ZQConnectBondImages(*a, atomMap[a->GetIdx()], bondMap, bondLimit);
   dest.SetFlags(kept, true);
   return true;
 }

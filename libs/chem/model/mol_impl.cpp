@@ -6,6 +6,7 @@
 #include <new>
 
 #include "chem/model/object_iter.h"
+#include "chem/model/object_walk.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/work_array.h"
 #include "system/function.h"
@@ -314,11 +315,11 @@ bool ZQMolBaseImpl::CopyFrom(const ZQMolBase& source, bool copyCoords) {
   m_bonds.reserve(source.BondCount());
 
   ZQWorkArray<ZQAtomBase*, 1000> atomCopies(atomLimit);
-  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(source.IterAtoms()); !a.AtEnd(); ++a) {
+  ZQForEachAtomOfMol(source, [&](const ZQAtomBase* a) {
     ZQAtomBase* copy = m_owner->NewAtom(a->GetAtomicNumber());
     copy->CopyFrom(*a);
     if (a->GetIdx() < atomLimit) atomCopies[a->GetIdx()] = copy;
-  }
+  });
 
   if (copyCoords && atomLimit != 0) {
     ZQWorkArray<float, 3000> buffer(std::size_t{atomLimit} * 3u);
@@ -339,28 +340,19 @@ bool ZQMolBaseImpl::CopyFrom(const ZQMolBase& source, bool copyCoords) {
   }
 
   ZQWorkArray<ZQBondBase*, 1000> bondCopies(bondLimit);
-  for (ZQSystem::ZQIterHolder<ZQBondBase> b(source.IterBonds()); !b.AtEnd(); ++b) {
+  ZQForEachBondOfMol(source, [&](const ZQBondBase* b) {
     ZQBondBase* copy = m_owner->NewBond(nullptr, nullptr, 0);
     if (b->GetIdx() < bondLimit) bondCopies[b->GetIdx()] = copy;
     copy->CopyFrom(*b);
-  }
+  });
 
   // Ends are set by walking each source atom's bonds, so that every copied
   // atom lists its bonds in the order of its source atom.
-  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(source.IterAtoms()); !a.AtEnd(); ++a) {
+  ZQForEachAtomOfMol(source, [&](const ZQAtomBase* a) {
     const unsigned aIdx = a->GetIdx();
     ZQAtomBase* atomCopy = aIdx < atomLimit ? atomCopies[aIdx] : nullptr;
-    if (atomCopy == nullptr) continue;
-    for (ZQSystem::ZQIterHolder<ZQBondBase> e(a->IterBonds()); !e.AtEnd(); ++e) {
-      const unsigned eIdx = e->GetIdx();
-      ZQBondBase* bondCopy = eIdx < bondLimit ? bondCopies[eIdx] : nullptr;
-      if (bondCopy == nullptr) continue;
-      if (bondCopy->GetBeginAtom() == nullptr && e->GetBeginAtom() == a.Target())
-        bondCopy->SetBeginAtom(atomCopy);
-      else if (bondCopy->GetEndAtom() == nullptr && e->GetEndAtom() == a.Target())
-        bondCopy->SetEndAtom(atomCopy);
-    }
-  }
+    if (atomCopy != nullptr) ZQConnectBondImages(*a, atomCopy, bondCopies.data(), bondLimit);
+  });
 
   m_flags = 0;
   for (unsigned bit = 0; bit < 32; ++bit)

@@ -33,8 +33,8 @@ class ZQGetNbrAtom final : public ZQSystem::ZQUnaryFunction<ZQBondBase*, ZQAtomB
 
 // Walks a borrowed vector of the pointers F takes by position and yields F
 // applied to each element. A null element does not end the walk. Owns a
-// copy of F.
-template <class F>
+// copy of F. V is the vector type (any allocator).
+template <class F, class V = std::vector<std::remove_pointer_t<typename F::argument_type>*>>
 class ZQDerefVectorPtrIter final
     : public ZQSystem::ZQOffsetIterBase<std::remove_pointer_t<typename F::result_type>> {
   using T = std::remove_pointer_t<typename F::result_type>;
@@ -44,7 +44,7 @@ class ZQDerefVectorPtrIter final
  public:
   ZQ_POOLED_OBJECT(ZQDerefVectorPtrIter)
 
-  ZQDerefVectorPtrIter(const F& fxn, const std::vector<E*>* vec)
+  ZQDerefVectorPtrIter(const F& fxn, const V* vec)
       : m_fxn(static_cast<F*>(fxn.CreateCopy())), m_vec(vec) {}
   ZQDerefVectorPtrIter(const ZQDerefVectorPtrIter& other)
       : Base(other), m_fxn(static_cast<F*>(other.m_fxn->CreateCopy())), m_vec(other.m_vec) {}
@@ -65,7 +65,7 @@ class ZQDerefVectorPtrIter final
   T* Current() const { return IsValid() ? (*m_fxn)((*m_vec)[this->pos_]) : nullptr; }
 
   F* m_fxn;
-  const std::vector<E*>* m_vec;
+  const V* m_vec;
 };
 
 }  // namespace ROVeza

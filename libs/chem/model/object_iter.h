@@ -11,19 +11,20 @@
 
 namespace ROVeza {
 
-template <class T>
-ZQSystem::ZQIterBase<T>* ZQIterObjects(const std::vector<T*>* objects, bool anyDeleted) {
-  if (!anyDeleted) return new ZQSystem::ZQVectorPtrIter<T>(objects);
-  return new ZQSystem::ZQPredVectorPtrIter<ZQSystem::ZQUnaryPredicate<T>>(ZQSystem::NotDeleted<T>(),
-                                                                          objects);
+template <class T, class A>
+ZQSystem::ZQIterBase<T>* ZQIterObjects(const std::vector<T*, A>* objects, bool anyDeleted) {
+  using V = std::vector<T*, A>;
+  if (!anyDeleted) return new ZQSystem::ZQVectorPtrIter<T, V>(objects);
+  return new ZQSystem::ZQPredVectorPtrIter<ZQSystem::ZQUnaryPredicate<T>, V>(
+      ZQSystem::NotDeleted<T>(), objects);
 }
 
 // The objects the predicate accepts; while some are deleted, the not-deleted
 // test runs first.
-template <class T>
-ZQSystem::ZQIterBase<T>* ZQIterObjects(const std::vector<T*>* objects, bool anyDeleted,
+template <class T, class A>
+ZQSystem::ZQIterBase<T>* ZQIterObjects(const std::vector<T*, A>* objects, bool anyDeleted,
                                        const ZQSystem::ZQUnaryPredicate<T>& pred) {
-  using PredIter = ZQSystem::ZQPredVectorPtrIter<ZQSystem::ZQUnaryPredicate<T>>;
+  using PredIter = ZQSystem::ZQPredVectorPtrIter<ZQSystem::ZQUnaryPredicate<T>, std::vector<T*, A>>;
   if (!anyDeleted) return new PredIter(pred, objects);
   return new PredIter(ZQSystem::ZQAnd<T>(ZQSystem::NotDeleted<T>(), pred), objects);
 }

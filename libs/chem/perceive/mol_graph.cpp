@@ -3,8 +3,10 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
+#include "chem/model/mol_impl.h"
 #include "chem/perceive/bond_walk.h"
 #include "system/iterator.h"
+#include "system/type_id.h"
 
 namespace ROVeza {
 
@@ -48,26 +50,24 @@ ZQMolGraph::ZQMolGraph(const ZQMolBase& mol) {
   m_a.bondOrder.clear();
   m_a.edges.clear();
   m_a.atomOrder.reserve(mol.AtomCount());
-  ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) {
-    const unsigned idx = a->GetIdx();
-    if (idx >= atomLimit || m_a.atoms[idx] != nullptr) return;
-    m_a.atoms[idx] = a;
-    m_a.atomOrder.push_back(idx);
-  });
   m_a.bondOrder.reserve(mol.BondCount());
   m_a.ends.assign(2u * bondLimit, kNone);
-  ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
-    const unsigned idx = b->GetIdx();
-    if (idx >= bondLimit || m_a.bonds[idx] != nullptr) return;
-    m_a.bonds[idx] = b;
-    m_a.bondOrder.push_back(idx);
-    const ZQAtomBase* begin = b->GetBeginAtom();
-    const ZQAtomBase* end = b->GetEndAtom();
-    if (begin != nullptr && begin->GetIdx() < atomLimit && m_a.atoms[begin->GetIdx()] == begin)
-      m_a.ends[2u * idx] = begin->GetIdx();
-    if (end != nullptr && end->GetIdx() < atomLimit && m_a.atoms[end->GetIdx()] == end)
-      m_a.ends[2u * idx + 1] = end->GetIdx();
-  });
+  // The default molecule holds only atoms and bonds of its own classes,
+  // whose indices are read without virtual calls.
+  if (mol.TypeId() == ZQSystem::ZQTypeIdOf<ZQDefaultMol>()) {
+    ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) {
+      AddAtom(static_cast<const ZQDefaultAtom*>(a)->GetIdx(), a);
+    });
+    ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
+      const ZQDefaultBond* bond = static_cast<const ZQDefaultBond*>(b);
+      AddBond(bond->GetIdx(), b, bond->GetBeginAtom(), bond->GetEndAtom());
+    });
+  } else {
+    ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) { AddAtom(a->GetIdx(), a); });
+    ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
+      AddBond(b->GetIdx(), b, b->GetBeginAtom(), b->GetEndAtom());
+    });
+  }
   m_a.edgeStart.assign(atomLimit + 1u, 0);
   m_a.edges.reserve(2u * m_a.bondOrder.size());
   for (unsigned idx = 0; idx < atomLimit; ++idx) {
@@ -89,6 +89,27 @@ ZQMolGraph::ZQMolGraph(const ZQMolBase& mol) {
     });
   }
   m_a.edgeStart[atomLimit] = static_cast<std::uint32_t>(m_a.edges.size());
+}
+
+void ZQMolGraph::AddAtom(unsigned idx, ZQAtomBase* atom) {
+  if (idx >= m_a.atoms.size() || m_a.atoms[idx] != nullptr) return;
+  m_a.atoms[idx] = atom;
+  m_a.atomOrder.push_back(idx);
+}
+
+void ZQMolGraph::AddBond(unsigned idx, ZQBondBase* bond, const ZQAtomBase* begin,
+                         const ZQAtomBase* end) {
+  if (idx >= m_a.bonds.size() || m_a.bonds[idx] != nullptr) return;
+  m_a.bonds[idx] = bond;
+  m_a.bondOrder.push_back(idx);
+  m_a.ends[2u * idx] = KnownAtomIdx(begin);
+  m_a.ends[2u * idx + 1] = KnownAtomIdx(end);
+}
+
+std::uint32_t ZQMolGraph::KnownAtomIdx(const ZQAtomBase* atom) const {
+  if (atom == nullptr) return kNone;
+  const unsigned idx = atom->GetIdx();
+  return idx < m_a.atoms.size() && m_a.atoms[idx] == atom ? idx : kNone;
 }
 
 }  // namespace ROVeza

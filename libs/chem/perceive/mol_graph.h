@@ -61,6 +61,13 @@ class ZQMolGraph {
   };
 
  private:
+  // Enters an atom (bond) under its index unless the index is out of range
+  // or taken; a bond's ends are entered when they are atoms of the snapshot.
+  void AddAtom(unsigned idx, ZQAtomBase* atom);
+  void AddBond(unsigned idx, ZQBondBase* bond, const ZQAtomBase* begin, const ZQAtomBase* end);
+  // The atom's index when it is the snapshot's atom there, else kNone.
+  std::uint32_t KnownAtomIdx(const ZQAtomBase* atom) const;
+
   Arrays m_a;
   bool m_borrowed = false;
 };

@@ -207,6 +207,38 @@ TEST(DefaultAtom, OrderBondsFailsOnAnUnknownBond) {
             (std::vector<ZQAtomBase*>{atoms[3], atoms[1], atoms[2]}));
 }
 
+// A bond list outgrows the room an atom starts with (4 bonds): six ligands,
+// one bond deleted, reordered, copied and purged.
+TEST(DefaultAtom, LongBondListsKeepTheirOrder) {
+  ZQDefaultMol mol;
+  auto atoms = AddAtoms(mol, {16, 9, 9, 9, 9, 9, 9});
+  std::vector<ZQBondBase*> bonds;
+  for (int i = 1; i <= 6; ++i) bonds.push_back(mol.NewBond(atoms[i], atoms[0], 1));
+  ZQAtomBase* centre = atoms[0];
+  EXPECT_EQ(centre->GetDegree(), 6u);
+  EXPECT_EQ(centre->FindBond(atoms[6]), bonds[5]);
+  EXPECT_EQ(centre->FindBond(atoms[0]), nullptr);
+
+  mol.DeleteBond(bonds[4]);
+  EXPECT_EQ(centre->FindBond(atoms[5]), nullptr);
+  EXPECT_EQ(centre->FindBond(atoms[6]), bonds[5]);
+  ASSERT_TRUE(centre->OrderBonds({bonds[5], bonds[0]}));
+  EXPECT_EQ(Collect(centre->IterBonds()),
+            (std::vector<ZQBondBase*>{bonds[5], bonds[0], bonds[1], bonds[2], bonds[3]}));
+  EXPECT_EQ(Collect(centre->IterNbrs()),
+            (std::vector<ZQAtomBase*>{atoms[6], atoms[1], atoms[2], atoms[3], atoms[4]}));
+
+  ZQDefaultMol copy;
+  ASSERT_TRUE(copy.CopyFrom(mol));
+  const auto copyAtoms = Collect(copy.IterAtoms());
+  EXPECT_EQ(test::Indices(Collect(copyAtoms[0]->IterNbrs())),
+            (std::vector<unsigned>{6, 1, 2, 3, 4}));
+
+  EXPECT_TRUE(centre->PurgeDeletedBonds());
+  EXPECT_EQ(static_cast<ZQDefaultAtom*>(centre)->Record().Bonds().size(), 5u);
+  EXPECT_EQ(test::Indices(Collect(centre->IterNbrs())), (std::vector<unsigned>{6, 1, 2, 3, 4}));
+}
+
 TEST(AtomElements, ElementTests) {
   ZQDefaultMol mol;
   ZQAtomBase* a = mol.NewAtom(0);

@@ -9,6 +9,7 @@
 #include "chem/perceive/bond_walk.h"
 #include "chem/perceive/neighbour_queries.h"
 #include "iupac/group_kinds.h"
+#include "iupac/held_names.h"
 #include "iupac/locants.h"
 #include "iupac/naming_core_seam.h"
 #include "iupac/numerical_terms.h"
@@ -696,7 +697,8 @@ void SubstituentNaming::Run() {
 }
 
 bool EndsWithDigit(const std::string& text) {
-  return !text.empty() && text.back() >= '0' && text.back() <= '9';
+  const char last = LastNameChar(text);
+  return last >= '0' && last <= '9';
 }
 
 // The name of an element as the central atom of an anion ("silicate",
@@ -896,11 +898,11 @@ std::string NameByFunctionalClass(NamingContext& context) {
   std::string prefixes = AssemblePrefixString(bestList, context, plain, style.Flag(17));
   if (prefixes.empty()) return word;
   if (style.Flag(10)) {
-    if (prefixes.back() != '-') prefixes += '-';
+    if (LastNameChar(prefixes) != '-') prefixes += '-';
     if (senior == 1) return prefixes;
     return word + ", " + prefixes;
   }
-  if (hyphen && prefixes.back() != '-')
+  if (hyphen && LastNameChar(prefixes) != '-')
     prefixes += '-';
   else if (EndsWithDigit(prefixes))
     prefixes += '-';

@@ -13,6 +13,7 @@
 #include "chem/perceive/bond_walk.h"
 #include "chem/perceive/neighbour_queries.h"
 #include "iupac/cip.h"
+#include "iupac/held_names.h"
 #include "iupac/locants.h"
 #include "iupac/monocycle_names.h"
 #include "iupac/name_structure.h"
@@ -165,7 +166,7 @@ bool HeteroNamer::Ether(ZQAtomBase* w) {
   if (zone == 0) {
     out_.name = g.name + "oxy";
   } else if (!IsRingZone(context_, zone)) {
-    if (ChainSubstituentName(context_, w, sw, out_, "yl", true) == g.name) {
+    if (SameNameText(ChainSubstituentName(context_, w, sw, out_, "yl", true), g.name)) {
       out_.name = ChainSubstituentName(context_, w, sw, out_, "oxy", true);
     } else {
       // The chain's own name was only compared: the cached name and its
@@ -292,7 +293,8 @@ bool HeteroNamer::Sulfonyl() {
   if (k1 == 45 && k2 == 45) {
     if (Code(r) == 29 || Code(r) == 38) {
       Amide("sulfamoyl", 0, false, false, s_, r);
-      if (!(out_.name.ends_with(")") || out_.name.ends_with("]"))) out_.noEnclosure = 0;
+      const char last = LastNameChar(out_.name);
+      if (last != ')' && last != ']') out_.noEnclosure = 0;
       return true;
     }
     return Linked("sulfonyl", r);

@@ -7,6 +7,7 @@
 #include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
 #include "iupac/cip.h"
+#include "iupac/held_names.h"
 #include "iupac/numerical_terms.h"
 
 namespace ZQIUPAC {
@@ -20,15 +21,16 @@ SubstituentNamer g_namer = nullptr;
 
 // The next lower-case letter from pos on, "tert-" skipped as a whole, "sec-"
 // skipped as a whole where no letter stands before it, and every other
-// character skipped; the text's size when there is none.
-std::size_t SkipToPrefixLetter(const std::string& text, std::size_t pos) {
-  while (pos < text.size()) {
-    const char c = text[pos];
-    if (c == 't' && text.compare(pos + 1, 4, "ert-") == 0) {
+// character skipped; the end of the text when there is none. The text is
+// read written out ('\0' at the end).
+std::size_t SkipToPrefixLetter(NameTextReader& text, std::size_t pos) {
+  for (char c; (c = text[pos]) != '\0';) {
+    if (c == 't' && text[pos + 1] == 'e' && text[pos + 2] == 'r' && text[pos + 3] == 't' &&
+        text[pos + 4] == '-') {
       pos += 5;
       continue;
     }
-    if (c == 's' && text.compare(pos + 1, 3, "ec-") == 0 &&
+    if (c == 's' && text[pos + 1] == 'e' && text[pos + 2] == 'c' && text[pos + 3] == '-' &&
         (pos == 0 || text[pos - 1] < 'a' || text[pos - 1] > 'z')) {
       pos += 4;
       continue;
@@ -36,13 +38,13 @@ std::size_t SkipToPrefixLetter(const std::string& text, std::size_t pos) {
     if (c >= 'a' && c <= 'z') return pos;
     ++pos;
   }
-  return text.size();
+  return pos;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t SkipToDigit(const std::string& text, std::size_t pos) {
-  while (pos < text.size() && !IsDigit(text[pos])) ++pos;
+std::size_t SkipToDigit(NameTextReader& text, std::size_t pos) {
+  while (text[pos] != '\0' && !IsDigit(text[pos])) ++pos;
   return pos;
 }
 
@@ -50,16 +52,21 @@ std::size_t SkipToDigit(const std::string& text, std::size_t pos) {
 // moving both past their runs: the difference of their values, first minus
 // second; runs too long for an int give only the sign (by length, then
 // digit by digit).
-int CompareDigitRuns(const std::string& a, std::size_t& i, const std::string& b, std::size_t& j) {
-  while (i < a.size() && a[i] == '0' && i + 1 < a.size() && IsDigit(a[i + 1])) ++i;
-  while (j < b.size() && b[j] == '0' && j + 1 < b.size() && IsDigit(b[j + 1])) ++j;
+int CompareDigitRuns(NameTextReader& a, std::size_t& i, NameTextReader& b, std::size_t& j) {
+  while (a[i] == '0' && IsDigit(a[i + 1])) ++i;
+  while (b[j] == '0' && IsDigit(b[j + 1])) ++j;
   std::size_t ei = i;
-  while (ei < a.size() && IsDigit(a[ei])) ++ei;
+  while (IsDigit(a[ei])) ++ei;
   std::size_t ej = j;
-  while (ej < b.size() && IsDigit(b[ej])) ++ej;
+  while (IsDigit(b[ej])) ++ej;
+  const auto value = [](NameTextReader& text, std::size_t from, std::size_t to) {
+    int v = 0;
+    for (std::size_t k = from; k < to; ++k) v = v * 10 + (text[k] - '0');
+    return v;
+  };
   int result = 0;
   if (ei - i <= 9 && ej - j <= 9) {
-    result = std::stoi(a.substr(i, ei - i)) - std::stoi(b.substr(j, ej - j));
+    result = value(a, i, ei) - value(b, j, ej);
   } else if (ei - i != ej - j) {
     result = ei - i < ej - j ? -1 : 1;
   } else {
@@ -75,7 +82,8 @@ int CompareDigitRuns(const std::string& a, std::size_t& i, const std::string& b,
 }
 
 bool EndsWithClose(const std::string& text) {
-  return !text.empty() && (text.back() == ')' || text.back() == ']');
+  const char last = LastNameChar(text);
+  return last == ')' || last == ']';
 }
 
 std::string Enclosed(const GroupName& group, bool& plain) {
@@ -106,14 +114,15 @@ void SortPrefixesByName(PrefixList& list) {
 // "cis-", or an atom locant such as "N-") takes a hyphen after a glued
 // multiplier: "di-tert-butyl", "tri-p-tolyl", never "ditert-butyl" or
 // "trip-tolyl".
-bool StartsWithItalicPrefix(const std::string& name) {
+bool StartsWithItalicPrefix(const std::string& text) {
   for (const char* italic : {"tert-", "sec-", "o-", "m-", "p-", "aci-", "cis-", "trans-"})
-    if (name.rfind(italic, 0) == 0) return true;
+    if (NameBeginsWith(text, italic)) return true;
+  NameTextReader name(text);
   std::size_t i = 0;
-  if (i < name.size() && name[i] >= 'A' && name[i] <= 'Z') ++i;
+  if (name[i] >= 'A' && name[i] <= 'Z') ++i;
   else return false;
-  if (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
-  return i < name.size() && (name[i] == '-' || name[i] == ',');
+  if (name[i] >= 'a' && name[i] <= 'z') ++i;
+  return name[i] == '-' || name[i] == ',';
 }
 
 // The multiplier of the two-prefix form: nothing for one occurrence.
@@ -200,7 +209,7 @@ bool AddSubstituentPrefix(PrefixList& list, ZQAtomBase* parent, ZQAtomBase* firs
   context.atoms[parent->GetIdx()].mark = saved;
 
   for (SubstituentPrefix& p : list.prefixes) {
-    if (p.group.name == group.name) {
+    if (SameNameText(p.group.name, group.name)) {
       p.locants.push_back(locant);
       ++p.count;
       return p.group.parentheses != 0;
@@ -310,11 +319,11 @@ std::string JoinParentName(const StylePreset& style, std::string prefixes,
                            const std::string& parent, const std::string& lead, bool hyphen) {
   if (style.Flag(10)) {
     if (prefixes.empty()) return parent + lead;
-    if (prefixes.back() != '-') prefixes += '-';
+    if (LastNameChar(prefixes) != '-') prefixes += '-';
     return parent + ", " + prefixes + lead;
   }
   if (!prefixes.empty()) {
-    const char last = prefixes.back();
+    const char last = LastNameChar(prefixes);
     if ((hyphen && last != '-') || (last >= '0' && last <= '9')) prefixes += '-';
   }
   return lead + prefixes + parent;
@@ -371,7 +380,7 @@ int CompareParentCandidatesByPrefixes(PrefixList& a, PrefixList& b) {
 void SwitchToComplexMultiplier(SubstituentPrefix& prefix) {
   if (!prefix.group.simpleMultiplier || prefix.count < 3) return;
   const std::string& name = prefix.group.name;
-  if (name.compare(0, 3, "dec") == 0 || (name == "phenyl" && prefix.count >= 5))
+  if (NameBeginsWith(name, "dec") || (SameNameText(name, "phenyl") && prefix.count >= 5))
     prefix.group.simpleMultiplier = 0;
 }
 
@@ -379,33 +388,39 @@ bool HasNoSpecifiedLocants(const SubstituentPrefix& prefix) {
   return std::all_of(prefix.locants.begin(), prefix.locants.end(), IsUnspecifiedLocant);
 }
 
-int ComparePrefixLetters(const std::string& a, const std::string& b) {
+int ComparePrefixLetters(const std::string& x, const std::string& y) {
+  if (x == y) return 0;
+  NameTextReader a(x);
+  NameTextReader b(y);
   std::size_t i = 0;
   std::size_t j = 0;
   for (;;) {
     i = SkipToPrefixLetter(a, i);
     j = SkipToPrefixLetter(b, j);
-    const bool aEnds = i >= a.size();
-    const bool bEnds = j >= b.size();
-    if (aEnds) return bEnds ? 0 : -1;
-    if (bEnds) return 1;
-    if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+    const char ca = a[i];
+    const char cb = b[j];
+    if (ca == '\0') return cb == '\0' ? 0 : -1;
+    if (cb == '\0') return 1;
+    if (ca != cb) return ca < cb ? -1 : 1;
     ++i;
     ++j;
   }
 }
 
-int ComparePrefixNumbers(const std::string& a, const std::string& b) {
+int ComparePrefixNumbers(const std::string& x, const std::string& y) {
+  if (x == y) return 0;
+  NameTextReader a(x);
+  NameTextReader b(y);
   std::size_t i = SkipToDigit(a, 0);
   std::size_t j = SkipToDigit(b, 0);
-  while (i < a.size()) {
-    if (j >= b.size()) return 1;
+  while (a[i] != '\0') {
+    if (b[j] == '\0') return 1;
     const int c = CompareDigitRuns(a, i, b, j);
     if (c != 0) return c;
     i = SkipToDigit(a, i);
     j = SkipToDigit(b, j);
   }
-  return j < b.size() ? -1 : 0;
+  return b[j] != '\0' ? -1 : 0;
 }
 
 int ComparePrefixNamesAlphanumerically(const std::string& a, const std::string& b) {

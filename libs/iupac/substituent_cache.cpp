@@ -11,6 +11,7 @@
 #include "chem/model/mol_copy.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
+#include "iupac/held_names.h"
 #include "iupac/name_dictionary.h"
 #include "iupac/name_structure.h"
 #include "iupac/naming_seams.h"
@@ -577,6 +578,17 @@ void CacheFunctionalGroup(NamingContext& context, ROVeza::ZQAtomBase* parent,
     NameOrFind(context, parent, first, slot, result);
   } else {
     NameFromTheTop(context, parent, first, slot, result);
+  }
+  // A long name is held once, in its record: the caller gets a reference
+  // to it, which the names made from this one carry in its place. The
+  // naming traces print every name whole, and a record of the cache is
+  // never given a reference (it might be to itself).
+  if (slot >= 0 && NamingDebugLevel < 1 && !outInCache) {
+    const int record = context.substituentSlots[static_cast<std::size_t>(slot)];
+    if (record >= 0) {
+      std::string reference = HeldNameReference(cache, static_cast<std::size_t>(record));
+      if (!reference.empty()) result.name = std::move(reference);
+    }
   }
   if (outInCache)
     context.substituentCache[outIndex] = result;

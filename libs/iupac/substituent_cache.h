@@ -15,7 +15,9 @@
 // at most kLiveSubstituentNesting levels at a time: a deeper one is named
 // from the top first (see NamingContext::deferredSubstituents), so the stack
 // stays bounded however long a polymer is, and a name made while one inside
-// it waited is never kept.
+// it waited is never kept. A long name is held once, in its record, and
+// the caller is given a reference to it (held_names.h), so the text a
+// nested name holds and copies grows with its own words only.
 
 #include "iupac/naming_core_seam.h"
 

@@ -11,6 +11,7 @@
 #include "iupac/acid_names.h"
 #include "iupac/chain_names.h"
 #include "iupac/chain_parent.h"
+#include "iupac/held_names.h"
 #include "iupac/locants.h"
 #include "iupac/monocycle_names.h"
 #include "iupac/naming_core_seam.h"
@@ -29,7 +30,13 @@ namespace {
 constexpr unsigned kLongestNamedChain = 9999;
 
 bool EndsInClosingMark(const std::string& text) {
-  return !text.empty() && (text.back() == ')' || text.back() == ']');
+  const char last = LastNameChar(text);
+  return last == ')' || last == ']';
+}
+
+bool EndsInDigit(const std::string& text) {
+  const char last = LastNameChar(text);
+  return last >= '0' && last <= '9';
 }
 
 std::string Enclose(const std::string& text, bool plain) {
@@ -419,8 +426,7 @@ void AttachPrefixesToGroupName(const std::string& prefixes, bool plain, GroupNam
     return;
   }
   std::string text = prefixes;
-  if ((locantFirst && text.back() != '-') || (text.back() >= '0' && text.back() <= '9'))
-    text += "-";
+  if ((locantFirst && LastNameChar(text) != '-') || EndsInDigit(text)) text += "-";
   out.name = Enclose(text + out.name, plain);
   SetFlags(out, 0, 1, 0, 1);
 }
@@ -429,7 +435,7 @@ bool AssembleGroupWithWord(NamingContext& context, PrefixList& list, GroupName& 
                            const std::string& word, bool plain, bool force) {
   const bool inverted = context.style->Flag(17);
   auto joined = [](const std::string& text, const std::string& w) {
-    if (!w.empty() && w.front() == '-' && !text.empty() && text.back() == '-')
+    if (!w.empty() && w.front() == '-' && LastNameChar(text) == '-')
       return text + w.substr(1);
     return text + w;
   };
@@ -599,8 +605,7 @@ bool RingSubstituentName(NamingContext& context, ZQAtomBase* parent, ZQAtomBase*
   }
   if (!prefixes.empty()) {
     std::string text = prefixes;
-    if ((fragment.locantFirst != 0 && text.back() != '-') ||
-        (text.back() >= '0' && text.back() <= '9'))
+    if ((fragment.locantFirst != 0 && LastNameChar(text) != '-') || EndsInDigit(text))
       text += "-";
     name = Enclose(text + name, fragment.parentheses != 0);
     out.parentheses = 0;

@@ -11,6 +11,7 @@
 #include "iupac/functional_class.h"
 #include "iupac/group_kinds.h"
 #include "iupac/group_perception.h"
+#include "iupac/held_names.h"
 #include "iupac/name_structure.h"
 #include "iupac/monocycle_names.h"
 #include "iupac/prefixes.h"
@@ -353,7 +354,10 @@ std::string NamePartByZones(ROVeza::ZQMolBase& part, const StylePreset& style,
                             bool* withoutPrefixes) {
   NamerScope namer;
   NamingContext context(part, style);
-  std::string name = NamePartFromContext(part, context);
+  // Long substituent names are held once in the cache (held_names.h); the
+  // part's name is written out whole while the cache lives.
+  const HeldNameScope held(context.substituentCache);
+  std::string name = WriteOutHeldNames(NamePartFromContext(part, context));
   // Every substituent named for the part passes through its cache; an empty
   // cache means that none was, not even for a parent that lost the choice.
   if (withoutPrefixes != nullptr) *withoutPrefixes = context.substituentCache.empty();

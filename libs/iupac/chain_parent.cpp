@@ -14,6 +14,8 @@
 #include "iupac/cip.h"
 #include "iupac/group_kinds.h"
 #include "iupac/naming_core_seam.h"
+#include "iupac/principal_substituents.h"
+#include "iupac/stereo_numbering.h"
 
 namespace ZQIUPAC {
 
@@ -703,24 +705,97 @@ bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
   if ((c = CompareLocantSets(x.doubleBondLocants, y.doubleBondLocants)) != 0) return c < 0;
   if ((c = CompareCounts(x.substituents, y.substituents)) != 0) return c > 0;
   if ((c = CompareLocantSets(x.substituentLocants, y.substituentLocants)) != 0) return c < 0;
-  if (x.substituents > 0 && x.length > 1) {
+  // The prefixes on the principal groups (N-methyl, N'-ethyl) count with
+  // the chain's: their locants first, then all names in locant order.
+  std::vector<LocantedName> xg, yg;
+  if (x.length > 1 && context.seniorKind != 0 &&
+      InZone(context, x.atoms.front(), static_cast<int>(context.parentZone))) {
+    ChainGroupPrefixNames(context, x, xg);
+    ChainGroupPrefixNames(context, y, yg);
+    LocantList xl, yl;
+    for (const LocantedName& e : xg) xl.push_back(e.locant);
+    for (const LocantedName& e : yg) yl.push_back(e.locant);
+    if ((c = CompareLocantSets(xl, yl)) != 0) return c < 0;
+  }
+  if ((x.substituents > 0 || !xg.empty()) && x.length > 1) {
     std::vector<LocantedName> xs, ys;
     ChainSubstituentNameList(context, x, xs);
     ChainSubstituentNameList(context, y, ys);
+    xs.insert(xs.end(), xg.begin(), xg.end());
+    ys.insert(ys.end(), yg.begin(), yg.end());
+    std::stable_sort(xs.begin(), xs.end(), LocantNameLess);
+    std::stable_sort(ys.begin(), ys.end(), LocantNameLess);
     // Equal texts compare equal by the alphanumerical rule too: the lists
     // are compared from their first difference (tied chains of a symmetric
     // tree often carry the very same names).
     std::size_t same = 0;
     while (same < xs.size() && same < ys.size() && xs[same].name == ys[same].name) ++same;
-    if (same == xs.size() && same == ys.size()) return false;
-    std::vector<const std::string*> xn, yn;
-    xn.reserve(xs.size() - same);
-    yn.reserve(ys.size() - same);
-    for (std::size_t i = same; i < xs.size(); ++i) xn.push_back(&xs[i].name);
-    for (std::size_t i = same; i < ys.size(); ++i) yn.push_back(&ys[i].name);
-    return CompareNameLists(xn, yn) < 0;
+    if (same != xs.size() || same != ys.size()) {
+      std::vector<const std::string*> xn, yn;
+      xn.reserve(xs.size() - same);
+      yn.reserve(ys.size() - same);
+      for (std::size_t i = same; i < xs.size(); ++i) xn.push_back(&xs[i].name);
+      for (std::size_t i = same; i < ys.size(); ++i) yn.push_back(&ys[i].name);
+      if ((c = CompareNameLists(xn, yn)) != 0) return c < 0;
+    }
   }
-  return false;
+  if (x.length < 2 || !NamesCiteStereo(context)) return false;
+  StereoLocants xs, ys;
+  ChainStereoLocants(context, x, xs);
+  ChainStereoLocants(context, y, ys);
+  return CompareStereoLocants(xs, ys) < 0;
+}
+
+void ChainGroupPrefixNames(NamingContext& context, const ChainCandidate& chain,
+                           std::vector<LocantedName>& out) {
+  out.clear();
+  const int s = context.seniorKind;
+  {
+    ChainMarks marks(context, chain);
+    unsigned position = 0;
+    for (ZQAtomBase* atom : chain.atoms) {
+      ++position;
+      const LocantCode locant = PlainLocant(position);
+      // Every group at its numbered element locant (N1, N3, N3'), which
+      // tells the groups apart whatever scheme the name then cites.
+      if (KindOf(context, atom) == s) {
+        GroupAtomPrefixNames(context, atom, false, false, locant, out);
+        continue;
+      }
+      std::vector<ZQAtomBase*> groups;
+      ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(atom);
+        if (other->GetAtomicNumber() != 6 && KindOf(context, other) == s &&
+            !InZone(context, other, static_cast<int>(context.parentZone)))
+          groups.push_back(other);
+      });
+      for (ZQAtomBase* group : groups)
+        GroupAtomPrefixNames(context, group, false, false, locant, out);
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), LocantNameLess);
+}
+
+void ChainStereoLocants(NamingContext& context, const ChainCandidate& chain, StereoLocants& out) {
+  ChainMarks marks(context, chain);
+  ZQAtomBase* previous = nullptr;
+  unsigned position = 1;
+  for (ZQAtomBase* atom : chain.atoms) {
+    const LocantCode locant = PlainLocant(position);
+    out.AddAtom(context, atom, locant);
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(atom);
+      // A chain bond is cited at its lower locant, a double bond to an
+      // atom off the chain at the chain atom's.
+      if (other == previous)
+        out.AddBond(context, bond, PlainLocant(position - 1));
+      else if (!Marked(context, other))
+        out.AddBond(context, bond, locant);
+    });
+    previous = atom;
+    ++position;
+  }
+  out.Sort();
 }
 
 void ChainSubstituentNameList(NamingContext& context, const ChainCandidate& candidate,

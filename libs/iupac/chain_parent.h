@@ -19,6 +19,7 @@
 #include "iupac/name_records.h"
 #include "iupac/naming_context.h"
 #include "iupac/prefixes.h"
+#include "iupac/stereo_numbering.h"
 
 namespace ROVeza {
 class ZQAtomBase;
@@ -84,6 +85,18 @@ bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
 // alphanumerically.
 void ChainSubstituentNameList(NamingContext& context, const ChainCandidate& candidate,
                               std::vector<LocantedName>& out);
+
+// The names of the prefixes on the principal groups of a candidate for the
+// parent chain (the groups of its group carbons and the heteroatom groups
+// on its atoms, as GroupAtomPrefixNames gives them with numbered element
+// locants, position p at N-p), by locant and then alphanumerically.
+void ChainGroupPrefixNames(NamingContext& context, const ChainCandidate& chain,
+                           std::vector<LocantedName>& out);
+
+// The locants that the chain's numbering (position p has locant p) gives
+// to the stereodescriptors of its atoms, of its double bonds and of double
+// bonds from its atoms to atoms off the chain.
+void ChainStereoLocants(NamingContext& context, const ChainCandidate& chain, StereoLocants& out);
 
 // Numbers the chain (writes each chain atom's locant into its AtomRecord),
 // adds the prefixes of its substituents and, under style flag 6, its stereo

@@ -160,6 +160,10 @@ struct NamingContext {
   // deferred one (the count then differs from its value at the start).
   unsigned long substituentDeferrals = 0;
   unsigned long deferralsBeforeAttempt = 0;
+  // CIP descriptors by atom and by bond index, found on first use (0 not
+  // yet found); see stereo_numbering.h.
+  std::vector<char> atomDescriptors;
+  std::vector<char> bondDescriptors;
   // Tables of the chain walks (chain_parent.cpp) not in use, kept for the
   // part's next walks.
   std::vector<std::shared_ptr<ChainBoundTables>> chainBoundTables;

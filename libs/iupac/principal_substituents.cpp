@@ -246,6 +246,30 @@ void AddGroupAtomPrefixes(NamingContext& context, PrefixList& list, ZQAtomBase* 
   }
 }
 
+void GroupAtomPrefixNames(NamingContext& context, ZQAtomBase* group, bool first, bool second,
+                          LocantCode locant, std::vector<LocantedName>& out) {
+  if (!HasGroupAtomPrefixes(context.seniorKind)) return;
+  // AddGroupAtomPrefixes marks nitrogens of the group, one or two bonds
+  // from its atom; their marks are given back.
+  std::vector<std::pair<ZQAtomBase*, std::uint8_t>> saved;
+  auto save = [&](ZQAtomBase* atom) {
+    saved.emplace_back(atom, context.atoms[atom->GetIdx()].mark);
+  };
+  ROVeza::ZQForEachBondOfAtom(group, [&](ZQBondBase* bond) {
+    ZQAtomBase* near = bond->OtherEnd(group);
+    save(near);
+    ROVeza::ZQForEachBondOfAtom(near, [&](ZQBondBase* next) {
+      if (next != bond) save(next->OtherEnd(near));
+    });
+  });
+  PrefixList list;
+  AddGroupAtomPrefixes(context, list, group, first, second, locant);
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+    context.atoms[it->first->GetIdx()].mark = it->second;
+  for (const SubstituentPrefix& p : list.prefixes)
+    for (LocantCode at : p.locants) out.push_back({p.group.name, at});
+}
+
 void AddGroupAtomPrefixesOfList(NamingContext& context, const std::vector<ZQAtomBase*>& groups,
                                 PrefixList& list, const LocantList& locants, unsigned n) {
   n = UsableCount(groups, locants, n);

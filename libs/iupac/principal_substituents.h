@@ -42,6 +42,14 @@ void AddGroupAtomPrefixesOfChain(NamingContext& context, const ChainCandidate& c
                                  PrefixList& list, unsigned innerGroups, bool firstIsGroup,
                                  bool lastIsGroup);
 
+// The names of the prefixes that AddGroupAtomPrefixes gives the
+// principal-group atom group, each with its locant, appended to out (the
+// alkyl words of an ester are no prefixes and are not among them). Marks are left as they were: numberings that
+// tie on everything else compare these names before the group's locants
+// are settled.
+void GroupAtomPrefixNames(NamingContext& context, ROVeza::ZQAtomBase* group, bool first,
+                          bool second, LocantCode locant, std::vector<LocantedName>& out);
+
 // Marks every neighbour of atom whose first-pass code belongs to a group of
 // the senior kind.
 void MarkGroupAtoms(ROVeza::ZQAtomBase* atom, NamingContext& context);

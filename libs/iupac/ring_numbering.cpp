@@ -14,6 +14,7 @@
 #include "chem/model/graph_handles.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/mol_impl.h"
+#include "chem/model/property_tags.h"
 #include "chem/model/work_array.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/notation/substructure_search.h"
@@ -25,8 +26,11 @@
 #include "iupac/naming_core_seam.h"
 #include "iupac/naming_seams.h"
 #include "iupac/fusion_names.h"
+#include "iupac/group_kinds.h"
 #include "iupac/prefixes.h"
+#include "iupac/principal_substituents.h"
 #include "iupac/ring_keys/ring_skeleton.h"
+#include "iupac/stereo_numbering.h"
 
 namespace ZQIUPAC {
 
@@ -99,6 +103,16 @@ class MonocycleFacts {
   void NamesByLocant(NamingContext& context, const RingPath& path, int k,
                      std::vector<const std::string*>& out) const;
 
+  // The locants of the prefixes on the ring's principal groups under
+  // numbering k (N2, N4), ascending.
+  void GroupPrefixLocants(NamingContext& context, const RingPath& path, int k,
+                          LocantList& out) const;
+
+  // The locants numbering k gives to the stereodescriptors the name cites:
+  // those of the ring atoms, of the ring's double bonds and of double
+  // bonds from ring atoms to atoms outside the ring's zone.
+  void StereoOf(NamingContext& context, const RingPath& path, int k, StereoLocants& out) const;
+
  private:
   ROVeza::ZQWorkArray<RingAtomFacts, kStackFacts> atoms_;
   ROVeza::ZQWorkArray<unsigned, kStackFacts> orders_;
@@ -107,7 +121,15 @@ class MonocycleFacts {
   mutable bool named_ = false;
   mutable std::vector<std::string> names_;
   mutable std::vector<std::size_t> firstName_;
+  // Whether names_[e] is a prefix on a principal group of the ring atom
+  // (cited at an N locant, "N2-ethyl"), and the kind and primes of its
+  // locant.
+  mutable std::vector<LocantCode> groupLocants_;
   mutable std::vector<std::pair<LocantCode, const std::string*>> byLocant_;
+  // Names the substituents and the prefixes on principal groups, once.
+  void NameSubstituents(NamingContext& context, const RingPath& path) const;
+  // Fills byLocant_ for numbering k (the names known).
+  void ListByLocant(unsigned n, int k) const;
 };
 
 // +1 when a's value is preferred, -1 when b's, 0 when equal, over the first
@@ -201,6 +223,11 @@ bool PreferredNumbering(NamingContext& context, const RingPath& path, const Mono
   unsigned total = 0;
   for (unsigned j = 0; j < n; ++j) total += A(j).substituents;
   if (total > 1) {
+    LocantList xl, yl;
+    facts.GroupPrefixLocants(context, path, a, xl);
+    facts.GroupPrefixLocants(context, path, b, yl);
+    c = CompareLocantSets(xl, yl);
+    if (c != 0) return c < 0;
     std::vector<const std::string*> xn, yn;
     facts.NamesByLocant(context, path, a, xn);
     facts.NamesByLocant(context, path, b, yn);
@@ -209,8 +236,15 @@ bool PreferredNumbering(NamingContext& context, const RingPath& path, const Mono
   }
   c = FirstDifference(0, n, [&](unsigned j) { return Higher(A(j).connectivity, B(j).connectivity); });
   if (c != 0) return c > 0;
-  if (!hetero) return false;
-  return facts.Order(n, a, 0) == 2 && facts.Order(n, b, 0) != 2;
+  if (hetero) {
+    const bool x = facts.Order(n, a, 0) == 2, y = facts.Order(n, b, 0) == 2;
+    if (x != y) return x;
+  }
+  if (!NamesCiteStereo(context)) return false;
+  StereoLocants xs, ys;
+  facts.StereoOf(context, path, a, xs);
+  facts.StereoOf(context, path, b, ys);
+  return CompareStereoLocants(xs, ys) < 0;
 }
 
 // The part's atom of a ring-copy atom, through its map number.
@@ -244,8 +278,50 @@ bool Marked(const NamingContext& context, const ZQAtomBase* atom) {
   return idx < context.atoms.size() && context.atoms[idx].mark != 0;
 }
 
-void MonocycleFacts::NamesByLocant(NamingContext& context, const RingPath& path, int k,
-                                   std::vector<const std::string*>& out) const {
+// The principal-group atoms on a ring atom of the parent ring: marked
+// neighbours outside the ring's zone of the senior kind, which the name
+// expresses as suffixes.
+std::vector<ZQAtomBase*> PrincipalGroupsOn(NamingContext& context, ZQAtomBase* atom) {
+  std::vector<ZQAtomBase*> groups;
+  const unsigned idx = atom->GetIdx();
+  const int s = context.seniorKind;
+  if (s == 0 || idx >= context.zones.size() ||
+      context.zones[idx] != static_cast<int>(context.parentZone))
+    return groups;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    ZQAtomBase* other = bond->OtherEnd(atom);
+    if (OutsideZone(context, atom, other) && Marked(context, other) &&
+        GroupKindOfAtomCode(context.atoms[other->GetIdx()].finalCode, *context.style) == s)
+      groups.push_back(other);
+  });
+  return groups;
+}
+
+// The locant with its number replaced (kind, letter and primes kept).
+LocantCode WithNumber(LocantCode locant, unsigned number) {
+  return MakeLocant(LocantKindOf(locant), number, LocantLetterOf(locant), LocantPrimesOf(locant));
+}
+
+void MonocycleFacts::StereoOf(NamingContext& context, const RingPath& path, int k,
+                              StereoLocants& out) const {
+  const unsigned n = path.count;
+  for (unsigned j = 0; j < n; ++j) {
+    ZQAtomBase* atom = path.atoms[RingPathAtomIndex(n, k, j)];
+    const LocantCode locant = PlainLocant(j + 1);
+    out.AddAtom(context, atom, locant);
+    // A ring bond, cited in rings of more than seven atoms, at the lower
+    // locant of its ends.
+    if (n > 7)
+      out.AddBond(context, path.bonds[RingPathBondIndex(n, k, j)],
+                  j + 1 < n ? locant : PlainLocant(1));
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      if (OutsideZone(context, atom, bond->OtherEnd(atom))) out.AddBond(context, bond, locant);
+    });
+  }
+  out.Sort();
+}
+
+void MonocycleFacts::NameSubstituents(NamingContext& context, const RingPath& path) const {
   const unsigned n = path.count;
   if (!named_) {
     firstName_.assign(n + 1, 0);
@@ -256,23 +332,54 @@ void MonocycleFacts::NamesByLocant(NamingContext& context, const RingPath& path,
         ZQAtomBase* other = bond->OtherEnd(atom);
         if (OutsideZone(context, atom, other) && !Marked(context, other)) others.push_back(other);
       });
-      for (ZQAtomBase* other : others) names_.push_back(SubstituentName(context, atom, other));
+      for (ZQAtomBase* other : others) {
+        names_.push_back(SubstituentName(context, atom, other));
+        groupLocants_.push_back(0);
+      }
+      for (ZQAtomBase* group : PrincipalGroupsOn(context, atom)) {
+        std::vector<LocantedName> onGroup;
+        GroupAtomPrefixNames(context, group, false, false, PlainLocant(1), onGroup);
+        for (LocantedName& entry : onGroup) {
+          names_.push_back(std::move(entry.name));
+          groupLocants_.push_back(entry.locant);
+        }
+      }
       firstName_[i + 1] = names_.size();
     }
     named_ = true;
   }
+}
+
+void MonocycleFacts::NamesByLocant(NamingContext& context, const RingPath& path, int k,
+                                   std::vector<const std::string*>& out) const {
+  NameSubstituents(context, path);
+  ListByLocant(path.count, k);
+  out.clear();
+  for (const auto& entry : byLocant_) out.push_back(entry.second);
+}
+
+void MonocycleFacts::GroupPrefixLocants(NamingContext& context, const RingPath& path, int k,
+                                        LocantList& out) const {
+  NameSubstituents(context, path);
+  ListByLocant(path.count, k);
+  out.clear();
+  for (const auto& entry : byLocant_)
+    if (LocantKindOf(entry.first) != kLocantKindPlain) out.push_back(entry.first);
+}
+
+void MonocycleFacts::ListByLocant(unsigned n, int k) const {
   byLocant_.clear();
   for (unsigned j = 0; j < n; ++j) {
     const unsigned i = RingPathAtomIndex(n, k, j);
     for (std::size_t e = firstName_[i]; e < firstName_[i + 1]; ++e)
-      byLocant_.emplace_back(PlainLocant(j + 1), &names_[e]);
+      byLocant_.emplace_back(groupLocants_[e] != 0 ? WithNumber(groupLocants_[e], j + 1)
+                                                   : PlainLocant(j + 1),
+                             &names_[e]);
   }
   std::stable_sort(byLocant_.begin(), byLocant_.end(), [](const auto& x, const auto& y) {
     if (x.first != y.first) return LocantCodeLess(x.first, y.first);
     return ComparePrefixNamesAlphanumerically(*x.second, *y.second) < 0;
   });
-  out.clear();
-  for (const auto& entry : byLocant_) out.push_back(entry.second);
 }
 
 // Reads a template into a molecule whose atoms' isotope masses are labels;
@@ -295,19 +402,40 @@ std::vector<const std::string*> NamesOf(const std::vector<LocantedName>& list) {
 struct LazyNames {
   std::vector<std::pair<ZQAtomBase*, ZQAtomBase*>> atoms;  // ring atom, substituent atom
   std::vector<LocantCode> locants;
+  // The principal-group atoms on the ring, with their ring atoms' locants.
+  std::vector<std::pair<ZQAtomBase*, LocantCode>> groups;
   std::vector<LocantedName> names;
+  LocantList groupLocants;
   bool named = false;
 
   void Add(ZQAtomBase* part, ZQAtomBase* other, LocantCode locant) {
     atoms.emplace_back(part, other);
     locants.push_back(locant);
   }
+  // Adds the principal groups on the part's ring atom (parent ring only).
+  void AddGroups(NamingContext& context, ZQAtomBase* part, LocantCode locant) {
+    for (ZQAtomBase* group : PrincipalGroupsOn(context, part)) groups.emplace_back(group, locant);
+  }
 
-  // The names in locant order.
+  // The names in locant order, those of the prefixes on principal groups
+  // at their element locants (N4a: the ring locant under the element's
+  // kind).
   const std::vector<LocantedName>& Names(NamingContext& context) {
     if (!named) {
       for (std::size_t i = 0; i < atoms.size(); ++i)
         names.push_back({SubstituentName(context, atoms[i].first, atoms[i].second), locants[i]});
+      std::vector<LocantedName> onGroup;
+      for (const auto& [group, at] : groups) {
+        onGroup.clear();
+        GroupAtomPrefixNames(context, group, false, false, PlainLocant(1), onGroup);
+        for (LocantedName& entry : onGroup) {
+          const LocantCode locant = MakeLocant(LocantKindOf(entry.locant), LocantNumberOf(at),
+                                               LocantLetterOf(at), LocantPrimesOf(entry.locant));
+          groupLocants.push_back(locant);
+          names.push_back({std::move(entry.name), locant});
+        }
+      }
+      SortLocants(groupLocants);
       std::stable_sort(names.begin(), names.end(), LocantNameLess);
       named = true;
     }
@@ -315,8 +443,58 @@ struct LazyNames {
   }
 };
 
+// The locants of the prefixes on principal groups, then all the names.
 int CompareLazyNames(NamingContext& context, LazyNames& x, LazyNames& y) {
-  return CompareNameLists(NamesOf(x.Names(context)), NamesOf(y.Names(context)));
+  const std::vector<LocantedName>& xn = x.Names(context);
+  const std::vector<LocantedName>& yn = y.Names(context);
+  if (int c = CompareLocantSets(x.groupLocants, y.groupLocants)) return c;
+  return CompareNameLists(NamesOf(xn), NamesOf(yn));
+}
+
+// Whether the atom may carry a descriptor that the name cites at its
+// locant: its own, or that of a double bond to an atom outside the ring.
+bool MayCiteStereo(const ZQAtomBase& atom) {
+  if (atom.HasStereoSpecified(ROVeza::ZQTagAnyStereo)) return true;
+  bool found = false;
+  ROVeza::ZQForEachBondOfAtom(const_cast<ZQAtomBase*>(&atom), [&](ZQBondBase* bond) {
+    if (!bond->IsInRing() && bond->GetOrder() == 2 &&
+        bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo))
+      found = true;
+  });
+  return found;
+}
+
+// The stereodescriptors of a candidate numbering: the part's ring atoms
+// that may cite one, with their locants; the locants of each descriptor
+// are found only when a comparison comes down to them.
+struct LazyStereo {
+  std::vector<std::pair<ZQAtomBase*, LocantCode>> atoms;
+  StereoLocants locants;
+  bool found = false;
+
+  void Add(ZQAtomBase* part, LocantCode locant) {
+    if (MayCiteStereo(*part)) atoms.emplace_back(part, locant);
+  }
+  const StereoLocants& Locants(NamingContext& context) {
+    if (!found) {
+      for (const auto& [atom, locant] : atoms) {
+        locants.AddAtom(context, atom, locant);
+        ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+          if (!bond->IsInRing()) locants.AddBond(context, bond, locant);
+        });
+      }
+      locants.Sort();
+      found = true;
+    }
+    return locants;
+  }
+};
+
+// The stereo criterion between two candidates, when names cite
+// descriptors.
+int CompareLazyStereo(NamingContext& context, LazyStereo& x, LazyStereo& y) {
+  if (!NamesCiteStereo(context) || (x.atoms.empty() && y.atoms.empty())) return 0;
+  return CompareStereoLocants(x.Locants(context), y.Locants(context));
 }
 
 // One match of a ring-name template as a candidate numbering.
@@ -325,6 +503,7 @@ struct TemplateCandidate {
   LocantList hydro;
   LocantList substituents;
   LazyNames names;
+  LazyStereo stereo;
   std::vector<std::pair<unsigned, LocantCode>> locants;  // map number, locant
 };
 
@@ -335,7 +514,8 @@ int CompareTemplateCandidates(NamingContext& context, TemplateCandidate& x, Temp
   if (int c = CompareLocantSets(x.attachments, y.attachments)) return c;
   if (int c = CompareLocantSets(x.hydro, y.hydro)) return c;
   if (int c = CompareLocantSets(x.substituents, y.substituents)) return c;
-  return CompareLazyNames(context, x.names, y.names);
+  if (int c = CompareLazyNames(context, x.names, y.names)) return c;
+  return CompareLazyStereo(context, x.stereo, y.stereo);
 }
 
 void WriteLocants(NamingContext& context,
@@ -360,8 +540,10 @@ void AddPlacement(NamingContext& context, const ZQAtomBase* target, LocantCode l
       ZQAtomBase* other = bond->OtherEnd(part);
       if (!bond->IsInRing() && !Marked(context, other)) candidate.names.Add(part, other, locant);
     });
+    candidate.names.AddGroups(context, part, locant);
   }
   if (hydro && IsHydroPosition(*context.style, *part)) candidate.hydro.push_back(locant);
+  candidate.stereo.Add(part, locant);
 }
 
 // Puts a candidate's lists in ascending locant order.
@@ -811,7 +993,7 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
       best = std::move(candidate);
       WriteLocants(context, best.locants);
       first = false;
-      return !best.hydro.empty() || !best.substituents.empty();
+      return !best.hydro.empty() || !best.substituents.empty() || !best.stereo.atoms.empty();
     }
     if (CompareTemplateCandidates(context, candidate, best) < 0) {
       best = std::move(candidate);
@@ -831,6 +1013,7 @@ struct LowestLocantsCandidate {
   LocantList multipleBonds;
   LocantList substituents;
   LazyNames names;
+  LazyStereo stereo;
 };
 
 int CompareLocantLists(const LowestLocantsCandidate& x, const LowestLocantsCandidate& y) {
@@ -875,6 +1058,8 @@ void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring
       });
       candidate.substituents.insert(candidate.substituents.end(), others.size(), locant);
       for (ZQAtomBase* other : others) candidate.names.Add(part, other, locant);
+      candidate.names.AddGroups(context, part, locant);
+      candidate.stereo.Add(part, locant);
     }
     std::sort(senior.begin(), senior.end());
     for (const auto& entry : senior) candidate.heteroBySeniority.push_back(entry.second);
@@ -896,6 +1081,7 @@ void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring
     SortLocants(candidate.substituents);
     int c = k == 0 ? -1 : CompareLocantLists(candidate, best);
     if (c == 0) c = CompareLazyNames(context, candidate.names, best.names);
+    if (c == 0) c = CompareLazyStereo(context, candidate.stereo, best.stereo);
     if (c < 0) {
       best = std::move(candidate);
       bestIndex = k;

@@ -51,7 +51,7 @@ TEST(PrincipalSubstituentsTest, NitrogenPrefixes) {
       {"CCCC(=O)NN(C)C", "default", "N',N'-dimethylbutanehydrazide"},
       {"CNNC(=O)CCC(=O)NNC", "default", "N1',N4'-dimethylbutanedihydrazide"},
       // Groups on inner chain atoms are numbered by the trimmed chain.
-      {"CNC(=O)CC(C(=O)NC)CC(=O)N", "default", "N2,N3-dimethylpropane-1,2,3-tricarboxamide"},
+      {"CNC(=O)CC(C(=O)NC)CC(=O)N", "default", "N1,N2-dimethylpropane-1,2,3-tricarboxamide"},
   };
   for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 

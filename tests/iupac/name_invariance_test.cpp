@@ -1,0 +1,97 @@
+// One molecule, one name: every writing of a molecule (other atom orders,
+// aromatic and Kekule forms) must get the same name, and where the
+// numbering rules leave a choice between mirror-image or otherwise
+// equivalent numberings, the name must make the choice from the structure:
+// the prefix cited first in alphanumerical order gets the lower locant
+// (also N2 against N4, N against N'), then Z before E, R before S and r
+// before s get the lower locants.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "naming_presets.h"
+
+namespace {
+
+struct InvarianceCase {
+  const char* name;
+  std::vector<const char*> writings;
+};
+
+// Writings made by RDKit (random atom orders, aromatic and Kekule).
+const InvarianceCase kCases[] = {
+    // Prefixes on the principal groups: the one cited first gets N2, N.
+    {"6-chloro-N2-ethyl-N4-isopropyl-1,3,5-triazine-2,4-diamine",
+     {"CCNc1nc(Cl)nc(NC(C)C)n1", "N(C1N=C(NC(C)C)N=C(N=1)Cl)CC", "CCNc1nc(nc(n1)NC(C)C)Cl",
+      "N1=C(NCC)N=C(NC(C)C)N=C1Cl"}},
+    {"N-ethyl-N'-methyl-oxamide",
+     {"CCNC(=O)C(=O)NC", "CNC(=O)C(NCC)=O", "C(=O)(NC)C(=O)NCC", "O=C(C(NCC)=O)NC"}},
+    {"N-ethyl-N'-methyl-propanediamide",
+     {"CCNC(=O)CC(=O)NC", "C(C)NC(CC(=O)NC)=O", "O=C(NCC)CC(=O)NC", "O=C(CC(=O)NCC)NC"}},
+    {"N-ethyl-N'-methyl-ethane-1,2-diamine", {"CCNCCNC", "C(C)NCCNC", "C(CNC)NCC", "CNCCNCC"}},
+    // Double bonds: Z before E.
+    {"(2Z,5E)-hepta-2,5-diene",
+     {"C/C=C\\C/C=C/C", "C(=C\\C/C=C/C)\\C", "C(\\C)=C\\C/C=C/C", "C(\\C/C=C\\C)=C/C"}},
+    {"(2Z,5E)-4-hydroxyhepta-2,5-dienedioic acid",
+     {"OC(=O)/C=C/C(/C=C\\C(O)=O)O", "C(=C\\C(O)/C=C/C(O)=O)\\C(=O)O",
+      "C(=C/C(=O)O)\\C(/C=C\\C(O)=O)O", "C(=C\\C(O)=O)\\C(/C=C/C(O)=O)O"}},
+    // Meso and other symmetric compounds: R before S, r before s.
+    {"(1R,2S)-1,2-dimethylcyclopentane",
+     {"C[C@@H]1CCC[C@@H]1C", "C[C@H]1CCC[C@H]1C", "[C@@H]1(CCC[C@H]1C)C", "C1CC[C@@H](C)[C@H]1C"}},
+    {"(1R,2S)-cyclohexane-1,2-diamine",
+     {"N[C@@H]1CCCC[C@@H]1N", "C1CCC[C@H]([C@H]1N)N", "N[C@H]1CCCC[C@H]1N",
+      "N[C@H]1[C@@H](N)CCCC1"}},
+    {"(1R,2S)-1,2-diphenylethane-1,2-diol",
+     {"O[C@@H](c1ccccc1)[C@H](O)c1ccccc1", "[C@H](c1ccccc1)(O)[C@H](c1ccccc1)O",
+      "C1=CC=CC(=C1)[C@H]([C@H](C1=CC=CC=C1)O)O", "[C@H](O)(C1=CC=CC=C1)[C@H](O)C1C=CC=CC=1"}},
+    {"(2R,3S)-2,3-bis(sulfanyl)butanedioic acid",
+     {"OC(=O)[C@@H](S)[C@@H](S)C(=O)O", "[C@@H](S)([C@H](S)C(O)=O)C(O)=O",
+      "S[C@H](C(O)=O)[C@H](C(=O)O)S", "C(=O)(O)[C@H]([C@@H](S)C(O)=O)S"}},
+    {"(2R,3S)-butane-1,2,3,4-tetrol",
+     {"OC[C@@H](O)[C@@H](O)CO", "C(O)[C@@H]([C@@H](CO)O)O", "OC[C@@H](O)[C@H](CO)O",
+      "[C@H]([C@H](O)CO)(O)CO"}},
+    {"(2R,6S)-2,6-dimethylmorpholine",
+     {"C[C@@H]1CNC[C@H](C)O1", "N1C[C@H](C)O[C@@H](C1)C", "C[C@H]1CNC[C@@H](C)O1",
+      "N1C[C@H](O[C@H](C1)C)C"}},
+    {"[(3R,5S)-3,5-dimethyl-1-piperidyl]-phenyl-methanone",
+     {"C[C@@H]1C[C@H](C)CN(C1)C(=O)c1ccccc1", "C1[C@H](C)CN(C(C2=CC=CC=C2)=O)C[C@@H]1C",
+      "c1(ccccc1)C(N1C[C@H](C)C[C@H](C)C1)=O", "C(=O)(N1C[C@@H](C)C[C@@H](C)C1)C1=CC=CC=C1"}},
+    {"[(1R,3s,5S)-8-methyl-8-azabicyclo[3.2.1]octan-3-yl] benzoate",
+     {"CN1[C@@H]2CC[C@H]1C[C@@H](C2)OC(=O)c1ccccc1", "[C@H]12CC[C@H](C[C@@H](OC(=O)c3ccccc3)C1)N2C",
+      "C1[C@@H]2CC[C@H](C[C@H]1OC(C1=CC=CC=C1)=O)N2C",
+      "N1(C)[C@H]2C[C@H](C[C@@H]1CC2)OC(C1C=CC=CC=1)=O"}},
+    {"[(1R,3r,5S)-8-methyl-8-azabicyclo[3.2.1]octan-3-yl] benzoate",
+     {"CN1[C@@H]2CC[C@H]1C[C@H](C2)OC(=O)c1ccccc1",
+      "O(C(=O)c1ccccc1)[C@H]1C[C@@H]2N([C@H](C1)CC2)C",
+      "C1[C@H]2N([C@H](CC2)C[C@@H]1OC(=O)c1ccccc1)C",
+      "[C@@H]12C[C@@H](OC(=O)C3=CC=CC=C3)C[C@H](N2C)CC1",
+      "C1C[C@@H]2C[C@@H](C[C@H]1N2C)OC(=O)C1C=CC=CC=1"}},
+    {"(1R,2r,3S,4R,5r,6S)-1,2,3,4,5,6-hexachlorocyclohexane",
+     {"Cl[C@H]1[C@H](Cl)[C@@H](Cl)[C@@H](Cl)[C@H](Cl)[C@H]1Cl",
+      "Cl[C@H]1[C@@H]([C@H](Cl)[C@H]([C@H](Cl)[C@@H]1Cl)Cl)Cl",
+      "[C@H]1([C@@H](Cl)[C@@H](Cl)[C@@H]([C@H]([C@H]1Cl)Cl)Cl)Cl",
+      "[C@H]1([C@@H]([C@H]([C@@H]([C@H](Cl)[C@H]1Cl)Cl)Cl)Cl)Cl",
+      "Cl[C@H]1[C@H]([C@@H]([C@H]([C@H]([C@@H]1Cl)Cl)Cl)Cl)Cl",
+      "[C@H]1([C@@H](Cl)[C@H](Cl)[C@@H]([C@@H](Cl)[C@@H]1Cl)Cl)Cl"}},
+    {"(3R,3aR,6S,6aR)-2,3,3a,5,6,6a-hexahydrofuro[3,2-b]furan-3,6-diol",
+     {"C1[C@H]([C@@H]2[C@H](O1)[C@H](CO2)O)O", "[C@@H]1(O)[C@@H]2[C@H](OC1)[C@H](O)CO2",
+      "C1O[C@@H]2[C@@H](O)CO[C@@H]2[C@@H]1O", "O1C[C@H]([C@H]2OC[C@@H]([C@@H]12)O)O"}},
+    {"N2-(3-fluorophenyl)-1,3,5-triazine-2,4-diamine",
+     {"Nc1ncnc(Nc2cccc(F)c2)n1", "N(c1ncnc(n1)N)c1cccc(c1)F", "N1=C(NC2C=C(F)C=CC=2)N=CN=C1N",
+      "C1C(=CC(=CC=1)NC1=NC(N)=NC=N1)F"}},
+    {"N1,N1-diethyl-N4-p-tolyl-benzene-1,4-disulfonamide",
+     {"CCN(CC)S(=O)(=O)c1ccc(S(=O)(=O)Nc2ccc(C)cc2)cc1",
+      "C1C(S(=O)(=O)N(CC)CC)=CC=C(C=1)S(=O)(=O)NC1=CC=C(C)C=C1",
+      "O=S(c1ccc(cc1)S(N(CC)CC)(=O)=O)(=O)Nc1ccc(C)cc1",
+      "O=S(N(CC)CC)(=O)C1C=CC(S(=O)(NC2=CC=C(C=C2)C)=O)=CC=1",
+      "C1C=C(C=CC=1NS(C1C=CC(=CC=1)S(N(CC)CC)(=O)=O)(=O)=O)C"}},
+};
+
+TEST(NameInvarianceTest, EveryWritingGetsTheRuleBasedName) {
+  for (const InvarianceCase& c : kCases)
+    for (const char* smiles : c.writings) EXPECT_EQ(iupac_test::NameOf(smiles), c.name) << smiles;
+}
+
+}  // namespace

@@ -388,9 +388,9 @@ bool NameBenzoFusion(ZQAtomBase* h1, NamingContext& context, NameFragment& fragm
 // Names a fusion component in mode 1 (prefix) or 2 (base) and lists the
 // numberings that its name allows alike (a ring that reads alike both ways,
 // the symmetry of a named skeleton), each as the locants of its atoms; the
-// first is written.
+// first is written. fused: the part indexes of the two fusion atoms, or null.
 bool NameComponentNumberings(NamingContext& context, NameFragment& fragment,
-                             ZQMolBase& component, int mode,
+                             ZQMolBase& component, int mode, const unsigned* fused,
                              std::vector<ExplicitNumbering>& numberings);
 
 LocantCode LocantIn(const ExplicitNumbering& numbering, unsigned index) {
@@ -416,11 +416,13 @@ bool NameTwoComponentFusion(NamingContext& context, NameFragment& fragment, ZQMo
                             ZQMolBase& base, unsigned i1, unsigned i2,
                             FusionDescriptor& descriptor) {
   std::vector<ExplicitNumbering> prefixNumberings, baseNumberings;
+  const unsigned fused[2] = {i1, i2};
   NameFragment p;
-  if (!NameComponentNumberings(context, p, prefix, kFusionPrefixMode, prefixNumberings))
+  if (!NameComponentNumberings(context, p, prefix, kFusionPrefixMode, fused, prefixNumberings))
     return false;
   NameFragment b;
-  if (!NameComponentNumberings(context, b, base, kFusionBaseMode, baseNumberings)) return false;
+  if (!NameComponentNumberings(context, b, base, kFusionBaseMode, fused, baseNumberings))
+    return false;
   bool found = false;
   for (const ExplicitNumbering& numbering : baseNumberings) {
     char letter = 0;
@@ -601,25 +603,19 @@ ExplicitNumbering CurrentNumbering(const NamingContext& context, const ZQMolBase
 }
 
 bool NameComponentNumberings(NamingContext& context, NameFragment& fragment,
-                             ZQMolBase& component, int mode,
+                             ZQMolBase& component, int mode, const unsigned* fused,
                              std::vector<ExplicitNumbering>& numberings) {
   numberings.clear();
   if (component.BondCount() == component.AtomCount()) {
     // The fusion atoms carry 1 and 2, in either order, to steer the ring's
     // numbering where its own rules leave the direction free.
-    unsigned fused[2] = {0, 0};
-    unsigned count = 0;
-    ROVeza::ZQForEachAtomOfMol(component, [&](ZQAtomBase* atom) {
-      if (count < 2 && context.atoms[atom->GetMapNumber()].mark != 0)
-        fused[count++] = atom->GetMapNumber();
-    });
-    if (count == 2) {
+    if (fused != nullptr) {
       context.atoms[fused[0]].locant = PlainLocant(1);
       context.atoms[fused[1]].locant = PlainLocant(2);
     }
     if (!NameSimpleRing(context, fragment, component, mode)) return false;
     numberings.push_back(CurrentNumbering(context, component));
-    if (count != 2 || fragment.allPositionsEquivalent != 0) return true;
+    if (fused == nullptr || fragment.allPositionsEquivalent != 0) return true;
     context.atoms[fused[0]].locant = PlainLocant(2);
     context.atoms[fused[1]].locant = PlainLocant(1);
     NameFragment again;
@@ -659,7 +655,7 @@ bool NameComponentNumberings(NamingContext& context, NameFragment& fragment,
 bool NameFusionComponent(NamingContext& context, NameFragment& fragment, ZQMolBase& component,
                          int mode) {
   std::vector<ExplicitNumbering> numberings;
-  return NameComponentNumberings(context, fragment, component, mode, numberings);
+  return NameComponentNumberings(context, fragment, component, mode, nullptr, numberings);
 }
 
 bool NameOrthoFusedPair(NamingContext& context, NameFragment& fragment, ZQMolBase& ring) {

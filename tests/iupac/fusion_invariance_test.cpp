@@ -56,6 +56,22 @@ TEST(FusionInvariance, DescriptorsTakeLowestLettersThenLowestNumbers) {
         "O(C1=C(OC)C=C([C@H]2[C@@H]3[C@@H]([C@H](O)C4C2=CC2=C(OCO2)C=4)COC3=O)C=C1OC)C",
         "C1(OC)C(=C(C=C([C@H]2[C@@H]3[C@@H]([C@@H](C4=CC5OCOC=5C=C24)O)COC3=O)C=1)OC)OC",
         "c1c2OCOc2cc2c1[C@H]([C@H]1COC([C@@H]1[C@@H]2c1cc(OC)c(OC)c(OC)c1)=O)O"}},
+      // Named polycyclic bases that read alike both ways: quinoxaline, indene.
+      {"9-bromo-6-methyl-indolo[2,3-b]quinoxaline",
+       {"c1ccc2nc3n(C)c4ccc(Br)cc4c3nc2c1", "N1=C2C(=NC3C1=CC=CC=3)N(C)C1=CC=C(Br)C=C21",
+        "c12c(ccc(Br)c1)n(C)c1nc3ccccc3nc21", "C12C(C3=NC4C(=CC=CC=4)N=C3N1C)=CC(=CC=2)Br"}},
+      {"2,2,4a-trimethyl-1,2a,3,4,6,7-hexahydrocyclobuta[c]indene-5,8-dione",
+       {"CC1(C)CC23C(=O)CCC(=O)C2(C)CCC13", "C1(C)(C)CC23C(CCC(=O)C2(CCC31)C)=O",
+        "C12C(C)(C)CC13C(CCC(C3(C)CC2)=O)=O", "C1(=O)C23C(C(C)(C)C3)CCC2(C)C(=O)CC1"}},
+      {"9b-methyl-4bH-indeno[2,1-a]indene-5,10-dione",
+       {"CC12C(=O)c3ccccc3C1C(=O)c1ccccc12", "c1cccc2C(C3c4ccccc4C(=O)C3(C)c12)=O",
+        "c12ccccc1C1C(c3c(cccc3)C1=O)(C2=O)C", "C1C=CC=C2C(=O)C3(C)C(C(C4C3=CC=CC=4)=O)C=12"}},
+      // Two splits give bases alike in seniority (isoquinoline either way):
+      // the lower letter decides.
+      {"5,6,13,13a-tetrahydroisoquinolino[3,2-a]isoquinolin-8-one",
+       {"O=C1c2ccccc2CC2N1CCc1ccccc12", "C1C=CC=C2CCN3C(CC4C(C3=O)=CC=CC=4)C2=1",
+        "c1cccc2c1C(N1C(c3c(CC1)cccc3)C2)=O", "c1c2CC3N(CCc4c3cccc4)C(c2ccc1)=O",
+        "C1=C2C(C3N(CC2)C(=O)C2=CC=CC=C2C3)=CC=C1"}},
   });
 }
 

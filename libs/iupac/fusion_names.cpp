@@ -152,6 +152,15 @@ using ROVeza::ZQAtomBase;
 using ROVeza::ZQBondBase;
 using ROVeza::ZQMolBase;
 
+// The descriptor of a two-component fusion: the base's side letter (0 for
+// a base without letters), the prefix's locants of the fusion atoms as a set
+// and in the order cited.
+struct FusionDescriptor {
+  char letter = 0;
+  LocantCode low = 0, high = 0;
+  LocantCode first = 0, second = 0;
+};
+
 LocantCode& LocantOf(NamingContext& context, const ZQAtomBase* copyAtom) {
   return context.atoms[copyAtom->GetMapNumber()].locant;
 }
@@ -298,7 +307,7 @@ bool IsBenzoHeteroPair(const BridgeWalk& benzene, const BridgeWalk& hetero,
 
 void NameBenzoFused(const BridgeWalk& hetero, NamingContext& context, NameFragment& fragment,
                     ZQMolBase& ring, const BridgeWalk& benzene, const ZQBondBase* fusion,
-                    bool component) {
+                    bool component, std::vector<ExplicitNumbering>* numberings) {
   if (ZQIUPACDebugLevel >= 1) std::printf("Simple benzo fused ring system\n");
   const std::vector<ZQAtomBase*>& H = hetero.atoms;
   const std::vector<ZQAtomBase*>& Z = benzene.atoms;
@@ -326,19 +335,33 @@ void NameBenzoFused(const BridgeWalk& hetero, NamingContext& context, NameFragme
     });
   const bool forward = c >= 0;
 
-  RingPath path(L);
-  for (unsigned j = 1; j + 1 < L; ++j) {
-    const ZQAtomBase* atom = forward ? H[j] : H[L - 1 - j];
-    LocantOf(context, atom) = PlainLocant(j);
-    path.atoms[j - 1] = const_cast<ZQAtomBase*>(PartOf(context, atom));
+  // The locants of one reading: the hetero bridge 1 .. L-2, its far end
+  // (L-2)a, the benzene atoms on from there, the other bridgehead (L+2)a.
+  auto numberingOf = [&](bool ahead) {
+    ExplicitNumbering numbering;
+    for (unsigned j = 1; j + 1 < L; ++j)
+      numbering.emplace_back((ahead ? H[j] : H[L - 1 - j])->GetMapNumber(), PlainLocant(j));
+    numbering.emplace_back((ahead ? H[L - 1] : H[0])->GetMapNumber(),
+                           MakeLocant(kLocantKindPlain, L - 2, 1));
+    numbering.emplace_back((ahead ? H[0] : H[L - 1])->GetMapNumber(),
+                           MakeLocant(kLocantKindPlain, L + 2, 1));
+    for (unsigned j = 1; j <= 4; ++j)
+      numbering.emplace_back(Z[ahead ? 5 - j : j]->GetMapNumber(), PlainLocant(L - 2 + j));
+    return numbering;
+  };
+  ExplicitNumbering numbering = numberingOf(forward);
+  for (const auto& [index, locant] : numbering) context.atoms[index].locant = locant;
+  if (numberings != nullptr) {
+    numberings->push_back(std::move(numbering));
+    // A hetero ring that reads alike both ways allows both numberings.
+    if (c == 0) numberings->push_back(numberingOf(!forward));
   }
+
+  RingPath path(L);
+  for (unsigned j = 1; j + 1 < L; ++j)
+    path.atoms[j - 1] = const_cast<ZQAtomBase*>(PartOf(context, forward ? H[j] : H[L - 1 - j]));
   const ZQAtomBase* near = forward ? H[L - 1] : H[0];  // (L-2)a
   const ZQAtomBase* far = forward ? H[0] : H[L - 1];   // (L+2)a
-  LocantOf(context, near) = MakeLocant(kLocantKindPlain, L - 2, 1);
-  LocantOf(context, far) = MakeLocant(kLocantKindPlain, L + 2, 1);
-  // The benzene atoms continue from the (L-2)a bridgehead.
-  for (unsigned j = 1; j <= 4; ++j)
-    LocantOf(context, Z[forward ? 5 - j : j]) = PlainLocant(L - 2 + j);
   path.atoms[L - 2] = const_cast<ZQAtomBase*>(PartOf(context, near));
   path.atoms[L - 1] = const_cast<ZQAtomBase*>(PartOf(context, far));
   // Bond i joins path atoms i and i + 1.
@@ -358,52 +381,80 @@ struct Component {
   NameFragment fragment;
 };
 
+bool NameBenzoFusion(ZQAtomBase* h1, NamingContext& context, NameFragment& fragment,
+                     ZQMolBase& ring, ZQAtomBase* h2, ZQBondBase* fusion, bool component,
+                     std::vector<ExplicitNumbering>* numberings);
+
+// Names a fusion component in mode 1 (prefix) or 2 (base) and lists the
+// numberings that its name allows alike (a ring that reads alike both ways,
+// the symmetry of a named skeleton), each as the locants of its atoms; the
+// first is written. fused: the part indexes of the two fusion atoms, or null.
+bool NameComponentNumberings(NamingContext& context, NameFragment& fragment,
+                             ZQMolBase& component, int mode, const unsigned* fused,
+                             std::vector<ExplicitNumbering>& numberings);
+
+LocantCode LocantIn(const ExplicitNumbering& numbering, unsigned index) {
+  for (const auto& [atom, locant] : numbering)
+    if (atom == index) return locant;
+  return 0;
+}
+
+int CompareFusionDescriptors(const FusionDescriptor& x, const FusionDescriptor& y) {
+  if (x.letter != y.letter) return x.letter < y.letter ? -1 : 1;
+  const LocantCode xs[4] = {x.low, x.high, x.first, x.second};
+  const LocantCode ys[4] = {y.low, y.high, y.first, y.second};
+  for (int i = 0; i < 4; ++i)
+    if (xs[i] != ys[i]) return xs[i] < ys[i] ? -1 : 1;
+  return 0;
+}
+
+// Of the numberings both components allow, the descriptor takes the base's
+// side with the lowest letter, then the prefix locants as low as possible,
+// then cited in the order that is lowest, the prefix read in the direction
+// of the base's lettering.
 bool NameTwoComponentFusion(NamingContext& context, NameFragment& fragment, ZQMolBase& prefix,
-                            ZQMolBase& base, unsigned i1, unsigned i2) {
-  context.atoms[i1].locant = PlainLocant(1);
-  context.atoms[i2].locant = PlainLocant(2);
+                            ZQMolBase& base, unsigned i1, unsigned i2,
+                            FusionDescriptor& descriptor) {
+  std::vector<ExplicitNumbering> prefixNumberings, baseNumberings;
+  const unsigned fused[2] = {i1, i2};
   NameFragment p;
-  if (!NameFusionComponent(context, p, prefix, kFusionPrefixMode)) return false;
-  LocantCode l1 = context.atoms[i1].locant, l2 = context.atoms[i2].locant;
+  if (!NameComponentNumberings(context, p, prefix, kFusionPrefixMode, fused, prefixNumberings))
+    return false;
   NameFragment b;
-  if (!NameFusionComponent(context, b, base, kFusionBaseMode)) return false;
-  char letter = 0;
-  bool reversed = false;
-  if (b.allPositionsEquivalent == 0) {
-    if (!FusionBondLetter(base, context, i1, i2, letter, reversed)) return false;
-    if ((reversed && l1 < l2) || (!reversed && l2 < l1)) {
-      context.atoms[i1].locant = PlainLocant(2);
-      context.atoms[i2].locant = PlainLocant(1);
-      NameFragment p2;
-      if (NameFusionComponent(context, p2, prefix, kFusionPrefixMode)) {
-        const LocantCode d = context.atoms[i1].locant, e = context.atoms[i2].locant;
-        NameFragment b2;
-        char letter2 = 0;
-        bool reversed2 = false;
-        if ((d != l1 || e != l2) && NameFusionComponent(context, b2, base, kFusionBaseMode) &&
-            FusionBondLetter(base, context, i1, i2, letter2, reversed2) &&
-            (reversed2 ? e < d : d < e)) {
-          l1 = d, l2 = e, letter = letter2, reversed = reversed2;
-          p = p2;
-          b = b2;
-        }
-      }
+  if (!NameComponentNumberings(context, b, base, kFusionBaseMode, fused, baseNumberings))
+    return false;
+  bool found = false;
+  for (const ExplicitNumbering& numbering : baseNumberings) {
+    char letter = 0;
+    bool reversed = false;
+    if (b.allPositionsEquivalent == 0) {
+      for (const auto& [index, locant] : numbering) context.atoms[index].locant = locant;
+      if (!FusionBondLetter(base, context, i1, i2, letter, reversed)) continue;
     }
+    for (const ExplicitNumbering& prefixNumbering : prefixNumberings) {
+      const LocantCode l1 = LocantIn(prefixNumbering, i1), l2 = LocantIn(prefixNumbering, i2);
+      const FusionDescriptor candidate{letter, std::min(l1, l2), std::max(l1, l2),
+                                       reversed ? l2 : l1, reversed ? l1 : l2};
+      if (!found || CompareFusionDescriptors(candidate, descriptor) < 0) descriptor = candidate;
+      found = true;
+    }
+    if (b.allPositionsEquivalent != 0) break;
   }
+  if (!found) return false;
   char connector = 'o';
   bool elision = false;
   std::string text = FusionPrefixStem(p, connector, context);
   const std::string baseText = FusionBaseName(b, elision, context);
   if (!elision) text += connector;
   if (p.allPositionsEquivalent == 0) {
-    text += "[" + FormatLocant(reversed ? l2 : l1, false) + "," +
-            FormatLocant(reversed ? l1 : l2, false) + "-";
-    if (letter != 0)
-      text += std::string(1, letter) + "]";
+    text += "[" + FormatLocant(descriptor.first, false) + "," +
+            FormatLocant(descriptor.second, false) + "-";
+    if (descriptor.letter != 0)
+      text += std::string(1, descriptor.letter) + "]";
     else
       text += "a]";
-  } else if (letter != 0) {
-    text += "[" + std::string(1, letter) + "]";
+  } else if (descriptor.letter != 0) {
+    text += "[" + std::string(1, descriptor.letter) + "]";
   }
   fragment.stem = text + baseText;
   fragment.ending = b.ending;
@@ -512,6 +563,14 @@ bool NameFusedBicycle(ZQBondBase* fusion, ZQMolBase& ring, NamingContext& contex
 
 bool FindBenzoFusion(ZQAtomBase* h1, NamingContext& context, NameFragment& fragment,
                      ZQMolBase& ring, ZQAtomBase* h2, ZQBondBase* fusion, bool component) {
+  return NameBenzoFusion(h1, context, fragment, ring, h2, fusion, component, nullptr);
+}
+
+namespace {
+
+bool NameBenzoFusion(ZQAtomBase* h1, NamingContext& context, NameFragment& fragment,
+                     ZQMolBase& ring, ZQAtomBase* h2, ZQBondBase* fusion, bool component,
+                     std::vector<ExplicitNumbering>* numberings) {
   if (h1->GetAtomicNumber() != 6 || h2->GetAtomicNumber() != 6) return false;
   std::vector<BridgeWalk> bridges;
   bool walked = true;
@@ -523,20 +582,50 @@ bool FindBenzoFusion(ZQAtomBase* h1, NamingContext& context, NameFragment& fragm
   });
   if (!walked || bridges.size() != 2) return false;
   if (IsBenzoHeteroPair(bridges[0], bridges[1], context, fusion)) {
-    NameBenzoFused(bridges[1], context, fragment, ring, bridges[0], fusion, component);
+    NameBenzoFused(bridges[1], context, fragment, ring, bridges[0], fusion, component, numberings);
     return true;
   }
   if (IsBenzoHeteroPair(bridges[1], bridges[0], context, fusion)) {
-    NameBenzoFused(bridges[0], context, fragment, ring, bridges[1], fusion, component);
+    NameBenzoFused(bridges[0], context, fragment, ring, bridges[1], fusion, component, numberings);
     return true;
   }
   return false;
 }
 
-bool NameFusionComponent(NamingContext& context, NameFragment& fragment, ZQMolBase& component,
-                         int mode) {
-  if (component.BondCount() == component.AtomCount())
-    return NameSimpleRing(context, fragment, component, mode);
+// The locants the component's atoms hold now.
+ExplicitNumbering CurrentNumbering(const NamingContext& context, const ZQMolBase& component) {
+  ExplicitNumbering numbering;
+  numbering.reserve(component.AtomCount());
+  ROVeza::ZQForEachAtomOfMol(component, [&](ZQAtomBase* atom) {
+    numbering.emplace_back(atom->GetMapNumber(), context.atoms[atom->GetMapNumber()].locant);
+  });
+  return numbering;
+}
+
+bool NameComponentNumberings(NamingContext& context, NameFragment& fragment,
+                             ZQMolBase& component, int mode, const unsigned* fused,
+                             std::vector<ExplicitNumbering>& numberings) {
+  numberings.clear();
+  if (component.BondCount() == component.AtomCount()) {
+    // The fusion atoms carry 1 and 2, in either order, to steer the ring's
+    // numbering where its own rules leave the direction free.
+    if (fused != nullptr) {
+      context.atoms[fused[0]].locant = PlainLocant(1);
+      context.atoms[fused[1]].locant = PlainLocant(2);
+    }
+    if (!NameSimpleRing(context, fragment, component, mode)) return false;
+    numberings.push_back(CurrentNumbering(context, component));
+    if (fused == nullptr || fragment.allPositionsEquivalent != 0) return true;
+    context.atoms[fused[0]].locant = PlainLocant(2);
+    context.atoms[fused[1]].locant = PlainLocant(1);
+    NameFragment again;
+    if (NameSimpleRing(context, again, component, mode)) {
+      ExplicitNumbering other = CurrentNumbering(context, component);
+      if (other != numberings.front()) numberings.push_back(std::move(other));
+    }
+    for (const auto& [index, locant] : numberings.front()) context.atoms[index].locant = locant;
+    return true;
+  }
   ROVeza::ZQGraphMol saturated(component);
   SaturateRingSkeleton(*saturated);
   if (const RingNameRecord* record =
@@ -544,7 +633,11 @@ bool NameFusionComponent(NamingContext& context, NameFragment& fragment, ZQMolBa
               ? LookupRingTableName(ComplexParentName, fragment, RingKey(*saturated).c_str(),
                                     *context.style, true)
               : nullptr) {
-    NumberRingFromTemplate(context, *saturated, record->templ, false);
+    // Every match of the template is a numbering of the component; which
+    // one the fusion descriptor uses is the caller's choice.
+    numberings = TemplateNumberings(*saturated, record->templ, false);
+    if (numberings.empty()) return false;
+    for (const auto& [index, locant] : numberings.front()) context.atoms[index].locant = locant;
     return true;
   }
   if (component.BondCount() != component.AtomCount() + 1) return false;
@@ -552,9 +645,17 @@ bool NameFusionComponent(NamingContext& context, NameFragment& fragment, ZQMolBa
     ZQAtomBase* begin = bond->GetBeginAtom();
     ZQAtomBase* end = bond->GetEndAtom();
     if (begin->GetDegree() == 3 && end->GetDegree() == 3)
-      return FindBenzoFusion(begin, context, fragment, component, end, bond, true);
+      return NameBenzoFusion(begin, context, fragment, component, end, bond, true, &numberings);
   }
   return false;
+}
+
+}  // namespace
+
+bool NameFusionComponent(NamingContext& context, NameFragment& fragment, ZQMolBase& component,
+                         int mode) {
+  std::vector<ExplicitNumbering> numberings;
+  return NameComponentNumberings(context, fragment, component, mode, nullptr, numberings);
 }
 
 bool NameOrthoFusedPair(NamingContext& context, NameFragment& fragment, ZQMolBase& ring) {
@@ -563,6 +664,7 @@ bool NameOrthoFusedPair(NamingContext& context, NameFragment& fragment, ZQMolBas
   std::vector<unsigned> mask(limit, 0);
   bool found = false;
   ROVeza::ZQDefaultMol winner;
+  FusionDescriptor winning;
   for (ZQBondBase* bond : BondsOfMol(ring)) {
     const unsigned db = bond->GetBeginAtom()->GetDegree();
     const unsigned de = bond->GetEndAtom()->GetDegree();
@@ -580,10 +682,19 @@ bool NameOrthoFusedPair(NamingContext& context, NameFragment& fragment, ZQMolBas
       ZQMolBase& prefix = role == 0 ? static_cast<ZQMolBase&>(a) : b;
       ZQMolBase& base = role == 0 ? static_cast<ZQMolBase&>(b) : a;
       NameFragment name;
-      if (!NameTwoComponentFusion(context, name, prefix, base, i1, i2)) continue;
-      if (found && CompareFusionComponents(base, winner) <= 0) continue;
+      FusionDescriptor descriptor;
+      if (!NameTwoComponentFusion(context, name, prefix, base, i1, i2, descriptor)) continue;
+      if (found) {
+        // Of bases alike in seniority, the lower descriptor, then the name
+        // that sorts first, whichever split comes first.
+        int c = CompareFusionComponents(base, winner);
+        if (c == 0) c = -CompareFusionDescriptors(descriptor, winning);
+        if (c == 0) c = name.stem < fragment.stem ? 1 : 0;
+        if (c <= 0) continue;
+      }
       CopyComponent(ring, mask, role == 0 ? 2 : 1, winner);
       fragment = name;
+      winning = descriptor;
       found = true;
     }
     MarkFusionAtoms(context, i1, i2, 0);

@@ -61,6 +61,86 @@ bool AddReplacementPrefixes(NamingContext& context, NameFragment& fragment,
   return result;
 }
 
+// Every way of placing the double bonds of the ring copy's mancude rings:
+// the atoms on an aromatic double bond keep one double bond each, placed on
+// the aromatic bonds between them (a perfect matching), every other bond
+// keeps its order. Empty when there is no other way than the copy's own.
+// The search is cut off after kMaxForms forms.
+std::vector<BondOrderForm> MancudeForms(const ZQMolBase& ring) {
+  constexpr std::size_t kMaxForms = 256;
+  std::vector<BondOrderForm> forms;
+  const unsigned atomLimit = ring.AtomIdxLimit(), bondLimit = ring.BondIdxLimit();
+  std::vector<std::uint8_t> onDouble(atomLimit, 0), matched(atomLimit, 0);
+  bool any = false;
+  ROVeza::ZQForEachBondOfMol(ring, [&](ZQBondBase* bond) {
+    if (!bond->IsAromatic() || bond->GetOrder() != 2) return;
+    onDouble[bond->GetBeginAtom()->GetIdx()] = 1;
+    onDouble[bond->GetEndAtom()->GetIdx()] = 1;
+    any = true;
+  });
+  if (!any) return forms;
+  const std::vector<ZQAtomBase*> atoms = AtomsOf(ring);
+  BondOrderForm base(bondLimit, 0);
+  ROVeza::ZQForEachBondOfMol(ring, [&](ZQBondBase* bond) {
+    base[bond->GetIdx()] = static_cast<std::uint8_t>(std::min(bond->GetOrder(), 255u));
+  });
+  auto eligible = [&](const ZQBondBase* bond) {
+    return bond->IsAromatic() && onDouble[bond->GetBeginAtom()->GetIdx()] != 0 &&
+           onDouble[bond->GetEndAtom()->GetIdx()] != 0;
+  };
+  // The first atom that still needs its double bond, null when none does.
+  auto firstFree = [&]() -> const ZQAtomBase* {
+    for (const ZQAtomBase* atom : atoms)
+      if (onDouble[atom->GetIdx()] != 0 && matched[atom->GetIdx()] == 0) return atom;
+    return nullptr;
+  };
+  struct Frame {
+    std::vector<ZQBondBase*> options;  // the free atom's bonds to other free atoms
+    std::size_t next = 0;
+    ZQBondBase* taken = nullptr;
+  };
+  auto frameFor = [&](const ZQAtomBase* atom) {
+    Frame frame;
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      if (eligible(bond) && matched[bond->OtherEnd(atom)->GetIdx()] == 0)
+        frame.options.push_back(bond);
+    });
+    return frame;
+  };
+  auto setMatched = [&](const ZQBondBase* bond, std::uint8_t value) {
+    matched[bond->GetBeginAtom()->GetIdx()] = value;
+    matched[bond->GetEndAtom()->GetIdx()] = value;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(frameFor(firstFree()));
+  while (!stack.empty() && forms.size() < kMaxForms) {
+    Frame& frame = stack.back();
+    if (frame.taken != nullptr) {
+      setMatched(frame.taken, 0);
+      frame.taken = nullptr;
+    }
+    if (frame.next == frame.options.size()) {
+      stack.pop_back();
+      continue;
+    }
+    ZQBondBase* bond = frame.options[frame.next++];
+    frame.taken = bond;
+    setMatched(bond, 1);
+    if (const ZQAtomBase* atom = firstFree()) {
+      stack.push_back(frameFor(atom));
+      continue;
+    }
+    BondOrderForm form = base;
+    ROVeza::ZQForEachBondOfMol(ring, [&](ZQBondBase* b) {
+      if (eligible(b)) form[b->GetIdx()] = 1;
+    });
+    for (const Frame& f : stack) form[f.taken->GetIdx()] = 2;
+    forms.push_back(std::move(form));
+  }
+  if (forms.size() < 2) forms.clear();
+  return forms;
+}
+
 LocantCode WithPrime(LocantCode code) {
   return LocantPrimesOf(code) < 15 ? code + 1 : code;
 }
@@ -613,7 +693,14 @@ bool NameVonBaeyerBicycle(NamingContext& context, NameFragment& fragment, ZQMolB
       numberings.insert(first ? numberings.begin() : numberings.end(), std::move(numbering));
     } while (std::next_permutation(order, order + 3));
   }
-  NumberByLowestLocants(context, ring, numberings);
+  // The double bonds of mancude rings go where they get the lowest locants,
+  // wherever the input drew them.
+  const std::vector<BondOrderForm> forms = MancudeForms(ring);
+  const std::size_t form = NumberByLowestLocants(context, ring, numberings, forms);
+  if (!forms.empty())
+    ROVeza::ZQForEachBondOfMol(ring, [&](ZQBondBase* bond) {
+      if (bond->IsAromatic()) bond->SetOrder(forms[form][bond->GetIdx()]);
+    });
   char text[64];
   std::snprintf(text, sizeof text, "bicyclo[%u.%u.%u]", a, b, c);
   fragment.stem = text + NumericalTerm(a + b + c + 2, *context.style) +

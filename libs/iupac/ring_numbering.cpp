@@ -1003,6 +1003,23 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
   });
 }
 
+std::vector<ExplicitNumbering> TemplateNumberings(const ROVeza::ZQMolBase& ring, const char* templ,
+                                                  bool exact) {
+  unsigned options = ROVeza::ZQAtomOptAtomicNumber | ROVeza::ZQAtomOptExplicitDegree;
+  if (exact) options |= ROVeza::ZQAtomOptAromaticity;
+  std::vector<ExplicitNumbering> numberings;
+  MatchTemplate(templ, options, ring, [&](const unsigned* labels, ZQAtomBase* const* targets,
+                                          unsigned count) {
+    ExplicitNumbering numbering;
+    numbering.reserve(count);
+    for (unsigned i = 0; i < count; ++i)
+      numbering.emplace_back(targets[i]->GetMapNumber(), TemplateLabelToLocant(labels[i]));
+    numberings.push_back(std::move(numbering));
+    return true;
+  });
+  return numberings;
+}
+
 namespace {
 
 // The lists by which explicit numberings compete, in comparison order.
@@ -1026,13 +1043,14 @@ int CompareLocantLists(const LowestLocantsCandidate& x, const LowestLocantsCandi
 
 }  // namespace
 
-void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring,
-                           const std::vector<ExplicitNumbering>& candidates) {
-  if (candidates.empty()) return;
+std::size_t NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                                  const std::vector<ExplicitNumbering>& candidates,
+                                  const std::vector<BondOrderForm>& forms) {
+  if (candidates.empty()) return 0;
   const std::size_t limit = context.atoms.size();
   std::vector<LocantCode> locantOf(limit, 0);
   LowestLocantsCandidate best;
-  std::size_t bestIndex = 0;
+  std::size_t bestIndex = 0, bestForm = 0;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     const ExplicitNumbering& numbering = candidates[k];
     for (const auto& [index, locant] : numbering)
@@ -1063,18 +1081,31 @@ void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring
     }
     std::sort(senior.begin(), senior.end());
     for (const auto& entry : senior) candidate.heteroBySeniority.push_back(entry.second);
-    std::vector<std::pair<LocantCode, LocantCode>> multiple;
-    ROVeza::ZQForEachBondOfMol(ring, [&](ZQBondBase* bond) {
-      if (bond->GetOrder() < 2) return;
-      const unsigned a = bond->GetBeginAtom()->GetMapNumber();
-      const unsigned b = bond->GetEndAtom()->GetMapNumber();
-      const LocantCode x = a < limit ? locantOf[a] : 0, y = b < limit ? locantOf[b] : 0;
-      multiple.emplace_back(std::min(x, y), std::max(x, y));
-    });
-    std::sort(multiple.begin(), multiple.end());
-    for (const auto& [low, high] : multiple) {
-      candidate.multipleBonds.push_back(low);
-      candidate.multipleBonds.push_back(high);
+    // The multiple bonds under each way of placing the double bonds, the
+    // lowest kept.
+    std::size_t form = 0;
+    for (std::size_t f = 0; f < std::max<std::size_t>(forms.size(), 1); ++f) {
+      std::vector<std::pair<LocantCode, LocantCode>> multiple;
+      ROVeza::ZQForEachBondOfMol(ring, [&](ZQBondBase* bond) {
+        const unsigned order = forms.empty() || bond->GetIdx() >= forms[f].size()
+                                   ? bond->GetOrder()
+                                   : forms[f][bond->GetIdx()];
+        if (order < 2) return;
+        const unsigned a = bond->GetBeginAtom()->GetMapNumber();
+        const unsigned b = bond->GetEndAtom()->GetMapNumber();
+        const LocantCode x = a < limit ? locantOf[a] : 0, y = b < limit ? locantOf[b] : 0;
+        multiple.emplace_back(std::min(x, y), std::max(x, y));
+      });
+      std::sort(multiple.begin(), multiple.end());
+      LocantList list;
+      for (const auto& [low, high] : multiple) {
+        list.push_back(low);
+        list.push_back(high);
+      }
+      if (f == 0 || CompareLocantSets(list, candidate.multipleBonds) < 0) {
+        candidate.multipleBonds = std::move(list);
+        form = f;
+      }
     }
     SortLocants(candidate.hetero);
     SortLocants(candidate.attachments);
@@ -1085,9 +1116,11 @@ void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring
     if (c < 0) {
       best = std::move(candidate);
       bestIndex = k;
+      bestForm = form;
     }
   }
   WriteLocants(context, candidates[bestIndex]);
+  return bestForm;
 }
 
 int CompareLocantCriteria(const FusionNumberingCandidate& a, const FusionNumberingCandidate& b) {

@@ -13,6 +13,8 @@
 //   NumberingTable give the peripheral order; letters are added by rule and
 //   the orientation with the lowest heteroatom and fusion locants wins.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -83,6 +85,16 @@ void NumberRingFromTemplate(NamingContext& context, const ROVeza::ZQMolBase& rin
 // number (the part's atom index) with its locant.
 using ExplicitNumbering = std::vector<std::pair<unsigned, LocantCode>>;
 
+// Every numbering that a ring-name template gives the ring molecule, one per
+// match in the order of the matches (matched as NumberRingFromTemplate
+// matches it), whatever the substituents.
+std::vector<ExplicitNumbering> TemplateNumberings(const ROVeza::ZQMolBase& ring, const char* templ,
+                                                  bool exact);
+
+// The orders of a ring copy's bonds by bond index, one way of placing the
+// double bonds of its mancude rings.
+using BondOrderForm = std::vector<std::uint8_t>;
+
 // Of numberings that the ring system's name allows alike (the orientations
 // of a von Baeyer bicycle or a spiro system), writes the one with the
 // lowest locants for, in turn: the heteroatoms together, the heteroatoms in
@@ -90,9 +102,12 @@ using ExplicitNumbering = std::vector<std::pair<unsigned, LocantCode>>;
 // (AttachmentWeight), the multiple bonds of the ring copy, the
 // substituents, and then the substituents' names in locant order. The
 // earliest of equal candidates is kept, so the first candidate stands when
-// nothing tells them apart.
-void NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring,
-                           const std::vector<ExplicitNumbering>& candidates);
+// nothing tells them apart. With forms, the multiple bonds of each
+// candidate are those of the form that gives them the lowest locants, and
+// the form of the candidate taken is returned (0 otherwise).
+std::size_t NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBase& ring,
+                                  const std::vector<ExplicitNumbering>& candidates,
+                                  const std::vector<BondOrderForm>& forms = {});
 
 // The lists by which orientations of a NumberingTable skeleton compete, in
 // comparison order: heteroatom locants, their seniority indexes, fusion

@@ -230,11 +230,13 @@ bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBa
 // Neighbours that tie on constitution (two mirror-image ligands, the ring
 // branches of a ring atom, the three branches of an adamantane bridgehead)
 // are ordered by the stereocentres of their branches: every stereocentre of
-// the atom's digraph, deepest first, gets an auxiliary descriptor ranked
-// within the digraph turned over at it (so it may itself be pseudo-
-// asymmetric), then, sphere by sphere, a branch with more chiral centres
-// precedes one with fewer, chiral ones precede pseudo-asymmetric ones, like
-// descriptor pairs precede unlike ones, r precedes s and R precedes S. When
+// the atom's digraph, sphere by sphere from the deepest, gets an auxiliary
+// descriptor ranked within the digraph turned over at it (so it may itself
+// be pseudo-asymmetric); double bonds with stored stereo keep their E or Z.
+// Then, sphere by sphere, a branch with a Z double bond precedes one with an
+// E double bond, then a branch with more chiral centres precedes one with
+// fewer, chiral ones precede pseudo-asymmetric ones, like descriptor pairs
+// precede unlike ones, r precedes s and R precedes S. When
 // exactly one decision rested on R before S the descriptor is 'r' or 's'. A
 // phosphorus or sulfur atom with two terminal chalcogens gives 'X': the
 // chalcogens are tautomeric.

@@ -22,15 +22,18 @@ using ROVeza::ZQMolBase;
 
 namespace {
 
-unsigned NodeAtomicNumber(const CIPNode& node) { return node.atomicNumber; }
+unsigned NodeAtomicNumber(const CIPNode& node) { return node.twelfths; }
 
 // Mass number, the most common isotope standing for 0; 1 for an implicit
-// hydrogen.
+// hydrogen. A mancude duplicate of a mean atomic number stands for no one
+// atom and has mass 0.
 int NodeMass(const CIPNode& node) {
   if (node.atom == nullptr) return 1;
+  if (node.twelfths % kCIPTwelfths != 0) return 0;
   const unsigned mass = node.atom->GetMass();
-  if (mass != 0) return static_cast<int>(mass);
-  return ROVeza::ZQMostCommonIsotope(node.atomicNumber);
+  if (mass != 0 && node.twelfths == kCIPTwelfths * node.atom->GetAtomicNumber())
+    return static_cast<int>(mass);
+  return ROVeza::ZQMostCommonIsotope(node.twelfths / kCIPTwelfths);
 }
 
 // Appends child to the children of parent, after tail (kNoCIPNode: first).
@@ -42,6 +45,12 @@ void AppendChild(CIPDigraph& graph, CIPNodeId parent, CIPNodeId& tail, CIPNodeId
   tail = child;
 }
 
+unsigned DuplicatesForOrder(unsigned order) {
+  if (order == 2) return 1;
+  if (order == 3) return 2;
+  return 0;
+}
+
 // Sorts the children of node; when a comparison of the sort needed more of
 // the digraph than is built, the order is marked uncertain.
 void SortChildren(CIPDigraph& graph, CIPNodeId node) {
@@ -51,22 +60,19 @@ void SortChildren(CIPDigraph& graph, CIPNodeId node) {
   graph.ClearUndecided();
 }
 
-// Puts count childless duplicates of atom among the children of node and
-// sorts them again.
+// Puts the childless duplicates of atom that a bond of that order makes
+// among the children of node (whose atom is under) and sorts them again.
 void AddDuplicatesAndSort(CIPDigraph& graph, CIPNodeId node, const ZQAtomBase* atom,
-                          unsigned count, std::uint32_t& counter) {
+                          const ZQAtomBase* under, unsigned order, std::uint32_t distance,
+                          std::uint32_t underDepth, std::uint32_t& counter) {
+  const unsigned count = DuplicatesForOrder(order);
+  if (count == 0) return;
   for (unsigned i = 0; i < count; ++i) {
-    const CIPNodeId dup = graph.NewNode(atom, counter);
+    const CIPNodeId dup = graph.NewDuplicate(atom, under, order, distance, underDepth, counter);
     graph.Node(dup).next = graph.Node(node).child;
     graph.Node(node).child = dup;
   }
   SortChildren(graph, node);
-}
-
-unsigned DuplicatesForOrder(unsigned order) {
-  if (order == 2) return 1;
-  if (order == 3) return 2;
-  return 0;
 }
 
 // The digraph and the work vectors of the neighbour rankings. One per
@@ -79,6 +85,7 @@ struct RankWorkspace {
   std::vector<CIPNodeId> roots;
   std::vector<const ZQAtomBase*> atoms;  // the neighbour of each root
   std::vector<std::size_t> order;
+  std::vector<std::uint32_t> mancude;  // CIPMancudeNumbers of the molecule
   bool busy = false;
 };
 
@@ -101,11 +108,18 @@ class RankWorkspaceLease {
   }
   ~RankWorkspaceLease() {
     if (ws_->graph.Capacity() > kKeptCIPNodes) ws_->graph = CIPDigraph();
+    ws_->graph.SetMancudeTable(nullptr);
     ws_->busy = false;
   }
   RankWorkspaceLease(const RankWorkspaceLease&) = delete;
   RankWorkspaceLease& operator=(const RankWorkspaceLease&) = delete;
   RankWorkspace& operator*() const { return *ws_; }
+  // The workspace, its digraph set up with the mancude table of mol.
+  RankWorkspace& For(const ZQMolBase& mol) const {
+    CIPMancudeNumbers(mol, ws_->mancude);
+    ws_->graph.SetMancudeTable(ws_->mancude.data());
+    return *ws_;
+  }
 
  private:
   std::unique_ptr<RankWorkspace> own_;
@@ -151,10 +165,109 @@ CIPNodeId CIPDigraph::NewNode(const ZQAtomBase* atom, std::uint32_t& counter) {
   CIPNode& node = nodes_[id];
   node.atom = atom;
   if (atom != nullptr) {
-    node.atomicNumber = atom->GetAtomicNumber();
+    node.twelfths = kCIPTwelfths * atom->GetAtomicNumber();
     if (atom->GetMass() != 0) isotopes_ = true;
   }
   return id;
+}
+
+CIPNodeId CIPDigraph::NewDuplicate(const ZQAtomBase* atom, const ZQAtomBase* under,
+                                   unsigned order, std::uint32_t distance,
+                                   std::uint32_t underDepth, std::uint32_t& counter) {
+  const CIPNodeId id = NewNode(atom, counter);
+  nodes_[id].duplicate = kCIPBondDuplicate;
+  // A mancude duplicate stands for the atoms before and after under on the
+  // path alike: it takes under's own depth.
+  if (order == 2 && mancude_ != nullptr && mancude_[under->GetIdx()] != 0 &&
+      mancude_[atom->GetIdx()] != 0) {
+    nodes_[id].twelfths = mancude_[under->GetIdx()];
+    distance = underDepth;
+  }
+  nodes_[id].distance = static_cast<std::uint16_t>(std::min<std::uint32_t>(distance, 0xffff));
+  return id;
+}
+
+void CIPMancudeNumbers(const ZQMolBase& mol, std::vector<std::uint32_t>& table) {
+  // Scratch kept by the thread: per atom index the double-bond partner and
+  // the count of ring neighbours taking part; the atoms to take out.
+  struct Scratch {
+    std::vector<const ZQAtomBase*> partner;
+    std::vector<std::uint32_t> links;
+    std::vector<const ZQAtomBase*> queue;
+  };
+  static thread_local Scratch scratch;
+  const unsigned limit = mol.AtomIdxLimit();
+  table.assign(limit, 0);  // 1 while an atom takes part, then its mean
+  std::vector<const ZQAtomBase*>& partner = scratch.partner;
+  std::vector<std::uint32_t>& links = scratch.links;
+  std::vector<const ZQAtomBase*>& queue = scratch.queue;
+  partner.assign(limit, nullptr);
+  links.assign(limit, 0);
+  queue.clear();
+  bool any = false;
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ZQAtomBase* atom) {
+    unsigned doubles = 0;
+    bool other = false;
+    const ZQAtomBase* mate = nullptr;
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      const unsigned order = bond->GetOrder();
+      if (order == 2) {
+        ++doubles;
+        mate = bond->OtherEnd(atom);
+        if (!bond->IsInRing()) other = true;
+      } else if (order != 1) {
+        other = true;
+      }
+    });
+    if (doubles == 1 && !other && mate != nullptr) {
+      table[atom->GetIdx()] = 1;
+      partner[atom->GetIdx()] = mate;
+      any = true;
+    }
+  });
+  if (!any) return;
+  // Ring neighbours taking part, over single and double bonds.
+  const auto forRingNeighbours = [&](const ZQAtomBase* atom, auto visit) {
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      const ZQAtomBase* nbr = bond->OtherEnd(atom);
+      if (nbr != nullptr && bond->IsInRing() && bond->GetOrder() <= 2 && table[nbr->GetIdx()] != 0)
+        visit(nbr);
+    });
+  };
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ZQAtomBase* atom) {
+    const unsigned idx = atom->GetIdx();
+    if (table[idx] == 0) return;
+    forRingNeighbours(atom, [&](const ZQAtomBase*) { ++links[idx]; });
+    if (links[idx] < 2) queue.push_back(atom);
+  });
+  // An atom with fewer than two ring neighbours taking part keeps its
+  // double bond in every Kekulé form: it goes, with its partner.
+  for (std::size_t at = 0; at < queue.size(); ++at) {
+    const ZQAtomBase* atom = queue[at];
+    if (table[atom->GetIdx()] == 0) continue;
+    const ZQAtomBase* mate = partner[atom->GetIdx()];
+    for (const ZQAtomBase* out : {atom, mate}) {
+      if (table[out->GetIdx()] == 0) continue;
+      table[out->GetIdx()] = 0;
+      forRingNeighbours(out, [&](const ZQAtomBase* nbr) {
+        if (--links[nbr->GetIdx()] == 1) queue.push_back(nbr);
+      });
+    }
+  }
+  // The mean atomic number of the ring neighbours that remain (kept in
+  // links until every mean is known).
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ZQAtomBase* atom) {
+    const unsigned idx = atom->GetIdx();
+    if (table[idx] == 0) return;
+    std::uint32_t sum = 0, count = 0;
+    forRingNeighbours(atom, [&](const ZQAtomBase* nbr) {
+      sum += nbr->GetAtomicNumber();
+      ++count;
+    });
+    links[idx] = count == 0 ? 0 : kCIPTwelfths * sum / count;
+  });
+  for (unsigned i = 0; i < limit; ++i)
+    if (table[i] != 0) table[i] = links[i];
 }
 
 void CIPDigraph::Reset() {
@@ -182,13 +295,22 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
       return kNoCIPNode;
     }
     const unsigned idx = a->GetIdx();
-    if (mask[idx] == 1) return graph.NewNode(a, counter);
+    if (mask[idx] == 1) {
+      const CIPNodeId dup = graph.NewNode(a, counter);
+      graph.Node(dup).duplicate = kCIPRingClosure;
+      graph.Node(dup).distance = static_cast<std::uint16_t>(
+          idx < graph.pathDepth_.size() ? std::min<std::uint32_t>(graph.pathDepth_[idx], 0xffff)
+                                        : 0);
+      return dup;
+    }
     const CIPNodeId node = graph.NewNode(a, counter);
     if (depth >= graph.depthLimit_) {
       graph.Node(node).open = kCIPUnbuilt;
       return node;
     }
     mask[idx] = 1;
+    if (idx >= graph.pathDepth_.size()) graph.pathDepth_.resize(idx + 1, 0);
+    graph.pathDepth_[idx] = depth;
     CIPNodeId tail = kNoCIPNode;
     for (unsigned h = a->GetImplicitHCount(); h > 0; --h)
       AppendChild(graph, node, tail, graph.NewNode(nullptr, counter));
@@ -200,16 +322,20 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
   };
 
   // A child digraph is done: duplicates across a double or triple bond go on
-  // both ends (not under an unbuilt child, whose children are not known),
+  // both ends (not under an unbuilt child, whose children are not known, nor
+  // under an atom met again on the path, whose substituents are phantoms),
   // then the child joins the frame's children.
   auto attach = [&](CIPDigraph::BuildFrame& frame, CIPNodeId child) {
     if (child == kNoCIPNode) return;
-    const unsigned dups = DuplicatesForOrder(frame.pendingOrder);
-    if (dups != 0 && (graph.Node(child).open & kCIPUnbuilt) == 0)
-      AddDuplicatesAndSort(graph, child, frame.atom, dups, counter);
+    const unsigned order = frame.pendingOrder;
+    if ((graph.Node(child).open & kCIPUnbuilt) == 0 && graph.Node(child).duplicate == 0)
+      AddDuplicatesAndSort(graph, child, frame.atom, frame.pendingNbr, order, frame.depth,
+                           frame.depth + 1, counter);
     AppendChild(graph, frame.node, frame.tail, child);
-    for (unsigned i = 0; i < dups; ++i)
-      AppendChild(graph, frame.node, frame.tail, graph.NewNode(frame.pendingNbr, counter));
+    for (unsigned i = DuplicatesForOrder(order); i > 0; --i)
+      AppendChild(graph, frame.node, frame.tail,
+                  graph.NewDuplicate(frame.pendingNbr, frame.atom, order, frame.depth + 1,
+                                     frame.depth, counter));
   };
 
   bool opened = false;
@@ -234,6 +360,7 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
     bonds.resize(done.bondBegin);
     SortChildren(graph, done.node);
     mask[done.atom->GetIdx()] = 0;
+    graph.pathDepth_[done.atom->GetIdx()] = 0;
     if (frames.size() > frameBase)
       attach(frames.back(), done.node);
     else
@@ -252,6 +379,10 @@ int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a, bo
   const unsigned zy = NodeAtomicNumber(y);
   if (zx != zy) return zx > zy ? -a : a;
   if (!masses) return 0;
+  // A duplicate of an atom nearer the root ranks higher.
+  if (x.duplicate != 0 && y.duplicate != 0 && x.distance != y.distance)
+    return x.distance < y.distance ? -a : a;
+  if (graph.distancesOnly_) return 0;
   const int mx = NodeMass(x);
   const int my = NodeMass(y);
   if (mx != my) return mx > my ? -a : a;
@@ -332,6 +463,12 @@ int CompareCIPTrees(const CIPDigraph& graph, CIPNodeId x, CIPNodeId y) {
   graph.undecided_ = false;
   int c = CompareCIPNodes(graph, x, y, 1, false);
   if (c == 0) c = graph.CompareBranches(x, y, cx, cy, 2, 0, false);
+  if (c == 0 && !graph.undecided_) {
+    graph.distancesOnly_ = true;
+    c = CompareCIPNodes(graph, x, y, 1, true);
+    if (c == 0) c = graph.CompareBranches(x, y, cx, cy, 2, 0, true);
+    graph.distancesOnly_ = false;
+  }
   if (c == 0 && !graph.undecided_ && graph.HasIsotopes()) {
     c = CompareCIPNodes(graph, x, y, 1, true);
     if (c == 0) c = graph.CompareBranches(x, y, cx, cy, 2, 0, true);
@@ -417,7 +554,7 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
   if (degree != 3 && degree != 4) return RankOutcome::kFailed;
 
   const RankWorkspaceLease lease;
-  RankWorkspace& ws = *lease;
+  RankWorkspace& ws = lease.For(mol);
   const CIPDigraph& graph = ws.graph;
   const std::vector<CIPNodeId>& roots = ws.roots;
   std::vector<std::size_t>& order = ws.order;
@@ -490,8 +627,7 @@ CIPNodeId BranchOverBond(CIPDigraph& graph, const ZQAtomBase* atom, const ZQAtom
                          unsigned order, std::uint8_t* mask, std::uint32_t& counter) {
   const CIPNodeId branch = BuildCIPDigraph(graph, nbr, mask, atom, counter);
   if (branch == kNoCIPNode || graph.Truncated()) return kNoCIPNode;
-  const unsigned dups = DuplicatesForOrder(order);
-  if (dups != 0) AddDuplicatesAndSort(graph, branch, atom, dups, counter);
+  AddDuplicatesAndSort(graph, branch, atom, nbr, order, 0, 1, counter);
   return branch;
 }
 
@@ -510,6 +646,7 @@ constexpr std::size_t kMaxAuxiliaryCentres = 1u << 11;
 // 0 for the other nodes.
 struct CentreTree {
   CIPDigraph graph;
+  std::vector<std::uint32_t> mancude;  // the molecule's mancude table
   CIPNodeId root = kNoCIPNode;
   std::vector<CIPNodeId> parent;  // by node, in the tree as built
   std::vector<char> aux;          // by node
@@ -533,6 +670,8 @@ void LinkChildren(CIPDigraph& graph, CIPNodeId node, const std::vector<CIPNodeId
 // which serves as the build's budget.
 bool BuildCentreTree(const ZQMolBase& mol, const ZQAtomBase* centre, CentreTree& tree) {
   CIPDigraph& graph = tree.graph;
+  CIPMancudeNumbers(mol, tree.mancude);
+  graph.SetMancudeTable(tree.mancude.data());
   std::uint32_t counter = kCIPBudgetLimit - kCIPNodeBytes * kMaxCentreTreeNodes;
   std::vector<std::uint8_t> mask(mol.AtomIdxLimit(), 0);
   mask[centre->GetIdx()] = 1;
@@ -552,7 +691,7 @@ bool BuildCentreTree(const ZQMolBase& mol, const ZQAtomBase* centre, CentreTree&
     }
     AppendChild(graph, root, tail, child);
     for (unsigned d = DuplicatesForOrder(bond->GetOrder()); d > 0; --d)
-      AppendChild(graph, root, tail, graph.NewNode(nbr, counter));
+      AppendChild(graph, root, tail, graph.NewDuplicate(nbr, centre, bond->GetOrder(), 1, 0, counter));
   });
   if (failed || graph.Truncated()) return false;
   SortChildren(graph, root);
@@ -670,12 +809,18 @@ StereoKey LikeUnlikeKey(const StereoKey& key) {
 }
 
 // How two branches that tie on constitution rank by their auxiliary
-// descriptors: more stereogenic centres, chiral before pseudo-asymmetric,
+// descriptors: Z double bonds before E ones, then more stereogenic centres,
+// chiral before pseudo-asymmetric,
 // then like descriptor pairs before unlike ones, then r before s, then R
 // before S (which sets byRS). Negative when a ranks higher, 0 for a tie.
 int CompareBranchStereo(const StereoKey& a, const StereoKey& b, bool& byRS) {
   byRS = false;
   int c = CompareStereoKeys(a, b, [](char l) {
+    if (l == 'Z') return 'a';
+    return l == 'E' ? 'b' : '\0';
+  });
+  if (c != 0) return c;
+  c = CompareStereoKeys(a, b, [](char l) {
     if (l == 'R' || l == 'S') return 'a';
     return l == 'r' || l == 's' ? 'b' : '\0';
   });
@@ -698,13 +843,12 @@ int CompareBranchStereo(const StereoKey& a, const StereoKey& b, bool& byRS) {
 char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
   CIPDigraph& graph = tree.graph;
   const ZQAtomBase* atom = graph.Node(node).atom;
-  // A neighbour's node with branches sorts before its duplicates.
+  // A neighbour's node (an atom of the path closing a ring stands for its
+  // neighbour there), not the duplicates of a multiple bond.
   std::vector<CIPNodeId> ligands;
   for (CIPNodeId c = graph.Node(node).child; c != kNoCIPNode; c = graph.Node(c).next) {
     const ZQAtomBase* a = graph.Node(c).atom;
-    if (a != nullptr && std::none_of(ligands.begin(), ligands.end(),
-                                     [&](CIPNodeId l) { return graph.Node(l).atom == a; }))
-      ligands.push_back(c);
+    if (a != nullptr && graph.Node(c).duplicate != kCIPBondDuplicate) ligands.push_back(c);
   }
   if (ligands.size() != atom->GetDegree()) return 'X';
   unsigned byRS = 0;
@@ -752,26 +896,63 @@ char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
   CentreTree tree;
   if (!BuildCentreTree(mol, centre, tree)) return 'X';
   CIPDigraph& graph = tree.graph;
-  // The stereocentres in breadth-first order; only a node with two or more
-  // children stands for its atom (a duplicate has at most one).
+  // The stereocentres in breadth-first order with their spheres; only a
+  // node with two or more children stands for its atom (a duplicate has at
+  // most one).
   std::vector<CIPNodeId> centres;
+  std::vector<std::uint32_t> spheres;
   std::vector<CIPNodeId> order{tree.root};
+  std::vector<std::uint32_t> sphereOf{0};
   for (std::size_t at = 0; at < order.size(); ++at) {
     for (CIPNodeId c = graph.Node(order[at]).child; c != kNoCIPNode; c = graph.Node(c).next) {
       order.push_back(c);
+      sphereOf.push_back(sphereOf[at] + 1);
       const CIPNode& n = graph.Node(c);
       if (n.atom != nullptr && n.child != kNoCIPNode && graph.Node(n.child).next != kNoCIPNode &&
-          n.atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo))
+          n.atom->HasStereoSpecified(ROVeza::ZQTagAtomStereo)) {
         centres.push_back(c);
+        spheres.push_back(sphereOf[at] + 1);
+      }
     }
   }
   if (centres.size() > kMaxAuxiliaryCentres) return 'X';
   for (CIPNodeId c : centres) tree.aux[c] = 'x';
-  for (auto it = centres.rbegin(); it != centres.rend(); ++it) {
-    TurnOver(tree, *it);
-    const char letter = TreeCentreLetter(tree, *it);
-    PutBack(tree);
-    if (letter != 'X' && letter != 'N') tree.aux[*it] = letter;
+  // Double bonds with stored stereo: 'Z' or 'E' on the node of the end
+  // further from the root.
+  std::vector<char> bondLetter(mol.BondIdxLimit(), 0);
+  for (CIPNodeId p : order) {
+    const ZQAtomBase* a = graph.Node(p).atom;
+    if (a == nullptr || graph.Node(p).child == kNoCIPNode) continue;
+    for (CIPNodeId c = graph.Node(p).child; c != kNoCIPNode; c = graph.Node(c).next) {
+      const CIPNode& n = graph.Node(c);
+      if (n.atom == nullptr || n.duplicate != 0 || tree.aux[c] != 0) continue;
+      const ZQBondBase* bond = a->FindBond(n.atom);
+      if (bond == nullptr || bond->GetOrder() != 2 ||
+          !bond->HasStereoSpecified(ROVeza::ZQTagBondStereo))
+        continue;
+      char& letter = bondLetter[bond->GetIdx()];
+      if (letter == 0) letter = CIPBondDescriptor(mol, bond);
+      tree.aux[c] = letter == 'E' || letter == 'Z' ? letter : 'x';
+    }
+  }
+  // Sphere by sphere from the deepest, each centre read with the letters
+  // of the spheres beyond its own (so that the order of the centres within
+  // a sphere, which the input may decide, does not matter).
+  std::vector<char> letters;
+  for (std::size_t end = centres.size(); end > 0;) {
+    std::size_t begin = end - 1;
+    while (begin > 0 && spheres[begin - 1] == spheres[end - 1]) --begin;
+    letters.clear();
+    for (std::size_t i = begin; i < end; ++i) {
+      TurnOver(tree, centres[i]);
+      letters.push_back(TreeCentreLetter(tree, centres[i]));
+      PutBack(tree);
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+      const char letter = letters[i - begin];
+      if (letter != 'X' && letter != 'N') tree.aux[centres[i]] = letter;
+    }
+    end = begin;
   }
   return TreeCentreLetter(tree, tree.root);
 }
@@ -792,7 +973,7 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
   const ZQAtomBase* ends[2] = {bond->GetBeginAtom(), bond->GetEndAtom()};
   ZQAtomBase* best[2] = {nullptr, nullptr};
   const RankWorkspaceLease lease;
-  RankWorkspace& ws = *lease;
+  RankWorkspace& ws = lease.For(mol);
   const CIPDigraph& graph = ws.graph;
   const std::vector<CIPNodeId>& roots = ws.roots;
   for (int side = 0; side < 2; ++side) {

@@ -6,9 +6,14 @@
 // an atom met again on its own path as a childless duplicate, and duplicate
 // nodes on both ends of double and triple bonds); two digraphs are compared
 // by atomic numbers, node by node, and decided at the smallest depth at
-// which they differ; only digraphs alike in every atomic number are then
-// compared by mass numbers the same way (a 13C of one branch does not
-// outrank an oxygen further out on another). Ties give "X".
+// which they differ (the duplicate that a double bond of a mancude ring
+// puts on an atom counts with the mean atomic number of the atoms that the
+// atom's double bond reaches in the ring's Kekulé forms, so that where the
+// input drew the double bonds does not matter); digraphs alike in every
+// atomic number are then compared the same way by the distances of their
+// duplicates (a duplicate of an atom nearer the root ranks higher), and
+// only digraphs alike in those too by mass numbers (a 13C of one branch
+// does not outrank an oxygen further out on another). Ties give "X".
 //
 // Digraphs live in an arena with 32-bit node indices. Every node created
 // adds 12 to the request's budget counter; no digraph is built from
@@ -39,6 +44,9 @@ namespace ZQIUPAC {
 using CIPNodeId = std::uint32_t;
 inline constexpr CIPNodeId kNoCIPNode = 0xffffffffu;
 
+// The unit of the atomic numbers of nodes: twelfths.
+inline constexpr std::uint32_t kCIPTwelfths = 12;
+
 // Budget: bytes counted per node, and the counter value from which nothing
 // more is built.
 inline constexpr std::uint32_t kCIPNodeBytes = 12;
@@ -47,14 +55,24 @@ inline constexpr std::uint32_t kCIPBudgetLimit = 300000001;
 // A node: its atom (null for an implicit hydrogen), its next sibling and its
 // first child. Sibling lists are kept highest priority first. In a digraph
 // built to a depth, open says what is not known of the node's branches. The
-// atom's atomic number is kept in the node, where the comparisons read it.
+// atomic number that the comparisons read is kept in the node, in twelfths
+// (a mancude duplicate's mean is a fraction of halves or thirds).
 struct CIPNode {
   const ROVeza::ZQAtomBase* atom = nullptr;
   CIPNodeId next = kNoCIPNode;
   CIPNodeId child = kNoCIPNode;
-  std::uint32_t atomicNumber = 1;
-  std::uint8_t open = 0;  // kCIPUnbuilt, kCIPUnsorted or 0
+  std::uint32_t twelfths = kCIPTwelfths;
+  std::uint8_t open = 0;       // kCIPUnbuilt, kCIPUnsorted or 0
+  std::uint8_t duplicate = 0;  // kCIPBondDuplicate, kCIPRingClosure or 0
+  std::uint16_t distance = 0;  // of a duplicate: the depth of the atom's own
+                               // node on the path (the root's neighbour is 1;
+                               // a mancude duplicate: that of its parent)
 };
+
+// Duplicate atoms (childless): one that a double or triple bond adds on
+// either end, and an atom met again on its own path.
+inline constexpr std::uint8_t kCIPBondDuplicate = 1;
+inline constexpr std::uint8_t kCIPRingClosure = 2;
 
 // Open nodes: an atom at the depth limit (its children are not built), and
 // a node whose children are built but whose order may differ from the
@@ -77,6 +95,19 @@ class CIPDigraph {
   CIPNode& Node(CIPNodeId id) { return nodes_[id]; }
   // A new node (taken from the freed ones first) and its 12 budget bytes.
   CIPNodeId NewNode(const ROVeza::ZQAtomBase* atom, std::uint32_t& counter);
+  // A new duplicate of atom placed under the node of under, reached over a
+  // bond of that order: across a double bond of a mancude ring it takes the
+  // mean atomic number of under's mancude table entry.
+  // distance is the depth of atom's own node, underDepth that of under's.
+  CIPNodeId NewDuplicate(const ROVeza::ZQAtomBase* atom, const ROVeza::ZQAtomBase* under,
+                         unsigned order, std::uint32_t distance, std::uint32_t underDepth,
+                         std::uint32_t& counter);
+  // The duplicates of mancude rings: by atom index, the atomic number in
+  // twelfths that a duplicate under the atom across a ring double bond
+  // takes, 0 for an atom whose double bond does not move between Kekulé
+  // forms (see CIPMancudeNumbers); null (the default) for none. The table
+  // must outlive the builds.
+  void SetMancudeTable(const std::uint32_t* table) { mancude_ = table; }
   // Whether a build was refused for the budget since the last Reset.
   bool Truncated() const { return truncated_; }
   // Nodes held (live or freed).
@@ -100,6 +131,7 @@ class CIPDigraph {
                                    const ROVeza::ZQAtomBase*, std::uint32_t&);
   friend int CompareCIPBranches(const CIPDigraph&, CIPNodeId, CIPNodeId, int, int, bool);
   friend int CompareCIPTrees(const CIPDigraph&, CIPNodeId, CIPNodeId);
+  friend int CompareCIPNodes(const CIPDigraph&, CIPNodeId, CIPNodeId, int, bool);
   friend void FreeCIPDigraph(CIPDigraph&, CIPNodeId);
 
   // CompareCIPBranches of the child lists p and q of the nodes ownerP and
@@ -137,12 +169,23 @@ class CIPDigraph {
   bool truncated_ = false;
   bool isotopes_ = false;
   mutable bool undecided_ = false;
+  const std::uint32_t* mancude_ = nullptr;
+  mutable bool distancesOnly_ = false;      // the pass of duplicate distances
+  std::vector<std::uint32_t> pathDepth_;    // by atom index, while on the path
   std::uint32_t depthLimit_ = kCIPNoDepthLimit;
   std::vector<BuildFrame> buildStack_;
   std::vector<ROVeza::ZQBondBase*> bondStack_;
   mutable std::vector<CompareFrame> compareStack_;
   std::vector<CIPNodeId> freeStack_;
 };
+
+// The mancude table of SetMancudeTable for mol, by atom index. An atom
+// takes part when it has one double bond, a ring bond, and no triple bond;
+// atoms whose double bond is fixed are taken out (one with fewer than two
+// such neighbours over ring bonds goes, with its double-bond partner, until
+// none is left to go); each remaining atom gets the mean atomic number of
+// its remaining neighbours over ring bonds.
+void CIPMancudeNumbers(const ROVeza::ZQMolBase& mol, std::vector<std::uint32_t>& table);
 
 // The digraph of atom, reached from from, with the atoms of the current path
 // marked 1 in mask (by atom index; restored on return), down to the graph's
@@ -152,7 +195,7 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ROVeza::ZQAtomBase* atom, std
 
 // -a when p ranks higher, +a when lower, 0 when equal; a missing first node
 // gives -a, a missing second +a. Atomic numbers decide, then (with masses)
-// mass numbers.
+// the distances of two duplicates and mass numbers.
 int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a, bool masses = true);
 
 // Compares two sorted sibling lists at depth d: the signed depth of the
@@ -187,11 +230,13 @@ bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBa
 // Neighbours that tie on constitution (two mirror-image ligands, the ring
 // branches of a ring atom, the three branches of an adamantane bridgehead)
 // are ordered by the stereocentres of their branches: every stereocentre of
-// the atom's digraph, deepest first, gets an auxiliary descriptor ranked
-// within the digraph turned over at it (so it may itself be pseudo-
-// asymmetric), then, sphere by sphere, a branch with more chiral centres
-// precedes one with fewer, chiral ones precede pseudo-asymmetric ones, like
-// descriptor pairs precede unlike ones, r precedes s and R precedes S. When
+// the atom's digraph, sphere by sphere from the deepest, gets an auxiliary
+// descriptor ranked within the digraph turned over at it (so it may itself
+// be pseudo-asymmetric); double bonds with stored stereo keep their E or Z.
+// Then, sphere by sphere, a branch with a Z double bond precedes one with an
+// E double bond, then a branch with more chiral centres precedes one with
+// fewer, chiral ones precede pseudo-asymmetric ones, like descriptor pairs
+// precede unlike ones, r precedes s and R precedes S. When
 // exactly one decision rested on R before S the descriptor is 'r' or 's'. A
 // phosphorus or sulfur atom with two terminal chalcogens gives 'X': the
 // chalcogens are tautomeric.

@@ -1,5 +1,6 @@
 #include "iupac/ring_parent.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 #include <utility>
@@ -410,6 +411,21 @@ std::string CollectRingParentPrefixes(NamingContext& context, unsigned zone, boo
   auto marked = [&](const ZQAtomBase* atom) { return context.atoms[atom->GetIdx()].mark != 0; };
   // The zone's own bonds and those leaving it, in the part's order.
   const auto [firstBond, endBond] = context.BondsOfZone(zone);
+  // Double bonds with stereo in rings of eight or more atoms (which hold
+  // either configuration): the only one of a monocycle cites its descriptor
+  // even where the name cites no locants (cyclooctene); several need their
+  // locants.
+  const auto largeRingStereoBond = [&](const ZQBondBase* bond) {
+    return ZoneOf(context, bond->GetBeginAtom()) == z && ZoneOf(context, bond->GetEndAtom()) == z &&
+           bond->GetOrder() == 2 && bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo) &&
+           ROVeza::ZQMinRingThroughBond(bond) > 7;
+  };
+  const bool loneLargeRingBond =
+      stereo && std::count_if(firstBond, endBond, largeRingStereoBond) == 1;
+  const auto monocycle = [&](const ZQBondBase* bond) {
+    const auto [firstAtom, endAtom] = context.AtomsOfZone(zone);
+    return static_cast<std::ptrdiff_t>(ROVeza::ZQMinRingThroughBond(bond)) == endAtom - firstAtom;
+  };
   for (auto it = firstBond; it != endBond; ++it) {
     ZQBondBase* bond = *it;
     ZQAtomBase* b = bond->GetBeginAtom();
@@ -419,13 +435,13 @@ std::string CollectRingParentPrefixes(NamingContext& context, unsigned zone, boo
       if (!marked(e)) add(b, e);
     } else if (eIn && !bIn) {
       if (!marked(b)) add(e, b);
-    } else if (bIn && eIn && stereo && bond->GetOrder() == 2 &&
-               bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) {
+    } else if (stereo && largeRingStereoBond(bond)) {
       const LocantCode lb = context.atoms[b->GetIdx()].locant;
       const LocantCode le = context.atoms[e->GetIdx()].locant;
-      if (!IsUnspecifiedLocant(lb) && !IsUnspecifiedLocant(le) &&
-          ROVeza::ZQMinRingThroughBond(bond) > 7)
+      if (!IsUnspecifiedLocant(lb) && !IsUnspecifiedLocant(le))
         AddBondCIPDescriptor(list, bond, context, LocantCodeLess(lb, le) ? lb : le);
+      else if (loneLargeRingBond && monocycle(bond))
+        AddBondCIPDescriptor(list, bond, context, kLocantUnspecified);
     }
   }
   if (stereo) {

@@ -239,6 +239,89 @@ TEST(CIP, PhosphorusAndSulfurCentres) {
   });
 }
 
+// One molecule written several ways (atom orders, aromatic and Kekulé
+// forms) and what it gets in every one of them.
+struct WritingsCase {
+  std::vector<const char*> writings;
+  const char* expected;
+};
+
+TEST(CIP, MancudeRingsRankAlikeInEveryKekuleForm) {
+  // A duplicate across a ring double bond counts with the mean atomic number
+  // of the atoms that the bond reaches in the ring's Kekulé forms: 6.5 on a
+  // pyridine carbon beside the nitrogen, 6 on the others.
+  const WritingsCase cases[] = {
+      // Pyrazin-2-yl over pyridin-2-yl: N, 6.5, C tie; N4 beats C4 a sphere on.
+      {{"F[C@H](c1cnccn1)c1ccccn1", "C1=CC=NC([C@@H](C2N=CC=NC=2)F)=C1",
+        "N1=CC=NC(=C1)[C@H](C1=CC=CC=N1)F", "C1(=CC=CC=N1)[C@@H](C1N=CC=NC=1)F"},
+       "S"},
+      // Quinolin-2-yl against 3-chloropyridin-2-yl: the same mean (not a
+      // count over the three Kekulé forms of quinoline), so the chlorine
+      // decides.
+      {{"F[C@H](c1ccc2ccccc2n1)c1ncccc1Cl", "ClC1=CC=CN=C1[C@H](F)C1=CC=C2C(=N1)C=CC=C2",
+        "C1(Cl)C(=NC=CC=1)[C@H](F)C1=CC=C2C(=N1)C=CC=C2",
+        "C12=CC=C([C@H](C3C(=CC=CN=3)Cl)F)N=C1C=CC=C2"},
+       "R"},
+      // Pyridin-3-yl and 2-chlorophenyl tie at the second sphere (C, C, 6).
+      {{"F[C@H](c1cccnc1)c1ccccc1Cl", "N1C=CC=C([C@@H](F)C2C(Cl)=CC=CC=2)C=1",
+        "C1C([C@H](C2=CC=CC=C2Cl)F)=CC=CN=1", "C1(C([C@H](F)C2=CC=CN=C2)=CC=CC=1)Cl"},
+       "R"},
+      // Branches that differ only in the geometry of a double bond: Z before
+      // E; two Z branches tie.
+      {{"C/C=C\\CCC[C@@H](CCC/C=C/C)O", "C/C=C\\CCC[C@H](O)CCC/C=C/C",
+        "[C@@H](O)(CCC/C=C/C)CCC/C=C\\C", "C/C=C/CCC[C@H](CCC/C=C\\C)O"},
+       "R"},
+      {{"C/C=C\\CCC[C@@H](CCC/C=C\\C)O"}, "X"},
+  };
+  for (const WritingsCase& c : cases)
+    for (const char* smiles : c.writings) {
+      Mol m(smiles);
+      EXPECT_EQ(StereoAtomDescriptors(m), c.expected) << smiles;
+    }
+}
+
+TEST(CIP, NamesCiteTheSameConfigurationsInEveryWriting) {
+  const WritingsCase cases[] = {
+      // The pyridine's Kekulé form once decided the ranking at the carbinol.
+      {{"O[C@H](/C=N\\C)C1=NC=CC=C1", "O[C@H](/C=N\\C)c1ncccc1", "c1cnc([C@@H](/C=N\\C)O)cc1",
+        "C1=CC=CN=C1[C@@H](/C=N\\C)O", "O[C@@H](C1C=CC=CN=1)/C=N\\C"},
+       "(1S,2Z)-2-methylimino-1-(2-pyridyl)ethanol"},
+      // The benzo rings tie whatever their Kekulé forms.
+      {{"C[C@H]1c2ccccc2[C@@H](C)c2ccccc21", "c12c(cccc1)[C@H](C)c1ccccc1[C@@H]2C",
+        "[C@H]1(C)c2ccccc2[C@@H](C)c2c1cccc2", "C1C=CC=C2[C@H](C)C3C(=CC=CC=3)[C@H](C)C2=1",
+        "C[C@H]1C2C([C@@H](C)C3=CC=CC=C13)=CC=CC=2"},
+       "(9s,10s)-9,10-dimethyl-9,10-dihydroanthracene"},
+      // A duplicate of the root outranks one of an atom further out: the
+      // bridgehead beside the double bond has a configuration.
+      {{"C1[C@H]2CC=C[C@@H]12", "C1[C@@H]2[C@@H](C2)CC=1", "[C@H]12[C@H](C1)C=CC2",
+        "C1C=C[C@H]2C[C@H]21"},
+       "(1S,5R)-bicyclo[3.1.0]hex-2-ene"},
+      {{"C1CCC=C[C@H]2[C@H]1CCC2", "C1[C@@H]2[C@@H](CC1)C=CCCC2", "[C@H]12[C@@H](CCC1)CCCC=C2",
+        "C1CC[C@H]2[C@@H](CCC2)C=C1"},
+       "(3aR,8aR)-1,2,3,3a,4,5,6,8a-octahydroazulene"},
+      // The cage's bridgeheads are read through each other.
+      {{"C1[C@H]2[C@H](C[N@](C1)CC2)N", "N[C@@H]1[C@H]2CC[N@@](CC2)C1",
+        "[C@H]12CC[N@@](CC1)C[C@@H]2N"},
+       "(1R,3R,4R)-quinuclidin-3-amine"},
+      // A ring of eight or more atoms holds either configuration, cited
+      // without a locant where the name has none.
+      {{"C1CCC/C=C/CC1", "C1/C=C/CCCCC1", "C1=C/CCCCCC/1"}, "(E)-cyclooctene"},
+      {{"C1CCC/C=C\\CC1", "C1/C=C\\CCCCC1", "C1=C\\CCCCCC/1"}, "(Z)-cyclooctene"},
+      {{"OC1CCC/C=C/CC1"}, "(4E)-cyclooct-4-en-1-ol"},
+      // The phenyl's Kekulé form once flipped the ring double bond to 12Z.
+      {{"CO[C@H]1CCCC[C@@H](c2ccccc2)OC(=O)[C@@H](C)[C@]2(O)O[C@H]([C@H](C)[C@@H](O)[C@@H]2OC)"
+        "[C@@H](C)/C=C/[C@H]1OC",
+        "[C@H]1(CCCC[C@@H]([C@H](OC)/C=C/[C@@H]([C@H]2[C@@H]([C@@H](O)[C@H](OC)[C@](O2)(O)"
+        "[C@@H](C(O1)=O)C)C)C)OC)C1=CC=CC=C1",
+        "C1C=C(C=CC=1)[C@@H]1CCCC[C@@H]([C@@H](/C=C/[C@H](C)[C@H]2[C@@H]([C@H]([C@@H]([C@]("
+        "[C@@H](C(O1)=O)C)(O2)O)OC)O)C)OC)OC"},
+       "(1S,2S,5S,10S,11R,12E,14S,15S,16R,17R,18S)-1,17-dihydroxy-10,11,18-trimethoxy-2,14,16-"
+       "trimethyl-5-phenyl-4,19-dioxabicyclo[13.3.1]nonadec-12-en-3-one"},
+  };
+  for (const WritingsCase& c : cases)
+    for (const char* smiles : c.writings) EXPECT_EQ(iupac_test::NameOf(smiles), c.expected) << smiles;
+}
+
 TEST(CIP, WellKnownDoubleBonds) {
   struct Case {
     const char* smiles;
@@ -413,13 +496,21 @@ TEST(CIP, DigraphNodesAndBudget) {
 }
 
 // The digraph as the rules state it, recursively: a reference for the
-// explicit-stack build on small molecules.
+// explicit-stack build on small molecules. Duplicates carry the depth of
+// their atom's own node (depths by atom index while on the path).
 CIPNodeId ReferenceBuild(CIPDigraph& graph, const ZQAtomBase* atom, std::vector<std::uint8_t>& mask,
-                         const ZQAtomBase* from, std::uint32_t& counter) {
+                         const ZQAtomBase* from, std::uint32_t& counter,
+                         std::vector<std::uint16_t>& depths, std::uint16_t depth = 1) {
   if (counter >= kCIPBudgetLimit) return kNoCIPNode;
-  if (mask[atom->GetIdx()] == 1) return graph.NewNode(atom, counter);
+  if (mask[atom->GetIdx()] == 1) {
+    const CIPNodeId dup = graph.NewNode(atom, counter);
+    graph.Node(dup).duplicate = kCIPRingClosure;
+    graph.Node(dup).distance = depths[atom->GetIdx()];
+    return dup;
+  }
   const CIPNodeId node = graph.NewNode(atom, counter);
   mask[atom->GetIdx()] = 1;
+  depths[atom->GetIdx()] = depth;
   std::vector<CIPNodeId> children;
   for (unsigned h = 0; h < atom->GetImplicitHCount(); ++h)
     children.push_back(graph.NewNode(nullptr, counter));
@@ -428,17 +519,26 @@ CIPNodeId ReferenceBuild(CIPDigraph& graph, const ZQAtomBase* atom, std::vector<
   for (ZQBondBase* bond : bonds) {
     const ZQAtomBase* nbr = bond->OtherEnd(atom);
     if (nbr == from) continue;
-    const CIPNodeId child = ReferenceBuild(graph, nbr, mask, atom, counter);
+    // An atom met again on the path has phantom substituents only.
+    const bool closure = mask[nbr->GetIdx()] == 1;
+    const CIPNodeId child =
+        ReferenceBuild(graph, nbr, mask, atom, counter, depths, static_cast<std::uint16_t>(depth + 1));
     if (child == kNoCIPNode) continue;
     const unsigned dups = bond->GetOrder() == 2 ? 1 : bond->GetOrder() == 3 ? 2 : 0;
-    for (unsigned i = 0; i < dups; ++i) {
+    for (unsigned i = 0; i < (closure ? 0 : dups); ++i) {
       const CIPNodeId dup = graph.NewNode(atom, counter);
+      graph.Node(dup).duplicate = kCIPBondDuplicate;
+      graph.Node(dup).distance = depth;
       graph.Node(dup).next = graph.Node(child).child;
       graph.Node(child).child = dup;
     }
     if (dups != 0) graph.Node(child).child = SortCIPSiblings(graph, graph.Node(child).child);
     children.push_back(child);
-    for (unsigned i = 0; i < dups; ++i) children.push_back(graph.NewNode(nbr, counter));
+    for (unsigned i = 0; i < dups; ++i) {
+      children.push_back(graph.NewNode(nbr, counter));
+      graph.Node(children.back()).duplicate = kCIPBondDuplicate;
+      graph.Node(children.back()).distance = static_cast<std::uint16_t>(depth + 1);
+    }
   }
   for (std::size_t i = children.size(); i-- > 0;) {
     graph.Node(children[i]).next = graph.Node(node).child;
@@ -466,10 +566,11 @@ TEST(CIP, ExplicitStackBuildMatchesTheRecursiveRules) {
     Mol m(smiles);
     for (ZQAtomBase* root : m.atoms) {
       std::vector<std::uint8_t> mask(m.mol.AtomIdxLimit(), 0);
+      std::vector<std::uint16_t> depths(m.mol.AtomIdxLimit(), 0);
       CIPDigraph a, b;
       std::uint32_t ca = 0, cb = 0;
       const CIPNodeId ra = BuildCIPDigraph(a, root, mask.data(), nullptr, ca);
-      const CIPNodeId rb = ReferenceBuild(b, root, mask, nullptr, cb);
+      const CIPNodeId rb = ReferenceBuild(b, root, mask, nullptr, cb, depths);
       EXPECT_EQ(ca, cb) << smiles;
       std::vector<long> fa, fb;
       Flatten(a, ra, fa);
@@ -481,7 +582,7 @@ TEST(CIP, ExplicitStackBuildMatchesTheRecursiveRules) {
       fa.clear();
       fb.clear();
       Flatten(c, BuildCIPDigraph(c, root, mask.data(), nullptr, ca), fa);
-      Flatten(d, ReferenceBuild(d, root, mask, nullptr, cb), fb);
+      Flatten(d, ReferenceBuild(d, root, mask, nullptr, cb, depths), fb);
       EXPECT_EQ(fa, fb) << smiles;
       EXPECT_EQ(ca, cb) << smiles;
     }

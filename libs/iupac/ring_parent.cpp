@@ -57,20 +57,24 @@ bool StartsWithVowelAIO(const std::string& word) {
 // ring atom (cyclohexane-1,3-dione) or an NH (uracil) breaks the conjugation.
 bool KetonesFormQuinone(const NamingContext& context, int zone,
                         const std::vector<ZQAtomBase*>& carriers) {
+  // Atoms without a zone entry belong to no zone.
   const std::size_t count = context.zones.size();
+  auto zoneAtom = [&](const ZQAtomBase* atom) {
+    return atom->GetIdx() < count && context.zones[atom->GetIdx()] == zone;
+  };
   std::vector<std::uint8_t> conjugated(count, 0);
-  for (ZQAtomBase* carrier : carriers) conjugated[carrier->GetIdx()] = 1;
+  for (ZQAtomBase* carrier : carriers) {
+    if (!zoneAtom(carrier)) return false;
+    conjugated[carrier->GetIdx()] = 1;
+  }
   ROVeza::ZQForEachBondOfMol(*context.mol, [&](ZQBondBase* bond) {
     ZQAtomBase* b = bond->GetBeginAtom();
     ZQAtomBase* e = bond->GetEndAtom();
-    if (ZoneOf(context, b) != zone || ZoneOf(context, e) != zone) return;
-    if (bond->GetOrder() != 2) return;
+    if (!zoneAtom(b) || !zoneAtom(e) || bond->GetOrder() != 2) return;
     conjugated[b->GetIdx()] = 1;
     conjugated[e->GetIdx()] = 1;
   });
-  auto inZone = [&](const ZQAtomBase* atom) {
-    return ZoneOf(context, atom) == zone && conjugated[atom->GetIdx()] != 0;
-  };
+  auto inZone = [&](const ZQAtomBase* atom) { return zoneAtom(atom) && conjugated[atom->GetIdx()] != 0; };
   // A carrier lies on such a cycle when two of its conjugated neighbours are
   // joined through conjugated atoms of the zone without passing through it.
   std::vector<std::uint8_t> seen(count);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "iupac/translate/name_tokens.h"
 #include "iupac/translate/translators.h"
 #include "name_encoders.h"
 
@@ -53,6 +54,11 @@ const unsigned short kKoi8r[128] = {
     0x041F, 0x042F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0416, 0x0412,
     0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A,
 };
+
+// Kana and Han characters: letters of scripts that have no capitals.
+bool IsCaselessLetter(int v) {
+  return (v >= 0x3041 && v <= 0x30FF) || (v >= 0x3400 && v <= 0x4DBF) || (v >= 0x4E00 && v <= 0x9FFF);
+}
 
 // The escape edit that capitalises an escaped small letter: the offset of
 // the digit to change (2..5 from the backslash) and its new value, or 0 when
@@ -214,6 +220,12 @@ std::string UppercaseFirstLetter(const char* name) {
       i += IsLower(p[1]) ? 2 : 1;
       continue;
     }
+    // A stereodescriptor list keeps its letters as they are: "(s)" is not
+    // "(S)".
+    if (const std::size_t descriptors = StereodescriptorListLength(reinterpret_cast<const char*>(p))) {
+      i += descriptors;
+      continue;
+    }
     if (c == '$') {
       // A translated "$"-code carries its letter as an escape: skip it whole.
       if (p[1] == '\\' && p[2] == 'u' && ParseHex4(reinterpret_cast<const char*>(p) + 3) >= 0) {
@@ -234,6 +246,10 @@ std::string UppercaseFirstLetter(const char* name) {
         p[edit.offset] = static_cast<unsigned char>(edit.digit);
         return out;
       }
+      // A kana or Han character begins the name proper in a script without
+      // capitals: a Latin letter further on (a fusion letter, an untranslated
+      // stem) is no first letter.
+      if (IsCaselessLetter(ParseHex4(reinterpret_cast<const char*>(p) + 2))) return out;
       i += 6;
       continue;
     }

@@ -23,8 +23,9 @@ std::string TranslateNameInto(const char* name, unsigned language);
 std::string ApplyBritishSpelling(const char* name, bool sulph);
 
 // The name with its first capitalisable letter made upper case, skipping
-// locants, one-letter prefixes, "as-", "sec-", "tert-" and Greek codes;
-// unchanged when there is none or the name starts with "BLAH".
+// locants, stereodescriptor lists, one-letter prefixes, "as-", "sec-",
+// "tert-" and Greek codes; unchanged when there is none or the name starts
+// with "BLAH".
 std::string UppercaseFirstLetter(const char* name);
 
 // UTF-8 text to the internal name form (Greek letters as "$" codes, every

@@ -1,6 +1,7 @@
 #include "iupac/ring_parent.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 #include <utility>
@@ -49,6 +50,63 @@ bool StartsWithVowelAIO(const std::string& word) {
   return !word.empty() && (word[0] == 'a' || word[0] == 'i' || word[0] == 'o');
 }
 
+// Whether every ring atom that carries one of the ketones (carriers) lies on
+// a fully conjugated ring of the zone: a cycle of zone atoms each of which is
+// a ketone carbon or takes part in a double or aromatic bond within the zone.
+// Only such diones are quinones (benzo-, naphtho-, anthraquinones); an sp3
+// ring atom (cyclohexane-1,3-dione) or an NH (uracil) breaks the conjugation.
+bool KetonesFormQuinone(const NamingContext& context, int zone,
+                        const std::vector<ZQAtomBase*>& carriers) {
+  // Atoms without a zone entry belong to no zone.
+  const std::size_t count = context.zones.size();
+  auto zoneAtom = [&](const ZQAtomBase* atom) {
+    return atom->GetIdx() < count && context.zones[atom->GetIdx()] == zone;
+  };
+  std::vector<std::uint8_t> conjugated(count, 0);
+  for (ZQAtomBase* carrier : carriers) {
+    if (!zoneAtom(carrier)) return false;
+    conjugated[carrier->GetIdx()] = 1;
+  }
+  ROVeza::ZQForEachBondOfMol(*context.mol, [&](ZQBondBase* bond) {
+    ZQAtomBase* b = bond->GetBeginAtom();
+    ZQAtomBase* e = bond->GetEndAtom();
+    if (!zoneAtom(b) || !zoneAtom(e) || bond->GetOrder() != 2) return;
+    conjugated[b->GetIdx()] = 1;
+    conjugated[e->GetIdx()] = 1;
+  });
+  auto inZone = [&](const ZQAtomBase* atom) { return zoneAtom(atom) && conjugated[atom->GetIdx()] != 0; };
+  // A carrier lies on such a cycle when two of its conjugated neighbours are
+  // joined through conjugated atoms of the zone without passing through it.
+  std::vector<std::uint8_t> seen(count);
+  std::vector<ZQAtomBase*> queue;
+  for (ZQAtomBase* carrier : carriers) {
+    std::vector<ZQAtomBase*> neighbours;
+    ROVeza::ZQForEachBondOfAtom(carrier, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(carrier);
+      if (inZone(other)) neighbours.push_back(other);
+    });
+    if (neighbours.size() < 2) return false;
+    std::fill(seen.begin(), seen.end(), 0);
+    seen[carrier->GetIdx()] = 1;
+    seen[neighbours[0]->GetIdx()] = 1;
+    queue.assign(1, neighbours[0]);
+    bool cycle = false;
+    for (std::size_t head = 0; head < queue.size() && !cycle; ++head) {
+      ROVeza::ZQForEachBondOfAtom(queue[head], [&](ZQBondBase* bond) {
+        ZQAtomBase* other = bond->OtherEnd(queue[head]);
+        if (!inZone(other) || seen[other->GetIdx()] != 0) return;
+        seen[other->GetIdx()] = 1;
+        queue.push_back(other);
+      });
+      for (std::size_t k = 1; k < neighbours.size(); ++k) {
+        if (seen[neighbours[k]->GetIdx()] != 0) cycle = true;
+      }
+    }
+    if (!cycle) return false;
+  }
+  return true;
+}
+
 const char* const kChalcogenPrefix[] = {"thio", "seleno", "telluro"};
 const char* const kHalideWords[] = {"fluoride",       "chloride",         "bromide",
                                     "iodide",         "azide",            "cyanide",
@@ -58,7 +116,8 @@ const char* const kHalideWords[] = {"fluoride",       "chloride",         "bromi
 // The suffix word of kind s for n groups on the ring, or a whole name (into
 // whole) where a retained form applies.
 std::string RingSuffixWord(int s, unsigned n, const LocantList& plain, const NameFragment& fragment,
-                           const std::string& tail, const StylePreset& style, std::string& whole) {
+                           const std::string& tail, const StylePreset& style, bool quinone,
+                           std::string& whole) {
   const bool benzene = fragment.stem == "benzene";
   const bool f1 = style.Flag(1), f2 = style.Flag(2), f3 = style.Flag(3), f5 = style.Flag(5),
              f13 = style.Flag(13), f15 = style.Flag(15);
@@ -267,7 +326,7 @@ std::string RingSuffixWord(int s, unsigned n, const LocantList& plain, const Nam
       return s == 540 ? "carboselenoaldehyde" : "carbotelluroaldehyde";
     }
     case 542:
-      return f3 && n % 2 == 0 ? "quinone" : "one";
+      return f3 && n % 2 == 0 && quinone ? "quinone" : "one";
     default:
       break;
   }
@@ -320,6 +379,7 @@ std::string NameRingParentWithSuffix(NamingContext& context, NameFragment& fragm
 
   LocantList groupLocants, plain;
   std::vector<ZQAtomBase*> groups;
+  std::vector<ZQAtomBase*> carriers;  // the ring atoms that carry the groups
   ROVeza::ZQForEachAtomOfMol(*context.mol, [&](ZQAtomBase* atom) {
     if (ZoneOf(context, atom) != zone) return;
     unsigned onAtom = 0;
@@ -327,6 +387,7 @@ std::string NameRingParentWithSuffix(NamingContext& context, NameFragment& fragm
     ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
       ZQAtomBase* other = bond->OtherEnd(atom);
       if (ZoneOf(context, other) == zone || !IsPrincipalGroupBond(context, bond, other, s)) return;
+      if (onAtom == 0) carriers.push_back(atom);
       groupLocants.push_back(locant | (onAtom & 0xfu));
       plain.push_back(locant);
       groups.push_back(other);
@@ -352,7 +413,9 @@ std::string NameRingParentWithSuffix(NamingContext& context, NameFragment& fragm
   }
 
   std::string whole;
-  std::string word = RingSuffixWord(s, n, plain, fragment, tail, style, whole);
+  const bool quinone = s == 542 && style.Flag(3) && n % 2 == 0 &&
+                       KetonesFormQuinone(context, zone, carriers);
+  std::string word = RingSuffixWord(s, n, plain, fragment, tail, style, quinone, whole);
   if (!whole.empty()) {
     // "isophthalaldehyde dioxime": the retained stem names both groups, the
     // second word must count them too.

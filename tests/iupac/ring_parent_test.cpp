@@ -122,13 +122,21 @@ TEST(RingParentTest, TwoWordSuffixesCountEveryGroupOnTheSecondWord) {
 }
 
 TEST(RingParentTest, TraditionalQuinonesCountPairsOfOxoGroups) {
-  // Two oxo groups make one quinone, named without a multiplying prefix;
-  // four make a diquinone.
+  // Two oxo groups on a fully conjugated ring make one quinone, named
+  // without a multiplying prefix; four make a diquinone. A ring that an sp3
+  // atom or an NH interrupts carries a dione, whatever the count.
   const std::pair<const char*, const char*> cases[] = {
       {"O=C1C(=O)c2ccccc2-c2ccccc12", "phenanthrene-9,10-quinone"},
-      {"O=C1CCC(=O)CC1", "cyclohexane-1,4-quinone"},
-      {"CN1C(=O)C=CC1=O", "1-methyl-3-pyrroline-2,5-quinone"},
       {"O=C1C=CC(=O)C2=C1C=CC(=O)C2=O", "naphthalene-1,2,5,8-diquinone"},
+      {"O=C1C=CC(=O)c2ncccc21", "quinoline-5,8-quinone"},
+      {"O=C1C2=C(CCCC2)C(=O)c2ccccc21", "1,2,3,4-tetrahydroanthracene-9,10-quinone"},
+      {"O=C1CCC(=O)CC1", "cyclohexane-1,4-dione"},
+      {"O=C1CCCC(=O)C1", "cyclohexane-1,3-dione"},
+      {"CN1C(=O)C=CC1=O", "1-methyl-3-pyrroline-2,5-dione"},
+      {"CC(C)Cn1cc(I)c(=O)n(CC(C)C)c1=O", "5-iodo-1,3-diisobutyl-pyrimidine-2,4-dione"},
+      {"O=c1[nH]c2ccccc2c(=O)n1C", "3-methyl-1H-quinazoline-2,4-dione"},
+      {"O=C1CC(=O)c2ccccc21", "indane-1,3-dione"},
+      {"O=C1C=CC(=O)C1", "cyclopent-4-ene-1,3-dione"},
       {"O=C1CC(=O)CC(=O)C1", "cyclohexane-1,3,5-trione"},
   };
   for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "traditional"), name) << smiles;

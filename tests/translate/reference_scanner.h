@@ -3,12 +3,14 @@
 // so that the generated translators can be compared with it: at each byte it
 // looks at every row, in whatever order the table keeps them, and takes the
 // longest English text that matches and whose condition on the next byte
-// holds. Used by the tests, the fuzz target and the benchmark.
+// holds. Pieces that are not words (UntranslatedLength) are copied unless
+// that row takes the whole piece and more, as in the engine. Used by the tests, the fuzz target and the benchmark.
 
 #include <cstddef>
 #include <cstring>
 #include <string>
 
+#include "iupac/translate/name_tokens.h"
 #include "iupac/translate/translator.h"
 
 namespace vk_test_support {
@@ -51,6 +53,12 @@ inline std::string ReferenceTranslate(const ZQIUPAC::TranslatorRule* rules, std:
       if (ReferenceRuleApplies(rules[r], p) && (best == nullptr || rules[r].english_length > best->english_length)) {
         best = &rules[r];
       }
+    }
+    const std::size_t keep = ZQIUPAC::UntranslatedLength(name, reinterpret_cast<const char*>(p));
+    if (keep != 0 && (best == nullptr || best->english_length <= keep)) {
+      current.append(reinterpret_cast<const char*>(p), keep);
+      p += keep;
+      continue;
     }
     if (best == nullptr) {
       current.push_back(static_cast<char>(*p++));

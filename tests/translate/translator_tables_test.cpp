@@ -18,6 +18,7 @@
 #include "chem/notation/smiles_reader.h"
 #include "iupac/name_structure.h"
 #include "iupac/naming_presets.h"
+#include "iupac/translate/name_tokens.h"
 #include "iupac/translate/translators.h"
 #include "support/test_data.h"
 #include "translate/reference_scanner.h"
@@ -150,7 +151,8 @@ TEST(TranslatorTables, FiguresConditionsFrontRulesAndEscapes) {
 }
 
 // Translating a row's English text alone gives its output; a not-end row
-// needs a byte after it, which is copied.
+// needs a byte after it, which is copied. A row whose text alone is a piece
+// that is no word (a lone letter, "$l") is copied as it stands.
 TEST(TranslatorTables, EveryRowReproducesItself) {
   std::size_t rows = 0;
   for (const TranslatorTableEntry& table : ZQIUPAC::CompiledTranslators()) {
@@ -158,6 +160,7 @@ TEST(TranslatorTables, EveryRowReproducesItself) {
       const TranslatorRule& rule = table.rules[r];
       std::string english(rule.english, rule.english_length);
       std::string output(rule.output, rule.output_length);
+      if (ZQIUPAC::UntranslatedLength(english.c_str(), english.c_str()) == english.size()) output = english;
       if (IsNotEnd(rule)) {
         english += '\x01';
         output += '\x01';

@@ -27,6 +27,17 @@ TEST(NamePostprocess, UppercaseFirstLetter) {
       {"2-chloroethanol", "2-Chloroethanol"},
       {"4aH-carbazole", "4aH-Carbazole"},
       {"(2R)-butan-2-ol", "(2R)-Butan-2-ol"},
+      // A stereodescriptor list is skipped whole, a lone pseudo-asymmetric
+      // letter too.
+      {"(s)-2-chlorobutane", "(s)-2-Chlorobutane"},
+      {"(r)-x", "(r)-X"},
+      {"(1r,4r)-4-methylcyclohexan-1-ol", "(1r,4r)-4-Methylcyclohexan-1-ol"},
+      {"(3aR,7aS)-3a,4,7,7a-tetrahydroindene", "(3aR,7aS)-3a,4,7,7a-Tetrahydroindene"},
+      {"(s", "(S"},  // no list: the letter is the first one
+      // Kana and Han letters have no capitals: a Latin letter after them is
+      // not the first letter of the name.
+      {"\\u30d5\\u30ed[3,2-b]furan", "\\u30d5\\u30ed[3,2-b]furan"},
+      {"2-\\u7532\\u57fafuro", "2-\\u7532\\u57fafuro"},
       {"o-xylene", "o-Xylene"},
       {"N,N'-dimethylurea", "N,N'-Dimethylurea"},
       {"$a-methylstyrene", "$a-Methylstyrene"},
@@ -76,7 +87,37 @@ TEST(NamePostprocess, UppercaseFirstLetterOfTranslatedNames) {
   EXPECT_EQ(UppercaseFirstLetter(TranslateToPolish("iron").c_str()), "\\u017belazo");
   EXPECT_EQ(UppercaseFirstLetter(TranslateToSlovak("iron").c_str()), "\\u017delezo");
   EXPECT_EQ(UppercaseFirstLetter(TranslateToGreek("$l^{5}-phosphane").c_str()),
-            "$\\u03bb^{5}-\\u03a6\\u03bf\\u03c3\\u03c6\\u03ac\\u03bd\\u03b9\\u03bf");
+            "$l^{5}-\\u03a6\\u03bf\\u03c3\\u03c6\\u03ac\\u03bd\\u03b9\\u03bf");
+}
+
+// In every language the capital goes to the first letter of the name
+// proper: the stereodescriptors and locants before it (after a word that a
+// front rule moved there, as in "acide (1s,4s)-...") come out of
+// translation and capitalisation unchanged.
+TEST(NamePostprocess, CapitalisationOfTranslatedNamesSparesDescriptorsAndLocants) {
+  const struct {
+    const char* english;
+    const char* kept;  // the descriptors and locants, which stay as they are
+  } names[] = {
+      {"(1r,4r)-4-methylcyclohexan-1-ol", "(1r,4r)-4-"},
+      {"(1s,4s)-4-aminocyclohexane-1-carboxylic acid", "(1s,4s)-4-"},
+      {"(2E)-3-phenylprop-2-enoic acid", "(2E)-3-"},
+      {"(3aR,7aS)-3a,4,7,7a-tetrahydro-2-benzofuran-1,3-dione", "(3aR,7aS)-3a,4,7,7a-"},
+      {"3a,4,7,7a-tetrahydroindene", "3a,4,7,7a-"},
+      {"(R)-N,N-dimethyl-1-phenylethanamine", "(R)-N,N-"},
+  };
+  for (unsigned language = 3; language <= 20; ++language) {
+    for (const auto& name : names) {
+      const std::string translated = TranslateNameInto(name.english, language);
+      const std::string capitalised = UppercaseFirstLetter(translated.c_str());
+      EXPECT_NE(capitalised.find(name.kept), std::string::npos)
+          << "language " << language << ": " << name.english << " -> " << capitalised;
+      // At most the one letter changes.
+      std::size_t changed = 0;
+      for (std::size_t i = 0; i < capitalised.size(); ++i) changed += capitalised[i] != translated[i];
+      EXPECT_LE(changed, 1u) << "language " << language << ": " << capitalised;
+    }
+  }
 }
 
 TEST(NamePostprocess, BritishSpelling) {

@@ -753,6 +753,38 @@ TEST_F(Program, LanguagesCapitalisationAndCharsetsApplyThePostProcessing) {
   }
 }
 
+// Stereodescriptors and locant letters are carried over into every language
+// and kept small by -capitalize; an ester's two words stay two words.
+TEST_F(Program, TranslationAndCapitalisationKeepDescriptorsAndWords) {
+  const std::string smi = Write("in.smi", "C[C@H]1CC[C@H](CC(=O)O)CC1\nCOC(=O)C1CCN(C)CC1\nO=C1OC(=O)C2CC=CCC12\n");
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> names;
+  } cases[] = {
+      {{"-language", "russian", "-capitalize", "-charset", "utf8"},
+       {"2-[(1r,4r)-4-Метилциклогексил]уксусная кислота"}},
+      {{"-language", "french"}, {"", "m\xE9thyle 1-m\xE9thylpiperidine-4-carboxylate"}},
+      {{"-language", "greek", "-charset", "utf8"}, {"", "", "3a,4,7,7a-"}},
+      {{"-language", "japanese", "-charset", "utf8"}, {"2-[(1r,4r)-4-"}},
+  };
+  for (const auto& c : cases) {
+    const ToolResult r = RunOn(c.args, smi);
+    EXPECT_EQ(r.exitCode, 0) << c.args[1];
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << c.args[1];
+    // An entry gives the whole name, or the beginning of it when it ends in "-".
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      const std::string& want = c.names[i];
+      if (want.empty()) continue;
+      if (want.back() == '-') {
+        EXPECT_EQ(lines[i].substr(0, want.size()), want) << c.args[1] << ": " << lines[i];
+      } else {
+        EXPECT_EQ(lines[i], want) << c.args[1];
+      }
+    }
+  }
+}
+
 // Every language word but the English ones (american, english, us,
 // british, uk) prints the four names of the methane, ethanol, acetic acid,
 // water file in that language: 41 words in 18 languages.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "iupac/translate/name_tokens.h"
+
 namespace ZQIUPAC {
 
 namespace {
@@ -45,7 +47,17 @@ std::string ApplyTranslator(const TranslatorTable& table, const char* name) {
       if (*p == ' ') ++p;  // only the one blank that "; " stands for
       continue;
     }
-    if (const TranslatorRule* rule = Match(table, p)) {
+    // Stereodescriptors, locant letters, "$" codes and escapes are no words:
+    // they are copied unless a rule takes the whole piece and more (a word
+    // of the vocabulary such as "o-tolyl").
+    const TranslatorRule* rule = Match(table, p);
+    const std::size_t keep = UntranslatedLength(name, reinterpret_cast<const char*>(p));
+    if (keep != 0 && (rule == nullptr || rule->english_length <= keep)) {
+      result.append(reinterpret_cast<const char*>(p), keep);
+      p += keep;
+      continue;
+    }
+    if (rule != nullptr) {
       if (rule->front) {
         result.insert(component, rule->output, rule->output_length);
       } else {

@@ -5,8 +5,10 @@
 // A translator is a fixed table of byte-rewriting rules applied once from
 // left to right, always taking the longest English text that matches at the
 // current position and whose condition on the following byte holds. Bytes no
-// rule takes are copied. ";" separates components: it is written as "; " and
-// one blank after it in the input is skipped. A front rule puts its output at
+// rule takes are copied. Pieces of the name that are not words
+// (name_tokens.h: stereodescriptors, locant letters, "$" codes, escapes) are
+// copied whole unless a rule takes the whole piece and more. ";" separates components: it is
+// written as "; " and one blank after it in the input is skipped. A front rule puts its output at
 // the start of the current component instead of appending it. The tables are
 // compiled from the data files in data/ by tools/translator_tablegen.cpp.
 

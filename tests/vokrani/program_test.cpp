@@ -1413,9 +1413,9 @@ TEST_F(Program, TriposXYZAndFormulaFiles) {
   EXPECT_EQ(lines[5], "C5H5N " + names[5]);
 }
 
-// SMILES input written as CDX names the same when read back, one document
-// per molecule, every one of them. The file holds all-zero positions, so the
-// molecules have no stereo elements.
+// SMILES input written as CDX names the same when read back: one document
+// with a fragment per molecule, every one of them read. The file holds
+// all-zero positions, so the molecules have no stereo elements.
 TEST_F(Program, CDXOutputReadsBackToTheSameNames) {
   const std::string smi = Write("in.smi", "OC(=O)c1ccccc1OC(C)=O aspirin\nCCO ethanol\nc1ccncc1\n");
   const std::vector<std::string> names = Names(smi);
@@ -1427,7 +1427,7 @@ TEST_F(Program, CDXOutputReadsBackToTheSameNames) {
   EXPECT_EQ(cdx.substr(0, 8), "VjCD0100");
   size_t documents = 0;
   for (size_t at = cdx.find("VjCD0100"); at != std::string::npos; at = cdx.find("VjCD0100", at + 1)) ++documents;
-  EXPECT_EQ(documents, 3u);
+  EXPECT_EQ(documents, 1u);
   EXPECT_EQ(Names(Path("y.cdx")), names);
 }
 

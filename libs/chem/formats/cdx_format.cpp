@@ -5,13 +5,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
+#include "chem/formats/coordinate_stereo.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_stereo.h"
 #include "chem/formats/mol_stream.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
@@ -83,14 +87,40 @@ void SwapElements(void* buffer, size_t size, size_t count) {
   for (size_t i = 0; i < count; ++i) std::reverse(bytes + i * size, bytes + (i + 1) * size);
 }
 
-// The per-read state: the byte stream, the node and the molecule being
-// filled, and what has been seen so far.
+// Where the reading of a file stands between its records: every fragment
+// of a document is a record of its own, so a read ends inside the document,
+// with the tag of the next fragment read.
+struct CDXPlace : zqmolistream::ReaderState {
+  // 0 between documents, 1 at the top level of a document (the document
+  // object itself adds no level), one more for each page or group open
+  // around the next item.
+  int depth = 0;
+  // The document's name: the title of its molecules that have none.
+  std::string title;
+  // The tag of the next fragment has been read; its position.
+  bool fragmentNext = false;
+  int64_t fragmentPosition = 0;
+  // The data after the last molecule could not be read: the next read
+  // reports them as a record that failed.
+  bool damaged = false;
+};
+
+// One read: the byte stream, the place in the file, and the molecule being
+// filled with what has been seen of it so far.
 class CDXReader {
  public:
-  CDXReader(zqmolistream& in, ZQPlatform::zqistream& stream, ZQMolBase& mol)
-      : m_in(in), m_stream(stream), m_mol(mol) {}
+  CDXReader(zqmolistream& in, ZQPlatform::zqistream& stream, CDXPlace& place)
+      : m_in(in), m_stream(stream), m_place(place) {}
 
-  bool Read();
+  // The 28 header bytes, with their messages.
+  bool ReadHeader();
+  // Moves to the next fragment of the file: true with the place's
+  // fragmentNext set when one was found, true without it at the end of the
+  // data (or at bytes after a document that do not start another), false
+  // when the data could not be read.
+  bool Advance();
+  // The fragment whose tag was read last, as a molecule.
+  bool ReadMolecule(ZQMolBase& mol);
 
  private:
   // Reads count elements of size bytes, swapped on a big-endian host.
@@ -242,24 +272,24 @@ class CDXReader {
     return ReadObject(tagPosition, child, [](uint32_t) {});
   }
 
-  bool ReadContainer(int64_t tagPosition);
-  bool ReadFragment(int64_t tagPosition);
+  bool ReadFragment(int64_t tagPosition, std::string* name = nullptr);
   bool ReadNode(int64_t tagPosition);
   bool ReadBond();
   bool ReadNodeProperty(uint16_t tag, ZQAtomBase* atom, bool& positioned);
   ZQAtomBase* AtomOfNode(uint32_t id);
   void AddHydrogen(ZQAtomBase* atom, unsigned stereo);
-  void FinishDocument();
+  void FinishMolecule();
 
   zqmolistream& m_in;
   ZQPlatform::zqistream& m_stream;
-  ZQMolBase& m_mol;
+  CDXPlace& m_place;
+  ZQMolBase* m_mol = nullptr;
   std::unordered_map<uint32_t, ZQAtomBase*> m_nodes;
   int m_dimension = 0;
   int m_depth = 0;
 };
 
-bool CDXReader::Read() {
+bool CDXReader::ReadHeader() {
   char header[28];
   const uint32_t got = m_stream.ReadBytes(header, sizeof header);
   if (got != 0) m_in.NoteRecordText();
@@ -272,48 +302,88 @@ bool CDXReader::Read() {
     return false;
   }
   if (std::memcmp(header + 4, "0100", 4) != 0) ZQGlobalErrorHandler.Warning("Unrecognized CDX file version number\n");
+  return true;
+}
+
+bool CDXReader::Advance() {
+  m_place.fragmentNext = false;
   for (;;) {
+    if (m_place.depth == 0) {
+      // Between documents: another document may follow (files of several
+      // documents, one after the other); anything else ends the data.
+      if (m_stream.PeekByte() != kHeader[0]) return true;
+      if (!ReadHeader()) return false;
+      m_place.title.clear();
+      m_place.depth = 1;
+    }
     uint16_t tag = 0;
     int64_t position = 0;
-    // A document cut short before its end tag ends here, as if it were
-    // complete.
-    if (!ReadTag(tag, position)) tag = kTagEnd;
-    if (tag == kTagEnd) {
-      FinishDocument();
+    if (!ReadTag(tag, position)) {
+      // A document cut short after its last object ends here, as if it
+      // were complete; one cut inside a page or group is damaged.
+      if (m_place.depth > 1) return false;
+      m_place.depth = 0;
       return true;
     }
-    if (tag == kDocument) {
-      uint32_t id = 0;
-      if (!ReadValue(id)) return false;
-    } else if (!(tag & kObjectBit)) {
+    if (tag == kTagEnd) {
+      --m_place.depth;
+      continue;
+    }
+    if (!(tag & kObjectBit)) {
       uint32_t length = 0;
       if (!ReadLength(length)) return false;
-      if (tag == kName) {
-        std::string title;
-        if (!ReadString(length, title)) return false;
-        m_mol.SetTitle(title);
+      if (tag == kName && m_place.depth == 1) {
+        if (!ReadString(length, m_place.title)) return false;
       } else if (!Skip(length)) {
-        ZQGlobalErrorHandler.Warning("Error: ReadCDX failed at position: %d", static_cast<int>(m_in.tell()));
         return false;
       }
-    } else if (!ReadContainer(position)) {
+      continue;
+    }
+    if (tag == kFragment) {
+      m_place.fragmentNext = true;
+      m_place.fragmentPosition = position;
+      return true;
+    }
+    if (tag > kFragment) {
+      if (!SkipObject()) return false;
+      continue;
+    }
+    // The document, a page or a group: entered. The document's start is
+    // part of the top level, as its end tag closes it.
+    if (tag == kDocument && m_place.depth == 1) {
+      uint32_t id = 0;
+      if (!ReadValue(id)) return false;
+      continue;
+    }
+    if (m_place.depth - 1 >= ZQCDXNestingLimit) {
+      ZQGlobalErrorHandler.Warning("Error: ReadCDX failed at position: %d", static_cast<int>(position));
       return false;
     }
+    uint32_t id = 0;
+    if (!ReadValue(id)) return false;
+    ++m_place.depth;
   }
 }
 
-bool CDXReader::ReadContainer(int64_t tagPosition) {
-  return ReadObject(tagPosition, [this](uint16_t tag, int64_t position) {
-    if (!(tag & kObjectBit)) return SkipProperty();
-    if (tag < kFragment) return ReadContainer(position);
-    if (tag == kFragment) return ReadFragment(position);
-    return SkipObject();
-  });
+bool CDXReader::ReadMolecule(ZQMolBase& mol) {
+  m_mol = &mol;
+  m_depth = std::max(m_place.depth - 1, 0);
+  std::string name;
+  if (!ReadFragment(m_place.fragmentPosition, &name)) return false;
+  mol.SetTitle(name.empty() ? m_place.title : name);
+  FinishMolecule();
+  return true;
 }
 
-bool CDXReader::ReadFragment(int64_t tagPosition) {
-  return ReadObject(tagPosition, [this](uint16_t tag, int64_t position) {
-    if (!(tag & kObjectBit)) return SkipProperty();
+// A fragment: its nodes and bonds; the name of the outermost fragment of a
+// molecule is the molecule's title.
+bool CDXReader::ReadFragment(int64_t tagPosition, std::string* name) {
+  return ReadObject(tagPosition, [this, name](uint16_t tag, int64_t position) {
+    if (!(tag & kObjectBit)) {
+      if (tag != kName || !name) return SkipProperty();
+      uint32_t length = 0;
+      return ReadLength(length) && ReadString(length, *name);
+    }
     if (tag == kNode) return ReadNode(position);
     if (tag == kBond) return ReadBond();
     return SkipObject();
@@ -325,15 +395,15 @@ bool CDXReader::ReadFragment(int64_t tagPosition) {
 ZQAtomBase* CDXReader::AtomOfNode(uint32_t id) {
   auto found = m_nodes.find(id);
   if (found != m_nodes.end()) return found->second;
-  ZQAtomBase* atom = m_mol.NewAtom(6u);
+  ZQAtomBase* atom = m_mol->NewAtom(6u);
   atom->SetIntType(-1);
   m_nodes.emplace(id, atom);
   return atom;
 }
 
 void CDXReader::AddHydrogen(ZQAtomBase* atom, unsigned stereo) {
-  ZQAtomBase* hydrogen = m_mol.NewAtom(1u);
-  ZQBondBase* bond = m_mol.NewBond(atom, hydrogen, 1);
+  ZQAtomBase* hydrogen = m_mol->NewAtom(1u);
+  ZQBondBase* bond = m_mol->NewBond(atom, hydrogen, 1);
   bond->SetIntType(1);
   bond->SetData<unsigned int>(ZQTagWedgeStereo, stereo);
 }
@@ -371,7 +441,7 @@ bool CDXReader::ReadNodeProperty(uint16_t tag, ZQAtomBase* atom, bool& positione
         for (int i = 0; i < 3; ++i) xyz[i] = raw[i] / 65536.0;
         m_dimension = 3;
       }
-      m_mol.SetCoords(atom, xyz);
+      m_mol->SetCoords(atom, xyz);
       positioned = true;
       return true;
     }
@@ -496,7 +566,7 @@ bool CDXReader::ReadBond() {
           m_nodes.erase(it);
           break;
         }
-      m_mol.DeleteAtom(atom);
+      m_mol->DeleteAtom(atom);
     }
     return false;
   }
@@ -511,7 +581,7 @@ bool CDXReader::ReadBond() {
   // A bond of an atom to itself, or a second bond between two atoms, is
   // passed over as the other readers do.
   if (ends[0] == ends[1] || ends[0]->FindBond(ends[1])) return true;
-  ZQBondBase* bond = m_mol.NewBond(ends[0], ends[1], 1);
+  ZQBondBase* bond = m_mol->NewBond(ends[0], ends[1], 1);
   bond->SetIntType(type);
   if (stereo != 0) bond->SetData<unsigned int>(ZQTagWedgeStereo, stereo);
   if (showQuery >= 0) bond->SetData<bool>(kShowQueryData, showQuery != 0);
@@ -519,83 +589,74 @@ bool CDXReader::ReadBond() {
   return true;
 }
 
-void CDXReader::FinishDocument() {
-  ZQAssignKekuleBondOrders(m_mol);
+void CDXReader::FinishMolecule() {
+  ZQMolBase& mol = *m_mol;
+  ZQAssignKekuleBondOrders(mol);
   std::vector<ZQAtomBase*> unknown;
-  for (AtomIter a(m_mol.IterAtoms()); !a.AtEnd(); ++a)
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
     if (a->GetIntType() == -1) unknown.push_back(a.Target());
   for (ZQAtomBase* atom : unknown) {
     const unsigned count = ZQMDLValenceHydrogenCount(atom);
     if (count != 0) atom->SetImplicitHCount(count);
   }
-  m_mol.SetDimension(m_dimension);
-  ZQPerceiveRingMembership(m_mol);
-  ZQAtomStereoFromWedges(m_mol);
-  ZQSetBondStereoFromCoordinates(m_mol, nullptr);
+  ZQPerceiveRingMembership(mol);
+  // Atoms all at one point were written from a molecule without
+  // coordinates: neither wedges nor double bonds show a configuration.
+  if (ZQHasNullGeometry(mol)) {
+    mol.SetDimension(0);
+    return;
+  }
+  mol.SetDimension(m_dimension);
+  ZQAtomStereoFromWedges(mol);
+  ZQSetBondStereoFromCoordinates(mol, nullptr);
 }
 
-// The writer's side: every write goes through WriteData, and the first
-// failure makes the document fail.
-class CDXWriter {
+// A fragment written alone: its bytes with object ids counted from 0, and
+// where every id (of an object, or of a node named by a bond) sits in them,
+// so that the fragment can take its place in a document at any id.
+struct CDXFragmentBytes {
+  std::string bytes;
+  std::vector<uint32_t> idAt;
+  uint32_t ids = 0;
+};
+
+// Little-endian items appended to a byte string.
+class CDXBytes {
  public:
-  CDXWriter(zqmolostream& out, ZQPlatform::zqostream& stream) : m_out(out), m_stream(stream) {}
+  explicit CDXBytes(std::string& out) : m_out(out) {}
 
-  bool WriteData(const void* buffer, size_t size, size_t count) {
-    if (!buffer || size == 0 || count == 0) {
-      ZQGlobalErrorHandler.Warning("Error: WriteData failed due to 0 valued parameter");
-      return false;
-    }
-    const int64_t position = m_stream.Tell();
-    const uint32_t bytes = static_cast<uint32_t>(size * count);
-    if (ZQPlatform::ZQHostIsBigEndian() && size > 1) {
-      std::vector<unsigned char> copy(static_cast<const unsigned char*>(buffer),
-                                      static_cast<const unsigned char*>(buffer) + bytes);
-      SwapElements(copy.data(), size, count);
-      m_stream.WriteBytes(copy.data(), bytes);
+  template <class T>
+  void Value(T value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    if (ZQPlatform::ZQHostIsBigEndian()) std::reverse(bytes, bytes + sizeof(T));
+    m_out.append(reinterpret_cast<const char*>(bytes), sizeof(T));
+  }
+  void Length(uint32_t length) {
+    if (length < 0xFFFF) {
+      Value(static_cast<uint16_t>(length));
     } else {
-      m_stream.WriteBytes(buffer, bytes);
+      Value(static_cast<uint16_t>(0xFFFF));
+      Value(length);
     }
-    if (!m_out.IsValid()) {
-      ZQGlobalErrorHandler.Warning("Error: %s failed at position: %d", "WriteData", static_cast<int>(position));
-      return false;
-    }
-    return true;
   }
-
   template <class T>
-  bool WriteValue(T value) {
-    return WriteData(&value, sizeof value, 1);
+  void Property(uint16_t tag, T value) {
+    Value(tag);
+    Length(sizeof value);
+    Value(value);
   }
-
-  bool WriteLength(uint32_t length) {
-    if (length < 0xFFFF) return WriteValue(static_cast<uint16_t>(length));
-    return WriteValue(static_cast<uint16_t>(0xFFFF)) && WriteValue(length);
+  void StringProperty(uint16_t tag, const std::string& text) {
+    Value(tag);
+    Length(static_cast<uint32_t>(text.size() + 2));
+    Value(static_cast<uint16_t>(0));  // no style runs
+    m_out += text;
   }
-
-  bool ObjectStart(uint16_t tag) { return WriteValue(tag) && WriteValue(m_nextId++); }
-  bool ObjectEnd() { return WriteValue(static_cast<uint16_t>(kTagEnd)); }
-
-  template <class T>
-  bool Property(uint16_t tag, T value) {
-    return WriteValue(tag) && WriteLength(sizeof value) && WriteValue(value);
-  }
-
-  bool StringProperty(uint16_t tag, const std::string& text) {
-    if (!WriteValue(tag) || !WriteLength(static_cast<uint32_t>(text.size() + 2))) return false;
-    return WriteValue(static_cast<uint16_t>(0)) && (text.empty() || WriteData(text.data(), 1, text.size()));
-  }
-
-  bool Document(const ZQMolBase& mol);
+  void End() { Value(static_cast<uint16_t>(kTagEnd)); }
+  size_t Size() const { return m_out.size(); }
 
  private:
-  bool Fragment(const ZQMolBase& mol);
-  bool Node(const ZQMolBase& mol, const ZQAtomBase& atom, bool twoD);
-  bool Bond(const ZQBondBase& bond);
-
-  zqmolostream& m_out;
-  ZQPlatform::zqostream& m_stream;
-  uint32_t m_nextId = 0;
-  std::vector<uint32_t> m_nodeIds;
+  std::string& m_out;
 };
 
 // A coordinate in 16.16 fixed point, truncated toward zero and held within
@@ -607,109 +668,204 @@ int32_t FixedPoint(double value) {
   return static_cast<int32_t>(value);
 }
 
-bool CDXWriter::Document(const ZQMolBase& mol) {
-  if (!WriteData(kHeader, 1, sizeof kHeader)) return false;
-  if (!ObjectStart(kDocument)) return false;
-  if (!StringProperty(kCreationProgram, "ROVeza")) return false;
-  const char* title = mol.GetTitle();
-  if (title && *title && !StringProperty(kName, title)) return false;
-  if (!Property<int32_t>(kBondLength, 30 << 16)) return false;
-  if (!ObjectStart(kPage) || !Fragment(mol)) return false;
-  return ObjectEnd() && ObjectEnd();
-}
+// Writes one molecule as a fragment.
+class CDXFragmentWriter {
+ public:
+  explicit CDXFragmentWriter(CDXFragmentBytes& fragment) : m_fragment(fragment), m_bytes(fragment.bytes) {}
 
-bool CDXWriter::Fragment(const ZQMolBase& mol) {
-  if (!ObjectStart(kFragment)) return false;
-  m_nodeIds.assign(mol.AtomIdxLimit(), 0);
-  const bool twoD = mol.GetDimension() == 2;
-  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
-    if (!Node(mol, *a, twoD)) return false;
-  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b)
-    if (!Bond(*b)) return false;
-  return ObjectEnd();
-}
+  void Fragment(const ZQMolBase& mol) {
+    ObjectStart(kFragment);
+    const char* title = mol.GetTitle();
+    if (title && *title) m_bytes.StringProperty(kName, title);
+    m_nodeIds.assign(mol.AtomIdxLimit(), 0);
+    const bool twoD = mol.GetDimension() == 2;
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) Node(mol, *a, twoD);
+    for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) Bond(*b);
+    m_bytes.End();
+  }
 
-bool CDXWriter::Node(const ZQMolBase& mol, const ZQAtomBase& atom, bool twoD) {
-  if (atom.GetIdx() < m_nodeIds.size()) m_nodeIds[atom.GetIdx()] = m_nextId;
-  if (!ObjectStart(kNode)) return false;
+ private:
+  // An id: where it sits is noted, so that it can be moved.
+  void Id(uint32_t id) {
+    m_fragment.idAt.push_back(static_cast<uint32_t>(m_bytes.Size()));
+    m_bytes.Value(id);
+  }
+  void ObjectStart(uint16_t tag) {
+    m_bytes.Value(tag);
+    Id(m_fragment.ids++);
+  }
+  void Node(const ZQMolBase& mol, const ZQAtomBase& atom, bool twoD);
+  void Bond(const ZQBondBase& bond);
+
+  CDXFragmentBytes& m_fragment;
+  CDXBytes m_bytes;
+  std::vector<uint32_t> m_nodeIds;
+};
+
+void CDXFragmentWriter::Node(const ZQMolBase& mol, const ZQAtomBase& atom, bool twoD) {
+  if (atom.GetIdx() < m_nodeIds.size()) m_nodeIds[atom.GetIdx()] = m_fragment.ids;
+  ObjectStart(kNode);
   double xyz[3] = {0, 0, 0};
   mol.GetCoords(&atom, xyz);
   if (twoD) {
     constexpr float kPointsPerAngstrom = 1276675.375f;  // 65536 x 30 / 1.54
-    const int32_t yx[2] = {FixedPoint(static_cast<float>(xyz[1]) * kPointsPerAngstrom),
-                           FixedPoint(static_cast<float>(xyz[0]) * kPointsPerAngstrom)};
-    if (!WriteValue(static_cast<uint16_t>(kPosition2D)) || !WriteLength(8) || !WriteData(yx, 4, 2)) return false;
+    m_bytes.Value(static_cast<uint16_t>(kPosition2D));
+    m_bytes.Length(8);
+    m_bytes.Value(FixedPoint(static_cast<float>(xyz[1]) * kPointsPerAngstrom));  // y first
+    m_bytes.Value(FixedPoint(static_cast<float>(xyz[0]) * kPointsPerAngstrom));
   } else {
-    const int32_t fixed[3] = {FixedPoint(xyz[0] * 65536.0), FixedPoint(xyz[1] * 65536.0),
-                              FixedPoint(xyz[2] * 65536.0)};
-    if (!WriteValue(static_cast<uint16_t>(kPosition3D)) || !WriteLength(12) || !WriteData(fixed, 4, 3))
-      return false;
+    m_bytes.Value(static_cast<uint16_t>(kPosition3D));
+    m_bytes.Length(12);
+    for (double v : xyz) m_bytes.Value(FixedPoint(v * 65536.0));
   }
-  if (atom.GetAtomicNumber() != 6 && !Property<int16_t>(kElement, static_cast<int16_t>(atom.GetAtomicNumber())))
-    return false;
-  if (atom.GetFormalCharge() != 0 && !Property<int8_t>(kCharge, static_cast<int8_t>(atom.GetFormalCharge())))
-    return false;
-  if (atom.GetMass() != 0 && !Property<int16_t>(kIsotope, static_cast<int16_t>(atom.GetMass()))) return false;
-  if (atom.GetImplicitHCount() != 0 &&
-      !Property<int16_t>(kHydrogens, static_cast<int16_t>(atom.GetImplicitHCount())))
-    return false;
-  if (atom.HasData(kAtomNumberData) &&
-      !StringProperty(kAtomNumber, *atom.GetData<std::string>(kAtomNumberData)))
-    return false;
+  if (atom.GetAtomicNumber() != 6) m_bytes.Property<int16_t>(kElement, static_cast<int16_t>(atom.GetAtomicNumber()));
+  // The charge as a 32-bit number: readers take that width, and a reader
+  // of the one-byte form finds the charge in the first byte.
+  if (atom.GetFormalCharge() != 0) m_bytes.Property<int32_t>(kCharge, atom.GetFormalCharge());
+  if (atom.GetMass() != 0) m_bytes.Property<int16_t>(kIsotope, static_cast<int16_t>(atom.GetMass()));
+  if (atom.GetImplicitHCount() != 0)
+    m_bytes.Property<int16_t>(kHydrogens, static_cast<int16_t>(atom.GetImplicitHCount()));
+  if (atom.HasData(kAtomNumberData)) m_bytes.StringProperty(kAtomNumber, *atom.GetData<std::string>(kAtomNumberData));
   const struct {
     uint16_t tag;
     const char* name;
   } flags[] = {{kShowQuery, kShowQueryData}, {kShowStereo, kShowStereoData}, {kShowAtomNumber, kShowAtomNumberData}};
   for (const auto& flag : flags)
-    if (atom.HasData(flag.name) && *atom.GetData<bool>(flag.name) && !Property<uint8_t>(flag.tag, 1)) return false;
-  return ObjectEnd();
+    if (atom.HasData(flag.name) && *atom.GetData<bool>(flag.name)) m_bytes.Property<uint8_t>(flag.tag, 1);
+  m_bytes.End();
 }
 
-bool CDXWriter::Bond(const ZQBondBase& bond) {
-  if (!ObjectStart(kBond)) return false;
+void CDXFragmentWriter::Bond(const ZQBondBase& bond) {
+  ObjectStart(kBond);
   const auto id = [&](const ZQAtomBase* atom) {
     return atom && atom->GetIdx() < m_nodeIds.size() ? m_nodeIds[atom->GetIdx()] : 0u;
   };
-  if (!Property<uint32_t>(kBondBegin, id(bond.GetBeginAtom())) ||
-      !Property<uint32_t>(kBondEnd, id(bond.GetEndAtom())))
-    return false;
+  for (const auto& [tag, atom] : {std::pair{kBondBegin, bond.GetBeginAtom()}, std::pair{kBondEnd, bond.GetEndAtom()}}) {
+    m_bytes.Value(static_cast<uint16_t>(tag));
+    m_bytes.Length(4);
+    Id(id(atom));
+  }
+  // The bond order property holds the order itself, one bit per order; an
+  // aromatic bond is written with its Kekule order, as readers that take
+  // the bits 0x80 and 0x100 for orders 1.5 and 2.5 need it.
   uint16_t order = 1;
   switch (bond.GetOrder()) {
-    case 1: order = bond.IsAromatic() ? 0x80 : 1; break;
-    case 2: order = bond.IsAromatic() ? 0x100 : 2; break;
+    case 2: order = 2; break;
     case 3: order = 4; break;
     case 4: order = 8; break;
     case 5: order = 16; break;
     case 6: order = 32; break;
     default: break;
   }
-  if (!Property<uint16_t>(kBondOrder, order)) return false;
+  m_bytes.Property<uint16_t>(kBondOrder, order);
   if (bond.HasData(ZQTagWedgeStereo)) {
     const unsigned stereo = *bond.GetData<unsigned int>(ZQTagWedgeStereo);
-    if (!Property<int16_t>(kBondDisplay, stereo == 1 ? 3 : stereo == 2 ? 6 : 0)) return false;
+    m_bytes.Property<int16_t>(kBondDisplay, stereo == 1 ? 3 : stereo == 2 ? 6 : 0);
   }
-  if (bond.HasData(kShowQueryData) && *bond.GetData<bool>(kShowQueryData) && !Property<uint8_t>(kBondShowQuery, 1))
-    return false;
-  if (bond.HasData(kShowStereoData) && *bond.GetData<bool>(kShowStereoData) &&
-      !Property<uint8_t>(kBondShowStereo, 1))
-    return false;
-  return ObjectEnd();
+  if (bond.HasData(kShowQueryData) && *bond.GetData<bool>(kShowQueryData)) m_bytes.Property<uint8_t>(kBondShowQuery, 1);
+  if (bond.HasData(kShowStereoData) && *bond.GetData<bool>(kShowStereoData))
+    m_bytes.Property<uint8_t>(kBondShowStereo, 1);
+  m_bytes.End();
 }
+
+// The document's ids: 0 the document, 1 its page, fragments from 2.
+constexpr uint32_t kFirstFragmentId = 2;
+
+// What the CDX writer holds back on its output stream: every molecule
+// written to one output is a fragment of one document on one page, so the
+// ends of page and document wait for the end of the output. The first
+// molecule's bytes wait too, so that a molecule formatted on another thread
+// (written alone, with a document of its own) joins the document instead.
+class HeldCDX : public zqmolostream::HeldOutput {
+ public:
+  explicit HeldCDX(CDXFragmentBytes fragment) : m_fragment(std::move(fragment)) {
+    CDXBytes bytes(m_pending);
+    m_pending.append(kHeader, sizeof kHeader);
+    bytes.Value(static_cast<uint16_t>(kDocument));
+    bytes.Value(uint32_t{0});
+    bytes.StringProperty(kCreationProgram, "ROVeza");
+    bytes.Property<int32_t>(kBondLength, 30 << 16);  // 30.0 in 16.16 fixed point
+    bytes.Value(static_cast<uint16_t>(kPage));
+    bytes.Value(uint32_t{1});
+    Append(m_pending, m_fragment);
+  }
+
+  // The ends of the page and the document.
+  std::string FinalText() const override { return m_pending + std::string(4, '\0'); }
+  bool Continue(HeldOutput& next, std::string& text) override {
+    auto* more = dynamic_cast<HeldCDX*>(&next);
+    if (!more) return false;
+    text += m_pending;
+    std::string().swap(m_pending);
+    Append(text, more->m_fragment);
+    return true;
+  }
+
+ private:
+  // The fragment with its ids moved to the next free ones of the document.
+  void Append(std::string& text, const CDXFragmentBytes& fragment) {
+    const size_t start = text.size();
+    text += fragment.bytes;
+    for (uint32_t at : fragment.idAt) {
+      uint32_t id = 0;
+      unsigned char* p = reinterpret_cast<unsigned char*>(&text[start + at]);
+      for (int i = 3; i >= 0; --i) id = id << 8 | p[i];
+      id += m_nextId;
+      for (int i = 0; i < 4; ++i, id >>= 8) p[i] = static_cast<unsigned char>(id & 0xff);
+    }
+    m_nextId += fragment.ids;
+  }
+
+  CDXFragmentBytes m_fragment;
+  std::string m_pending;
+  uint32_t m_nextId = kFirstFragmentId;
+};
 
 }  // namespace
 
 bool ZQReadCDXMol(zqmolistream& in, ZQMolBase& mol) {
+  auto* place = dynamic_cast<CDXPlace*>(in.GetReaderState());
+  if (place && place->damaged) {
+    // The data after the last molecule could not be read: a record that
+    // fails, and the end of the input.
+    in.NoteRecordText();
+    in.close();
+    return false;
+  }
   if (in.GetFormat() == ZQFormatUndefined || in.AtEnd()) return false;
   ZQPlatform::zqistream* stream = in.GetActiveStream();
   if (!stream) return false;
-  CDXReader reader(in, *stream, mol);
-  const bool ok = reader.Read();
-  // The writer puts each molecule in a document of its own, one after the
-  // other: a document header right after this document starts the next
-  // record. Anything else (the end of the data, trailing bytes, a document
-  // that could not be read) ends the input.
-  if (!ok || stream->PeekByte() != kHeader[0]) in.close();
-  return ok;
+  if (!place) {
+    // The start of the data: a file header and the way to the first
+    // fragment.
+    auto made = std::make_unique<CDXPlace>();
+    place = made.get();
+    in.SetReaderState(std::move(made));
+    CDXReader start(in, *stream, *place);
+    if (!start.ReadHeader()) {
+      in.close();
+      return false;
+    }
+    place->depth = 1;
+    if (!start.Advance()) place->damaged = true;
+  }
+  if (place->damaged || !place->fragmentNext) {
+    // Damaged data, or a document without a fragment: a record that fails.
+    in.NoteRecordText();
+    in.close();
+    return false;
+  }
+  CDXReader reader(in, *stream, *place);
+  if (!reader.ReadMolecule(mol)) {
+    in.close();
+    return false;
+  }
+  // On to the next fragment, so that the end of the data is known now.
+  if (!reader.Advance())
+    place->damaged = true;
+  else if (!place->fragmentNext)
+    in.close();
+  return true;
 }
 
 bool ZQWriteCDXFile(zqmolostream& out, const ZQMolBase& mol) {
@@ -717,12 +873,26 @@ bool ZQWriteCDXFile(zqmolostream& out, const ZQMolBase& mol) {
     ZQGlobalErrorHandler.Warning("ZQWriteCDXFile: molecule not written because noatoms were found");
     return false;
   }
+  // Without coordinates the configurations have no form here: no wedge
+  // or double bond can be drawn on atoms all at one point.
+  ZQWarnStereoLostWithoutCoordinates(mol, out.GetFormat());
+  CDXFragmentBytes fragment;
+  CDXFragmentWriter(fragment).Fragment(mol);
+  auto next = std::make_unique<HeldCDX>(std::move(fragment));
+  auto* held = dynamic_cast<HeldCDX*>(out.GetHeld());
+  if (!held) {
+    // The first molecule of the output (or one after output of another
+    // kind, which now ends): held with the document's start.
+    out.WriteHeld();
+    out.Hold(std::move(next));
+    return true;
+  }
+  std::string text;
+  held->Continue(*next, text);
   ZQPlatform::zqostream* stream = out.GetActiveStream();
   if (!stream) return false;
-  CDXWriter writer(out, *stream);
-  const bool ok = writer.Document(mol);
-  out.Flush();
-  return ok;
+  stream->WriteBytes(text.data(), static_cast<uint32_t>(text.size()));
+  return out.Flush();
 }
 
 }  // namespace ROVeza

@@ -1,10 +1,11 @@
 #pragma once
-// Binary CDX drawing documents (format 19). A document holds one molecule:
-// the reader merges every fragment of the document into one molecule. The
-// writer produces one page holding one fragment, and a document per
-// molecule, one after the other, when several are written; the reader reads
-// such a file document by document and closes the input stream after the
-// last, so a further read finds nothing.
+// Binary CDX drawing documents (format 19). Every fragment of a document is
+// a molecule (a fragment inside a node belongs to the node's molecule); the
+// reader returns them in file order, also from files of several documents
+// one after the other, and closes the input stream after the last, so a
+// further read finds nothing. The writer puts every molecule written to one
+// output into one document: one page, one fragment per molecule (named by
+// the molecule's title), the ends of page and document when the output ends.
 //
 // The file is a 28-byte header followed by items, all numbers
 // little-endian: a 16-bit tag; tag 0 ends the current object, a tag with bit
@@ -20,13 +21,13 @@ class zqmolostream;
 // Objects nested deeper than this fail the read.
 inline constexpr int ZQCDXNestingLimit = 256;
 
-// False when the stream has no format or is at its end; else one document,
-// after which the stream is closed unless another document follows. Atoms whose hydrogen count the file does
-// not give get the MDL valence count; stereo comes from wedges and from the
-// coordinates of double bonds.
+// False when the stream has no format or is at its end; else the next
+// fragment; the stream is closed after the last. Atoms whose hydrogen count
+// the file does not give get the MDL valence count; stereo comes from wedges
+// and from the coordinates of double bonds.
 bool ZQReadCDXMol(zqmolistream& in, ZQMolBase& mol);
-// One document; false (with a warning) for a molecule without atoms or when
-// a write fails.
+// One fragment of the output's document; false (with a warning) for a
+// molecule without atoms, false when a write fails.
 bool ZQWriteCDXFile(zqmolostream& out, const ZQMolBase& mol);
 
 }  // namespace ROVeza

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
+#include "chem/formats/coordinate_stereo.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol2_format.h"
 #include "chem/formats/mol_stream.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
@@ -222,7 +224,11 @@ bool ZQReadMacroModelMol(zqmolistream& in, ZQMolBase& mol) {
     if (*title) mol.SetTitle(title);
   }
   std::vector<ZQAtomBase*> atoms;
-  return ZQReadMacroModelAtoms(in, mol, atoms, count);
+  if (!ZQReadMacroModelAtoms(in, mol, atoms, count)) return false;
+  // Atoms all at one point were written from a molecule without
+  // coordinates: there is no geometry to take anything from.
+  if (ZQHasNullGeometry(mol)) mol.SetDimension(0);
+  return true;
 }
 
 bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomBase*>& atoms, int count) {
@@ -287,6 +293,7 @@ bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomB
 }
 
 void ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol) {
+  ZQWarnStereoLostWithoutCoordinates(mol, out.GetFormat());
   std::string text;
   ZQAppendFormat(text, " %5d  %.70s\n", static_cast<int>(mol.AtomCount()), ZQSingleLineText(mol.GetTitle()).c_str());
   std::vector<int> numbers(mol.AtomIdxLimit(), 0);

@@ -5,20 +5,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
+#include "chem/formats/coordinate_stereo.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol_comment.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/tripos_types.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
+#include "chem/model/mol_impl.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/residue.h"
 #include "chem/perceive/charges.h"
 #include "chem/perceive/element_table.h"
+#include "chem/perceive/explicit_hydrogens.h"
 #include "chem/perceive/kekule.h"
 #include "chem/perceive/residue_seam.h"
 #include "platform/stream.h"
@@ -487,7 +492,9 @@ bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
     ZQFormalChargesFromValence(mol);
     if (explicitH) NeutralSulfuranes(mol);
   }
-  mol.SetDimension(3);
+  // Atoms all at one point were written from a molecule without
+  // coordinates: there is no geometry to take anything from.
+  mol.SetDimension(ZQHasNullGeometry(mol) ? 0 : 3);
   return true;
 }
 
@@ -532,7 +539,8 @@ bool ZQMOL2HydrogensDisagree(const ZQMolBase& mol) {
   return false;
 }
 
-void ZQWriteMOL2Atoms(std::string& text, const ZQMolBase& mol, std::vector<int>& serials, bool addHydrogens) {
+void ZQWriteMOL2Atoms(std::string& text, const ZQMolBase& mol, std::vector<int>& serials, bool addHydrogens,
+                      const std::vector<float>* hydrogenPositions) {
   text += "@<TRIPOS>ATOM\n";
   serials.assign(mol.AtomIdxLimit(), 0);
   int serial = 0;
@@ -551,16 +559,30 @@ void ZQWriteMOL2Atoms(std::string& text, const ZQMolBase& mol, std::vector<int>&
   }
   if (!addHydrogens) return;
   RunWalker again;
+  size_t placed = 0;
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
     const ZQAtomBase& atom = *a;
     again.Step(atom);
     mol.GetCoords(&atom, xyz);
     for (unsigned h = atom.GetImplicitHCount(); h > 0; --h) {
+      if (hydrogenPositions && placed + 3 <= hydrogenPositions->size()) {
+        for (int k = 0; k < 3; ++k) xyz[k] = (*hydrogenPositions)[placed++];
+      }
       ZQAppendFormat(text, "  %5d H        %9.4f %9.4f %9.4f H    ", ++serial, static_cast<double>(xyz[0]),
                      static_cast<double>(xyz[1]), static_cast<double>(xyz[2]));
       AppendSubstructureFields(text, atom, again);
       text += "     0.0000\n";
     }
+  }
+}
+
+void ZQWriteMOL2ChargeAttributes(std::string& text, const ZQMolBase& mol, const std::vector<int>& serials) {
+  bool any = false;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    if (a->GetFormalCharge() == 0) continue;
+    if (!any) text += "@<TRIPOS>UNITY_ATOM_ATTR\n";
+    any = true;
+    ZQAppendFormat(text, "%d 1\ncharge %d\n", serials[a->GetIdx()], a->GetFormalCharge());
   }
 }
 
@@ -608,7 +630,41 @@ void ZQWriteMOL2Substructures(std::string& text, const ZQMolBase& mol) {
   }
 }
 
+namespace {
+
+// Positions for the implicit hydrogens of a molecule with 3D coordinates,
+// three numbers per hydrogen in atom order, placed from bond lengths and
+// angles; empty for a molecule without such coordinates. Hydrogens stacked
+// on their heavy atoms would be read as a geometry in which no
+// configuration can be seen.
+std::vector<float> PlacedHydrogenPositions(const ZQMolBase& mol) {
+  std::vector<float> positions;
+  if (mol.GetDimension() != 3 || ZQHasNullGeometry(mol)) return positions;
+  ZQDefaultMol copy(mol);
+  std::vector<std::pair<uint32_t, uint32_t>> made;  // index range of each atom's new hydrogens
+  std::vector<ZQAtomBase*> atoms;
+  for (AtomIter a(copy.IterAtoms()); !a.AtEnd(); ++a) atoms.push_back(a.Target());
+  for (ZQAtomBase* atom : atoms) {
+    const uint32_t first = copy.AtomIdxLimit();
+    ZQMakeAtomHydrogensExplicit(copy, atom);
+    made.emplace_back(first, copy.AtomIdxLimit());
+  }
+  ZQPlaceHydrogens(copy);
+  std::vector<const ZQAtomBase*> byIndex(copy.AtomIdxLimit(), nullptr);
+  for (AtomIter a(copy.IterAtoms()); !a.AtEnd(); ++a) byIndex[a->GetIdx()] = a.Target();
+  for (const auto& [first, end] : made)
+    for (uint32_t i = first; i < end; ++i) {
+      float xyz[3] = {0, 0, 0};
+      if (byIndex[i]) copy.GetCoords(byIndex[i], xyz);
+      positions.insert(positions.end(), xyz, xyz + 3);
+    }
+  return positions;
+}
+
+}  // namespace
+
 void ZQWriteMOL2Mol(zqmolostream& out, ZQMolBase& mol, bool explicitHydrogens, bool keepSingleSubstructure) {
+  ZQWarnStereoLostWithoutCoordinates(mol, out.GetFormat());
   int runs = ZQCountResidueRuns(mol);
   if (!keepSingleSubstructure && runs == 1) runs = 0;
   int hydrogens = 0;
@@ -629,7 +685,9 @@ void ZQWriteMOL2Mol(zqmolostream& out, ZQMolBase& mol, bool explicitHydrogens, b
   const std::string comment = ZQSingleLineText(ZQGetMolComment(mol));
   if (!comment.empty()) text += comment + '\n';
   std::vector<int> serials;
-  ZQWriteMOL2Atoms(text, mol, serials, hydrogens > 0);
+  const std::vector<float> placed = hydrogens > 0 ? PlacedHydrogenPositions(mol) : std::vector<float>();
+  ZQWriteMOL2Atoms(text, mol, serials, hydrogens > 0, placed.empty() ? nullptr : &placed);
+  ZQWriteMOL2ChargeAttributes(text, mol, serials);
   ZQWriteMOL2Bonds(text, mol, serials, hydrogens > 0);
   if (runs != 0) ZQWriteMOL2Substructures(text, mol);
   if (ZQPlatform::zqostream* stream = out.GetActiveStream()) {

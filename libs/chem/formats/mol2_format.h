@@ -34,8 +34,17 @@ const char* ZQMOL2ResidueName(const ZQResidue& residue);
 // from the one its Tripos type implies.
 bool ZQMOL2HydrogensDisagree(const ZQMolBase& mol);
 
-// The section writers, each appending its lines to the text.
-void ZQWriteMOL2Atoms(std::string& text, const ZQMolBase& mol, std::vector<int>& serials, bool addHydrogens);
+// The section writers, each appending its lines to the text. Hydrogens
+// added from implicit counts sit at the positions given (three per
+// hydrogen, in atom order), or at their heavy atom's when none are given.
+void ZQWriteMOL2Atoms(std::string& text, const ZQMolBase& mol, std::vector<int>& serials, bool addHydrogens,
+                      const std::vector<float>* hydrogenPositions = nullptr);
+// The formal charges of the atoms that have one, as "charge" attributes of
+// a UNITY_ATOM_ATTR section; nothing when no atom is charged. Tripos types
+// do not say where a charge sits (a nitro or carboxylate oxygen, an
+// ammonium nitrogen), and readers that find these attributes take the
+// charges from them.
+void ZQWriteMOL2ChargeAttributes(std::string& text, const ZQMolBase& mol, const std::vector<int>& serials);
 void ZQWriteMOL2Bonds(std::string& text, const ZQMolBase& mol, const std::vector<int>& serials,
                       bool addHydrogens);
 void ZQWriteMOL2Substructures(std::string& text, const ZQMolBase& mol);

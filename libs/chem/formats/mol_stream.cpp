@@ -129,6 +129,7 @@ zqistream* zqmolistream::Active() const {
 void zqmolistream::ClearQueue() {
   for (ReadAheadEntry& e : m_queue) delete e.mol;
   m_queue.clear();
+  m_readerState.reset();
 }
 
 void zqmolistream::DropLayers() {
@@ -363,7 +364,9 @@ void zqmolostream::WriteHeld() {
   const std::unique_ptr<HeldOutput> held = std::move(m_held);
   if (m_openFailed) return;
   if (zqostream* active = GetActiveStream()) {
-    *active << held->FinalText();
+    // Held output may be binary: written byte for byte, NULs included.
+    const std::string text = held->FinalText();
+    active->WriteBytes(text.data(), static_cast<uint32_t>(text.size()));
     NoteFlushResult(active->Flush());
   }
 }

@@ -107,6 +107,15 @@ class zqmolistream : public zqmolstreambase {
   ZQMolBase* PopMol();
   ZQMolBase* PeekMol() const;
   size_t QueuedCount() const { return m_queue.size(); }
+  // What a reader keeps between the records of one input, such as its place
+  // inside a document that holds several records. Dropped, like the queue,
+  // whenever the data are opened, closed or repositioned.
+  class ReaderState {
+   public:
+    virtual ~ReaderState() = default;
+  };
+  ReaderState* GetReaderState() const { return m_readerState.get(); }
+  void SetReaderState(std::unique_ptr<ReaderState> state) { m_readerState = std::move(state); }
   // The head entry's position while the queue is not empty, else the active
   // stream's position.
   int64_t tell() const;
@@ -168,6 +177,7 @@ class zqmolistream : public zqmolstreambase {
   ZQPlatform::zqigzstream* m_gzipStream = nullptr;
   ZQPlatform::zqistream* m_tracer = nullptr;
   std::deque<ReadAheadEntry> m_queue;
+  std::unique_ptr<ReaderState> m_readerState;
   ZQConfTestBase* m_confTest = nullptr;
   unsigned m_badRecords = 0;
   unsigned m_records = 0;

@@ -112,10 +112,10 @@ TEST(CDXWriter, HeaderDocumentAndIdsInOrder) {
   expected.Header()
       .Object(0x8000, 0)
       .Prop(0x0003, std::string("\0\0ROVeza", 8))
-      .Prop(0x0008, std::string("\0\0methanol", 10))
       .Prop(0x0805, std::string("\x00\x00\x1e\x00", 4))
       .Object(0x8001, 1)
       .Object(0x8003, 2)
+      .Prop(0x0008, std::string("\0\0methanol", 10))
       .Object(0x8004, 3)
       .Point3D(0, 0, 0)
       .Prop16(0x042B, 3)
@@ -137,7 +137,7 @@ TEST(CDXWriter, BondOrderAndDisplayValues) {
     int stereo;  // -1: no stereo data
     uint16_t written;
     int display;  // -1: no display property
-  } cases[] = {{1, false, -1, 1, -1}, {1, true, -1, 0x80, -1}, {2, false, -1, 2, -1}, {2, true, -1, 0x100, -1},
+  } cases[] = {{1, false, -1, 1, -1}, {1, true, -1, 1, -1},  {2, false, -1, 2, -1},  {2, true, -1, 2, -1},
                {3, false, -1, 4, -1}, {4, false, -1, 8, -1},  {5, false, -1, 16, -1}, {6, false, -1, 32, -1},
                {7, false, -1, 1, -1}, {1, false, 1, 1, 3},     {1, false, 2, 1, 6},    {1, false, 5, 1, 0}};
   for (const Case& c : cases) {
@@ -192,6 +192,10 @@ TEST(CDXWriter, AtomPropertiesAndCDXDataRoundTrip) {
   // A false flag is not written.
   EXPECT_FALSE(atoms[0]->HasData("CDX Show Atom Number"));
   EXPECT_TRUE(*BondsOf(back[0])[0]->GetData<bool>("CDX Show Stereo"));
+  // Charges are written as 32-bit numbers.
+  const std::string bytes = WriteCdx(mol);
+  EXPECT_NE(bytes.find(std::string("\x21\x04\x04\x00\xff\xff\xff\xff", 8)), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("\x21\x04\x04\x00\x01\x00\x00\x00", 8)), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -205,7 +209,7 @@ TEST(CDXReader, HeaderMessages) {
   } cases[] = {
       {"VjCD01", "Warning: CDX file header truncated!\n\n", false},
       {std::string("XjCD0100") + std::string(20, '\0'), "Warning: Incorrect CDX file magic number\n\n", false},
-      {std::string("VjCD0200") + std::string(20, '\0') + Cdx().Object(0x8000, 0).Node(1).End().bytes,
+      {std::string("VjCD0200") + std::string(20, '\0') + Cdx().Object(0x8000, 0).Object(0x8003, 1).Node(2).End().End().bytes,
        "Warning: Unrecognized CDX file version number\n\n", true},
   };
   for (const Case& c : cases) {
@@ -232,17 +236,19 @@ TEST(CDXReader, DocumentWithoutEndTagStillYieldsItsMolecule) {
   EXPECT_EQ(AtomsOf(mols[0])[0]->GetImplicitHCount(), 2u);
 }
 
+// A document cut inside a fragment loses that fragment; one cut inside the
+// page after a complete fragment keeps it, and the damage after it is a
+// record that fails.
 TEST(CDXReader, DocumentEndingInsideAnObjectFails) {
   for (int cut : {0, 1}) {  // inside the fragment, inside the page
     MessageCapture capture;
     Cdx cdx;
     cdx.Open().Node(3, 8);
     if (cut == 1) cdx.End();
-    zqmolistream in;
-    ASSERT_TRUE(in.openstring(cdx.bytes.data(), static_cast<uint32_t>(cdx.bytes.size())));
-    ASSERT_TRUE(in.SetFormat(ZQFormatCDX));
-    ZQDefaultMol mol;
-    EXPECT_FALSE(ZQReadCDXMol(in, mol)) << cut;
+    unsigned bad = 0;
+    const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes, &bad);
+    EXPECT_EQ(mols.size(), cut == 1 ? 1u : 0u) << cut;
+    EXPECT_EQ(bad, 1u) << cut;
     EXPECT_NE(capture.Take().find("Error: ReadData failed at position: "), std::string::npos);
   }
 }
@@ -350,19 +356,30 @@ TEST(CDXReader, BondOrdersAndDisplays) {
   }
 }
 
-TEST(CDXReader, AromaticBondOfOrderTwoWrittenAs0x100ReadsBackAromatic) {
-  ZQDefaultMol mol = MolFromSmiles("c1ccccc1");
-  const std::vector<ZQDefaultMol> back = ReadCdx(WriteCdx(mol));
-  ASSERT_EQ(back.size(), 1u);
-  for (ZQBondBase* b : BondsOf(back[0])) EXPECT_TRUE(b->IsAromatic());
+// Aromatic rings are written with Kekule orders 1 and 2 (the bits 0x80 and
+// 0x100 stand for orders 1.5 and 2.5) and read back aromatic.
+TEST(CDXReader, AromaticBondsAreWrittenKekuleAndReadBackAromatic) {
+  ZQDefaultMol mol = MolFromSmiles("Oc1ccccc1");
   const std::string bytes = WriteCdx(mol);
-  EXPECT_NE(bytes.find(std::string("\x00\x06\x02\x00\x00\x01", 6)), std::string::npos);
+  EXPECT_EQ(bytes.find(std::string("\x00\x06\x02\x00\x80\x00", 6)), std::string::npos);
+  EXPECT_EQ(bytes.find(std::string("\x00\x06\x02\x00\x00\x01", 6)), std::string::npos);
+  size_t doubles = 0;
+  for (size_t at = bytes.find(std::string("\x00\x06\x02\x00\x02\x00", 6)); at != std::string::npos;
+       at = bytes.find(std::string("\x00\x06\x02\x00\x02\x00", 6), at + 1))
+    ++doubles;
+  EXPECT_EQ(doubles, 3u);
+  const std::vector<ZQDefaultMol> back = ReadCdx(bytes);
+  ASSERT_EQ(back.size(), 1u);
+  size_t aromatic = 0;
+  for (ZQBondBase* b : BondsOf(back[0])) aromatic += b->IsAromatic();
+  EXPECT_EQ(aromatic, 6u);
 }
 
-TEST(CDXReader, FragmentsAnywhereButDirectlyInTheDocument) {
+// Every fragment of a document is a molecule of its own, wherever it lies;
+// a fragment in a node belongs to the node's molecule.
+TEST(CDXReader, EveryFragmentIsAMolecule) {
   Cdx cdx;
   cdx.Header().Object(0x8000, 0);
-  // Directly in the document: walked like a page, its nodes skipped.
   cdx.Object(0x8003, 1).Node(2, 9).End();
   // In a group in a page, and in a node: read.
   cdx.Object(0x8001, 3).Object(0x8002, 4).Object(0x8003, 5).Node(6, 8);
@@ -370,9 +387,12 @@ TEST(CDXReader, FragmentsAnywhereButDirectlyInTheDocument) {
   cdx.Object(0x8010, 10).Object(0x8004, 11).End().Prop16(0x0402, 5).End();  // unknown object skipped whole
   cdx.End().End().End().End();
   const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
-  ASSERT_EQ(mols.size(), 1u);
+  ASSERT_EQ(mols.size(), 2u);
   std::vector<unsigned> elements;
   for (ZQAtomBase* a : AtomsOf(mols[0])) elements.push_back(a->GetAtomicNumber());
+  EXPECT_EQ(elements, (std::vector<unsigned>{9}));
+  elements.clear();
+  for (ZQAtomBase* a : AtomsOf(mols[1])) elements.push_back(a->GetAtomicNumber());
   EXPECT_EQ(elements, (std::vector<unsigned>{8, 6, 7}));
 }
 
@@ -487,10 +507,12 @@ TEST(CDXReader, ASecondReadOfTheStreamFindsNothing) {
   EXPECT_FALSE(ZQReadCDXMol(in, mol));
 }
 
-// Several molecules written to one stream are one document each, one after
-// the other; the reader returns every document, in order, and then finds
-// nothing. Bytes after a document that do not start another are passed over.
-TEST(CDXReader, EveryDocumentOfAFileIsAMolecule) {
+// Several molecules written to one stream are the fragments of one document
+// (one header, one page); the reader returns every fragment, in order, with
+// its title, and then finds nothing. Bytes after the document that do not
+// start another are passed over; files of several documents, one after the
+// other, are read document by document.
+TEST(CDXReader, EveryMoleculeOfAFileIsAFragmentOfOneDocument) {
   const struct {
     const char* smiles;
     const char* title;
@@ -506,7 +528,10 @@ TEST(CDXReader, EveryDocumentOfAFileIsAMolecule) {
     expected.push_back(Canonical(mol));
   }
   const std::string bytes = out.GetString();
-  for (const std::string& tail : {std::string(), std::string(6, '\0'), std::string("trailing")}) {
+  EXPECT_EQ(bytes.find("VjCD", 1), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 6), std::string(6, '\0'));  // fragment, page, document ends
+  const std::string single = WriteCdx(MolFromSmiles("C#N"));
+  for (const std::string& tail : {std::string(), std::string(6, '\0'), std::string("trailing"), single}) {
     zqmolistream in;
     const std::string data = bytes + tail;
     ASSERT_TRUE(in.openstring(data.data(), static_cast<uint32_t>(data.size())));
@@ -518,23 +543,26 @@ TEST(CDXReader, EveryDocumentOfAFileIsAMolecule) {
       titles.push_back(mol.GetTitle());
       read.push_back(Canonical(mol));
     }
-    EXPECT_EQ(read, expected) << tail.size() << " trailing bytes";
-    EXPECT_EQ(titles, (std::vector<std::string>{"ethanol", "phenol", "", "chloroacetic acid"}));
+    std::vector<std::string> want = expected;
+    std::vector<std::string> wantTitles{"ethanol", "phenol", "", "chloroacetic acid"};
+    if (tail == single) {
+      want.push_back("C#N");
+      wantTitles.push_back("");
+    }
+    EXPECT_EQ(read, want) << tail.size() << " trailing bytes";
+    EXPECT_EQ(titles, wantTitles);
     EXPECT_EQ(capture.Take(), "");
     EXPECT_EQ(in.GetBadRecordCount(), 0u);
   }
   // A damaged second document is reported, and the input ends there.
-  std::string damaged = bytes;
-  const size_t second = damaged.find("VjCD", 4);
-  ASSERT_NE(second, std::string::npos);
-  damaged[second + 1] = 'x';
+  std::string damaged = bytes + single;
+  damaged[bytes.size() + 1] = 'x';
   zqmolistream in;
   ASSERT_TRUE(in.openstring(damaged.data(), static_cast<uint32_t>(damaged.size())));
   ASSERT_TRUE(in.SetFormat(ZQFormatCDX));
   MessageCapture capture;
   ZQDefaultMol mol;
-  ASSERT_TRUE(ZQStreamReadMol(in, mol));
-  EXPECT_EQ(mol.AtomCount(), 3u);
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_TRUE(ZQStreamReadMol(in, mol));
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
   EXPECT_EQ(in.GetBadRecordCount(), 1u);
   EXPECT_NE(capture.Take().find("Incorrect CDX file magic number"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -345,6 +346,84 @@ std::pair<std::vector<unsigned>, std::set<std::pair<unsigned, unsigned>>> Graph(
   }
   elements.erase(std::remove(elements.begin(), elements.end(), 1u), elements.end());
   return {elements, bonds};
+}
+
+// Hydrogens written for a heavy-atom 3D molecule are placed at bond length
+// from their heavy atoms, on the side away from its other neighbours:
+// stacked on their heavy atoms, they would leave no configuration to read.
+TEST(MOL2Writer, HydrogensOfA3DMoleculeArePlaced) {
+  const std::string sd =
+      "butan-2-ol\n     RDKit          3D\n\n"
+      "  5  4  0  0  0  0  0  0  0  0999 V2000\n"
+      "   -1.3939   -0.5571   -0.0696 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "   -0.5746    0.2918    0.8660 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "   -0.7342    1.6150    0.4798 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "    0.8725   -0.1397    0.8450 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "    1.4412   -0.0000   -0.5568 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "  2  1  1  0\n  2  3  1  0\n  2  4  1  0\n  4  5  1  0\nM  END\n$$$$\n";
+  std::vector<ZQDefaultMol> mols = ReadAll(sd, ZQFormatSDF);
+  ASSERT_EQ(mols.size(), 1u);
+  const std::vector<ZQDefaultMol> back = ReadAll(Write(mols[0], ZQFormatMOL2H), ZQFormatMOL2);
+  ASSERT_EQ(back.size(), 1u);
+  ASSERT_EQ(back[0].AtomCount(), 15u);
+  unsigned hydrogens = 0;
+  for (AtomIter a(back[0].IterAtoms()); !a.AtEnd(); ++a) {
+    if (a->GetAtomicNumber() != 1) continue;
+    ++hydrogens;
+    ZQAtomBase* heavy = AtomIter(a->IterNbrs()).Target();
+    double h[3], c[3], centroid[3] = {0, 0, 0};
+    back[0].GetCoords(a.Target(), h);
+    back[0].GetCoords(heavy, c);
+    unsigned others = 0;
+    for (AtomIter n(heavy->IterNbrs()); !n.AtEnd(); ++n) {
+      if (n.Target() == a.Target()) continue;
+      double p[3];
+      back[0].GetCoords(n.Target(), p);
+      for (int k = 0; k < 3; ++k) centroid[k] += p[k];
+      ++others;
+    }
+    double length = 0, side = 0;
+    for (int k = 0; k < 3; ++k) {
+      length += (h[k] - c[k]) * (h[k] - c[k]);
+      side += (h[k] - c[k]) * (centroid[k] / others - c[k]);
+    }
+    EXPECT_GT(std::sqrt(length), 0.9) << hydrogens;
+    EXPECT_LT(std::sqrt(length), 1.2) << hydrogens;
+    EXPECT_LT(side, 0.0) << hydrogens;
+  }
+  EXPECT_EQ(hydrogens, 10u);
+}
+
+// Formal charges are written as atom attributes, which readers take as the
+// record's charges: types alone leave a nitro or carboxylate oxygen, or an
+// ammonium nitrogen, for the reader to guess.
+TEST(MOL2Writer, FormalChargesAreWrittenAsAtomAttributes) {
+  const struct {
+    const char* smiles;
+    const char* attributes;  // the section, empty when there is none
+  } cases[] = {
+      {"C[N+](=O)[O-]", "@<TRIPOS>UNITY_ATOM_ATTR\n2 1\ncharge 1\n4 1\ncharge -1\n"},
+      {"CC(=O)[O-]", "@<TRIPOS>UNITY_ATOM_ATTR\n4 1\ncharge -1\n"},
+      {"C[NH3+]", "@<TRIPOS>UNITY_ATOM_ATTR\n2 1\ncharge 1\n"},
+      {"CCO", ""},
+  };
+  for (const auto& c : cases) {
+    ZQDefaultMol mol = vk_test_support::MolFromSmiles(c.smiles);
+    const std::string text = Write(mol, ZQFormatMOL2);
+    const size_t start = text.find("@<TRIPOS>UNITY_ATOM_ATTR");
+    const size_t end = text.find("@<TRIPOS>BOND");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(start == std::string::npos ? std::string() : text.substr(start, end - start), c.attributes) << c.smiles;
+    std::vector<ZQDefaultMol> back = ReadAll(text, ZQFormatMOL2);
+    ASSERT_EQ(back.size(), 1u);
+    ZQDefaultMol expected = vk_test_support::MolFromSmiles(c.smiles);
+    EXPECT_EQ(HeavyAtomSmiles(back[0]), HeavyAtomSmiles(expected)) << c.smiles;
+    int charge = 0;
+    for (AtomIter a(back[0].IterAtoms()); !a.AtEnd(); ++a) charge += a->GetFormalCharge();
+    int want = 0;
+    for (AtomIter a(expected.IterAtoms()); !a.AtEnd(); ++a) want += a->GetFormalCharge();
+    EXPECT_EQ(charge, want) << c.smiles;
+  }
 }
 
 TEST(MOL2Writer, ResidueRunsOfProteins) {

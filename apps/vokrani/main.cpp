@@ -19,10 +19,12 @@
 #include "chem/formats/mol_reader.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/mol_writer.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/tag_data.h"
 #include "chem/notation/chirality.h"
 #include "iupac/name_structure.h"
+#include "platform/stream.h"
 #include "system/error_handler.h"
 #include "system/interface/command_line.h"
 #include "system/interface/definition_language.h"
@@ -138,9 +140,14 @@ int main(int argc, char** argv) {
   ROVeza::ZQGraphMol mol(ROVeza::ZQMolTypeDefault);
   ZQSystem::ZQProgressDots progress(10000, 200, "molecules");
   bool writeFailed = false;
+  // Whether the output got anything: a writer refuses a molecule it cannot
+  // write (with a warning) and writes nothing for it.
+  const ZQPlatform::zqostream* outBytes = outPath.empty() ? nullptr : out.GetActiveStream();
+  const int64_t outStart = outBytes ? outBytes->Tell() : 0;
+  unsigned named = 0;
   while (ROVeza::ZQStreamReadMol(in, mol)) {
     if (dots) progress.Update(1);
-    if (mol->GetDimension() == 3) {
+    if (ROVeza::ZQGeometryDimension(*mol) == 3) {
       ROVeza::ZQMarkChiralAtomsAndBonds(*mol);
       ROVeza::ZQSetBondStereoFromCoordinates(*mol, nullptr);
       ROVeza::ZQSetAtomStereoFromCoordinates(*mol);
@@ -149,6 +156,7 @@ int main(int argc, char** argv) {
     const std::string title = titleText ? titleText : "";
     if (debug && !title.empty()) std::printf("%s...\n", title.c_str());
 
+    ++named;
     std::string name = ZQIUPAC::NameStructure(*mol, style);
     if (translate) name = ZQIUPAC::TranslateNameInto(name.c_str(), language);
     if (capitalize) name = ZQIUPAC::UppercaseFirstLetter(name.c_str());
@@ -177,6 +185,7 @@ int main(int argc, char** argv) {
   // those of the records before the damage, and the run does not pass for
   // a complete one.
   const bool inputDamaged = in.InputDamaged();
+  const bool wroteNothing = outBytes && named != 0 && outBytes->Tell() == outStart && out.GetHeld() == nullptr;
   if (dots) progress.Total();
   if (konsole) std::fputs("\033%@\n", stdout);
 
@@ -190,5 +199,12 @@ int main(int argc, char** argv) {
   }
   if (writeFailed) ZQGlobalErrorHandler.Fatal("Error writing output to %s", StreamLabel(outPath, "standard output"));
   if (inputDamaged) ZQGlobalErrorHandler.Fatal("Error reading input from %s", StreamLabel(inPath, "standard input"));
+  // A run whose every record was refused has done nothing, and says so.
+  if (wroteNothing)
+    ZQGlobalErrorHandler.Fatal("No molecule was written to %s: every one was refused",
+                               StreamLabel(outPath, "standard output"));
+  if (named == 0 && in.GetBadRecordCount() != 0)
+    ZQGlobalErrorHandler.Fatal("No molecule was read from %s: every record was refused",
+                               StreamLabel(inPath, "standard input"));
   return 0;
 }

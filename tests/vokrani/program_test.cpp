@@ -507,6 +507,172 @@ TEST_F(Program, EveryRecordIsNamedOrReported) {
   }
 }
 
+// SMILES lines may be indented with blanks or tabs; a line of blanks alone
+// is no record.
+TEST_F(Program, IndentedSmilesLinesAreRead) {
+  const std::vector<std::string> plain = Names(Write("plain.smi", "CCO a\nCCN b\nCCC c\n"));
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_EQ(Names(Write("indented.smi", "CCO a\n  CCN b\n\tCCC c\n \t\n")), plain);
+}
+
+// A gzip stream cut inside its data ends with a line that may be any part of
+// what was written: every name printed is that of a whole line, whatever
+// the cut, and the cut line is reported.
+TEST_F(Program, LinesCutByDamagedGzipAreNeverNamed) {
+  const std::string text = "CCO a\nCCSC(=N)N b\nCCCCCCCCCC c\n";
+  const std::vector<std::string> names = Names(Write("whole.smi", text));
+  ASSERT_EQ(names.size(), 3u);
+  // Stored (level 0) data: the bytes after the 10-byte header and the 5-byte
+  // block header are the text itself.
+  gzFile file = gzopen(Path("stored.smi.gz").c_str(), "wb0");
+  gzwrite(file, text.data(), static_cast<unsigned>(text.size()));
+  gzclose(file);
+  const std::string stored = ReadFile(Path("stored.smi.gz"));
+  ASSERT_EQ(stored.size(), 10 + 5 + text.size() + 8);
+  int cutWarnings = 0;
+  for (size_t kept = 1; kept < text.size(); ++kept) {
+    Write("cut.smi.gz", stored.substr(0, 15 + kept));
+    const ToolResult r = RunOn({}, "cut.smi.gz");
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string prefix = text.substr(0, kept);
+    const size_t whole = static_cast<size_t>(std::count(prefix.begin(), prefix.end(), '\n'));
+    EXPECT_EQ(Lines(r.out), std::vector<std::string>(names.begin(), names.begin() + whole)) << kept;
+    // The cut line is refused: by the parser when what is left does not
+    // parse, else for the damage.
+    if (prefix.back() != '\n') {
+      EXPECT_NE(r.err.find("Warning: Error reading molecule "), std::string::npos) << r.err;
+      if (r.err.find("is cut short by damaged input and is not read.\n") != std::string::npos) ++cutWarnings;
+    }
+  }
+  EXPECT_GT(cutWarnings, 0);
+}
+
+// Molfile output of several molecules sets them apart with the SD separator,
+// so that every record reads back; reaction files are not written at all.
+TEST_F(Program, SeveralMoleculesInAMolfileAndNoReactionFiles) {
+  const std::string smi = Write("in.smi", kSmiles);
+  const std::vector<std::string> names = Names(smi);
+  const ToolResult mol = RunOn({"-out", "y.mol"}, smi);
+  EXPECT_EQ(mol.exitCode, 0);
+  EXPECT_EQ(mol.err, "");
+  const std::vector<std::string> lines = Lines(ReadFile(Path("y.mol")));
+  EXPECT_EQ(static_cast<size_t>(std::count(lines.begin(), lines.end(), "$$$$")), kSmilesCount - 1);
+  EXPECT_NE(lines.back(), "$$$$");
+  EXPECT_EQ(Names(Path("y.mol")), names);
+  const ToolResult one = RunOn({"-out", "one.mol"}, Write("one.smi", "CCO ethanol\n"));
+  EXPECT_EQ(one.exitCode, 0);
+  EXPECT_EQ(ReadFile(Path("one.mol")).find("$$$$"), std::string::npos);
+
+  for (const char* out : {"y.rxn", "y.RXN.gz"}) {
+    const ToolResult rxn = RunOn({"-out", out}, smi);
+    EXPECT_EQ(rxn.exitCode, 1);
+    EXPECT_EQ(rxn.out, "");
+    EXPECT_NE(rxn.err.find("Reaction files (" + std::string(out) + ") are not written"), std::string::npos)
+        << rxn.err;
+    EXPECT_FALSE(std::filesystem::exists(Path(out)));
+  }
+}
+
+// A molfile atom whose symbol is neither an element nor one of the format's
+// own atom symbols (R groups, attachment and query atoms) refuses its record.
+TEST_F(Program, UnknownElementSymbolsRefuseTheMolfileRecord) {
+  const auto record = [](const std::string& title, const std::string& symbol) {
+    return title + "\n  -prog-\n\n  3  2  0     0  0  0  0  0  0999 V2000\n"
+           "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+           "    1.5000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+           "    2.2500    1.2990    0.0000 " + symbol + " 0  0  0  0  0  0  0  0  0  0  0  0\n"
+           "  1  2  1  0\n  2  3  1  0\nM  END\n$$$$\n";
+  };
+  const ToolResult bad = RunOn({}, Write("bad.sdf", record("unknown", "Xx ")));
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_NE(bad.err.find("Warning: Molecule \"unknown\" has an atom of unknown element \"Xx\" and is not read.\n"),
+            std::string::npos)
+      << bad.err;
+  std::string known;
+  for (const char* symbol : {"R# ", "*  ", "A  ", "Q  ", "R1 ", "Cl "}) known += record(symbol, symbol);
+  const ToolResult ok = RunOn({}, Write("known.sdf", known + record("unknown", "Xx ") + record("last", "O  ")));
+  EXPECT_EQ(ok.exitCode, 0);
+  EXPECT_EQ(Lines(ok.out).size(), 7u) << ok.out;
+  EXPECT_EQ(ok.err,
+            "Warning: Molecule \"unknown\" has an atom of unknown element \"Xx\" and is not read.\n"
+            "Warning: Error reading molecule \"unknown\" in MDL SDF format.\n");
+}
+
+// XYZ atom lines are an element and three coordinates: anything else (text
+// that is no structure) refuses its record, and the next record is read; a
+// run in which every record was refused fails.
+TEST_F(Program, XYZRecordsOfOtherTextAreRefused) {
+  const std::string water = "3\nwater\nO 0.0 0.0 0.0\nH 0.96 0.0 0.0\nH -0.24 0.93 0.0\n";
+  const std::vector<std::string> names = Names(Write("water.xyz", water));
+  ASSERT_EQ(names.size(), 1u);
+  const std::string junk = "2\njunk\nfoo bar baz qux\nO 0 0 0\n" "1\nnan\nC nan 0 0\n" "2\nxx\nXx 0 0 0\nO 1 0 0\n"
+                           "3x\n\n";
+  const ToolResult r = RunOn({}, Write("mixed.xyz", junk + water));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), names);
+  EXPECT_NE(r.err.find("Warning: Atom line 1 of XYZ molecule \"junk\" is not an element and three coordinates.\n"),
+            std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Warning: Atom line 1 of XYZ molecule \"nan\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Warning: Atom line 1 of XYZ molecule \"xx\""), std::string::npos) << r.err;
+  const ToolResult all = RunOn({}, Write("junk.xyz", junk));
+  EXPECT_EQ(all.exitCode, 1);
+  EXPECT_EQ(all.out, "");
+  EXPECT_NE(all.err.find("Fatal: No molecule was read from " + Path("junk.xyz") + ": every record was refused\n"),
+            std::string::npos)
+      << all.err;
+}
+
+// A molecule without coordinates is written by formats that must give
+// positions with every atom at the origin. Read back, nothing is taken from
+// that point: no configuration, no bond, no bond order; what a molfile
+// cannot carry without coordinates is reported.
+TEST_F(Program, NoStereoOrBondsFromAtomsAtOnePoint) {
+  const std::string smi = Write("in.smi", "C[C@H](O)CC butanol\nC[C@@H](N)Cc1ccccc1 amphetamine\n");
+  const std::vector<std::string> flat = Names(Write("flat.smi", "CC(O)CC\nCC(N)Cc1ccccc1\n"));
+  ASSERT_EQ(flat.size(), 2u);
+  for (const char* out : {"y.mol2", "y.cdx", "y.mmod"}) {
+    const ToolResult w = RunOn({"-out", out}, smi);
+    ASSERT_EQ(w.exitCode, 0) << out << w.err;
+    EXPECT_EQ(Names(Path(out)), flat) << out;
+  }
+  const std::string atom0 = "0.000   0.000   0.000  1.00  0.00           ";
+  Write("zero.pdb", "HETATM    1  C1  LIG A   1       " + atom0 + "C\nHETATM    2  C2  LIG A   1       " + atom0 +
+                        "C\nHETATM    3  O1  LIG A   1       " + atom0 + "O\nEND\n");
+  Write("zero.xyz", "3\nzero\nC 0 0 0\nC 0 0 0\nO 0 0 0\n");
+  for (const char* in : {"zero.pdb", "zero.xyz"}) {
+    const ToolResult r = RunOn({}, in);
+    EXPECT_EQ(r.exitCode, 1) << in;
+    EXPECT_EQ(r.out, "") << in;
+    EXPECT_NE(r.err.find("has all its atoms at one point; its bonds cannot be read.\n"), std::string::npos)
+        << r.err;
+  }
+
+  const ToolResult sd = RunOn({"-out", "y.sdf"}, Write("ez.smi", "C/C=C/C\nCC\n"));
+  EXPECT_EQ(sd.exitCode, 0);
+  const std::vector<std::string> names = Names(Path("ez.smi"));
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(sd.err, "Warning: Molecule \"" + names[0] +
+                        "\" has no coordinates: its double bond configurations (E/Z) are lost in MDL SDF format.\n");
+}
+
+// Ring cis/trans centres (r/s) take their configuration from coordinates,
+// also in files that carry nothing else (XYZ, heavy atoms only).
+TEST_F(Program, RingCisTransFromCoordinates) {
+  const std::vector<std::string> smiles =
+      Names(Write("in.smi", "C[C@H]1CC[C@@H](O)CC1 a\nC[C@H]1CC[C@H](O)CC1 b\n"));
+  ASSERT_EQ(smiles.size(), 2u);
+  ASSERT_NE(smiles[0], smiles[1]);
+  const std::string xyz =
+      "8\na\nC 2.402707 0.052059 0.503011\nC 1.068970 0.042504 -0.151748\nC 0.278373 -1.223343 0.148147\n"
+      "C -0.957745 -1.128854 -0.755392\nC -1.802663 -0.024357 -0.152536\nO -1.868090 -0.166305 1.243687\n"
+      "C -1.076062 1.281630 -0.450735\nC 0.275386 1.271909 0.171350\n"
+      "8\nb\nC -2.585127 0.329308 0.211100\nC -1.075509 0.296797 0.441963\nC -0.568026 -1.150585 0.505078\n"
+      "C 0.946412 -1.207661 0.681253\nC 1.670991 -0.417517 -0.405335\nO 3.065714 -0.427620 -0.121195\n"
+      "C 1.170886 1.024036 -0.472156\nC -0.343012 1.087515 -0.651027\n";
+  EXPECT_EQ(Names(Write("rings.xyz", xyz)), smiles);
+}
+
 // gzip input of several members is read whole; gzip input that is cut short
 // or corrupt ends the run with exit code 1 after the names of what could be
 // read, so that it does not pass for a complete run.
@@ -676,9 +842,10 @@ TEST_F(Program, RefusedSmilesRecordsAreNamed) {
   }
   EXPECT_EQ(r.err.find("Error reading", at), std::string::npos) << r.err;
 
-  // Text in a binary file: records that cannot be read, named by number.
+  // Text in a binary file: records that cannot be read, named by number; a
+  // run that read nothing fails.
   const ToolResult unread = RunOn({}, Write("x.zqb", "@<TRIPOS>MOLECULE\ntitle\n"));
-  EXPECT_EQ(unread.exitCode, 0);
+  EXPECT_EQ(unread.exitCode, 1);
   EXPECT_EQ(unread.out, "");
   EXPECT_NE(unread.err.find("Warning: Error reading from ZQBinary v2, return value was \"Read Length Failed\"\n"
                             "Warning: Error reading molecule 1 in ZQBinary v2 format.\n"),
@@ -1272,8 +1439,11 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "ENDMDL"), 3);
   ASSERT_EQ(records.size(), 3u) << ReadFile(Path("y.pdb"));
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(records[i].rfind("COMPND    ", 0), 0u) << records[i];
-  // Read back molecule by molecule.
-  EXPECT_EQ(Lines(RunOn({}, Path("y.pdb")).out).size(), 3u);
+  // Molecules read from SMILES have no coordinates: every atom is at the
+  // origin, where no bond can be read, so each record is refused on reading.
+  const ToolResult back = RunOn({}, Path("y.pdb"));
+  EXPECT_EQ(back.out, "");
+  EXPECT_NE(back.err.find("has all its atoms at one point; its bonds cannot be read."), std::string::npos) << back.err;
   EXPECT_NE(records[0].find("GOL"), std::string::npos) << records[0];
   EXPECT_NE(records[2].find(" CL "), std::string::npos) << records[2];
   // Residues and side-chain atoms of the peptide take their PDB names.
@@ -1288,14 +1458,16 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
   EXPECT_EQ(fasta[1], "FSG");
 
   // MOPAC decks carry nothing but coordinates: molecules read from SMILES
-  // have none and are reported by name, those of a 3D file are written.
+  // have none and are reported by name (a run that so wrote nothing
+  // fails), those of a 3D file are written.
   r = RunOn({"-out", Path("y.mopac")}, input);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
   const std::vector<std::string> smilesNames = Names(input);
   ASSERT_EQ(smilesNames.size(), 3u);
   std::string expected;
   for (const std::string& name : smilesNames)
     expected += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in MOPAC format.\n";
+  expected += "Fatal: No molecule was written to " + Path("y.mopac") + ": every one was refused\n";
   EXPECT_EQ(r.err, expected);
   EXPECT_EQ(ReadFile(Path("y.mopac")), "");
   const std::string models = vk_test_support::TestDataPath("multi/two-models.pdb");
@@ -1325,22 +1497,18 @@ TEST_F(Program, NamesHydrogenComplete3DFiles) {
   ASSERT_EQ(amines.size(), 10u);
   EXPECT_EQ(amines[0], "N,N-dimethylmethanamine");
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(amines[i].find("ammonium"), std::string::npos) << amines[i];
-  // Read from coordinates, the amine nitrogen of nicotine and the ring
-  // double bonds of porphyrin take stereo descriptors that SMILES without
-  // them does not give; the rest of each name is the same.
+  // Read from coordinates, the ring double bonds of porphyrin take stereo
+  // descriptors that SMILES without them does not give; the rest of each
+  // name is the same. The amine nitrogen of nicotine inverts and takes none.
   const auto endsWith = [](const std::string& name, const std::string& tail) {
     return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
   };
-  const std::string nicotine = "-1-methylpyrrolidin-2-yl]pyridine";
-  std::vector<std::string> xyz = Names(data("amines.xyz"));
-  ASSERT_EQ(xyz.size(), amines.size());
-  EXPECT_TRUE(endsWith(xyz[6], nicotine)) << xyz[6];
-  xyz[6] = amines[6];
+  const std::vector<std::string> xyz = Names(data("amines.xyz"));
   EXPECT_EQ(xyz, amines);
   EXPECT_EQ(Names(data("trimethylamine.pdb")), std::vector<std::string>{amines[0]});
   const std::vector<std::string> pdb = Names(data("nicotine.pdb"));
   ASSERT_EQ(pdb.size(), 1u);
-  EXPECT_TRUE(endsWith(pdb[0], nicotine)) << pdb[0];
+  EXPECT_TRUE(endsWith(pdb[0], "3-[(2S)-1-methylpyrrolidin-2-yl]pyridine")) << pdb[0];
 
   const std::vector<std::string> rings = Names(data("nh-aromatics.smi"));
   ASSERT_EQ(rings.size(), 9u);
@@ -1381,12 +1549,14 @@ TEST_F(Program, TriposXYZAndFormulaFiles) {
 
   // XYZ records carry nothing but coordinates: molecules read from SMILES
   // have none, and each is reported by name instead of being written at
-  // the origin, which nothing could read back.
+  // the origin, which nothing could read back. A run that so wrote nothing
+  // fails.
   const ToolResult flat = RunOn({"-out", "y.xyz"}, smi);
-  EXPECT_EQ(flat.exitCode, 0);
+  EXPECT_EQ(flat.exitCode, 1);
   std::string expected;
   for (const std::string& name : names)
     expected += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in XYZ format.\n";
+  expected += "Fatal: No molecule was written to y.xyz: every one was refused\n";
   EXPECT_EQ(flat.err, expected);
   EXPECT_EQ(ReadFile(Path("y.xyz")), "");
   // Molecules with coordinates: one XYZ record each (a count line, a title,

@@ -1,6 +1,7 @@
 #include "chem/formats/mdl_molfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "chem/formats/sd_file.h"
 #include "chem/formats/stereo_seam.h"
 #include "chem/geometry/internal_coords.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
@@ -98,6 +100,9 @@ struct TableState {
   // A line of the atom or bond block turned up where it cannot stand: the
   // counts line understated the table.
   bool misplacedTableLine = false;
+  // The first atom symbol that is neither an element nor one of the
+  // format's other atom symbols; the record is refused for it.
+  std::string unknownSymbol;
   // The record-end mode's buffers for the data values it passes over.
   std::string skippedValue;
   std::string skippedLine;
@@ -200,6 +205,27 @@ bool FailAtRecordEnd(ZQPlatform::zqistream& in, const Line& line) {
   return false;
 }
 
+// The atom symbols a molfile uses for what is not an element: R-group and
+// attachment atoms ("R#", "R", "R1".."R99"), any atom ("*", "A", "AH"),
+// heteroatom and halogen queries ("Q", "QH", "X", "XH", "M", "MH"), atom
+// lists ("L"), lone pairs ("LP") and the polymer and modification atoms.
+bool IsMolfileNonElementSymbol(const char* symbol) {
+  static const char* const kSymbols[] = {"*", "A", "AH", "Q", "QH", "X", "XH", "M", "MH",
+                                         "L", "LP", "R", "R#", "Pol", "Mod"};
+  for (const char* s : kSymbols)
+    if (std::strcmp(symbol, s) == 0) return true;
+  if (symbol[0] != 'R' || !std::isdigit(static_cast<unsigned char>(symbol[1]))) return false;
+  return symbol[2] == '\0' || (std::isdigit(static_cast<unsigned char>(symbol[2])) && symbol[3] == '\0');
+}
+
+// An atom named by its symbol: a symbol the format does not define is kept
+// for the record's refusal.
+void NameAtom(ZQAtomBase* atom, const char* symbol, TableState& state) {
+  atom->SetName(symbol);
+  if (symbol[0] != '\0' && state.unknownSymbol.empty() && !IsMolfileNonElementSymbol(symbol))
+    state.unknownSymbol = symbol;
+}
+
 bool ReadAtom(const Line& line, ZQMolBase& mol, ReadRecord& record, TableState& state, unsigned reactionPart,
               bool query) {
   ZQAtomBase* atom = mol.NewAtom(0u);
@@ -210,7 +236,7 @@ bool ReadAtom(const Line& line, ZQMolBase& mol, ReadRecord& record, TableState& 
   const char c1 = line.At(32), c2 = line.At(33), c3 = line.At(34);
   if (c3 != ' ') {
     const char name[4] = {c1, c2, c3, '\0'};
-    atom->SetName(name);
+    NameAtom(atom, name, state);
   } else if ((c1 == 'D' || c1 == 'T') && c2 == ' ') {
     atom->SetAtomicNumber(1);
     atom->SetMass(c1 == 'D' ? 2 : 3);
@@ -231,7 +257,7 @@ bool ReadAtom(const Line& line, ZQMolBase& mol, ReadRecord& record, TableState& 
       const int common = ZQMostCommonIsotope(z);
       massBase = common > 0 ? static_cast<unsigned>(common) : 0;
     } else {
-      atom->SetName(symbol);
+      NameAtom(atom, symbol, state);
     }
   }
   const float xyz[3] = {static_cast<float>(Coordinate(line, 1)), static_cast<float>(Coordinate(line, 11)),
@@ -490,7 +516,8 @@ void Finish(ZQMolBase& mol, TableState& state, unsigned reactionPart) {
     }
   if (state.aromatic) ZQAssignKekuleBondOrders(mol);
   ApplyMDLValences(state);
-  if (state.wedge && mol.GetDimension() != 3) ZQAtomStereoFromWedges(mol);
+  // Wedges drawn on atoms all at one point show nothing: parity decides.
+  if (state.wedge && mol.GetDimension() != 3 && !ZQHasNullGeometry(mol)) ZQAtomStereoFromWedges(mol);
   else if (state.parity) ZQAtomStereoFromMDLParity(mol);
   ZQPerceiveRingMembership(mol);
   ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelForFlavor(ZQFlavorModel8000), true, 10, false);
@@ -643,6 +670,12 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
     if (!line.Read(in, kShortLine)) return false;
   ReadProperties(in, state, mol, titleTag, query, line);
   if (state.misplacedTableLine) return false;
+  if (mol && !state.unknownSymbol.empty()) {
+    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has an atom of unknown element \"%s\" and is not read.",
+                                           ZQSystem::ZQMessageText(mol->GetTitle()).c_str(),
+                                           ZQSystem::ZQMessageText(state.unknownSymbol.c_str()).c_str());
+    return false;
+  }
   if (v3000) {
     // Only the V2000 layout is read; the record is passed over as a whole
     // and reported rather than skipped as if it held no atoms.
@@ -1038,11 +1071,30 @@ void ZQWriteMDLMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
 
 bool ZQReadMDLRecord(zqmolistream& in, ZQMolBase& mol) { return ZQReadMDLMol(in, mol, nullptr); }
 
+namespace {
+
+// A molfile keeps a double bond's configuration only in its coordinates:
+// without them it is lost, and said so.
+void WarnLostBondStereo(const ZQMolBase& mol, bool sd) {
+  if (!ZQHasNullGeometry(mol)) return;
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    if (b->GetOrder() != 2 || !b->HasStereoSpecified(ZQTagBondStereo)) continue;
+    if (b->IsInRing() && ZQMinRingThroughBond(b.Target()) < 8) continue;
+    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has no coordinates: its double bond configurations (E/Z) are lost in %s format.",
+                                 ZQSystem::ZQMessageText(mol.GetTitle()).c_str(),
+                                 ZQFormatName(sd ? ZQFormatSDF : ZQFormatMDLMol).c_str());
+    return;
+  }
+}
+
+}  // namespace
+
 void ZQWriteMDLRecord(zqmolostream& out, ZQMolBase& mol, int flavor, bool sd) {
+  WarnLostBondStereo(mol, sd);
   ZQClearAromaticMarks(mol);
   if (flavor & 0x10) {
     if (!ZQHasMDLParity(mol)) {
-      if (mol.GetDimension() >= 3) ZQStereoFromCoordinates(mol);
+      if (ZQGeometryDimension(mol) >= 3) ZQStereoFromCoordinates(mol);
       ZQSetMDLParityFromStereo(mol);
     }
   } else if (flavor & 0x20) {
@@ -1051,6 +1103,9 @@ void ZQWriteMDLRecord(zqmolostream& out, ZQMolBase& mol, int flavor, bool sd) {
   ZQPlatform::zqostream* stream = out.GetActiveStream();
   if (!stream) return;
   std::string text;
+  // Molfiles hold one molecule: the records after the first are set apart
+  // by the SD separator, so that every one of them can be read.
+  if (!sd && stream->Tell() > 0) text = "$$$$\n";
   ZQAppendMDLMol(text, mol, static_cast<unsigned>(flavor) & 0xf);
   if (sd) ZQWriteSDData(text, mol);
   *stream << text;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chem/formats/mdl_tags.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
@@ -327,6 +328,8 @@ void ZQAtomStereoFromMDLParity(ZQMolBase& mol) {
 }
 
 bool ZQAtomStereoFromWedges(ZQMolBase& mol) {
+  // Wedges on atoms all at one point have no direction to read.
+  if (ZQHasNullGeometry(mol)) return false;
   std::vector<ZQAtomBase*> centres;
   for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b)
     if (b->HasData(ZQTagWedgeStereo)) centres.push_back(b->GetBeginAtom());

@@ -23,7 +23,8 @@ const char* ZQMDLAtomParityTagName();
 // relative to the neighbours in index order with explicit hydrogens last.
 void ZQAtomStereoFromMDLParity(ZQMolBase& mol);
 // Atom stereo from wedge and hash bonds at their begin atoms (2D drawings);
-// atoms that already have stereo are left alone. True.
+// atoms that already have stereo are left alone. True; false, with nothing
+// set, when the atoms all sit at one point.
 bool ZQAtomStereoFromWedges(ZQMolBase& mol);
 void ZQAtomStereoFromWedges3(ZQMolBase& mol, ZQAtomBase* atom);
 void ZQAtomStereoFromWedges4(ZQMolBase& mol, ZQAtomBase* atom);

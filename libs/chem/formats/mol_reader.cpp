@@ -18,6 +18,7 @@
 #include "chem/formats/mol2_format.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/pdb_data.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/formats/pdb_format.h"
 #include "chem/formats/skc_format.h"
 #include "chem/formats/smiles_format.h"
@@ -79,8 +80,21 @@ struct ReadProgress {
 // the data when it has none, so that every refused record can be found.
 std::string RecordLabel(const zqmolistream& in, const ZQMolBase& mol) {
   const char* title = mol.GetTitle();
-  if (title && *title) return "\"" + ZQSystem::ZQMessageText(title) + "\"";
+  if (title && *title) {
+    std::string label(1, '"');
+    label += ZQSystem::ZQMessageText(title);
+    label += '"';
+    return label;
+  }
   return std::to_string(in.GetRecordNumber());
+}
+
+// Whether the record just read ran into the end of damaged (corrupt or cut
+// short) compressed input: its last line ended with the data, not with a
+// line end, and may be any part of what was written.
+bool CutByDamage(const zqmolistream& in) {
+  const ZQPlatform::zqistream* stream = in.GetActiveStream();
+  return stream && in.InputDamaged() && stream->AtEnd();
 }
 
 void ReportBadRecord(zqmolistream& in, const ZQMolBase& mol) {
@@ -89,11 +103,22 @@ void ReportBadRecord(zqmolistream& in, const ZQMolBase& mol) {
   in.CountBadRecord();
 }
 
+// A record whose bonds (and their orders) are to be read from its geometry
+// cannot be read when its atoms all sit at one point: it is refused with a
+// warning rather than read as loose atoms.
+bool RefuseNullGeometry(const zqmolistream& in, const ZQMolBase& mol) {
+  if (!ZQHasNullGeometry(mol)) return false;
+  ZQGlobalErrorHandler.Warning("Molecule %s in %s format has all its atoms at one point; its bonds cannot be read.",
+                               RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
+  return true;
+}
+
 // A PDB record, then the perception steps its flavor asks for, in this
 // order: bonds from coordinates, rings, bond orders from geometry, implicit
 // hydrogens, formal charges.
 bool ReadPDBRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   if (!ZQReadPDBMol(in, mol, static_cast<unsigned>(flavor) & 0x7f)) return false;
+  if ((flavor & 0x800) && RefuseNullGeometry(in, mol)) return false;
   if (flavor & 0x800) ZQBondsFromCoordinates(mol, true);
   if (flavor & 0x400) ZQPerceiveRingMembership(mol);
   if (flavor & 0x200) ZQBondOrdersFromGeometry(mol);
@@ -107,6 +132,7 @@ bool ReadPDBRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
 // hydrogens, formal charges.
 bool ReadXYZRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   if (!ZQReadXYZMol(in, mol)) return false;
+  if ((flavor & 0x10) && RefuseNullGeometry(in, mol)) return false;
   if (flavor & 0x10) ZQBondsFromCoordinates(mol, true);
   if (flavor & 0x8) ZQPerceiveRingMembership(mol);
   if (flavor & 0x4) ZQBondOrdersFromGeometry(mol);
@@ -294,6 +320,11 @@ bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
     const ReadProgress before(in);
     in.TakeRecordText();
     ok = ZQReadMolByFormat(mol, in);
+    if (ok && CutByDamage(in)) {
+      ZQGlobalErrorHandler.Warning("Molecule %s in %s format is cut short by damaged input and is not read.",
+                                   RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
+      ok = false;
+    }
     const bool valid = in.IsValid();
     // At the end of the data a failed attempt is a record only when it met
     // some of its text (a last record cut short, a last line that does not
@@ -322,6 +353,10 @@ bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
     mol.Clear();
     return false;
   }
+  // A record whose atoms all sit at one point was written from a molecule
+  // without coordinates: it has no dimension, so that nothing after the
+  // read (stereo perception, the program's stereo from 3D) measures it.
+  if (mol.GetDimension() != 0 && ZQHasNullGeometry(mol)) mol.SetDimension(0);
   if (in.GetFormat() != ZQFormatBinaryV2)
     ZQPerceiveByFlavor(in.GetFlavor(in.GetFormat()), mol, ZQAromaticModelDefault, true, 0, false);
   return mol.HasAtoms();

@@ -1,5 +1,7 @@
 #include "chem/formats/mol_stream.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -388,6 +390,14 @@ bool zqmolostream::Flush() {
 }
 
 bool zqmolostream::open(const char* path) {
+  // Reaction files are read (as their molfiles) but never written: what the
+  // writers make of a molecule is a molfile, not a reaction.
+  const char* ext = ZQPathExtension(path);
+  if (ext && ::strncasecmp(ext, "rxn", 3) == 0 && (ext[3] == '\0' || ext[3] == '.')) {
+    ZQGlobalErrorHandler.Error("Reaction files (%s) are not written; write molecules as .mol or .sdf.",
+                               path);
+    return false;
+  }
   // Held text and a gzip member under way belong to the old file: complete
   // them there.
   WriteHeld();

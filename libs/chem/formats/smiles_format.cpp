@@ -7,6 +7,7 @@
 #include "chem/formats/format_table.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/stereo_seam.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/mol_base.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/notation/smiles_writer.h"
@@ -24,10 +25,11 @@ bool NotationWriter(std::string& text, const ZQMolBase& mol, unsigned options) {
 
 std::atomic<ZQSmilesTextWriter> g_writer{&NotationWriter};
 
-bool IsRecordLine(const char* line) {
-  const char c = line[0];
-  return c != '\0' && c != '\t' && c != ' ' && c != '#';
-}
+// The text of a line after its leading blanks: a SMILES line may be
+// indented, and a line of blanks alone is no record.
+char* SkipBlanks(char* line) { return line + std::strspn(line, " \t"); }
+
+bool IsRecordLine(const char* text) { return text[0] != '\0' && text[0] != '#'; }
 
 }  // namespace
 
@@ -59,39 +61,41 @@ bool ZQReadSmilesRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   // One byte more than a line may hold tells a longer line, which the
   // stream has cut, from one that fits exactly.
   char line[ZQSmilesLineCapacity + 2];
+  char* text = line;
   bool hadNul = false;
   do {
     const int64_t start = stream->Tell();
     if (!stream->ReadLine(line, ZQSmilesLineCapacity + 1)) return false;
     ZQStripByteOrderMark(line, start);
+    text = SkipBlanks(line);
     // The line reader drops NUL bytes; a SMILES read without them would be
     // another molecule, so such a line is a record, and a refused one,
     // unless it is a comment.
-    hadNul = stream->LastLineHadNul() && line[0] != '#';
-  } while (!hadNul && !IsRecordLine(line));
+    hadNul = stream->LastLineHadNul() && text[0] != '#';
+  } while (!hadNul && !IsRecordLine(text));
   in.NoteRecordText();
   if (hadNul) {
-    KeepLineTitle(mol, line);
+    KeepLineTitle(mol, text);
     ZQSystem::ZQGlobalErrorHandler.Warning("SMILES line contains a NUL byte.");
     return false;
   }
   if (std::strlen(line) > ZQSmilesLineCapacity) {
     // A cut title is harmless; a cut SMILES text would be read as another
     // molecule, so the record is refused instead.
-    if (std::strcspn(line, " \t") > ZQSmilesLineCapacity) {
+    if (std::strcspn(text, " \t") > ZQSmilesLineCapacity - static_cast<std::size_t>(text - line)) {
       ZQSystem::ZQGlobalErrorHandler.Warning("SMILES line longer than %u characters.", ZQSmilesLineCapacity);
       return false;
     }
     line[ZQSmilesLineCapacity] = '\0';
   }
-  if (ZQReadSmilesString(mol, line, (flavor & 0x2) != 0, (flavor & 0x1) != 0)) return true;
-  KeepLineTitle(mol, line);
+  if (ZQReadSmilesString(mol, text, (flavor & 0x2) != 0, (flavor & 0x1) != 0)) return true;
+  KeepLineTitle(mol, text);
   return false;
 }
 
 void ZQWriteSmilesRecord(zqmolostream& out, ZQMolBase& mol, int flavor) {
   ZQPerceiveByFlavor(flavor, mol, ZQAromaticModelDefault, true, 0, false);
-  if ((flavor & 0x18) && mol.GetDimension() >= 3) ZQStereoFromCoordinates(mol);
+  if ((flavor & 0x18) && ZQGeometryDimension(mol) >= 3) ZQStereoFromCoordinates(mol);
   std::string text;
   // A text that cannot be written comes back empty (the writer reports it);
   // the line is written all the same, so output lines follow input records.

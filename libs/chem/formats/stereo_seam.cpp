@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "chem/geometry/null_geometry.h"
 #include "chem/notation/chirality.h"
 #include "system/error_handler.h"
 
@@ -31,6 +32,7 @@ void ZQResetStereoFromCoordsServices() { Services() = DefaultServices(); }
 ZQStereoFromCoordsServices ZQGetStereoFromCoordsServices() { return Services(); }
 
 void ZQStereoFromCoordinates(ZQMolBase& mol) {
+  if (ZQHasNullGeometry(mol)) return;
   const ZQStereoFromCoordsServices& s = Services();
   if (!s.markChiral || !s.bondStereo || !s.atomStereo) {
     if (!g_reported.exchange(true))

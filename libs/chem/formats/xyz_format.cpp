@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +13,14 @@
 #include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol_stream.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/perceive/element_table.h"
 #include "platform/stream.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
+#include "system/message_text.h"
 
 namespace ROVeza {
 
@@ -75,40 +78,53 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
     if (!stream->ReadLine(line, kLineLimit)) return false;
     ZQStripByteOrderMark(line, start);
   } while (!line[std::strspn(line, " \t")]);
-  unsigned count = 0;
   in.NoteRecordText();
-  if (std::sscanf(line, "%u", &count) != 1) return false;
+  // The count line holds the number of atoms and nothing else.
+  char* end = line;
+  const unsigned long count = std::strtoul(line, &end, 10);
+  if (end == line || line[std::strspn(line, " \t")] == '-' || end[std::strspn(end, " \t\r")] != '\0') return false;
   if (!stream->ReadLine(line, kLineLimit)) return false;
   const char* title = ZQTrimTitleBlanks(line);
   if (*title) mol.SetTitle(title);
-  for (unsigned i = 0; i < count; ++i) {
+  unsigned badLine = 0;
+  for (unsigned long i = 0; i < count; ++i) {
     if (!stream->ReadLine(line, kLineLimit)) return false;
     // Lines are at most 80 bytes, so the element text cannot overflow.
     char element[kLineLimit + 1] = "";
     float v[7] = {0, 0, 0, 0, 0, 0, 0};
     const int fields =
         std::sscanf(line, "%80s%g%g%g%g%g%g%g", element, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
-    ZQAtomBase* atom = mol.NewAtom(0u);
     unsigned z = ZQAtomicNumberFromSymbol(element);
-    if (z == 0 && std::isdigit(static_cast<unsigned char>(element[0]))) std::sscanf(element, "%u", &z);
-    if (z != 0)
-      atom->SetAtomicNumber(z);
-    else
-      atom->SetName(element);
+    if (z == 0 && std::isdigit(static_cast<unsigned char>(element[0]))) {
+      char* digitsEnd = element;
+      const unsigned long number = std::strtoul(element, &digitsEnd, 10);
+      if (*digitsEnd == '\0' && number <= 255) z = static_cast<unsigned>(number);
+    }
+    // An atom line is an element (symbol or atomic number) and three finite
+    // coordinates: any other line leaves the record unread, its remaining
+    // lines still taken so that the next record starts where it should.
+    const bool element3 = z != 0 && *ZQElementSymbolByNumber(z) != '\0';
+    if (fields < 4 || !element3 || !std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) {
+      if (badLine == 0) badLine = static_cast<unsigned>(i) + 1;
+      continue;
+    }
+    if (badLine != 0) continue;
+    ZQAtomBase* atom = mol.NewAtom(z);
     const float xyz[3] = {v[0], v[1], v[2]};
     mol.SetCoords(atom, xyz);
     if (fields == 5 || fields == 8) atom->SetPartialCharge(v[3]);
+  }
+  if (badLine != 0) {
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "Atom line %u of XYZ molecule \"%s\" is not an element and three coordinates.", badLine,
+        ZQSystem::ZQMessageText(mol.GetTitle()).c_str());
+    return false;
   }
   return true;
 }
 
 bool ZQCanWriteCoordinatesOnly(const ZQMolBase& mol, unsigned format) {
-  if (mol.AtomCount() < 2) return true;
-  double xyz[3];
-  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
-    mol.GetCoords(&*a, xyz);
-    if (xyz[0] != 0.0 || xyz[1] != 0.0 || xyz[2] != 0.0) return true;
-  }
+  if (!ZQHasNullGeometry(mol)) return true;
   ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has no coordinates and is not written in %s format.",
                                          mol.GetTitle(), ZQFormatName(format).c_str());
   return false;

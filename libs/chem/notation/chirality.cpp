@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chem/geometry/coordinate_measures.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/notation/canonical_ranking.h"
@@ -88,6 +89,122 @@ ZQAtomBase* Reference(const ZQMolBase& mol, const ZQAtomBase* end, const ZQAtomB
   return nullptr;
 }
 
+// Path lengths in bonds from one atom to every other, walking around one
+// atom that is never entered. The arrays are kept between calls.
+class PathsAround {
+ public:
+  explicit PathsAround(const ZQMolBase& mol) : m_mol(mol) {}
+
+  // Lengths from `from`, never through `avoid`; unreached atoms keep kFar.
+  void From(const ZQAtomBase* from, const ZQAtomBase* avoid) {
+    m_length.assign(static_cast<std::size_t>(m_mol.AtomIdxLimit()) + 1, kFar);
+    m_queue.clear();
+    m_length[from->GetIdx()] = 0;
+    m_queue.push_back(from);
+    for (std::size_t head = 0; head < m_queue.size(); ++head) {
+      const ZQAtomBase* atom = m_queue[head];
+      const unsigned next = m_length[atom->GetIdx()] + 1;
+      for (ZQSystem::ZQIterHolder<ZQAtomBase> n(atom->IterNbrs()); !n.AtEnd(); ++n) {
+        const ZQAtomBase* other = n.Target();
+        if (other == avoid || other->GetIdx() >= m_length.size() || m_length[other->GetIdx()] != kFar) continue;
+        m_length[other->GetIdx()] = next;
+        m_queue.push_back(other);
+      }
+    }
+  }
+  unsigned To(const ZQAtomBase* atom) const { return m_length[atom->GetIdx()]; }
+
+  static constexpr unsigned kFar = ~0u >> 2;
+
+ private:
+  const ZQMolBase& m_mol;
+  std::vector<unsigned> m_length;
+  std::vector<const ZQAtomBase*> m_queue;
+};
+
+// Whether the atom, with its three neighbours all in rings through it, is a
+// bridgehead: its neighbours lie on three separate bridges to another
+// bridgehead, so no one of them is on the shortest way between the other
+// two. At a ring fusion one neighbour is the other fusion atom, which lies on
+// that way.
+bool IsBridgehead(const ZQAtomBase* atom, const ZQAtomBase* const (&nbrs)[3], PathsAround& paths) {
+  paths.From(nbrs[0], atom);
+  const unsigned d01 = paths.To(nbrs[1]), d02 = paths.To(nbrs[2]);
+  paths.From(nbrs[1], atom);
+  const unsigned d12 = paths.To(nbrs[2]);
+  if (d01 >= PathsAround::kFar || d02 >= PathsAround::kFar || d12 >= PathsAround::kFar) return false;
+  return d01 < d02 + d12 && d02 < d01 + d12 && d12 < d01 + d02;
+}
+
+// An amine nitrogen (single bonds only, a lone pair or, protonated, a
+// hydrogen in its place) inverts in solution and is no stereocentre, as
+// coordinates may show it; held in an aziridine ring or at a bridgehead it
+// cannot invert. A nitrogen with four other atoms and no hydrogen (a
+// quaternary ammonium, an N-oxide) keeps its configuration.
+bool IsInvertingAmine(const ZQAtomBase* atom, PathsAround& paths) {
+  if (atom->GetAtomicNumber() != 7 || atom->IsAromatic()) return false;
+  const ZQAtomBase* heavy[3] = {nullptr, nullptr, nullptr};
+  unsigned heavyCount = 0;
+  bool allInRings = true;
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(atom->IterBonds()); !b.AtEnd(); ++b) {
+    if (b->GetOrder() != 1) return false;
+    const ZQAtomBase* other = b->OtherEnd(atom);
+    if (other == nullptr || other->IsElementH()) continue;
+    if (b->IsInRing() && ZQRingOfSizeThroughBond(b.Target(), 3)) return false;
+    if (heavyCount < 3) heavy[heavyCount] = other;
+    ++heavyCount;
+    allInRings = allInRings && b->IsInRing();
+  }
+  const unsigned h = atom->GetHCount();
+  const int charge = atom->GetFormalCharge();
+  const bool lonePair = charge == 0 && heavyCount + h == 3;
+  const bool protonated = charge == 1 && h >= 1 && heavyCount + h == 4;
+  if (!lonePair && !protonated) return false;
+  return !(heavyCount == 3 && allInRings && IsBridgehead(atom, heavy, paths));
+}
+
+// A ring atom whose two ring neighbours are alike (one symmetry class) and
+// whose other two positions differ, a hydrogen counting as one: a centre of
+// ring cis/trans isomerism (the 1 and 4 of a 1,4-disubstituted cyclohexane)
+// when its ring system holds another such atom. Alike neighbours keep it
+// from being marked chiral, yet its configuration reads from coordinates
+// as any other does.
+bool IsRingCisTransCandidate(const ZQAtomBase* a) {
+  if (a->IsChiral() || !a->IsInRing() || a->GetAtomicNumber() == 1 || a->IsAromatic()) return false;
+  if (a->GetConnectivity() != 4 || a->GetHCount() >= 2 || ZQAtomHybridization(a) != 3) return false;
+  unsigned ring[2] = {0, 0}, other[2] = {0, 0};
+  unsigned ringCount = 0, otherCount = 0;
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(a->IterBonds()); !b.AtEnd(); ++b) {
+    const ZQAtomBase* nbr = b->OtherEnd(a);
+    if (nbr == nullptr || b->GetOrder() != 1) return false;
+    unsigned* slot = b->IsInRing() ? ring : other;
+    unsigned& count = b->IsInRing() ? ringCount : otherCount;
+    if (count == 2) return false;
+    slot[count++] = nbr->GetSymmetryClass();
+  }
+  // An implicit hydrogen is unlike every atom.
+  if (a->GetImplicitHCount() == 1) {
+    if (otherCount == 2) return false;
+    other[otherCount++] = ~0u;
+  }
+  return ringCount == 2 && otherCount == 2 && ring[0] == ring[1] && other[0] != other[1];
+}
+
+// Marks (by atom index) the ring cis/trans centres that share a ring
+// system with another one.
+void MarkRingCisTransCentres(const ZQMolBase& mol, std::vector<unsigned char>& centre) {
+  centre.assign(static_cast<std::size_t>(mol.AtomIdxLimit()) + 1, 0);
+  std::vector<const ZQAtomBase*> found;
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (IsRingCisTransCandidate(a.Target())) found.push_back(a.Target());
+  if (found.size() < 2) return;
+  std::vector<int> system(centre.size(), 0);
+  ZQLabelRingSystems(mol, system.data());
+  for (const ZQAtomBase* x : found)
+    for (const ZQAtomBase* y : found)
+      if (x != y && system[x->GetIdx()] == system[y->GetIdx()]) centre[x->GetIdx()] = 1;
+}
+
 }  // namespace
 
 bool ZQCanBeDoubleBondStereoEnd(const ZQAtomBase* atom) {
@@ -152,11 +269,15 @@ bool ZQMarkChiralAtomsAndBonds(ZQMolBase& mol) {
 }
 
 bool ZQSetAtomStereoFromCoordinates(ZQMolBase& mol) {
-  if (mol.GetDimension() != 3) return false;
+  if (ZQGeometryDimension(mol) != 3) return false;
   ZQMarkChiralAtomsAndBonds(mol);
+  ZQPerceiveRingMembership(mol);
   std::vector<ZQAtomBase*> nbrs;
+  PathsAround paths(mol);
+  std::vector<unsigned char> ringCentre;
+  MarkRingCisTransCentres(mol, ringCentre);
   ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) {
-    if (!a->IsChiral()) return;
+    if (!(a->IsChiral() || ringCentre[a->GetIdx()]) || IsInvertingAmine(a, paths)) return;
     nbrs.clear();
     for (ZQSystem::ZQIterHolder<ZQAtomBase> n(a->IterNbrs()); !n.AtEnd(); ++n)
       nbrs.push_back(n.Target());
@@ -170,6 +291,8 @@ bool ZQSetAtomStereoFromCoordinates(ZQMolBase& mol) {
 
 bool ZQSetBondStereoFromCoordinates(ZQMolBase& mol, const unsigned char* selection) {
   ZQMarkChiralAtomsAndBonds(mol);
+  // Atoms all at one point: no configuration can be read, none is set.
+  if (ZQHasNullGeometry(mol)) return true;
   ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
     if (selection != nullptr && selection[b->GetIdx()] == 0) return;
     if (!b->IsChiral()) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chem/geometry/coordinate_measures.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/mol_base.h"
 #include "chem/perceive/aromaticity.h"
 #include "chem/perceive/implicit_hydrogens.h"
@@ -1163,7 +1164,8 @@ class BondOrderPerception {
 }  // namespace
 
 void ZQBondOrdersFromGeometry(ZQMolBase& mol) {
-  if (!mol.HasAtoms()) return;
+  // Atoms all at one point have no geometry to read orders from.
+  if (!mol.HasAtoms() || ZQHasNullGeometry(mol)) return;
   BondOrderPerception(mol).Run();
 }
 

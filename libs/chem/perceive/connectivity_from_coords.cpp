@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chem/geometry/coordinate_measures.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/mol_base.h"
 #include "chem/perceive/bond_walk.h"
 #include "chem/perceive/element_table.h"
@@ -257,7 +258,8 @@ void PruneIronSulfur(ZQMolBase& mol) {
 }  // namespace
 
 void ZQBondsFromCoordinates(ZQMolBase& mol, bool alternateLocationCheck) {
-  if (mol.AtomCount() == 0) return;
+  // Atoms all at one point are no geometry: every pair would fit.
+  if (mol.AtomCount() == 0 || ZQHasNullGeometry(mol)) return;
   std::unique_ptr<Record[]> records(new (std::nothrow) Record[mol.AtomCount()]);
   if (!records) return;
   unsigned m = 0;

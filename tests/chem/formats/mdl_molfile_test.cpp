@@ -175,20 +175,30 @@ TEST(MDLReader, PropertyLinesStopAtTheEndOfTheLine) {
 
 TEST(MDLReader, SymbolsNamesAndRGroups) {
   ZQDefaultMol mol;
-  ASSERT_TRUE(ReadText(Molfile({AtomLine("R#"), AtomLine("Xy"), AtomLine("D"), AtomLine("Cl", " 2"),
-                                AtomLine("Abc"), AtomLine("C")},
+  ASSERT_TRUE(ReadText(Molfile({AtomLine("R#"), AtomLine("Q"), AtomLine("D"), AtomLine("Cl", " 2"),
+                                AtomLine("Pol"), AtomLine("C")},
                                {"  1  6  1  0", "  2  6  1  0"}, {"M  RGP  1   1   2"}),
                        mol));
   EXPECT_EQ(AtomAt(mol, 0)->GetAtomicNumber(), 0u);
   EXPECT_EQ(AtomAt(mol, 0)->GetMapNumber(), 2u);
   EXPECT_EQ(AtomAt(mol, 1)->GetAtomicNumber(), 0u);
-  EXPECT_STREQ(AtomAt(mol, 1)->GetName(), "Xy");
+  EXPECT_STREQ(AtomAt(mol, 1)->GetName(), "Q");
   EXPECT_EQ(AtomAt(mol, 2)->GetAtomicNumber(), 1u);
   EXPECT_EQ(AtomAt(mol, 2)->GetMass(), 2u);
   EXPECT_EQ(AtomAt(mol, 3)->GetAtomicNumber(), 17u);
   EXPECT_EQ(AtomAt(mol, 3)->GetMass(), 37u);
-  EXPECT_STREQ(AtomAt(mol, 4)->GetName(), "Abc");
+  EXPECT_STREQ(AtomAt(mol, 4)->GetName(), "Pol");
   EXPECT_EQ(AtomAt(mol, 5)->GetImplicitHCount(), 2u);
+  // The format's other atom symbols read; a symbol it does not define
+  // refuses the record.
+  for (const char* symbol : {"*", "A", "AH", "QH", "X", "XH", "M", "MH", "L", "LP", "R", "R1", "R12", "Mod"}) {
+    ZQDefaultMol known;
+    EXPECT_TRUE(ReadText(Molfile({AtomLine(symbol), AtomLine("C")}, {"  1  2  1  0"}), known)) << symbol;
+  }
+  for (const char* symbol : {"Xy", "Abc", "Xx", "R#1", "Rx", "?"}) {
+    ZQDefaultMol unknown;
+    EXPECT_FALSE(ReadText(Molfile({AtomLine(symbol), AtomLine("C")}, {"  1  2  1  0"}), unknown)) << symbol;
+  }
 }
 
 TEST(MDLReader, HydrogenCountAndValenceFields) {

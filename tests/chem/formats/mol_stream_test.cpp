@@ -156,8 +156,11 @@ TEST_F(MolStreams, FormatAndFlavorSettersReport) {
 
 TEST_F(MolStreams, SmilesLinesSkipCommentsAndBlankLines) {
   zqmolistream in;
-  ASSERT_TRUE(in.openstring(std::string("\n #a\n\tC\n#b\nCCO\n")));
+  ASSERT_TRUE(in.openstring(std::string("\n #a\n\tC\n#b\n \t\nCCO\n")));
   ZQDefaultMol mol;
+  // Blanks before a SMILES (or a comment) are skipped.
+  ASSERT_TRUE(ZQStreamReadMol(in, mol));
+  EXPECT_EQ(mol.AtomCount(), 1u);
   ASSERT_TRUE(ZQStreamReadMol(in, mol));
   EXPECT_EQ(mol.AtomCount(), 3u);
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
@@ -529,6 +532,9 @@ TEST_F(MolStreams, StereoFromCoordinatesForThreeDimensionalSmiles) {
   zqmolostream out;
   ASSERT_TRUE(out.openstring());
   ZQDefaultMol mol = MolOf("CC(N)O");
+  const float place[4][3] = {{0, 0, 0}, {1.5f, 0, 0}, {2, 1.4f, 0}, {2, -0.7f, 1.2f}};
+  unsigned k = 0;
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd() && k < 4; ++a) mol.SetCoords(a.Target(), place[k++]);
   struct Case {
     unsigned format;
     int flavor;

@@ -56,7 +56,7 @@ std::string Formula(const char* smiles) {
 
 TEST(XYZReader, AtomsTitleAndCharges) {
   const std::vector<ZQDefaultMol> mols = ReadAll(
-      "3\n  water \nO 0 0 0\nH 0.96 0 0 -0.5\nH -0.24 0.93 0 0.1 0.2\n2\n\n6 1 2 3\n0 4 5 6 7 8 9 10\n", ZQFormatXYZ,
+      "3\n  water \nO 0 0 0\nH 0.96 0 0 -0.5\nH -0.24 0.93 0 0.1 0.2\n2\n\n6 1 2 3\n8 4 5 6 7 8 9 10\n", ZQFormatXYZ,
       0x4000);
   ASSERT_EQ(mols.size(), 2u);
   const ZQDefaultMol& water = mols[0];
@@ -73,14 +73,34 @@ TEST(XYZReader, AtomsTitleAndCharges) {
   water.GetCoords(&*second, xyz);
   EXPECT_NEAR(xyz[0], 0.96, 1e-6);
 
-  // Numbers as elements; 0 is no element and names the atom; eight fields
-  // set the charge.
+  // Numbers as elements; eight fields set the charge.
   AtomIter a(mols[1].IterAtoms());
   EXPECT_EQ(a->GetAtomicNumber(), 6u);
   ++a;
-  EXPECT_EQ(a->GetAtomicNumber(), 0u);
-  EXPECT_STREQ(a->GetName(), "0");
+  EXPECT_EQ(a->GetAtomicNumber(), 8u);
   EXPECT_DOUBLE_EQ(a->GetPartialCharge(), 7.0);
+}
+
+// An atom line is an element (symbol or atomic number) and three finite
+// coordinates; any other line refuses its record, whose remaining lines are
+// still taken, so that the next record is read.
+TEST(XYZReader, RecordsWithLinesThatAreNoAtomsAreRefused) {
+  MessageCapture capture;
+  const char* const bad[] = {"0 0 0 0", "Xx 0 0 0", "* 0 0 0", "C 0 0", "C 0 x 0", "C inf 0 0", "C 0 0 nan",
+                             "300 0 0 0", "6x 0 0 0", "random bytes here"};
+  for (const char* line : bad) {
+    const std::string text = std::string("2\nbad\nO 1 0 0\n") + line + "\n1\nok\nC 0 0 0\n";
+    const std::vector<ZQDefaultMol> mols = ReadAll(text.c_str(), ZQFormatXYZ, 0x4000);
+    ASSERT_EQ(mols.size(), 1u) << line;
+    EXPECT_STREQ(mols[0].GetTitle(), "ok") << line;
+    EXPECT_EQ(capture.Take(),
+              "Warning: Atom line 2 of XYZ molecule \"bad\" is not an element and three coordinates.\n"
+              "Warning: Error reading molecule \"bad\" in XYZ format.\n")
+        << line;
+  }
+  // A count line that is not a number alone starts no record.
+  EXPECT_EQ(ReadAll("2 atoms\nt\nC 0 0 0\nC 1 0 0\n", ZQFormatXYZ, 0x4000).size(), 0u);
+  EXPECT_NE(capture.Take().find("Error reading molecule 1 in XYZ format."), std::string::npos);
 }
 
 TEST(XYZReader, DefaultFlavorPerceivesBondsAndCutRecordsAreReported) {

@@ -267,3 +267,63 @@ TEST(StereoFromCoordinatesTest, ReferenceOnTheBondAxisIsPassedOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coordinates in general position: every torsion is away from 0 and pi.
+void PlaceScattered(ZQMolBase& mol) {
+  std::vector<std::array<float, 3>> coords;
+  for (unsigned i = 0; i < mol.AtomCount(); ++i) {
+    const float t = static_cast<float>(i);
+    coords.push_back({{1.3f * std::cos(1.7f * t) + 0.3f * t, 1.1f * std::sin(2.3f * t) - 0.2f * t,
+                       0.9f * std::cos(3.1f * t + 0.5f)}});
+  }
+  Place(mol, coords, 3);
+}
+
+}  // namespace
+
+TEST(StereoFromCoordinatesTest, InvertingAmineNitrogensTakeNoConfiguration) {
+  struct Case {
+    const char* smiles;
+    unsigned nitrogen;
+    bool stereo;
+  };
+  const Case cases[] = {
+      {"CCN(C)CCC", 2, false},            // tertiary amine
+      {"CC[NH+](C)CCC", 2, false},        // protonated
+      {"CC[N+](C)(CC=C)CCC", 2, true},    // quaternary ammonium
+      {"CC[N+]([O-])(C)CCC", 2, true},    // N-oxide
+      {"CC1CN1CC", 3, true},              // aziridine
+      {"N12CCCC(C1)CC2", 0, true},        // bridgehead of 1-azabicyclo[3.2.1]octane
+      {"C1CCN2CCCC2C1", 3, false},        // ring fusion of indolizidine
+      {"CC(N)CC", 1, true},               // a carbon centre is untouched
+  };
+  for (const Case& c : cases) {
+    auto mol = Read(c.smiles);
+    PlaceScattered(*mol);
+    EXPECT_TRUE(ZQSetAtomStereoFromCoordinates(*mol)) << c.smiles;
+    EXPECT_EQ(Atom(*mol, c.nitrogen)->HasStereoSpecified(ZQTagAtomStereo), c.stereo) << c.smiles;
+  }
+}
+
+TEST(StereoFromCoordinatesTest, RingCisTransCentresAndNullGeometry) {
+  // The 1 and 4 of 4-methylcyclohexanol are alike on both ring sides, yet
+  // their configurations (cis or trans) read from coordinates; a lone
+  // methylcyclohexane centre has none to read.
+  auto ring = Read("CC1CCC(O)CC1");
+  PlaceScattered(*ring);
+  ZQSetAtomStereoFromCoordinates(*ring);
+  EXPECT_TRUE(Atom(*ring, 1)->HasStereoSpecified(ZQTagAtomStereo));
+  EXPECT_TRUE(Atom(*ring, 4)->HasStereoSpecified(ZQTagAtomStereo));
+  auto lone = Read("CC1CCCCC1");
+  PlaceScattered(*lone);
+  ZQSetAtomStereoFromCoordinates(*lone);
+  EXPECT_FALSE(Atom(*lone, 1)->HasStereoSpecified(ZQTagAtomStereo));
+  // Atoms all at one point: no configuration is read, of atoms or bonds.
+  auto flat = Read("CC(O)C/C=C/C");
+  Place(*flat, std::vector<std::array<float, 3>>(7, {{0, 0, 0}}), 3);
+  EXPECT_FALSE(ZQSetAtomStereoFromCoordinates(*flat));
+  ZQSetBondStereoFromCoordinates(*flat, nullptr);
+  for (unsigned i = 0; i < 7; ++i) EXPECT_FALSE(Atom(*flat, i)->HasStereoSpecified(ZQTagAnyStereo)) << i;
+}

@@ -115,13 +115,18 @@ bool RefuseNullGeometry(const zqmolistream& in, const ZQMolBase& mol) {
 
 // A PDB record, then the perception steps its flavor asks for, in this
 // order: bonds from coordinates, rings, bond orders from geometry, implicit
-// hydrogens, formal charges.
+// hydrogens, formal charges. A record whose CONECT records list every bond
+// (none is left to the distances) and give orders (repeated partners) keeps
+// the orders it gives: its geometry does not second-guess them.
 bool ReadPDBRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
-  if (!ZQReadPDBMol(in, mol, static_cast<unsigned>(flavor) & 0x7f)) return false;
+  ZQPDBReadNotes notes;
+  if (!ZQReadPDBMol(in, mol, static_cast<unsigned>(flavor) & 0x7f, notes)) return false;
   if ((flavor & 0x800) && RefuseNullGeometry(in, mol)) return false;
+  const unsigned listed = mol.BondCount();
   if (flavor & 0x800) ZQBondsFromCoordinates(mol, true);
+  const bool ordersGiven = notes.bondOrdersGiven && mol.BondCount() == listed;
   if (flavor & 0x400) ZQPerceiveRingMembership(mol);
-  if (flavor & 0x200) ZQBondOrdersFromGeometry(mol);
+  if ((flavor & 0x200) && !ordersGiven) ZQBondOrdersFromGeometry(mol);
   if (flavor & 0x100) ZQFillImplicitHCountsFromCoordinates(mol);
   if (flavor & 0x80) ZQFormalChargesFromValenceAndHydrogens(mol);
   return true;

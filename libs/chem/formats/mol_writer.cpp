@@ -87,17 +87,23 @@ void WriteSLNRecord(zqmolostream& out, ZQMolBase& mol, int flavor) {
 
 // PDB output: a molecule without residue data gets residues by template
 // first (which leaves the atoms in PDB order); one with residue data is
-// sorted into PDB order. Flavors other than the default choose the steps
-// by their bits.
+// sorted into PDB order. A small molecule (no polymer) is written as
+// HETATM records with every bond in CONECT records, double and triple
+// bonds as repeated partners, and with the formal charges that those
+// orders go with, so that it reads back as written. Flavors other than the
+// default choose the steps by their bits.
 void WritePDBRoute(zqmolostream& out, ZQMolBase& mol, int flavor) {
   const unsigned f = static_cast<unsigned>(flavor);
   if ((f & 0x1fff) == 0x1344) {
+    unsigned flags = mol.GetDimension() >= 3 ? 0x1344u : 0x1347u;
     if (!ZQHasResidueData(mol)) {
-      ZQAssignResiduesByTemplate(mol, 255);
+      if (!ZQAssignResiduesUnlessLigand(mol))
+        flags = ZQPDBWriteAllBonds | ZQPDBWriteMultipleBonds | ZQPDBWriteBothEnds |
+                ZQPDBWriteElementCharge | ZQPDBWriteHetatmBonds;
     } else {
       ZQSortAtomsPDBOrder(mol);
     }
-    ZQWritePDBMol(out, mol, mol.GetDimension() >= 3 ? 0x1344u : 0x1347u);
+    ZQWritePDBMol(out, mol, flags);
     return;
   }
   if (f & 0x200) {

@@ -191,6 +191,8 @@ class PDBReader {
  public:
   PDBReader(ZQMolBase& mol, unsigned flags) : m_mol(mol), m_flags(flags) {}
 
+  bool OrdersGiven() const { return m_ordersGiven; }
+
   bool Read(zqmolistream& in) {
     m_mol.SetDimension(3);
     ZQPlatform::zqistream* stream = in.GetActiveStream();
@@ -345,6 +347,7 @@ class PDBReader {
       }
       if (previous && s == previousPartner) {
         if (previous->GetOrder() < 4) previous->SetOrder(previous->GetOrder() + 1);
+        m_ordersGiven = true;
         continue;
       }
       previous = nullptr;
@@ -424,6 +427,7 @@ class PDBReader {
   int m_fragment = 1;
   bool m_atomSeen = false;
   bool m_titleSet = false;
+  bool m_ordersGiven = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -731,6 +735,13 @@ void ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
 
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags) {
   return PDBReader(mol, flags).Read(in);
+}
+
+bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags, ZQPDBReadNotes& notes) {
+  PDBReader reader(mol, flags);
+  const bool ok = reader.Read(in);
+  notes.bondOrdersGiven = reader.OrdersGiven();
+  return ok;
 }
 
 }  // namespace ROVeza

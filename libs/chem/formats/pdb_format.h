@@ -38,6 +38,15 @@ enum : unsigned {
 // after at least one ATOM or HETATM line; a file without atom lines gives
 // false but may leave a title and header pairs.
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags);
+
+// What a read found out about the record's bonds.
+struct ZQPDBReadNotes {
+  // Some CONECT record repeated a partner: the file gives bond orders, as
+  // a partner listed n times for a bond of order n.
+  bool bondOrdersGiven = false;
+};
+// The same, noting what the CONECT records said.
+bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags, ZQPDBReadNotes& notes);
 // Writes the molecule as one PDB record; the atoms are written in the
 // molecule's order with the serial numbers of their residue records. A
 // molecule alone on its stream is one record closed by "END" (or "TER");

@@ -218,7 +218,10 @@ class Perceiver {
   Perceiver(ZQMolBase& mol, const ZQResidueProgram& sideChains, const ZQResidueProgram& bases)
       : m_mol(mol), m_sideChains(sideChains), m_bases(bases) {}
 
-  void Run(unsigned keepFlags);
+  // With ligandsUnlessPolymer, a molecule whose chains are no polymer is
+  // described by ligand residues alone. True when the chains found form a
+  // polymer.
+  bool Run(unsigned keepFlags, bool ligandsUnlessPolymer);
 
  private:
   // Graph.
@@ -261,6 +264,8 @@ class Perceiver {
   void Flood(std::uint32_t from, bool includeFrom, const char* name, std::int32_t residue,
              char chain, bool byResidue);
   void AttachedAtoms(std::uint32_t classMask);
+  bool IsPolymer() const;
+  void ForgetChains();
   void Ligands();
 
   // Output.
@@ -796,6 +801,36 @@ void Perceiver::AttachedAtoms(std::uint32_t classMask) {
   }
 }
 
+// Whether the chains found are a polymer: two residues of standard atoms
+// (backbone or side chain) are bonded, and standard atoms make up at least
+// half of the heavy atoms. An amino-acid- or nucleotide-like fragment of a
+// small molecule is none.
+bool Perceiver::IsPolymer() const {
+  std::size_t heavy = 0, standard = 0;
+  bool linked = false;
+  for (std::uint32_t a : m_order) {
+    if (IsH(a)) continue;
+    ++heavy;
+    const Work& w = m_work[a];
+    if (w.code == 0 || w.chain == 0) continue;
+    ++standard;
+    for (const Nbr* n = NbrBegin(a); n != NbrEnd(a) && !linked; ++n) {
+      const Work& v = m_work[n->atom];
+      linked = v.code != 0 && v.chain == w.chain && v.residue != w.residue;
+    }
+  }
+  return linked && 2 * standard >= heavy;
+}
+
+// Drops every residue the chain walks and programs gave.
+void Perceiver::ForgetChains() {
+  for (std::uint32_t a : m_order) {
+    const unsigned element = m_work[a].element;
+    m_work[a] = Work();
+    m_work[a].element = element;
+  }
+}
+
 void Perceiver::Ligands() {
   std::int32_t counter = 1;
   std::vector<ZQAtomBase*> copies(m_atoms.size(), nullptr);
@@ -986,7 +1021,7 @@ void Perceiver::NumberSerially() {
   }
 }
 
-void Perceiver::Run(unsigned keepFlags) {
+bool Perceiver::Run(unsigned keepFlags, bool ligandsUnlessPolymer) {
   BuildGraph();
   PeptideClasses();
   Refine(kPeptideRows);
@@ -998,12 +1033,15 @@ void Perceiver::Run(unsigned keepFlags) {
   NucleicChains();
   RunPrograms(m_bases, 0x44000, true);
   AttachedAtoms(0x44000);
+  const bool polymer = IsPolymer();
+  if (ligandsUnlessPolymer && !polymer) ForgetChains();
   Ligands();
   StoreRecords(keepFlags);
   ZQNameAllPDBHydrogens(m_mol);
   ZQSortAtomsPDBOrder(m_mol);
   NameUnnamedAtoms();
   NumberSerially();
+  return polymer;
 }
 
 }  // namespace
@@ -1012,11 +1050,16 @@ void ZQAssignResiduesWithPrograms(ZQMolBase& mol, unsigned keepFlags,
                                   const ZQResidueProgram& sideChains,
                                   const ZQResidueProgram& bases) {
   Perceiver perceiver(mol, sideChains, bases);
-  perceiver.Run(keepFlags & 0xff);
+  perceiver.Run(keepFlags & 0xff, false);
 }
 
 void ZQAssignResiduesByTemplate(ZQMolBase& mol, unsigned keepFlags) {
   ZQAssignResiduesWithPrograms(mol, keepFlags, ZQSideChainProgram(), ZQBaseProgram());
+}
+
+bool ZQAssignResiduesUnlessLigand(ZQMolBase& mol) {
+  Perceiver perceiver(mol, ZQSideChainProgram(), ZQBaseProgram());
+  return perceiver.Run(0, true);
 }
 
 std::string ZQResidueCounterName(unsigned i) {

@@ -56,6 +56,14 @@ void ZQAssignResiduesWithPrograms(ZQMolBase& mol, unsigned keepFlags,
                                   const ZQResidueProgram& sideChains,
                                   const ZQResidueProgram& bases);
 
+// Residues for a molecule written as a PDB record that has none of its own:
+// as ZQAssignResiduesByTemplate, except that a molecule that is no polymer
+// (no two standard residues bonded, or standard atoms less than half of the
+// heavy atoms) keeps none of its chain residues: its amino-acid- or
+// nucleotide-like fragments are parts of its ligand residues (HETATM), not
+// standard residues. True when the molecule is a polymer.
+bool ZQAssignResiduesUnlessLigand(ZQMolBase& mol);
+
 // The two counter characters of a generated atom name for counter value i
 // (from 1): "9 ", "10", "1A", "A1", "??".
 std::string ZQResidueCounterName(unsigned i);

@@ -29,6 +29,7 @@ constexpr double kFlatFive = 0.6544984687;  // 37.5 degrees of summed torsion
 constexpr double kFlatSix = 1.25663706;     // 72 degrees
 constexpr double kQuinoneCO = 1.65;         // (1.2845 A)^2
 constexpr double kAzoNN = 1.7;              // (1.304 A)^2
+constexpr double kNitrileCN = 1.8225;       // (1.35 A)^2, below any C-N single bond
 
 // Ring-atom types and their electron counts (type 9 is never given).
 constexpr int kNoType = -1;
@@ -501,7 +502,17 @@ class BondOrderPerception {
     if (m_class[a] != 1 || AtomInRing(a)) return false;
     const ZQGraphEdge* e = m_g.EdgesBegin(a);
     const unsigned b1 = e[0].bond, b2 = e[1].bond, n1 = e[0].nbr, n2 = e[1].nbr;
-    if (!Terminal(n1) || !Terminal(n2)) return false;
+    if (!Terminal(n1) || !Terminal(n2)) {
+      // A nitrile: a linear carbon between a terminal nitrogen and one
+      // other atom, the C-N bond shorter than a single bond. Coordinates
+      // that were never relaxed draw it up to 1.3 A long.
+      const bool cn1 = Terminal(n1) && Z(n1) == 7, cn2 = Terminal(n2) && Z(n2) == 7;
+      if (cn1 == cn2) return false;
+      const unsigned cn = cn1 ? b1 : b2;
+      if (!(BondSq(cn) < kNitrileCN)) return false;
+      SetOrder(cn, 3);
+      return true;
+    }
     const unsigned z1 = Z(n1), z2 = Z(n2);
     const bool cos2 = z2 == 6 || z2 == 8 || z2 == 16;
     if (z1 == 7 && cos2 && z2 != 7) {

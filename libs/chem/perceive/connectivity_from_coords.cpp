@@ -35,7 +35,15 @@ struct Record {
   int next;
   // The atom had bonds before the call: its file listed them.
   bool listed;
+  // The atom is an ATOM record of a standard amino-acid residue.
+  bool standard;
 };
+
+bool InStandardResidue(const ZQAtomBase& atom) {
+  if (!ZQAtomCarriesResidue(&atom)) return false;
+  const ZQResidue& r = ZQResidueOfAtom(atom);
+  return !r.hetAtom && ZQResidueOneLetterCode(ZQResidueNameCode(r)) != 0;
+}
 
 bool IsIonOrSolvent(const ZQResidue& r) {
   switch (ZQResidueNameCode(r)) {
@@ -72,8 +80,10 @@ class PairFinder {
     const float limit = a.radius + b.radius + kRadiusSlack;
     if (d2 > limit * limit) return;
     // Two atoms whose bonds the file lists (as PDB CONECT records do) are
-    // bonded as listed; a contact between them is no bond.
-    if (a.listed && b.listed) return;
+    // bonded as listed; a contact between them is no bond. Bonds between
+    // atoms of standard residues are not listed in such files, whatever
+    // else the atoms bond to: those go by distance.
+    if (a.listed && b.listed && !(a.standard && b.standard)) return;
     if (a.atom->HasNeighbour(b.atom)) return;
     const ZQResidue& ra = ZQResidueOfAtom(*a.atom);
     const ZQResidue& rb = ZQResidueOfAtom(*b.atom);
@@ -268,7 +278,9 @@ void ZQBondsFromCoordinates(ZQMolBase& mol, bool alternateLocationCheck) {
     if (!(radius > 0.0) || m >= mol.AtomCount()) return;
     float p[3] = {0, 0, 0};
     mol.GetCoords(a, p);
-    records[m++] = {a, p[0], p[1], p[2], static_cast<float>(radius), 0, -1, a->GetDegree() > 0};
+    const bool listed = a->GetDegree() > 0;
+    records[m++] = {a,  p[0], p[1], p[2], static_cast<float>(radius), 0, -1, listed,
+                    listed && InStandardResidue(*a)};
   });
   PairFinder finder(mol, alternateLocationCheck);
   if (m >= 101)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <unistd.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chem/formats/format_table.h"
@@ -734,6 +735,85 @@ TEST(PDBDispatch, ProteinBackboneStaysSingleBonded) {
   const std::vector<unsigned> other = read("XXX");
   EXPECT_EQ(ala, (std::vector<unsigned>{1, 1, 1}));
   EXPECT_EQ(std::count(other.begin(), other.end(), 2u), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The bonds of a molecule as sorted (element, element, order) triples: what
+// a file must give back whatever order it writes the atoms in.
+std::vector<std::tuple<unsigned, unsigned, unsigned>> BondTriples(const ZQMolBase& mol) {
+  std::vector<std::tuple<unsigned, unsigned, unsigned>> triples;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    unsigned p = b->GetBeginAtom()->GetAtomicNumber(), q = b->GetEndAtom()->GetAtomicNumber();
+    if (p > q) std::swap(p, q);
+    triples.emplace_back(p, q, b->GetOrder());
+  }
+  std::sort(triples.begin(), triples.end());
+  return triples;
+}
+
+// Small molecules from a 3D SD file (heavy atoms, crystal-ligand style)
+// written to PDB and read back keep every bond and every bond order: they
+// are written as HETATM records with every bond in CONECT records, double
+// bonds as repeated partners, and the reader keeps the orders such a file
+// gives. A glycine-like ring fragment (a benzodiazepine's N-CH2-C(=O)) is
+// no standard residue there.
+TEST(PDBWriter, SmallMoleculesReadBackAsWritten) {
+  const std::vector<ZQDefaultMol> mols =
+      vk_test_support::ReadFormat(vk_test_support::ReadTestData("sdf/rdkit-data/bzr.sdf"), ZQFormatSDF);
+  ASSERT_EQ(mols.size(), 163u);
+  unsigned same = 0;
+  for (const ZQDefaultMol& mol : mols) {
+    const std::string text = vk_test_support::WriteFormat(mol, ZQFormatPDB);
+    EXPECT_EQ(text.find("\nATOM  "), std::string::npos) << mol.GetTitle();
+    const std::vector<ZQDefaultMol> back = vk_test_support::ReadFormat(text, ZQFormatPDB);
+    ASSERT_EQ(back.size(), 1u) << mol.GetTitle();
+    EXPECT_EQ(back[0].AtomCount(), mol.AtomCount()) << mol.GetTitle();
+    same += BondTriples(back[0]) == BondTriples(mol);
+  }
+  EXPECT_EQ(same, 163u);
+  // The carboxylic acid whose N-CH2-C(=O)OH matches glycine.
+  const ZQDefaultMol& acid = mols[6];
+  const std::string text = vk_test_support::WriteFormat(acid, ZQFormatPDB);
+  EXPECT_EQ(text.find("GLY"), std::string::npos);
+  size_t conect = 0;
+  for (size_t at = text.find("CONECT"); at != std::string::npos; at = text.find("CONECT", at + 1)) ++conect;
+  EXPECT_GE(conect, acid.AtomCount());
+}
+
+// A PDB file that names a small molecule's fragment as a standard residue
+// (ATOM records without CONECT records for the residue's inner bonds) still
+// reads with those bonds: CONECT records of atoms of standard residues do
+// not stand for all their bonds, so such atoms bond by distance.
+TEST(PDBDispatch, StandardResidueAtomsWithConectRecordsBondByDistance) {
+  const std::vector<ZQDefaultMol> sd =
+      vk_test_support::ReadFormat(vk_test_support::ReadTestData("sdf/rdkit-data/bzr.sdf"), ZQFormatSDF);
+  ASSERT_GE(sd.size(), 7u);
+  const std::vector<ZQDefaultMol> pdb =
+      vk_test_support::ReadFormat(vk_test_support::ReadTestData("pdb-own/glycine-fragment-atoms.pdb"), ZQFormatPDB);
+  ASSERT_EQ(pdb.size(), 1u);
+  EXPECT_EQ(pdb[0].AtomCount(), sd[6].AtomCount());
+  EXPECT_EQ(pdb[0].BondCount(), sd[6].BondCount());
+  unsigned ringAtoms = 0;
+  for (const ZQAtomBase* a : Atoms(pdb[0])) ringAtoms += a->IsInRing();
+  EXPECT_EQ(ringAtoms, 17u);  // benzene, diazepine and phenyl rings
+}
+
+// A file whose CONECT records list every bond with its order (repeated
+// partners) is read with those orders: the geometry of unrelaxed embedded
+// coordinates (a cyclohexane drawn with near-trigonal angles) adds no
+// double bond on top of them.
+TEST(PDBDispatch, OrdersGivenForEveryBondAreKept) {
+  const std::vector<ZQDefaultMol> mols =
+      vk_test_support::ReadFormat(vk_test_support::ReadTestData("pdb-own/spiro-nitrile-orders.pdb"), ZQFormatPDB);
+  ASSERT_EQ(mols.size(), 1u);
+  unsigned orders[4] = {0, 0, 0, 0};
+  for (BondIter b(mols[0].IterBonds()); !b.AtEnd(); ++b) ++orders[std::min(b->GetOrder(), 3u)];
+  EXPECT_EQ(orders[2], 4u);  // three in the benzene ring, the ketone
+  EXPECT_EQ(orders[3], 1u);  // the nitrile
+  EXPECT_EQ(orders[1], mols[0].BondCount() - 5);
 }
 
 }  // namespace

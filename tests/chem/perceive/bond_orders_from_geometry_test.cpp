@@ -57,6 +57,14 @@ TEST(BondOrdersFromGeometryTest, LinearAndTerminalGroups) {
   // Acetonitrile without hydrogens: the linear-carbon rule.
   auto mecn = Perceive({{6, 0, 0, 0}, {6, 1.46f, 0, 0}, {7, 2.62f, 0, 0}}, {{0, 1}, {1, 2}});
   EXPECT_EQ(Orders(*mecn), (Orders_{1, 3}));
+  // A nitrile on a chain drawn with a long C-N bond (1.28 A, as unrelaxed
+  // embedded coordinates give it) is still a nitrile; at 1.45 A the linear
+  // carbon's bond to a terminal nitrogen is a single bond.
+  for (const float cn : {1.28f, 1.45f}) {
+    auto etcn = Perceive({{6, -0.51f, 1.44f, 0}, {6, 0, 0, 0}, {6, 1.46f, 0, 0}, {7, 1.46f + cn, 0, 0}},
+                         {{0, 1}, {1, 2}, {2, 3}});
+    EXPECT_EQ(Orders(*etcn), (Orders_{1, 1, cn < 1.3f ? 3u : 1u})) << cn;
+  }
   // A linear carbon between two terminal nitrogens: triple on the shorter side.
   auto ncn = Perceive({{7, -1.30f, 0, 0}, {6, 0, 0, 0}, {7, 1.17f, 0, 0}}, {{0, 1}, {1, 2}});
   EXPECT_EQ(Orders(*ncn), (Orders_{1, 3}));

@@ -477,9 +477,10 @@ struct LazyStereo {
   }
   const StereoLocants& Locants(NamingContext& context) {
     if (!found) {
-      for (const auto& [atom, locant] : atoms) {
-        locants.AddAtom(context, atom, locant);
-        ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      for (const auto& entry : atoms) {
+        const LocantCode locant = entry.second;
+        locants.AddAtom(context, entry.first, locant);
+        ROVeza::ZQForEachBondOfAtom(entry.first, [&](ZQBondBase* bond) {
           if (!bond->IsInRing()) locants.AddBond(context, bond, locant);
         });
       }

@@ -1401,11 +1401,14 @@ TEST_F(Program, NamesPDBLigandFiles) {
     EXPECT_EQ(Names(Write("one.pdb", texts[i])), std::vector<std::string>{names[i]}) << files[i];
     EXPECT_EQ(Names(WriteGzip("one.pdb.gz", texts[i])), std::vector<std::string>{names[i]}) << files[i];
   }
-  // Molecules without residue records are written as PDB after residue
-  // perception: ethanol is the "EOH" ligand.
+  // A molecule read from SMILES has no coordinates and is not written to
+  // PDB: a run that so writes nothing fails.
   const ToolResult out = RunOn({"-out", "y.pdb"}, Write("in.smi", "CCO ethanol\n"));
-  EXPECT_EQ(out.exitCode, 0) << out.err;
-  EXPECT_NE(ReadFile(Path("y.pdb")).find("EOH"), std::string::npos);
+  EXPECT_EQ(out.exitCode, 1) << out.err;
+  EXPECT_EQ(out.err,
+            "Warning: Molecule \"ethanol\" has no coordinates and is not written in PDB format.\n"
+            "Fatal: No molecule was written to y.pdb: every one was refused\n");
+  EXPECT_EQ(ReadFile(Path("y.pdb")), "");
 }
 
 }  // namespace
@@ -1419,7 +1422,19 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
       Write("in.smi",
             "OCC(O)CO glycerol\nN[C@@H](Cc1ccccc1)C(=O)N[C@@H](CO)C(=O)NCC(=O)O tripeptide\n"
             "[Na+].[Cl-] salt\n");
+  // Molecules read from SMILES have no coordinates: PDB output refuses each
+  // of them by name, and a run that so wrote nothing fails.
   ToolResult r = RunOn({"-out", Path("y.pdb")}, input);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  std::string refused;
+  for (const std::string& name : Names(input))
+    refused += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in PDB format.\n";
+  EXPECT_EQ(r.err, refused + "Fatal: No molecule was written to " + Path("y.pdb") + ": every one was refused\n");
+  EXPECT_EQ(ReadFile(Path("y.pdb")), "");
+  // The same molecules with 3D coordinates (and ethanol), without residue
+  // records, are written after residue perception.
+  const std::string placed = vk_test_support::TestDataPath("sdf/embedded/residue-molecules.sdf");
+  r = RunOn({"-out", Path("y.pdb")}, placed);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   // Several molecules: a MODEL block each, one END for the file.
   std::vector<std::string> records;
@@ -1436,16 +1451,33 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
       records.back() += line + "\n";
     }
   }
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ENDMDL"), 3);
-  ASSERT_EQ(records.size(), 3u) << ReadFile(Path("y.pdb"));
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(records[i].rfind("COMPND    ", 0), 0u) << records[i];
-  // Molecules read from SMILES have no coordinates: every atom is at the
-  // origin, where no bond can be read, so each record is refused on reading.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ENDMDL"), 4);
+  ASSERT_EQ(records.size(), 4u) << ReadFile(Path("y.pdb"));
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(records[i].rfind("COMPND    ", 0), 0u) << records[i];
+  // Every record reads back (the peptide as its zwitterion, as the charge
+  // model of heavy-atom files has it).
   const ToolResult back = RunOn({}, Path("y.pdb"));
-  EXPECT_EQ(back.out, "");
-  EXPECT_NE(back.err.find("has all its atoms at one point; its bonds cannot be read."), std::string::npos) << back.err;
+  EXPECT_EQ(back.exitCode, 0) << back.err;
+  const std::vector<std::string> backNames = Lines(back.out);
+  ASSERT_EQ(backNames.size(), 4u) << back.out << back.err;
+  EXPECT_EQ(backNames[0], "glycerol");
+  EXPECT_EQ(backNames[2], "sodium chloride");
+  EXPECT_EQ(backNames[3], "ethanol");
   EXPECT_NE(records[0].find("GOL"), std::string::npos) << records[0];
   EXPECT_NE(records[2].find(" CL "), std::string::npos) << records[2];
+  // Ethanol is the "EOH" ligand.
+  EXPECT_NE(records[3].find("EOH"), std::string::npos) << records[3];
+  // A PDB record whose atoms all sit at one point (as another program may
+  // write a molecule without coordinates) has no bonds to read: refused.
+  std::string atOnePoint = "COMPND    ethanol\n";
+  for (const char* atom : {"    1  C1 ", "    2  C2 ", "    3  O  "})
+    atOnePoint += std::string("HETATM") + atom + " EOH     1       0.000   0.000   0.000  1.00  0.00\n";
+  const ToolResult nullBack = RunOn({}, Write("null.pdb", atOnePoint + "END\n"));
+  EXPECT_EQ(nullBack.out, "");
+  EXPECT_NE(nullBack.err.find("Warning: Molecule \"ethanol\" in PDB format has all its atoms at one point; its bonds "
+                              "cannot be read."),
+            std::string::npos)
+      << nullBack.err;
   // Residues and side-chain atoms of the peptide take their PDB names.
   for (const char* atom : {" CZ  PHE A   1", " OG  SER A   2", " CA  GLY A   3"})
     EXPECT_NE(records[1].find(atom), std::string::npos) << atom << "\n" << records[1];

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
+#include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/pdb_data.h"
 #include "chem/formats/pdb_elements.h"
+#include "chem/formats/xyz_format.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
@@ -709,7 +711,8 @@ void HeldPDB::AddModel(std::string& text, const std::string& body, const std::st
 
 }  // namespace
 
-void ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
+bool ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
+  if (!ZQCanWriteCoordinatesOnly(mol, ZQFormatPDB)) return false;
   auto* held = dynamic_cast<HeldPDB*>(out.GetHeld());
   if (!held) {
     out.WriteHeld();
@@ -720,7 +723,7 @@ void ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
     first->closing = writer.Closing();
     first->models = 1;
     out.Hold(std::move(first));
-    return;
+    return true;
   }
   // A second molecule: the output becomes one of model blocks, numbered
   // from 1, closed by a single closing line.
@@ -731,6 +734,7 @@ void ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
     *stream << text;
     out.Flush();
   }
+  return true;
 }
 
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags) {

@@ -53,7 +53,9 @@ bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags, ZQPDBReadNot
 // when a second follows, every molecule goes into a "MODEL n" ... "ENDMDL"
 // block (n from 1, the molecules' own model lines left out) and a single
 // closing line ends the output. The first record is therefore held on the
-// stream until the next molecule or the end of the output.
-void ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags);
+// stream until the next molecule or the end of the output. A molecule
+// without coordinates (all its atoms at one point) is reported and not
+// written, as for XYZ (ZQCanWriteCoordinatesOnly): false.
+bool ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags);
 
 }  // namespace ROVeza

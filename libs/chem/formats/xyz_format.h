@@ -22,9 +22,9 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol);
 bool ZQWriteXYZMol(zqmolostream& out, const ZQMolBase& mol, bool charges, bool symbols);
 
 // Whether the molecule can be written to a format that carries nothing but
-// coordinates (XYZ, MOPAC). A molecule of two or more atoms that all sit at
-// the origin, as every molecule read from a format without coordinates
-// does, cannot: nothing could recover its structure from such a record. It
+// coordinates (XYZ, MOPAC) or whose readers take bonds from them (PDB). A
+// molecule of two or more atoms that all sit at the origin, as every
+// molecule read from a format without coordinates does, cannot: nothing could recover its structure from such a record. It
 // is reported by title ("Molecule \"%s\" has no coordinates and is not
 // written in %s format.") and false is returned.
 bool ZQCanWriteCoordinatesOnly(const ZQMolBase& mol, unsigned format);

@@ -27,6 +27,7 @@
 #include "chem/notation/smiles_reader.h"
 #include "system/interface/message_capture.h"
 #include "system/iterator.h"
+#include "format_files_support.h"
 #include "support/test_data.h"
 
 using namespace ROVeza;
@@ -329,6 +330,7 @@ TEST(Mopac, InternalCoordinatesRebuildTheMolecule) {
 TEST(PDBRoute, MoleculeWithoutResiduesGetsThemByTemplate) {
   ZQDefaultMol mol;
   ASSERT_TRUE(ZQReadSmilesString(mol, "OCC(O)CO glycerol"));
+  vk_test_support::PlaceAtomsApart(mol);
   const std::string text = Write(mol, ZQFormatPDB);
   EXPECT_NE(text.find("GOL"), std::string::npos) << text;
   EXPECT_NE(text.find("CONECT"), std::string::npos) << text;

@@ -51,6 +51,14 @@ ZQDefaultMol MolFromSmiles(const char* smiles) {
   return mol;
 }
 
+void PlaceAtomsApart(ZQMolBase& mol) {
+  int i = 0;
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a, ++i) {
+    const double xyz[3] = {1.5 * i, i % 2 ? 1.0 : 0.0, (i / 2) % 2 ? 0.5 : 0.0};
+    mol.SetCoords(a.Target(), xyz);
+  }
+}
+
 std::vector<ZQAtomBase*> AtomsOf(const ZQMolBase& mol) {
   std::vector<ZQAtomBase*> atoms;
   for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a) atoms.push_back(a.Target());

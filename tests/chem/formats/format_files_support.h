@@ -19,6 +19,10 @@ std::string WriteFormat(const ROVeza::ZQMolBase& mol, unsigned format);
 std::string WriteFormat(const std::vector<ROVeza::ZQDefaultMol>& mols, unsigned format);
 // The molecule of a SMILES text (a test failure when it does not read).
 ROVeza::ZQDefaultMol MolFromSmiles(const char* smiles);
+// Gives every atom a point of its own (a zigzag along x, 1.5 apart; the
+// dimension is left as it is): a molecule from SMILES that formats refusing
+// one without coordinates (PDB, XYZ) write.
+void PlaceAtomsApart(ROVeza::ZQMolBase& mol);
 std::vector<ROVeza::ZQAtomBase*> AtomsOf(const ROVeza::ZQMolBase& mol);
 std::vector<ROVeza::ZQBondBase*> BondsOf(const ROVeza::ZQMolBase& mol);
 // Canonical SMILES without stereo, hydrogen atoms folded into counts (edits mol).

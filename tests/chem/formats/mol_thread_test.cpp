@@ -32,6 +32,7 @@
 
 using namespace ROVeza;
 using vk_test_support::MolFromSmiles;
+using vk_test_support::PlaceAtomsApart;
 using vk_test_support::ReadTestData;
 using vk_test_support::TestDataPath;
 
@@ -285,6 +286,7 @@ TEST(MolThreadStreams, WritesInQueueOrderAndGzipStringsAreWhole) {
   ASSERT_TRUE(pdb.SetFormat(ZQFormatPDB));
   ZQDefaultMol big;
   for (int i = 0; i < 100000; ++i) big.NewAtom(6);
+  PlaceAtomsApart(big);
   EXPECT_EQ(ZQThreadWriteMol(pdb, big), 12u);
   std::string pdbText;
   EXPECT_EQ(pdb.GetString(pdbText), "");
@@ -363,6 +365,7 @@ TEST(MolThreadStreams, EveryReaderGivesWhatThePlainReaderGives) {
   for (const char* smiles : {"CCO ethanol", "c1ccccc1C(=O)[O-].[Na+] benzoate", "N[C@@H](C)C(=O)O alanine",
                              "C/C=C/Cl chloropropene", "[NH4+] ammonium"}) {
     mols.push_back(MolFromSmiles(smiles));
+    PlaceAtomsApart(mols.back());
     ZQSetSDData(mols.back(), "id", std::to_string(mols.size()));
   }
   for (const char* ext : {".smi", ".ism", ".can", ".pdb", ".mol2", ".mol2h", ".xyz", ".zqb", ".mmod"}) {
@@ -500,6 +503,7 @@ TEST(MolThreadStreams, ThreadedPDBOutputIsThePlainWritersOutput) {
   // A change of format ends the held output where the plain stream ends it.
   MessageCapture capture;
   ZQDefaultMol a = MolFromSmiles("CCO a"), b = MolFromSmiles("CN b"), c = MolFromSmiles("O c");
+  PlaceAtomsApart(a);
   zqmolostream plain;
   plain.openstring();
   zqmolothread threaded;

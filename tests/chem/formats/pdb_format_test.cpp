@@ -424,7 +424,8 @@ ZQAtomBase* RecordAtom(ZQMolBase& mol, unsigned z, int serial, const char* name,
   r.chain = fragment == 1 ? 'A' : 'B';
   r.hetAtom = het;
   ZQStoreAtomResidue(*a, r);
-  const double xyz[3] = {1.5, -2.25, 3};
+  // Each atom a step further along x: the molecule has coordinates.
+  const double xyz[3] = {1.5 * mol.AtomCount(), -2.25, 3};
   mol.SetCoords(a, xyz);
   return a;
 }
@@ -440,7 +441,9 @@ TEST(PDBWriter, ReadAndWrittenWithTheDefaultFlags) {
   c.serial = 11;
   c.name = " CA ";
   c.element = " C";
+  c.x = 1.5;
   AtomFields lig;
+  lig.x = 3;
   lig.serial = 20;
   lig.name = " C1 ";
   lig.het = true;
@@ -451,8 +454,8 @@ TEST(PDBWriter, ReadAndWrittenWithTheDefaultFlags) {
   const std::vector<std::string> lines = Lines(Written(mols[0], 0x144));
   const std::vector<std::string> expected = {
       "ATOM     10  N  AALA A   1B      0.000   0.000   0.000  1.00 20.00           N",
-      "ATOM     11  CA AALA A   1       0.000   0.000   0.000  1.00 20.00           C",
-      "HETATM   20  C1  LIG A   5       0.000   0.000   0.000  1.00 20.00           C",
+      "ATOM     11  CA AALA A   1       1.500   0.000   0.000  1.00 20.00           C",
+      "HETATM   20  C1  LIG A   5       3.000   0.000   0.000  1.00 20.00           C",
       "TER      21      LIG A   5 ",
       "CONECT   11   20",
       "CONECT   20   11",
@@ -782,6 +785,18 @@ TEST(PDBWriter, SmallMoleculesReadBackAsWritten) {
   for (size_t at = text.find("CONECT"); at != std::string::npos; at = text.find("CONECT", at + 1)) ++conect;
   EXPECT_GE(conect, acid.AtomCount());
 }
+
+// A molecule without coordinates (from SMILES) is not written to PDB: its
+// atoms at one point would read back as loose atoms or as bonds guessed
+// from nothing. The refusal names the molecule.
+TEST(PDBWriter, MoleculeWithoutCoordinatesIsRefused) {
+  ZQDefaultMol mol = vk_test_support::MolFromSmiles("CC(O)CC");
+  mol.SetTitle("butanol");
+  MessageCapture capture;
+  EXPECT_EQ(vk_test_support::WriteFormat(mol, ZQFormatPDB), "");
+  EXPECT_EQ(capture.Take(), "Warning: Molecule \"butanol\" has no coordinates and is not written in PDB format.\n");
+}
+
 
 // A PDB file that names a small molecule's fragment as a standard residue
 // (ATOM records without CONECT records for the residue's inner bonds) still

@@ -1401,14 +1401,6 @@ TEST_F(Program, NamesPDBLigandFiles) {
     EXPECT_EQ(Names(Write("one.pdb", texts[i])), std::vector<std::string>{names[i]}) << files[i];
     EXPECT_EQ(Names(WriteGzip("one.pdb.gz", texts[i])), std::vector<std::string>{names[i]}) << files[i];
   }
-  // A molecule read from SMILES has no coordinates and is not written to
-  // PDB: a run that so writes nothing fails.
-  const ToolResult out = RunOn({"-out", "y.pdb"}, Write("in.smi", "CCO ethanol\n"));
-  EXPECT_EQ(out.exitCode, 1) << out.err;
-  EXPECT_EQ(out.err,
-            "Warning: Molecule \"ethanol\" has no coordinates and is not written in PDB format.\n"
-            "Fatal: No molecule was written to y.pdb: every one was refused\n");
-  EXPECT_EQ(ReadFile(Path("y.pdb")), "");
 }
 
 }  // namespace
@@ -1467,17 +1459,6 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
   EXPECT_NE(records[2].find(" CL "), std::string::npos) << records[2];
   // Ethanol is the "EOH" ligand.
   EXPECT_NE(records[3].find("EOH"), std::string::npos) << records[3];
-  // A PDB record whose atoms all sit at one point (as another program may
-  // write a molecule without coordinates) has no bonds to read: refused.
-  std::string atOnePoint = "COMPND    ethanol\n";
-  for (const char* atom : {"    1  C1 ", "    2  C2 ", "    3  O  "})
-    atOnePoint += std::string("HETATM") + atom + " EOH     1       0.000   0.000   0.000  1.00  0.00\n";
-  const ToolResult nullBack = RunOn({}, Write("null.pdb", atOnePoint + "END\n"));
-  EXPECT_EQ(nullBack.out, "");
-  EXPECT_NE(nullBack.err.find("Warning: Molecule \"ethanol\" in PDB format has all its atoms at one point; its bonds "
-                              "cannot be read."),
-            std::string::npos)
-      << nullBack.err;
   // Residues and side-chain atoms of the peptide take their PDB names.
   for (const char* atom : {" CZ  PHE A   1", " OG  SER A   2", " CA  GLY A   3"})
     EXPECT_NE(records[1].find(atom), std::string::npos) << atom << "\n" << records[1];

@@ -653,7 +653,7 @@ TEST_F(Program, NoStereoOrBondsFromAtomsAtOnePoint) {
   const std::vector<std::string> names = Names(Path("ez.smi"));
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(sd.err, "Warning: Molecule \"" + names[0] +
-                        "\" has no coordinates: its double bond configurations (E/Z) are lost in MDL SDF format.\n");
+                        "\" has no coordinates: its configurations (E/Z) are lost in MDL SDF format.\n");
 }
 
 // Ring cis/trans centres (r/s) take their configuration from coordinates,

@@ -15,10 +15,10 @@
 
 namespace ROVeza {
 
-bool ZQWarnStereoLostWithoutCoordinates(const ZQMolBase& mol, unsigned format) {
+bool ZQWarnStereoLostWithoutCoordinates(const ZQMolBase& mol, unsigned format, bool atomsKept) {
   if (ZQGeometryDimension(mol) != 0) return false;
   bool atoms = false, bonds = false;
-  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd() && !atoms; ++a)
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !atomsKept && !a.AtEnd() && !atoms; ++a)
     atoms = a->HasStereoSpecified(ZQTagAtomStereo);
   for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd() && !bonds; ++b)
     bonds = b->GetOrder() == 2 && b->HasStereoSpecified(ZQTagBondStereo) &&

@@ -1,8 +1,8 @@
 #pragma once
 // Formats that keep configurations only in their coordinates (MOL2,
-// MacroModel, CDX) cannot carry the stereo of a molecule that has none: it
-// is written with every atom at one point, and the configurations are lost.
-// The writers say so.
+// MacroModel, CDX, and a molfile's double bonds) cannot carry the stereo of
+// a molecule that has none: it is written with every atom at one point, and
+// the configurations are lost. The writers say so.
 
 namespace ROVeza {
 
@@ -10,8 +10,9 @@ class ZQMolBase;
 
 // A warning naming the molecule and the kinds of configuration (R/S, E/Z)
 // lost when the molecule, without coordinates, is written in the format;
-// nothing for a molecule with coordinates or without stereo. True when
-// something is lost.
-bool ZQWarnStereoLostWithoutCoordinates(const ZQMolBase& mol, unsigned format);
+// nothing for a molecule with coordinates or without stereo. A format that
+// keeps atom configurations otherwise (a molfile's parities) passes
+// atomsKept. True when something is lost.
+bool ZQWarnStereoLostWithoutCoordinates(const ZQMolBase& mol, unsigned format, bool atomsKept = false);
 
 }  // namespace ROVeza

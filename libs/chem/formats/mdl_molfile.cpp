@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
+#include "chem/formats/coordinate_stereo.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_stereo.h"
 #include "chem/formats/mdl_tags.h"
@@ -1071,26 +1072,9 @@ void ZQWriteMDLMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
 
 bool ZQReadMDLRecord(zqmolistream& in, ZQMolBase& mol) { return ZQReadMDLMol(in, mol, nullptr); }
 
-namespace {
-
-// A molfile keeps a double bond's configuration only in its coordinates:
-// without them it is lost, and said so.
-void WarnLostBondStereo(const ZQMolBase& mol, bool sd) {
-  if (!ZQHasNullGeometry(mol)) return;
-  for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b) {
-    if (b->GetOrder() != 2 || !b->HasStereoSpecified(ZQTagBondStereo)) continue;
-    if (b->IsInRing() && ZQMinRingThroughBond(b.Target()) < 8) continue;
-    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has no coordinates: its double bond configurations (E/Z) are lost in %s format.",
-                                 ZQSystem::ZQMessageText(mol.GetTitle()).c_str(),
-                                 ZQFormatName(sd ? ZQFormatSDF : ZQFormatMDLMol).c_str());
-    return;
-  }
-}
-
-}  // namespace
-
 void ZQWriteMDLRecord(zqmolostream& out, ZQMolBase& mol, int flavor, bool sd) {
-  WarnLostBondStereo(mol, sd);
+  // A molfile keeps a double bond's configuration only in its coordinates.
+  ZQWarnStereoLostWithoutCoordinates(mol, sd ? ZQFormatSDF : ZQFormatMDLMol, true);
   ZQClearAromaticMarks(mol);
   if (flavor & 0x10) {
     if (!ZQHasMDLParity(mol)) {

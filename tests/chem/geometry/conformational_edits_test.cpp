@@ -339,8 +339,16 @@ TEST_P(LigandEditsTest, EditsKeepGeometry) {
     const std::vector<unsigned> stereo = AtomStereo(mol);
     std::size_t k = 0;
     std::vector<ZQAtomBase*> centres;
+    // An amine nitrogen, protonated or not, inverts: coordinates give it no
+    // configuration (a parity from the file stays as it was), so it is left
+    // out here.
+    const auto amine = [](const ZQAtomBase* a) {
+      if (a->GetAtomicNumber() != 7) return false;
+      return (a->GetFormalCharge() == 0 && a->GetConnectivity() == 3) ||
+             (a->GetFormalCharge() == 1 && a->GetHCount() >= 1 && a->GetConnectivity() == 4);
+    };
     for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a)
-      if (!a->IsElementH() && stereo[k++] != 0 && a->IsChiral()) centres.push_back(a.Target());
+      if (!a->IsElementH() && stereo[k++] != 0 && a->IsChiral() && !amine(a.Target())) centres.push_back(a.Target());
     for (ZQAtomBase* centre : centres) {
       std::vector<ZQAtomBase*> nbrs;
       for (ZQSystem::ZQIterHolder<ZQAtomBase> n(centre->IterNbrs()); !n.AtEnd(); ++n)

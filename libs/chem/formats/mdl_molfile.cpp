@@ -227,6 +227,24 @@ void NameAtom(ZQAtomBase* atom, const char* symbol, TableState& state) {
     state.unknownSymbol = symbol;
 }
 
+// The record-end mode's view of an atom line: its symbol is kept, as
+// ReadAtom keeps it, when it is neither an element nor one of the format's
+// own, so that the record ends with the reader's result.
+void NoteUnknownSymbol(const Line& line, bool query, TableState& state) {
+  if (!state.unknownSymbol.empty()) return;
+  const char c1 = line.At(32), c2 = line.At(33), c3 = line.At(34);
+  char symbol[4] = {c1, c2, c3, '\0'};
+  if (c3 == ' ') {
+    if ((c1 == 'D' || c1 == 'T') && c2 == ' ') return;
+    if (query && (c1 == 'L' || c1 == 'A' || c1 == 'Q') && c2 == ' ') return;
+    symbol[2] = '\0';
+    if (symbol[1] == ' ') symbol[1] = '\0';
+    if (symbol[0] == ' ' && symbol[1] == '\0') symbol[0] = '\0';
+    if (symbol[0] != '\0' && ZQAtomicNumberFromSymbol(symbol) != 0) return;
+  }
+  if (symbol[0] != '\0' && !IsMolfileNonElementSymbol(symbol)) state.unknownSymbol = symbol;
+}
+
 bool ReadAtom(const Line& line, ZQMolBase& mol, ReadRecord& record, TableState& state, unsigned reactionPart,
               bool query) {
   ZQAtomBase* atom = mol.NewAtom(0u);
@@ -655,8 +673,11 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
   for (int i = 0; i < atomCount; ++i) {
     if (!line.Read(in, kShortLine)) return false;
     if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
-    if (!mol) continue;
     line.ExpandTabs();
+    if (!mol) {
+      NoteUnknownSymbol(line, query, state);
+      continue;
+    }
     state.records.emplace_back();
     if (!ReadAtom(line, *mol, state.records.back(), state, reactionPart, query)) return false;
   }
@@ -671,10 +692,11 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
     if (!line.Read(in, kShortLine)) return false;
   ReadProperties(in, state, mol, titleTag, query, line);
   if (state.misplacedTableLine) return false;
-  if (mol && !state.unknownSymbol.empty()) {
-    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has an atom of unknown element \"%s\" and is not read.",
-                                           ZQSystem::ZQMessageText(mol->GetTitle()).c_str(),
-                                           ZQSystem::ZQMessageText(state.unknownSymbol.c_str()).c_str());
+  if (!state.unknownSymbol.empty()) {
+    if (mol)
+      ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has an atom of unknown element \"%s\" and is not read.",
+                                             ZQSystem::ZQMessageText(mol->GetTitle()).c_str(),
+                                             ZQSystem::ZQMessageText(state.unknownSymbol.c_str()).c_str());
     return false;
   }
   if (v3000) {

@@ -489,6 +489,20 @@ TEST(MDLRecordEnd, AgreesWithTheFullReaderOnTheSDFiles) {
   EXPECT_EQ(records, 809u);
 }
 
+// A record refused for an atom symbol the format does not define ends in the
+// record-end mode with the same result as in the reader; a known one reads.
+TEST(MDLRecordEnd, AgreesOnUnknownAtomSymbols) {
+  const struct {
+    const char* symbol;
+    size_t read;  // of the two records
+  } cases[] = {{"Xx", 1}, {"Abc", 1}, {"?", 1}, {"R#", 2}, {"Pol", 2}, {"Q", 2}, {"Cl", 2}};
+  for (const auto& c : cases) {
+    const std::string text = Molfile({AtomLine(c.symbol), AtomLine("C")}, {"  1  2  1  0"}) + "$$$$\n" +
+                             Molfile({AtomLine("C")}, {}) + "$$$$\n";
+    EXPECT_EQ(ExpectRecordEndsAgree(text, c.symbol), c.read) << c.symbol;
+  }
+}
+
 // Damaged and unusual records, alone, before a good record and with CR LF
 // line ends: the record-end mode ends each where the full reader does.
 TEST(MDLRecordEnd, AgreesWithTheFullReaderOnDamagedRecords) {

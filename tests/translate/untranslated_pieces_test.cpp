@@ -82,6 +82,8 @@ TEST(UntranslatedPieces, StereodescriptorLists) {
       {"(1H)", 0},           {"(2H)-one", 0},    {"(methyl)", 0},   {"(R", 0},
       {"(R,)", 0},           {"()", 0},          {"(,R)", 0},       {"(1R", 0},
       {"(1aaR)", 0},         {"(e)", 0},         {"R)", 0},         {"(1234567890123R)", 0},
+      // A "$" code takes a letter: a list never reaches over a "; " between parts.
+      {"($;r)", 0},          {"($;r) b", 0},     {"($1R)", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(StereodescriptorListLength(c.text), c.length) << c.text;
 }

@@ -21,7 +21,7 @@ bool IsDescriptorLocant(const unsigned char* p, const unsigned char* end) {
   if (p < end && IsUpper(*p)) {
     ++p;
     if (p < end && *p == 'e') ++p;  // Se, Te
-  } else if (p < end && *p == '$') {
+  } else if (p + 1 < end && *p == '$' && IsLetter(p[1])) {
     p += 2;
   } else if (p < end && (*p == 'o' || *p == 'm' || *p == 'p') && p + 1 < end && IsDigit(p[1])) {
     ++p;

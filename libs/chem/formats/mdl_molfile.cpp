@@ -219,30 +219,42 @@ bool IsMolfileNonElementSymbol(const char* symbol) {
   return symbol[2] == '\0' || (std::isdigit(static_cast<unsigned char>(symbol[2])) && symbol[3] == '\0');
 }
 
-// An atom named by its symbol: a symbol the format does not define is kept
-// for the record's refusal.
-void NameAtom(ZQAtomBase* atom, const char* symbol, TableState& state) {
-  atom->SetName(symbol);
-  if (symbol[0] != '\0' && state.unknownSymbol.empty() && !IsMolfileNonElementSymbol(symbol))
-    state.unknownSymbol = symbol;
+// An atom line's symbol columns as the reader takes them: deuterium or
+// tritium, a query atom type (L, A, Q in a query), an element, or a name
+// (any other symbol, three letters, or none).
+struct AtomSymbol {
+  enum Kind { kHydrogenIsotope, kQueryType, kElement, kName } kind = kName;
+  char text[4] = {0, 0, 0, 0};
+  unsigned z = 0;
+};
+
+AtomSymbol ReadAtomSymbol(const Line& line, bool query) {
+  AtomSymbol symbol;
+  const char c1 = line.At(32), c2 = line.At(33), c3 = line.At(34);
+  symbol.text[0] = c1;
+  if (c3 != ' ') {
+    symbol.text[1] = c2;
+    symbol.text[2] = c3;
+    return symbol;
+  }
+  if ((c1 == 'D' || c1 == 'T') && c2 == ' ') {
+    symbol.kind = AtomSymbol::kHydrogenIsotope;
+  } else if (query && (c1 == 'L' || c1 == 'A' || c1 == 'Q') && c2 == ' ') {
+    symbol.kind = AtomSymbol::kQueryType;
+  } else {
+    if (c2 != ' ') symbol.text[1] = c2;
+    if (c1 == ' ' && c2 == ' ') symbol.text[0] = '\0';
+    symbol.z = symbol.text[0] ? ZQAtomicNumberFromSymbol(symbol.text) : 0;
+    if (symbol.z != 0) symbol.kind = AtomSymbol::kElement;
+  }
+  return symbol;
 }
 
-// The record-end mode's view of an atom line: its symbol is kept, as
-// ReadAtom keeps it, when it is neither an element nor one of the format's
-// own, so that the record ends with the reader's result.
-void NoteUnknownSymbol(const Line& line, bool query, TableState& state) {
-  if (!state.unknownSymbol.empty()) return;
-  const char c1 = line.At(32), c2 = line.At(33), c3 = line.At(34);
-  char symbol[4] = {c1, c2, c3, '\0'};
-  if (c3 == ' ') {
-    if ((c1 == 'D' || c1 == 'T') && c2 == ' ') return;
-    if (query && (c1 == 'L' || c1 == 'A' || c1 == 'Q') && c2 == ' ') return;
-    symbol[2] = '\0';
-    if (symbol[1] == ' ') symbol[1] = '\0';
-    if (symbol[0] == ' ' && symbol[1] == '\0') symbol[0] = '\0';
-    if (symbol[0] != '\0' && ZQAtomicNumberFromSymbol(symbol) != 0) return;
-  }
-  if (symbol[0] != '\0' && !IsMolfileNonElementSymbol(symbol)) state.unknownSymbol = symbol;
+// A symbol the format does not define is kept for the record's refusal.
+void NoteUnknownSymbol(const AtomSymbol& symbol, TableState& state) {
+  if (symbol.kind == AtomSymbol::kName && symbol.text[0] != '\0' && state.unknownSymbol.empty() &&
+      !IsMolfileNonElementSymbol(symbol.text))
+    state.unknownSymbol = symbol.text;
 }
 
 bool ReadAtom(const Line& line, ZQMolBase& mol, ReadRecord& record, TableState& state, unsigned reactionPart,
@@ -252,32 +264,31 @@ bool ReadAtom(const Line& line, ZQMolBase& mol, ReadRecord& record, TableState& 
   record.atom = atom;
   bool elementSet = false;
   unsigned massBase = 0;
-  const char c1 = line.At(32), c2 = line.At(33), c3 = line.At(34);
-  if (c3 != ' ') {
-    const char name[4] = {c1, c2, c3, '\0'};
-    NameAtom(atom, name, state);
-  } else if ((c1 == 'D' || c1 == 'T') && c2 == ' ') {
-    atom->SetAtomicNumber(1);
-    atom->SetMass(c1 == 'D' ? 2 : 3);
-    elementSet = true;
-    massBase = 1;
-  } else if (query && (c1 == 'L' || c1 == 'A' || c1 == 'Q') && c2 == ' ') {
-    atom->SetData<unsigned int>(ZQMDLQueryAtomTypeTag(), c1 == 'L' ? 1u : c1 == 'A' ? 2u : 3u);
-    elementSet = true;
-    massBase = 1;
-  } else {
-    char symbol[3] = {c1, c2, '\0'};
-    if (symbol[1] == ' ') symbol[1] = '\0';
-    if (symbol[0] == ' ' && symbol[1] == '\0') symbol[0] = '\0';
-    const unsigned z = symbol[0] ? ZQAtomicNumberFromSymbol(symbol) : 0;
-    if (z != 0) {
-      atom->SetAtomicNumber(z);
+  const AtomSymbol symbol = ReadAtomSymbol(line, query);
+  switch (symbol.kind) {
+    case AtomSymbol::kHydrogenIsotope:
+      atom->SetAtomicNumber(1);
+      atom->SetMass(symbol.text[0] == 'D' ? 2 : 3);
       elementSet = true;
-      const int common = ZQMostCommonIsotope(z);
+      massBase = 1;
+      break;
+    case AtomSymbol::kQueryType:
+      atom->SetData<unsigned int>(ZQMDLQueryAtomTypeTag(),
+                                  symbol.text[0] == 'L' ? 1u : symbol.text[0] == 'A' ? 2u : 3u);
+      elementSet = true;
+      massBase = 1;
+      break;
+    case AtomSymbol::kElement: {
+      atom->SetAtomicNumber(symbol.z);
+      elementSet = true;
+      const int common = ZQMostCommonIsotope(symbol.z);
       massBase = common > 0 ? static_cast<unsigned>(common) : 0;
-    } else {
-      NameAtom(atom, symbol, state);
+      break;
     }
+    case AtomSymbol::kName:
+      atom->SetName(symbol.text);
+      NoteUnknownSymbol(symbol, state);
+      break;
   }
   const float xyz[3] = {static_cast<float>(Coordinate(line, 1)), static_cast<float>(Coordinate(line, 11)),
                         static_cast<float>(Coordinate(line, 21))};
@@ -675,7 +686,7 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
     if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
     line.ExpandTabs();
     if (!mol) {
-      NoteUnknownSymbol(line, query, state);
+      NoteUnknownSymbol(ReadAtomSymbol(line, query), state);
       continue;
     }
     state.records.emplace_back();

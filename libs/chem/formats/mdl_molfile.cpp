@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
@@ -1105,6 +1106,23 @@ void ZQWriteMDLMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
 
 bool ZQReadMDLRecord(zqmolistream& in, ZQMolBase& mol) { return ZQReadMDLMol(in, mol, nullptr); }
 
+namespace {
+
+// What a molfile output holds after a molecule: nothing to end the output
+// with, but the next molecule, here or formatted on another thread, is set
+// apart by the SD separator, so that every record can be read.
+class HeldMolfileSeparator : public zqmolostream::HeldOutput {
+ public:
+  std::string FinalText() const override { return {}; }
+  bool Continue(HeldOutput& next, std::string& text) override {
+    if (!dynamic_cast<HeldMolfileSeparator*>(&next)) return false;
+    text += "$$$$\n";
+    return true;
+  }
+};
+
+}  // namespace
+
 void ZQWriteMDLRecord(zqmolostream& out, ZQMolBase& mol, int flavor, bool sd) {
   // A molfile keeps a double bond's configuration only in its coordinates.
   ZQWarnStereoLostWithoutCoordinates(mol, sd ? ZQFormatSDF : ZQFormatMDLMol, true);
@@ -1120,9 +1138,14 @@ void ZQWriteMDLRecord(zqmolostream& out, ZQMolBase& mol, int flavor, bool sd) {
   ZQPlatform::zqostream* stream = out.GetActiveStream();
   if (!stream) return;
   std::string text;
-  // Molfiles hold one molecule: the records after the first are set apart
-  // by the SD separator, so that every one of them can be read.
-  if (!sd && stream->Tell() > 0) text = "$$$$\n";
+  if (!sd) {
+    if (dynamic_cast<HeldMolfileSeparator*>(out.GetHeld())) {
+      text = "$$$$\n";
+    } else {
+      out.WriteHeld();
+      out.Hold(std::make_unique<HeldMolfileSeparator>());
+    }
+  }
   ZQAppendMDLMol(text, mol, static_cast<unsigned>(flavor) & 0xf);
   if (sd) ZQWriteSDData(text, mol);
   *stream << text;

@@ -242,8 +242,8 @@ class zqmolostream : public zqmolstreambase {
     virtual std::string FinalText() const = 0;
     // The next record as a stream of its own held it, having written it
     // alone (a molecule formatted on another thread): appends to text what
-    // the output gets now, and this then holds what ends the output after
-    // that record. False, with nothing done, for a record of another kind:
+    // the output gets now, ahead of the text that record wrote, and this
+    // then holds what ends the output after that record. False, with nothing done, for a record of another kind:
     // this one then ends as it is and the next one is held in its place.
     virtual bool Continue(HeldOutput& next, std::string& text) {
       (void)next;

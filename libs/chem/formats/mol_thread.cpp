@@ -76,7 +76,9 @@ class ZQThreadedWriter : public ZQPlatform::ZQThread {
     while (ZQOutputRecord* popped = m_queue->Pop()) {
       std::unique_ptr<ZQOutputRecord> record(popped);
       text.clear();
-      if (!(held && record->text.empty() && record->held && held->Continue(*record->held, text))) {
+      if (held && record->held && held->Continue(*record->held, text)) {
+        text += record->text;
+      } else {
         if (held) text = held->FinalText();
         text += record->text;
         held = std::move(record->held);

@@ -455,7 +455,9 @@ std::string PlainPDB(const std::string& input, const std::vector<std::string>& t
   for (const std::string& title : titles) {
     auto mol = std::find_if(mols.begin(), mols.end(), [&](const ZQDefaultMol& m) { return title == m.GetTitle(); });
     EXPECT_NE(mol, mols.end()) << title;
-    if (mol != mols.end()) EXPECT_EQ(ZQStreamWriteMol(out, *mol), 0u) << title;
+    if (mol != mols.end()) {
+      EXPECT_EQ(ZQStreamWriteMol(out, *mol), 0u) << title;
+    }
   }
   return out.GetString();
 }
@@ -523,6 +525,39 @@ TEST(MolThreadStreams, ThreadedPDBOutputIsThePlainWritersOutput) {
   for (const std::string& line : SplitLines(expected))
     if (line == "END" || line.rfind("MODEL ", 0) == 0 || line.rfind("CN", 0) == 0) closing.push_back(line);
   EXPECT_EQ(closing, (std::vector<std::string>{"END", "CN b", "MODEL        1", "MODEL        2", "END"}));
+  EXPECT_EQ(capture.Take(), "");
+}
+
+// Molecules written to one molfile output are set apart by "$$$$" on both
+// streams, and a single molecule stays a plain molfile.
+TEST(MolThreadStreams, MolfileRecordsAreSeparatedAsOnThePlainStream) {
+  MessageCapture capture;
+  std::vector<ZQDefaultMol> mols;
+  for (const char* smiles : {"CCO a", "CN b", "O c"}) {
+    mols.push_back(MolFromSmiles(smiles));
+    PlaceAtomsApart(mols.back());
+  }
+  for (size_t count : {size_t{1}, size_t{3}}) {
+    zqmolostream plain;
+    plain.openstring();
+    plain.SetFormat(ZQFormatMDLMol);
+    zqmolothread threaded;
+    ASSERT_TRUE(threaded.openstring());
+    threaded.SetFormat(ZQFormatMDLMol);
+    for (size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(ZQStreamWriteMol(plain, mols[i]), 0u);
+      EXPECT_EQ(ZQThreadWriteMol(threaded, mols[i]), 0u);
+    }
+    const std::string expected = plain.GetString();
+    std::string text;
+    EXPECT_EQ(threaded.GetString(text), expected);
+    std::vector<std::string> marks;
+    for (const std::string& line : SplitLines(expected))
+      if (line == "$$$$" || line == "M  END") marks.push_back(line);
+    const std::vector<std::string> one{"M  END"};
+    const std::vector<std::string> three{"M  END", "$$$$", "M  END", "$$$$", "M  END"};
+    EXPECT_EQ(marks, count == 1 ? one : three);
+  }
   EXPECT_EQ(capture.Take(), "");
 }
 

@@ -592,6 +592,16 @@ char StoredAtomLetter(const ZQAtomBase* atom, std::vector<ZQAtomBase*>& ranked) 
   }
 }
 
+// The E/Z letter of the stored stereo for the two reference atoms (a
+// neighbour of the bond's begin atom, then one of its end atom).
+char StoredBondLetter(const ZQBondBase* bond, std::vector<ZQAtomBase*>& refs) {
+  switch (bond->GetStereo(refs, ROVeza::ZQTagBondStereo)) {
+    case ROVeza::ZQBondStereoCis: return 'Z';
+    case ROVeza::ZQBondStereoTrans: return 'E';
+    default: return 'N';
+  }
+}
+
 // A chalcogen neighbour whose other neighbours are hydrogens only.
 bool IsTerminalChalcogen(const ZQAtomBase* atom, const ZQAtomBase* centre) {
   const unsigned z = atom->GetAtomicNumber();
@@ -886,6 +896,44 @@ char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
   return letter == 'R' ? 'r' : 's';
 }
 
+// The E/Z letter, within the tree, of the double bond between near and its
+// child far: each end's substituents ranked as the digraph turned over at
+// near has them (near's branch towards the root among them). 'x' when an
+// end has no substituent that ranks first on constitution.
+char TreeBondLetter(CentreTree& tree, CIPNodeId near, CIPNodeId far) {
+  CIPDigraph& graph = tree.graph;
+  const ZQAtomBase* nearAtom = graph.Node(near).atom;
+  const ZQAtomBase* farAtom = graph.Node(far).atom;
+  // The first-ranked substituent of node other than the far end (and the
+  // duplicates of the double bond), or null.
+  const auto top = [&graph](CIPNodeId node, CIPNodeId skip, const ZQAtomBase* other) {
+    CIPNodeId best = kNoCIPNode;
+    bool tied = false;
+    for (CIPNodeId c = graph.Node(node).child; c != kNoCIPNode; c = graph.Node(c).next) {
+      const CIPNode& n = graph.Node(c);
+      if (c == skip || (n.duplicate == kCIPBondDuplicate && n.atom == other)) continue;
+      const int cmp = best == kNoCIPNode ? -1 : CompareCIPTrees(graph, c, best);
+      if (cmp < 0) {
+        best = c;
+        tied = false;
+      } else if (cmp == 0) {
+        tied = true;
+      }
+    }
+    return best == kNoCIPNode || tied ? nullptr : graph.Node(best).atom;
+  };
+  TurnOver(tree, near);
+  const ZQAtomBase* nearRef = top(near, far, farAtom);
+  const ZQAtomBase* farRef = top(far, kNoCIPNode, nearAtom);
+  PutBack(tree);
+  const ZQBondBase* bond = nearAtom->FindBond(farAtom);
+  if (nearRef == nullptr || farRef == nullptr || bond == nullptr) return 'x';
+  std::vector<ZQAtomBase*> refs{const_cast<ZQAtomBase*>(nearRef), const_cast<ZQAtomBase*>(farRef)};
+  if (bond->GetBeginAtom() != nearAtom) std::swap(refs[0], refs[1]);
+  const char letter = StoredBondLetter(bond, refs);
+  return letter == 'N' ? 'x' : letter;
+}
+
 // The descriptor of a centre whose neighbours tie on constitution, by the
 // stereo rules over its whole digraph: each stereocentre of the digraph,
 // deepest first, gets its auxiliary descriptor with the digraph turned over
@@ -919,7 +967,11 @@ char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
   for (CIPNodeId c : centres) tree.aux[c] = 'x';
   // Double bonds with stored stereo: 'Z' or 'E' on the node of the end
   // further from the root.
+  // A double bond whose ends do not rank in the molecule alone (an end's
+  // two ring branches tie) is read within the digraph, where the branch
+  // towards the root is one of them.
   std::vector<char> bondLetter(mol.BondIdxLimit(), 0);
+  std::vector<std::pair<CIPNodeId, CIPNodeId>> inTree;
   for (CIPNodeId p : order) {
     const ZQAtomBase* a = graph.Node(p).atom;
     if (a == nullptr || graph.Node(p).child == kNoCIPNode) continue;
@@ -932,9 +984,13 @@ char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
         continue;
       char& letter = bondLetter[bond->GetIdx()];
       if (letter == 0) letter = CIPBondDescriptor(mol, bond);
-      tree.aux[c] = letter == 'E' || letter == 'Z' ? letter : 'x';
+      if (letter == 'X')
+        inTree.push_back({p, c});
+      else
+        tree.aux[c] = letter == 'E' || letter == 'Z' ? letter : 'x';
     }
   }
+  for (const auto& [near, far] : inTree) tree.aux[far] = TreeBondLetter(tree, near, far);
   // Sphere by sphere from the deepest, each centre read with the letters
   // of the spheres beyond its own (so that the order of the centres within
   // a sphere, which the input may decide, does not matter).
@@ -1020,11 +1076,7 @@ char CIPBondDescriptor(const ZQMolBase& mol, const ZQBondBase* bond) {
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
   if (bond == nullptr || !CIPRankDoubleBondEnds(bond, mol, ranked, counter)) return 'X';
-  switch (bond->GetStereo(ranked, ROVeza::ZQTagBondStereo)) {
-    case ROVeza::ZQBondStereoCis: return 'Z';
-    case ROVeza::ZQBondStereoTrans: return 'E';
-    default: return 'N';
-  }
+  return StoredBondLetter(bond, ranked);
 }
 
 bool SetAtomStereoFromCIP(ZQMolBase& mol, ZQAtomBase* atom, char letter) {

@@ -186,6 +186,27 @@ TEST(CIP, CentresDecidedByStereocentresFurtherOut) {
   });
 }
 
+TEST(CIP, CentresDecidedByDoubleBondsWithinTheDigraph) {
+  // A double bond whose ring end has two branches alike on constitution has
+  // no E/Z of its own, yet seen from a centre across the ring each branch
+  // reaches it from one side: the one that makes it Z ranks first (rule 3,
+  // before any centre further out). Checked against an independent CIP
+  // labeller.
+  ExpectDescriptors({
+      // (4-Methylcyclohexylidene)acetic acids and a cyclohexanone oxime.
+      {"C[C@H]1CC/C(=C/C(=O)O)CC1", "S"},
+      {"C[C@H]1CC/C(=C\\C(=O)O)CC1", "R"},
+      {"C[C@@H]1CC/C(=N\\O)CC1", "S"},
+      // A 1,3-dioxane-4,6-dione's acetal carbon.
+      {"O=C1O[C@H](C)OC(=O)/C1=C\\C", "S"},
+      // The bridgeheads beside an adamantanone oxime ether: R and S, not the
+      // r/s that the bridgeheads further round would give.
+      {"CO/N=C1/[C@@H]2C[C@@H]3C[C@@H](C[C@@H]1C3)C2", "sSRs"},
+      // A cyclohexanone thiosemicarbazone with five hydroxy groups.
+      {"NC(=S)N/N=C1/[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@H]1O", "RRSRS"},
+  });
+}
+
 TEST(CIP, AdamantaneBridgeheads) {
   // Each bridgehead's three ring branches tie on constitution; the
   // bridgeheads further round, themselves read with the digraph turned over

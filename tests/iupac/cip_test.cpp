@@ -207,6 +207,39 @@ TEST(CIP, CentresDecidedByDoubleBondsWithinTheDigraph) {
   });
 }
 
+TEST(CIP, DoubleBondsWhoseEndsTieOnConstitution) {
+  // A ring end whose two ring branches tie on constitution is decided by the
+  // stereocentres of the branches (like before unlike descriptor pairs);
+  // one decided by R before S alone is pseudo-asymmetric and gets no E/Z
+  // letter, nor one whose branches carry no stored stereo. Checked against
+  // an independent CIP labeller.
+  struct Case {
+    const char* smiles;
+    char descriptor;
+  };
+  const Case cases[] = {
+      {"NC(=S)N/N=C1/[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@H]1O", 'E'},
+      {"NC(=S)N/N=C1\\[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@H]1O", 'Z'},
+      {"CCC/C(Nc1ccccc1O)=C1\\C(=O)C[C@@H](C[C@H](C)SCC)CC1=O", 'E'},
+      {"CCC/C(Nc1ccccc1O)=C1/C(=O)C[C@@H](C[C@H](C)SCC)CC1=O", 'Z'},
+      {"C[C@H]1CC/C(=C/C(=O)O)CC1", 'X'},
+      {"CC1CC/C(=C/C(=O)O)CC1", 'X'},
+  };
+  for (const Case& c : cases) {
+    Mol m(c.smiles);
+    ZQBondBase* found = nullptr;
+    ROVeza::ZQForEachBondOfMol(m.mol, [&](ZQBondBase* b) {
+      if (found == nullptr && b->GetOrder() == 2 && b->HasStereoSpecified(ROVeza::ZQTagBondStereo))
+        found = b;
+    });
+    ASSERT_NE(found, nullptr) << c.smiles;
+    EXPECT_EQ(CIPBondDescriptor(m.mol, found), c.descriptor) << c.smiles;
+  }
+  // The centres of the second pair, read with the bond's geometry.
+  ExpectDescriptors({{"CCC/C(Nc1ccccc1O)=C1\\C(=O)C[C@@H](C[C@H](C)SCC)CC1=O", "RS"},
+                     {"CCC/C(Nc1ccccc1O)=C1/C(=O)C[C@@H](C[C@H](C)SCC)CC1=O", "SS"}});
+}
+
 TEST(CIP, AdamantaneBridgeheads) {
   // Each bridgehead's three ring branches tie on constitution; the
   // bridgeheads further round, themselves read with the digraph turned over

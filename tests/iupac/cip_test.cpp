@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chem/model/atom_base.h"
@@ -374,6 +375,19 @@ TEST(CIP, NamesCiteTheSameConfigurationsInEveryWriting) {
   };
   for (const WritingsCase& c : cases)
     for (const char* smiles : c.writings) EXPECT_EQ(iupac_test::NameOf(smiles), c.expected) << smiles;
+}
+
+TEST(CIP, CentralAtomsOfHydrideAndOniumParentsCiteTheirDescriptors) {
+  // Checked against an independent CIP labeller.
+  const std::pair<const char*, const char*> cases[] = {
+      {"C[S@+](CC)c1ccccc1", "(R)-ethyl-methyl-phenyl-sulfonium"},
+      {"C[S@+]([O-])c1ccccc1", "(S)-methyl-oxido-phenyl-sulfonium"},
+      {"C[As@](CC)c1ccccc1", "(R)-ethyl-methyl-phenyl-arsane"},
+      {"C[Si@](F)(CC)c1ccccc1", "(S)-ethyl-fluoro-methyl-phenyl-silane"},
+      {"C[Ge@](Cl)(CC)c1ccccc1", "(S)-chloro-ethyl-methyl-phenyl-germane"},
+      {"C[P@](CC)c1ccccc1", "(R)-ethyl-methyl-phenyl-phosphane"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(iupac_test::NameOf(smiles), name) << smiles;
 }
 
 TEST(CIP, WellKnownDoubleBonds) {

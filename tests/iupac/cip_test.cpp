@@ -377,7 +377,7 @@ TEST(CIP, NamesCiteTheSameConfigurationsInEveryWriting) {
     for (const char* smiles : c.writings) EXPECT_EQ(iupac_test::NameOf(smiles), c.expected) << smiles;
 }
 
-TEST(CIP, CentralAtomsOfHydrideAndOniumParentsCiteTheirDescriptors) {
+TEST(CIP, CentralAtomsOfFunctionalParentsCiteTheirDescriptors) {
   // Checked against an independent CIP labeller.
   const std::pair<const char*, const char*> cases[] = {
       {"C[S@+](CC)c1ccccc1", "(R)-ethyl-methyl-phenyl-sulfonium"},
@@ -386,6 +386,9 @@ TEST(CIP, CentralAtomsOfHydrideAndOniumParentsCiteTheirDescriptors) {
       {"C[Si@](F)(CC)c1ccccc1", "(S)-ethyl-fluoro-methyl-phenyl-silane"},
       {"C[Ge@](Cl)(CC)c1ccccc1", "(S)-chloro-ethyl-methyl-phenyl-germane"},
       {"C[P@](CC)c1ccccc1", "(R)-ethyl-methyl-phenyl-phosphane"},
+      // An amine oxide's nitrogen, and an imine oxide's C=N.
+      {"C[N@+]([O-])(CC)c1ccccc1", "(S)-N-ethyl-N-methyl-benzeneamine oxide"},
+      {"C[C@H](O)C/C=[N+](\\[O-])C", "(1Z,3S)-3-hydroxy-N-methyl-butan-1-imine oxide"},
   };
   for (const auto& [smiles, name] : cases) EXPECT_EQ(iupac_test::NameOf(smiles), name) << smiles;
 }

@@ -187,6 +187,22 @@ TEST(CIP, CentresDecidedByStereocentresFurtherOut) {
   });
 }
 
+TEST(CIP, SequenceRulesBeyondAtomicNumbers) {
+  // One centre per rule, checked against an independent CIP labeller: mass
+  // numbers (rule 2), Z before E branches (rule 3), like before unlike
+  // descriptor pairs (rule 4b: C4 of the heptane), and R before S giving a
+  // pseudo-asymmetric centre once like/unlike leaves the branches tied
+  // (rule 5: C3 of the pentane).
+  ExpectDescriptors({
+      {"[2H][C@@H](C)O", "S"},
+      {"C[C@H](O)[13CH3]", "S"},
+      {"C/C=C\\[C@@H](C)/C=C/C", "S"},
+      {"C/C=C\\[C@H](C)/C=C/C", "R"},
+      {"C[C@@H](Cl)[C@H](O)[C@H](O)[C@@H](O)[C@H](C)Cl", "RRRRS"},
+      {"O[C@@H]([C@@H](O)[C@@H](C)Cl)[C@H](O)[C@H](C)Cl", "rRRSS"},
+  });
+}
+
 TEST(CIP, CentresDecidedByDoubleBondsWithinTheDigraph) {
   // A double bond whose ring end has two branches alike on constitution has
   // no E/Z of its own, yet seen from a centre across the ring each branch

@@ -592,6 +592,25 @@ char StoredAtomLetter(const ZQAtomBase* atom, std::vector<ZQAtomBase*>& ranked) 
   }
 }
 
+// The E/Z letter of the stored stereo for the two reference atoms (a
+// neighbour of the bond's begin atom, then one of its end atom).
+char StoredBondLetter(const ZQBondBase* bond, std::vector<ZQAtomBase*>& refs) {
+  switch (bond->GetStereo(refs, ROVeza::ZQTagBondStereo)) {
+    case ROVeza::ZQBondStereoCis: return 'Z';
+    case ROVeza::ZQBondStereoTrans: return 'E';
+    default: return 'N';
+  }
+}
+
+// The E/Z letter of a double bond whose ends rank on constitution alone;
+// 'X' when they do not, 'N' without stored stereo.
+char ConstitutionBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
+  std::uint32_t counter = 0;
+  std::vector<ZQAtomBase*> ranked;
+  if (!CIPRankDoubleBondEnds(bond, mol, ranked, counter)) return 'X';
+  return StoredBondLetter(bond, ranked);
+}
+
 // A chalcogen neighbour whose other neighbours are hydrogens only.
 bool IsTerminalChalcogen(const ZQAtomBase* atom, const ZQAtomBase* centre) {
   const unsigned z = atom->GetAtomicNumber();
@@ -835,23 +854,13 @@ int CompareBranchStereo(const StereoKey& a, const StereoKey& b, bool& byRS) {
   return c;
 }
 
-// The descriptor of node's atom with the tree as it stands (node its root
-// or turned over at it): its neighbours ranked on constitution, runs of
-// neighbours that tie there ordered by their branches' auxiliary
-// descriptors. Lower case when exactly one decision rested on R before S.
-// 'X' when neighbours still tie, 'N' when the stored stereo gives none.
-char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
+// Orders ligands (nodes of the tree, ranked on constitution) so that runs
+// of them that tie there follow their branches' auxiliary descriptors;
+// byRS counts the decisions that rested on R before S. False when two
+// still tie.
+bool OrderTiedLigands(CentreTree& tree, std::vector<CIPNodeId>& ligands, unsigned& byRS) {
   CIPDigraph& graph = tree.graph;
-  const ZQAtomBase* atom = graph.Node(node).atom;
-  // A neighbour's node (an atom of the path closing a ring stands for its
-  // neighbour there), not the duplicates of a multiple bond.
-  std::vector<CIPNodeId> ligands;
-  for (CIPNodeId c = graph.Node(node).child; c != kNoCIPNode; c = graph.Node(c).next) {
-    const ZQAtomBase* a = graph.Node(c).atom;
-    if (a != nullptr && graph.Node(c).duplicate != kCIPBondDuplicate) ligands.push_back(c);
-  }
-  if (ligands.size() != atom->GetDegree()) return 'X';
-  unsigned byRS = 0;
+  byRS = 0;
   for (std::size_t begin = 0; begin < ligands.size();) {
     std::size_t end = begin + 1;
     while (end < ligands.size() && CompareCIPTrees(graph, ligands[begin], ligands[end]) == 0) ++end;
@@ -863,7 +872,7 @@ char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
       // leaves the order open.
       const auto stored = [](char) { return 'x'; };
       for (std::size_t i = 1; i < run.size(); ++i)
-        if (CompareStereoKeys(run[0].first, run[i].first, stored) != 0) return 'X';
+        if (CompareStereoKeys(run[0].first, run[i].first, stored) != 0) return false;
       bool rs = false;
       std::stable_sort(run.begin(), run.end(), [&rs](const auto& x, const auto& y) {
         return CompareBranchStereo(x.first, y.first, rs) < 0;
@@ -871,7 +880,7 @@ char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
       for (std::size_t i = 0; i < run.size(); ++i) {
         if (i > 0) {
           const int c = CompareBranchStereo(run[i - 1].first, run[i].first, rs);
-          if (c == 0) return 'X';
+          if (c == 0) return false;
           if (rs) ++byRS;
         }
         ligands[begin + i] = run[i].second;
@@ -879,6 +888,36 @@ char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
     }
     begin = end;
   }
+  return true;
+}
+
+// The nodes of the neighbours of node's atom other than skip: an atom of
+// the path closing a ring stands for its neighbour there, the duplicates of
+// a multiple bond for none.
+void TreeLigands(const CentreTree& tree, CIPNodeId node, const ZQAtomBase* skip,
+                 std::vector<CIPNodeId>& ligands) {
+  const CIPDigraph& graph = tree.graph;
+  ligands.clear();
+  for (CIPNodeId c = graph.Node(node).child; c != kNoCIPNode; c = graph.Node(c).next) {
+    const ZQAtomBase* a = graph.Node(c).atom;
+    if (a != nullptr && a != skip && graph.Node(c).duplicate != kCIPBondDuplicate)
+      ligands.push_back(c);
+  }
+}
+
+// The descriptor of node's atom with the tree as it stands (node its root
+// or turned over at it): its neighbours ranked on constitution, runs of
+// neighbours that tie there ordered by their branches' auxiliary
+// descriptors. Lower case when exactly one decision rested on R before S.
+// 'X' when neighbours still tie, 'N' when the stored stereo gives none.
+char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
+  CIPDigraph& graph = tree.graph;
+  const ZQAtomBase* atom = graph.Node(node).atom;
+  std::vector<CIPNodeId> ligands;
+  TreeLigands(tree, node, nullptr, ligands);
+  if (ligands.size() != atom->GetDegree()) return 'X';
+  unsigned byRS = 0;
+  if (!OrderTiedLigands(tree, ligands, byRS)) return 'X';
   std::vector<ZQAtomBase*> ranked;
   for (CIPNodeId l : ligands) ranked.push_back(const_cast<ZQAtomBase*>(graph.Node(l).atom));
   const char letter = StoredAtomLetter(atom, ranked);
@@ -886,15 +925,50 @@ char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
   return letter == 'R' ? 'r' : 's';
 }
 
-// The descriptor of a centre whose neighbours tie on constitution, by the
-// stereo rules over its whole digraph: each stereocentre of the digraph,
-// deepest first, gets its auxiliary descriptor with the digraph turned over
-// at it (reading the descriptors of those further out); then the centre's
-// neighbours are ranked. 'X' as TreeCentreLetter, and when the digraph is
-// too large.
-char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
-  CentreTree tree;
-  if (!BuildCentreTree(mol, centre, tree)) return 'X';
+// The E/Z letter, within the tree, of the double bond between near and its
+// child far: each end's substituents ranked as the digraph turned over at
+// near has them (near's branch towards the root among them). 'x' when an
+// end has no substituent that ranks first on constitution.
+char TreeBondLetter(CentreTree& tree, CIPNodeId near, CIPNodeId far) {
+  CIPDigraph& graph = tree.graph;
+  const ZQAtomBase* nearAtom = graph.Node(near).atom;
+  const ZQAtomBase* farAtom = graph.Node(far).atom;
+  // The first-ranked substituent of node other than the far end (and the
+  // duplicates of the double bond), or null.
+  const auto top = [&graph](CIPNodeId node, CIPNodeId skip, const ZQAtomBase* other) {
+    CIPNodeId best = kNoCIPNode;
+    bool tied = false;
+    for (CIPNodeId c = graph.Node(node).child; c != kNoCIPNode; c = graph.Node(c).next) {
+      const CIPNode& n = graph.Node(c);
+      if (c == skip || (n.duplicate == kCIPBondDuplicate && n.atom == other)) continue;
+      const int cmp = best == kNoCIPNode ? -1 : CompareCIPTrees(graph, c, best);
+      if (cmp < 0) {
+        best = c;
+        tied = false;
+      } else if (cmp == 0) {
+        tied = true;
+      }
+    }
+    return best == kNoCIPNode || tied ? nullptr : graph.Node(best).atom;
+  };
+  TurnOver(tree, near);
+  const ZQAtomBase* nearRef = top(near, far, farAtom);
+  const ZQAtomBase* farRef = top(far, kNoCIPNode, nearAtom);
+  PutBack(tree);
+  const ZQBondBase* bond = nearAtom->FindBond(farAtom);
+  if (nearRef == nullptr || farRef == nullptr || bond == nullptr) return 'x';
+  std::vector<ZQAtomBase*> refs{const_cast<ZQAtomBase*>(nearRef), const_cast<ZQAtomBase*>(farRef)};
+  if (bond->GetBeginAtom() != nearAtom) std::swap(refs[0], refs[1]);
+  const char letter = StoredBondLetter(bond, refs);
+  return letter == 'N' ? 'x' : letter;
+}
+
+// Gives every stereocentre and stereogenic double bond of the tree its
+// auxiliary descriptor (skip, a double bond, left without): each
+// stereocentre, deepest first, is read with the digraph turned over at it
+// (reading the descriptors of those further out). False when the digraph
+// holds too many stereocentres.
+bool ReadAuxiliaryDescriptors(const ZQMolBase& mol, CentreTree& tree, const ZQBondBase* skip) {
   CIPDigraph& graph = tree.graph;
   // The stereocentres in breadth-first order with their spheres; only a
   // node with two or more children stands for its atom (a duplicate has at
@@ -915,11 +989,15 @@ char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
       }
     }
   }
-  if (centres.size() > kMaxAuxiliaryCentres) return 'X';
+  if (centres.size() > kMaxAuxiliaryCentres) return false;
   for (CIPNodeId c : centres) tree.aux[c] = 'x';
   // Double bonds with stored stereo: 'Z' or 'E' on the node of the end
   // further from the root.
+  // A double bond whose ends do not rank in the molecule alone (an end's
+  // two ring branches tie) is read within the digraph, where the branch
+  // towards the root is one of them.
   std::vector<char> bondLetter(mol.BondIdxLimit(), 0);
+  std::vector<std::pair<CIPNodeId, CIPNodeId>> inTree;
   for (CIPNodeId p : order) {
     const ZQAtomBase* a = graph.Node(p).atom;
     if (a == nullptr || graph.Node(p).child == kNoCIPNode) continue;
@@ -927,14 +1005,18 @@ char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
       const CIPNode& n = graph.Node(c);
       if (n.atom == nullptr || n.duplicate != 0 || tree.aux[c] != 0) continue;
       const ZQBondBase* bond = a->FindBond(n.atom);
-      if (bond == nullptr || bond->GetOrder() != 2 ||
+      if (bond == nullptr || bond == skip || bond->GetOrder() != 2 ||
           !bond->HasStereoSpecified(ROVeza::ZQTagBondStereo))
         continue;
       char& letter = bondLetter[bond->GetIdx()];
-      if (letter == 0) letter = CIPBondDescriptor(mol, bond);
-      tree.aux[c] = letter == 'E' || letter == 'Z' ? letter : 'x';
+      if (letter == 0) letter = ConstitutionBondLetter(mol, bond);
+      if (letter == 'X')
+        inTree.push_back({p, c});
+      else
+        tree.aux[c] = letter == 'E' || letter == 'Z' ? letter : 'x';
     }
   }
+  for (const auto& [near, far] : inTree) tree.aux[far] = TreeBondLetter(tree, near, far);
   // Sphere by sphere from the deepest, each centre read with the letters
   // of the spheres beyond its own (so that the order of the centres within
   // a sphere, which the input may decide, does not matter).
@@ -954,7 +1036,45 @@ char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
     }
     end = begin;
   }
+  return true;
+}
+
+// The descriptor of a centre whose neighbours tie on constitution, by the
+// stereo rules over its whole digraph. 'X' as TreeCentreLetter, and when
+// the digraph is too large.
+char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
+  CentreTree tree;
+  if (!BuildCentreTree(mol, centre, tree) || !ReadAuxiliaryDescriptors(mol, tree, nullptr))
+    return 'X';
   return TreeCentreLetter(tree, tree.root);
+}
+
+// The first-ranked neighbour of end other than the other end of its double
+// bond, branches alike on constitution ordered by the stereo rules over
+// end's digraph (the bond itself left out); byRS counts the decisions that
+// rested on R before S. Null when two still tie.
+const ZQAtomBase* StereoRankedBondEnd(const ZQMolBase& mol, const ZQBondBase* bond,
+                                      const ZQAtomBase* end, unsigned& byRS) {
+  CentreTree tree;
+  if (!BuildCentreTree(mol, end, tree) || !ReadAuxiliaryDescriptors(mol, tree, bond))
+    return nullptr;
+  std::vector<CIPNodeId> ligands;
+  TreeLigands(tree, tree.root, bond->OtherEnd(end), ligands);
+  if (ligands.empty() || !OrderTiedLigands(tree, ligands, byRS)) return nullptr;
+  return tree.graph.Node(ligands[0]).atom;
+}
+
+// The E/Z letter of a double bond whose ends do not rank on constitution:
+// each end's substituents ordered by the stereo rules. 'X' when they still
+// tie, and when a decision rested on R before S at one end only (the bond
+// is then pseudo-asymmetric, which no letter of a name tells).
+char StereoRankedBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
+  unsigned byRS[2] = {0, 0};
+  std::vector<ZQAtomBase*> refs{
+      const_cast<ZQAtomBase*>(StereoRankedBondEnd(mol, bond, bond->GetBeginAtom(), byRS[0])),
+      const_cast<ZQAtomBase*>(StereoRankedBondEnd(mol, bond, bond->GetEndAtom(), byRS[1]))};
+  if (refs[0] == nullptr || refs[1] == nullptr || byRS[0] + byRS[1] == 1) return 'X';
+  return StoredBondLetter(bond, refs);
 }
 
 }  // namespace
@@ -1017,14 +1137,11 @@ char CIPAtomDescriptor(const ZQMolBase& mol, const ZQAtomBase* atom) {
 }
 
 char CIPBondDescriptor(const ZQMolBase& mol, const ZQBondBase* bond) {
-  std::uint32_t counter = 0;
-  std::vector<ZQAtomBase*> ranked;
-  if (bond == nullptr || !CIPRankDoubleBondEnds(bond, mol, ranked, counter)) return 'X';
-  switch (bond->GetStereo(ranked, ROVeza::ZQTagBondStereo)) {
-    case ROVeza::ZQBondStereoCis: return 'Z';
-    case ROVeza::ZQBondStereoTrans: return 'E';
-    default: return 'N';
-  }
+  if (bond == nullptr) return 'X';
+  const char letter = ConstitutionBondLetter(mol, bond);
+  if (letter == 'X' && bond->HasStereoSpecified(ROVeza::ZQTagBondStereo))
+    return StereoRankedBondLetter(mol, bond);
+  return letter;
 }
 
 bool SetAtomStereoFromCIP(ZQMolBase& mol, ZQAtomBase* atom, char letter) {

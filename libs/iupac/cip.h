@@ -232,7 +232,10 @@ bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBa
 // are ordered by the stereocentres of their branches: every stereocentre of
 // the atom's digraph, sphere by sphere from the deepest, gets an auxiliary
 // descriptor ranked within the digraph turned over at it (so it may itself
-// be pseudo-asymmetric); double bonds with stored stereo keep their E or Z.
+// be pseudo-asymmetric); double bonds with stored stereo keep their E or Z,
+// and one whose ends do not rank on constitution (a ring atom's two ring
+// branches) gets the E or Z it has within the digraph, where the branch
+// towards the root ranks first.
 // Then, sphere by sphere, a branch with a Z double bond precedes one with an
 // E double bond, then a branch with more chiral centres precedes one with
 // fewer, chiral ones precede pseudo-asymmetric ones, like descriptor pairs
@@ -241,7 +244,10 @@ bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBa
 // phosphorus or sulfur atom with two terminal chalcogens gives 'X': the
 // chalcogens are tautomeric.
 char CIPAtomDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom);
-// 'E', 'Z', 'N' or 'X'.
+// 'E', 'Z', 'N' or 'X'. An end whose substituents tie on constitution is
+// decided by the stereocentres of their branches as a centre's ties are;
+// 'X' when they still tie or when R before S alone decided at one end (a
+// pseudo-asymmetric double bond).
 char CIPBondDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQBondBase* bond);
 
 // Stores the atom's stereo so that the descriptor letter ('R' or 'S')

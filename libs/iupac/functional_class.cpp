@@ -546,10 +546,12 @@ void SubstituentNaming::Run() {
       else if (k == 516 || IsNitrogenCode(Code(nbr)))
         Remember(nbr, kLocantN);
     });
-  } else if (k == 103 || k == 104 || k == 564 || k == 565 || k == 580) {
-    // Sulfoxides, phosphanes and the phosphanes and sulfanes of higher
-    // valence ("lambda5-phosphane", "lambda6-sulfane"): a stereogenic
-    // phosphorus or sulfur takes its descriptor.
+  } else if (InRange(k, 103, 107) || InRange(k, 109, 111) || InRange(k, 564, 580)) {
+    // Onium ions of nitrogen, phosphorus, arsenic, antimony, bismuth and
+    // the chalcogens, sulfoxides, and the hydrides of the boron, carbon and
+    // nitrogen groups and their higher valences ("lambda5-phosphane",
+    // "lambda6-sulfane", silanes, arsanes): a stereogenic central atom takes
+    // its descriptor.
     if (style_.Flag(6)) AddAtomCIPDescriptor(list_, centre_, context_, unspecified);
     AddNonMembers();
   } else if (InRange(k, 172, 174) || InRange(k, 176, 178) || InRange(k, 193, 195) ||

@@ -133,12 +133,14 @@ unsigned UsableCount(const std::vector<ZQAtomBase*>& groups, const LocantList& l
 }
 
 // The sulfur of a single sulfinamide or sulfinic ester group (or the
-// phosphorus of an amide group) may be a stereocentre; its descriptor has no
-// locant ("(S)-2-methylpropane-2-sulfinamide", "ethyl (S)-methanesulfinate").
+// phosphorus of an amide group, or the nitrogen of an amine oxide) may be a
+// stereocentre; its descriptor has no locant
+// ("(S)-2-methylpropane-2-sulfinamide", "ethyl (S)-methanesulfinate").
 void AddSingleGroupAtomDescriptor(NamingContext& context, PrefixList& list, ZQAtomBase* group,
                                   bool first, bool second) {
   const unsigned z = group->GetAtomicNumber();
-  if (first && !second && (z == 15 || z == 16) && context.style->Flag(6) &&
+  const bool candidate = z == 15 || z == 16 || (z == 7 && context.seniorKind == 97);
+  if (first && !second && candidate && context.style->Flag(6) &&
       group->HasStereoSpecified(ROVeza::ZQTagAnyStereo))
     AddAtomCIPDescriptor(list, group, context, kLocantUnspecified);
 }
@@ -241,8 +243,11 @@ void AddGroupAtomPrefixes(NamingContext& context, PrefixList& list, ZQAtomBase* 
       }
       AddSubstituentPrefix(list, group, other, context, a);
     });
-    // The C=N bond of an imine carries E/Z as the other C=N groups do.
-    if (s == 561) AddDoubleBondStereo(context, list, ROVeza::ZQFirstDoubleBond(group), locant);
+    // The C=N bond of an imine or imine oxide carries E/Z as the other C=N
+    // groups do.
+    if (s == 561 || s == 98)
+      AddDoubleBondStereo(context, list, ROVeza::ZQFirstDoubleBond(group), locant);
+    if (s == 97) AddSingleGroupAtomDescriptor(context, list, group, first, second);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chem/model/atom_base.h"
@@ -186,6 +187,76 @@ TEST(CIP, CentresDecidedByStereocentresFurtherOut) {
   });
 }
 
+TEST(CIP, SequenceRulesBeyondAtomicNumbers) {
+  // One centre per rule, checked against an independent CIP labeller: mass
+  // numbers (rule 2), Z before E branches (rule 3), like before unlike
+  // descriptor pairs (rule 4b: C4 of the heptane), and R before S giving a
+  // pseudo-asymmetric centre once like/unlike leaves the branches tied
+  // (rule 5: C3 of the pentane).
+  ExpectDescriptors({
+      {"[2H][C@@H](C)O", "S"},
+      {"C[C@H](O)[13CH3]", "S"},
+      {"C/C=C\\[C@@H](C)/C=C/C", "S"},
+      {"C/C=C\\[C@H](C)/C=C/C", "R"},
+      {"C[C@@H](Cl)[C@H](O)[C@H](O)[C@@H](O)[C@H](C)Cl", "RRRRS"},
+      {"O[C@@H]([C@@H](O)[C@@H](C)Cl)[C@H](O)[C@H](C)Cl", "rRRSS"},
+  });
+}
+
+TEST(CIP, CentresDecidedByDoubleBondsWithinTheDigraph) {
+  // A double bond whose ring end has two branches alike on constitution has
+  // no E/Z of its own, yet seen from a centre across the ring each branch
+  // reaches it from one side: the one that makes it Z ranks first (rule 3,
+  // before any centre further out). Checked against an independent CIP
+  // labeller.
+  ExpectDescriptors({
+      // (4-Methylcyclohexylidene)acetic acids and a cyclohexanone oxime.
+      {"C[C@H]1CC/C(=C/C(=O)O)CC1", "S"},
+      {"C[C@H]1CC/C(=C\\C(=O)O)CC1", "R"},
+      {"C[C@@H]1CC/C(=N\\O)CC1", "S"},
+      // A 1,3-dioxane-4,6-dione's acetal carbon.
+      {"O=C1O[C@H](C)OC(=O)/C1=C\\C", "S"},
+      // The bridgeheads beside an adamantanone oxime ether: R and S, not the
+      // r/s that the bridgeheads further round would give.
+      {"CO/N=C1/[C@@H]2C[C@@H]3C[C@@H](C[C@@H]1C3)C2", "sSRs"},
+      // A cyclohexanone thiosemicarbazone with five hydroxy groups.
+      {"NC(=S)N/N=C1/[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@H]1O", "RRSRS"},
+  });
+}
+
+TEST(CIP, DoubleBondsWhoseEndsTieOnConstitution) {
+  // A ring end whose two ring branches tie on constitution is decided by the
+  // stereocentres of the branches (like before unlike descriptor pairs);
+  // one decided by R before S alone is pseudo-asymmetric and gets no E/Z
+  // letter, nor one whose branches carry no stored stereo. Checked against
+  // an independent CIP labeller.
+  struct Case {
+    const char* smiles;
+    char descriptor;
+  };
+  const Case cases[] = {
+      {"NC(=S)N/N=C1/[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@H]1O", 'E'},
+      {"NC(=S)N/N=C1\\[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@H]1O", 'Z'},
+      {"CCC/C(Nc1ccccc1O)=C1\\C(=O)C[C@@H](C[C@H](C)SCC)CC1=O", 'E'},
+      {"CCC/C(Nc1ccccc1O)=C1/C(=O)C[C@@H](C[C@H](C)SCC)CC1=O", 'Z'},
+      {"C[C@H]1CC/C(=C/C(=O)O)CC1", 'X'},
+      {"CC1CC/C(=C/C(=O)O)CC1", 'X'},
+  };
+  for (const Case& c : cases) {
+    Mol m(c.smiles);
+    ZQBondBase* found = nullptr;
+    ROVeza::ZQForEachBondOfMol(m.mol, [&](ZQBondBase* b) {
+      if (found == nullptr && b->GetOrder() == 2 && b->HasStereoSpecified(ROVeza::ZQTagBondStereo))
+        found = b;
+    });
+    ASSERT_NE(found, nullptr) << c.smiles;
+    EXPECT_EQ(CIPBondDescriptor(m.mol, found), c.descriptor) << c.smiles;
+  }
+  // The centres of the second pair, read with the bond's geometry.
+  ExpectDescriptors({{"CCC/C(Nc1ccccc1O)=C1\\C(=O)C[C@@H](C[C@H](C)SCC)CC1=O", "RS"},
+                     {"CCC/C(Nc1ccccc1O)=C1/C(=O)C[C@@H](C[C@H](C)SCC)CC1=O", "SS"}});
+}
+
 TEST(CIP, AdamantaneBridgeheads) {
   // Each bridgehead's three ring branches tie on constitution; the
   // bridgeheads further round, themselves read with the digraph turned over
@@ -320,6 +391,22 @@ TEST(CIP, NamesCiteTheSameConfigurationsInEveryWriting) {
   };
   for (const WritingsCase& c : cases)
     for (const char* smiles : c.writings) EXPECT_EQ(iupac_test::NameOf(smiles), c.expected) << smiles;
+}
+
+TEST(CIP, CentralAtomsOfFunctionalParentsCiteTheirDescriptors) {
+  // Checked against an independent CIP labeller.
+  const std::pair<const char*, const char*> cases[] = {
+      {"C[S@+](CC)c1ccccc1", "(R)-ethyl-methyl-phenyl-sulfonium"},
+      {"C[S@+]([O-])c1ccccc1", "(S)-methyl-oxido-phenyl-sulfonium"},
+      {"C[As@](CC)c1ccccc1", "(R)-ethyl-methyl-phenyl-arsane"},
+      {"C[Si@](F)(CC)c1ccccc1", "(S)-ethyl-fluoro-methyl-phenyl-silane"},
+      {"C[Ge@](Cl)(CC)c1ccccc1", "(S)-chloro-ethyl-methyl-phenyl-germane"},
+      {"C[P@](CC)c1ccccc1", "(R)-ethyl-methyl-phenyl-phosphane"},
+      // An amine oxide's nitrogen, and an imine oxide's C=N.
+      {"C[N@+]([O-])(CC)c1ccccc1", "(S)-N-ethyl-N-methyl-benzeneamine oxide"},
+      {"C[C@H](O)C/C=[N+](\\[O-])C", "(1Z,3S)-3-hydroxy-N-methyl-butan-1-imine oxide"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(iupac_test::NameOf(smiles), name) << smiles;
 }
 
 TEST(CIP, WellKnownDoubleBonds) {

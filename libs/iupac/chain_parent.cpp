@@ -7,6 +7,7 @@
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
@@ -776,19 +777,47 @@ void ChainGroupPrefixNames(NamingContext& context, const ChainCandidate& chain,
   std::stable_sort(out.begin(), out.end(), LocantNameLess);
 }
 
+namespace {
+
+// Follows a chain's double bonds to cite E/Z as one unit per cumulated
+// chain: a run of cumulated double bonds starts at an atom that is not
+// inside one, and the E/Z of an odd run (stored on its middle bond) is
+// cited at the run's first locant.
+class CumulatedRuns {
+ public:
+  // The chain bond from previous (at position - 1) to the next atom.
+  void Step(const ZQAtomBase* previous, unsigned position) {
+    if (!ROVeza::ZQIsCumulatedCentre(*previous)) start_ = position - 1;
+  }
+  // Whether that bond starts a unit of its own.
+  bool StartsUnit(const ZQAtomBase* previous) const { return !ROVeza::ZQIsCumulatedCentre(*previous); }
+  // The position at which the bond's E/Z is cited.
+  unsigned StereoPosition(const ZQBondBase& bond, unsigned position) const {
+    return ROVeza::ZQDoubleBondStereoEnds(bond).cumulated ? start_ : position - 1;
+  }
+
+ private:
+  unsigned start_ = 0;
+};
+
+}  // namespace
+
 void ChainStereoLocants(NamingContext& context, const ChainCandidate& chain, StereoLocants& out) {
   ChainMarks marks(context, chain);
   ZQAtomBase* previous = nullptr;
   unsigned position = 1;
+  CumulatedRuns runs;
   for (ZQAtomBase* atom : chain.atoms) {
     const LocantCode locant = PlainLocant(position);
     out.AddAtom(context, atom, locant);
+    if (previous != nullptr) runs.Step(previous, position);
     ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
       ZQAtomBase* other = bond->OtherEnd(atom);
-      // A chain bond is cited at its lower locant, a double bond to an
-      // atom off the chain at the chain atom's.
+      // A chain bond is cited at its lower locant (a cumulated chain at
+      // its first), a double bond to an atom off the chain at the chain
+      // atom's.
       if (other == previous)
-        out.AddBond(context, bond, PlainLocant(position - 1));
+        out.AddBond(context, bond, PlainLocant(runs.StereoPosition(*bond, position)));
       else if (!Marked(context, other))
         out.AddBond(context, bond, locant);
     });
@@ -830,6 +859,7 @@ void CollectChainParentPrefixes(std::string& out, NamingContext& context,
     ChainMarks marks(context, chain);
     unsigned position = (chain.length > 1 || !list.prefixes.empty()) ? 1 : 0;
     ZQAtomBase* previous = nullptr;
+    CumulatedRuns runs;
     for (ZQAtomBase* atom : chain.atoms) {
       const LocantCode locant = PlainLocant(position);
       context.atoms[atom->GetIdx()].locant = locant;
@@ -844,13 +874,16 @@ void CollectChainParentPrefixes(std::string& out, NamingContext& context,
           AddAtomCIPDescriptor(list, atom, context, locant);
         ZQBondBase* link = previous != nullptr ? atom->FindBond(previous) : nullptr;
         if (link != nullptr && link->GetOrder() == 2) {
-          ++chainDoubleBonds;
+          // A cumulated chain counts as one double bond.
+          runs.Step(previous, position);
+          if (runs.StartsUnit(previous)) ++chainDoubleBonds;
           const char letter = link->HasStereoSpecified(ROVeza::ZQTagAnyStereo)
                                   ? CIPBondDescriptor(*context.mol, link)
                                   : 'N';
           if (letter == 'E' || letter == 'Z') {
             if (pending) list.stereo.push_back(pendingEZ);
-            pendingEZ = {PlainLocant(position - 1), letter == 'E' ? kStereoE : kStereoZ};
+            pendingEZ = {PlainLocant(runs.StereoPosition(*link, position)),
+                         letter == 'E' ? kStereoE : kStereoZ};
             pending = true;
           }
         }

@@ -7,6 +7,7 @@
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
@@ -1090,7 +1091,11 @@ bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector
 bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
                            std::vector<ZQAtomBase*>& out, std::uint32_t& counter) {
   if (bond == nullptr) return false;
-  const ZQAtomBase* ends[2] = {bond->GetBeginAtom(), bond->GetEndAtom()};
+  // The substituents are those of the bond's ends, or of the end atoms of
+  // the odd cumulated chain whose middle bond it is.
+  const ROVeza::ZQStereoEnds stereoEnds = ROVeza::ZQDoubleBondStereoEnds(*bond);
+  const ZQAtomBase* ends[2] = {stereoEnds.begin, stereoEnds.end};
+  const ZQAtomBase* inner[2] = {stereoEnds.beginInner, stereoEnds.endInner};
   ZQAtomBase* best[2] = {nullptr, nullptr};
   const RankWorkspaceLease lease;
   RankWorkspace& ws = lease.For(mol);
@@ -1112,7 +1117,7 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
         }
       }
     };
-    if (!RankAsDeepAsNeeded(ws, mol, ends[side], ends[1 - side], counter, rank)) return false;
+    if (!RankAsDeepAsNeeded(ws, mol, ends[side], inner[side], counter, rank)) return false;
     if (roots.empty() || tied) return false;
     best[side] = const_cast<ZQAtomBase*>(ws.atoms[top]);
   }

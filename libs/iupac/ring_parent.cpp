@@ -8,6 +8,7 @@
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
@@ -499,8 +500,11 @@ std::string CollectRingParentPrefixes(NamingContext& context, unsigned zone, boo
     } else if (eIn && !bIn) {
       if (!marked(b)) add(e, b);
     } else if (stereo && largeRingStereoBond(bond)) {
-      const LocantCode lb = context.atoms[b->GetIdx()].locant;
-      const LocantCode le = context.atoms[e->GetIdx()].locant;
+      // Cited at the lower locant of its ends, a cumulated chain at that of
+      // the chain's end atoms.
+      const ROVeza::ZQStereoEnds ends = ROVeza::ZQDoubleBondStereoEnds(*bond);
+      const LocantCode lb = context.atoms[ends.begin->GetIdx()].locant;
+      const LocantCode le = context.atoms[ends.end->GetIdx()].locant;
       if (!IsUnspecifiedLocant(lb) && !IsUnspecifiedLocant(le))
         AddBondCIPDescriptor(list, bond, context, LocantCodeLess(lb, le) ? lb : le);
       else if (loneLargeRingBond && monocycle(bond))

@@ -66,6 +66,20 @@ TEST(NameStructureTest, RepeatedPartsAreNamedOnce) {
   EXPECT_EQ(NameOf(large + ".CCCCCCCCCCCCCCCCCCC(C)O"), "icosan-1-ol; icosan-2-ol");
 }
 
+TEST(NameStructureTest, CumuleneConfigurationThroughCopiesAndFoldedHydrogens) {
+  // A part copied out of the molecule, and a chain end whose plain
+  // hydrogen atom is folded away, keep the configuration of an odd
+  // cumulene, held on the chain's middle bond.
+  const std::pair<const char*, const char*> cases[] = {
+      {"[H]/C([2H])=C=C=C/Cl", "(Z)-1-chloro-4-deuterio-buta-1,2,3-triene"},
+      {"[2H]/C([H])=C=C=C/Cl", "(E)-1-chloro-4-deuterio-buta-1,2,3-triene"},
+      {"Br/C(F)=C=C=C/Cl.O", "(E)-1-bromo-4-chloro-1-fluoro-buta-1,2,3-triene hydrate"},
+      {"F/C(Br)=C=C=C/Cl.Cl", "(Z)-1-bromo-4-chloro-1-fluoro-buta-1,2,3-triene hydrochloride"},
+      {"OC(=O)/C=C=C=C/C(=O)[O-].[Na+]", "sodium (E)-6-hydroxy-6-oxo-hexa-2,3,4-trienoate"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "default"), name) << smiles;
+}
+
 // Names that once read as another compound or as two compounds under one
 // name, under the default, iupac and cas styles (nullptr: not compared, the
 // part is not named yet in that style). Counts of repeated parts show in every

@@ -11,6 +11,7 @@
 #include "chem/binary/mol_records.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/element_table.h"
@@ -407,11 +408,10 @@ void ZQMolCTSetBondStereo(ZQMolBase& mol, const std::vector<unsigned char>& ster
   for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
     const unsigned idx = b->GetIdx();
     if (idx >= stereo.size() || stereo[idx] == 0) continue;
-    ZQAtomBase* begin = b->GetBeginAtom();
-    ZQAtomBase* end = b->GetEndAtom();
-    if (begin == nullptr || end == nullptr) continue;
-    refs[0] = LowestNeighbour(*begin, end, byIndex);
-    refs[1] = LowestNeighbour(*end, begin, byIndex);
+    const ZQStereoEnds ends = ZQDoubleBondStereoEnds(*b);
+    if (ends.begin == nullptr || ends.end == nullptr) continue;
+    refs[0] = LowestNeighbour(*ends.begin, ends.beginInner, byIndex);
+    refs[1] = LowestNeighbour(*ends.end, ends.endInner, byIndex);
     // A flagged bond whose end has no other neighbour gets no stereo.
     if (refs[0] == nullptr || refs[1] == nullptr) continue;
     b->SetStereo(refs, kStereoCisTrans, stereo[idx]);
@@ -468,8 +468,11 @@ bool WriteCT(ZQPlatform::zqostream& out, const char* tag, const ZQMolBase& mol) 
     if (b->IsAromatic()) flags |= 0x40;
     if (b->IsInRing()) flags |= 0x80;
     if (begin != nullptr && end != nullptr && b->HasStereoSpecified(kStereoAny)) {
-      refs[0] = LowestNeighbour(*begin, end, byPosition);
-      refs[1] = LowestNeighbour(*end, begin, byPosition);
+      // Referred to the ends of the bond, or of the cumulated chain whose
+      // middle bond it is.
+      const ZQStereoEnds ends = ZQDoubleBondStereoEnds(*b);
+      refs[0] = LowestNeighbour(*ends.begin, ends.beginInner, byPosition);
+      refs[1] = LowestNeighbour(*ends.end, ends.endInner, byPosition);
       if (refs[0] != nullptr && refs[1] != nullptr) {
         const unsigned v = b->GetStereo(refs, kStereoCisTrans);
         if (v == kCis) flags |= 0x10;

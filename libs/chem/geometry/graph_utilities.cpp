@@ -7,6 +7,7 @@
 #include "chem/geometry/cache_iters.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/work_array.h"
 
@@ -97,12 +98,6 @@ AtomList Neighbours(const ZQAtomBase* atom) {
   AtomList list;
   for (AtomIter n(atom->IterNbrs()); !n.AtEnd(); ++n) list.push_back(n.Target());
   return list;
-}
-
-ZQAtomBase* FirstNeighbourOtherThan(const ZQAtomBase* atom, const ZQAtomBase* other) {
-  for (AtomIter n(atom->IterNbrs()); !n.AtEnd(); ++n)
-    if (n.Target() != other) return n.Target();
-  return nullptr;
 }
 
 }  // namespace
@@ -294,11 +289,9 @@ bool ZQScrambleMolecule(ZQMolBase& mol) {
   std::vector<SavedBond> savedBonds;
   for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
     if (!b->HasStereoSpecified(kBondStereo)) continue;
-    ZQAtomBase* begin = b->GetBeginAtom();
-    ZQAtomBase* end = b->GetEndAtom();
-    ZQAtomBase* r1 = FirstNeighbourOtherThan(begin, end);
-    ZQAtomBase* r2 = FirstNeighbourOtherThan(end, begin);
-    if (r1 == nullptr || r2 == nullptr) continue;
+    ZQAtomBase* r1 = nullptr;
+    ZQAtomBase* r2 = nullptr;
+    if (!ZQDoubleBondStereoReferences(*b.Target(), r1, r2)) continue;
     AtomList refs{r1, r2};
     const unsigned value = b->GetStereo(refs, kBondStereo);
     savedBonds.push_back({b.Target(), std::move(refs), value});

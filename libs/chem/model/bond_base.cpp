@@ -1,6 +1,7 @@
 #include "chem/model/bond_base.h"
 
 #include "chem/model/atom_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/rotor.h"
 #include "system/type_id.h"
@@ -25,28 +26,34 @@ const ZQAtomBase* ReferenceNeighbour(const ZQAtomBase& end, const ZQAtomBase* ot
   return fallback;
 }
 
-// Orients two references onto the bond's ends. Returns false when they are
-// not a neighbour of each end; otherwise tells whether exactly one of them
-// differs from its end's reference neighbour, which inverts the meaning of
-// a stored value.
+// Orients two references onto the ends of the bond's stereo (the bond's
+// own ends, or those of the cumulated chain it is the middle of). Returns
+// false when they are not a neighbour of each end; otherwise tells whether
+// exactly one of them differs from its end's reference neighbour, which
+// inverts the meaning of a stored value.
 bool OrientReferences(const ZQBondBase& bond, const std::vector<ZQAtomBase*>& references,
                       bool& inverted) {
-  const ZQAtomBase* begin = bond.GetBeginAtom();
-  const ZQAtomBase* end = bond.GetEndAtom();
+  const ZQStereoEnds ends = ZQDoubleBondStereoEnds(bond);
+  const ZQAtomBase* begin = ends.begin;
+  const ZQAtomBase* end = ends.end;
   if (begin == nullptr || end == nullptr) return false;
+  const auto placed = [&](const ZQAtomBase* at, const ZQAtomBase* inner, const ZQAtomBase* ref) {
+    return (!ends.cumulated || ref != inner) && at->HasNeighbour(ref);
+  };
   const ZQAtomBase* atBegin;
   const ZQAtomBase* atEnd;
-  if (begin->HasNeighbour(references[0]) && end->HasNeighbour(references[1])) {
+  if (placed(begin, ends.beginInner, references[0]) && placed(end, ends.endInner, references[1])) {
     atBegin = references[0];
     atEnd = references[1];
-  } else if (begin->HasNeighbour(references[1]) && end->HasNeighbour(references[0])) {
+  } else if (placed(begin, ends.beginInner, references[1]) &&
+             placed(end, ends.endInner, references[0])) {
     atBegin = references[1];
     atEnd = references[0];
   } else {
     return false;
   }
-  const bool beginIsReference = atBegin == ReferenceNeighbour(*begin, end);
-  const bool endIsReference = atEnd == ReferenceNeighbour(*end, begin);
+  const bool beginIsReference = atBegin == ReferenceNeighbour(*begin, ends.beginInner);
+  const bool endIsReference = atEnd == ReferenceNeighbour(*end, ends.endInner);
   inverted = beginIsReference != endIsReference;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/property_tags.h"
 
 namespace ROVeza {
@@ -16,14 +17,6 @@ ZQConfTestServices g_services;
 ZQConfTestServices Services() {
   std::lock_guard<std::mutex> lock(g_servicesLock);
   return g_services;
-}
-
-// First neighbour of atom other than skip, or null.
-ZQAtomBase* FirstNbrBut(const ZQAtomBase* atom, const ZQAtomBase* skip) {
-  if (atom == nullptr) return nullptr;
-  for (ZQSystem::ZQIterHolder<ZQAtomBase> n(atom->IterNbrs()); !n.AtEnd(); ++n)
-    if (n.Target() != skip) return n.Target();
-  return nullptr;
 }
 
 std::vector<ZQAtomBase*> Nbrs(const ZQAtomBase& atom) {
@@ -69,9 +62,10 @@ void ZQPrepareForConfTest(ZQMolBase& mol) {
     if (a->HasStereoSpecified(ZQTagAtomStereo)) a->SetStereo(Nbrs(*a), ZQTagAtomStereo, 0);
   for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b) {
     if (!b->HasStereoSpecified(ZQTagBondStereo)) continue;
-    ZQAtomBase* begin = b->GetBeginAtom();
-    ZQAtomBase* end = b->GetEndAtom();
-    b->SetStereo({FirstNbrBut(begin, end), FirstNbrBut(end, begin)}, ZQTagBondStereo, 0);
+    ZQAtomBase* r1 = nullptr;
+    ZQAtomBase* r2 = nullptr;
+    ZQDoubleBondStereoReferences(*b.Target(), r1, r2);
+    b->SetStereo({r1, r2}, ZQTagBondStereo, 0);
   }
 }
 
@@ -107,11 +101,11 @@ bool ZQSameBond(const ZQBondBase& a, const ZQBondBase& b, bool stereo) {
   const bool bHas = b.HasStereoSpecified(ZQTagBondStereo);
   if (!aHas && !bHas) return true;
   if (aHas != bHas) return false;
-  ZQAtomBase* aRefs[2] = {FirstNbrBut(a.GetBeginAtom(), a.GetEndAtom()),
-                          FirstNbrBut(a.GetEndAtom(), a.GetBeginAtom())};
-  ZQAtomBase* bRefs[2] = {FirstNbrBut(b.GetBeginAtom(), b.GetEndAtom()),
-                          FirstNbrBut(b.GetEndAtom(), b.GetBeginAtom())};
-  if (!aRefs[0] || !aRefs[1] || !bRefs[0] || !bRefs[1]) return false;
+  ZQAtomBase* aRefs[2] = {nullptr, nullptr};
+  ZQAtomBase* bRefs[2] = {nullptr, nullptr};
+  if (!ZQDoubleBondStereoReferences(a, aRefs[0], aRefs[1]) ||
+      !ZQDoubleBondStereoReferences(b, bRefs[0], bRefs[1]))
+    return false;
   return a.GetStereo({aRefs[0], aRefs[1]}, ZQTagBondStereo) ==
          b.GetStereo({bRefs[0], bRefs[1]}, ZQTagBondStereo);
 }

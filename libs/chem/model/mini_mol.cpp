@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/rotor.h"
 #include "chem/model/work_array.h"
 #include "system/error_handler.h"
@@ -50,14 +51,6 @@ void WarnAtomLimit() {
 
 void WarnBondLimit() {
   ZQSystem::ZQGlobalErrorHandler.Warning("ZQMiniMol cannot hold more than %u bonds", ZQMiniMolMaxBonds);
-}
-
-// The first neighbour of the atom, in its neighbour order, that is not the
-// excluded atom.
-ZQAtomBase* FirstOtherNeighbour(const ZQAtomBase& atom, const ZQAtomBase* excluded) {
-  for (AtomIter n(atom.IterNbrs()); !n.AtEnd(); ++n)
-    if (n.Target() != excluded) return n.Target();
-  return nullptr;
 }
 
 }  // namespace
@@ -253,11 +246,9 @@ bool ZQMiniMol::CopyFrom(const ZQMolBase& source) {
   }
   for (BondIter b(source.IterBonds()); !b.AtEnd(); ++b) {
     if (!b->HasStereoSpecified(ZQTagAnyStereo)) continue;
-    ZQAtomBase* begin = b->GetBeginAtom();
-    ZQAtomBase* end = b->GetEndAtom();
-    ZQAtomBase* beginRef = begin != nullptr ? FirstOtherNeighbour(*begin, end) : nullptr;
-    ZQAtomBase* endRef = end != nullptr ? FirstOtherNeighbour(*end, begin) : nullptr;
-    if (beginRef == nullptr || endRef == nullptr) {
+    ZQAtomBase* beginRef = nullptr;
+    ZQAtomBase* endRef = nullptr;
+    if (!ZQDoubleBondStereoReferences(*b, beginRef, endRef)) {
       ZQSystem::ZQGlobalErrorHandler.Warning(std::string("failed to set bond stereochem in ZQMiniMol"));
       continue;
     }

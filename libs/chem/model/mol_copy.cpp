@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/graph_handles.h"
 #include "chem/model/object_walk.h"
 #include "chem/model/property_tags.h"
@@ -412,15 +413,17 @@ bool SubsetCore(ZQMolBase& dest, const ZQMolBase& source, AtomIter* atoms, BondI
     const ZQBondBase* bond = bondWalk.Target();
     ZQBondBase* image = bondMap[bond->GetIdx()];
     if (image == nullptr || !bond->HasStereoSpecified(ZQTagAnyStereo)) continue;
-    const ZQAtomBase* begin = bond->GetBeginAtom();
-    const ZQAtomBase* end = bond->GetEndAtom();
+    // The references are neighbours of the bond's ends, or of the end
+    // atoms of the cumulated chain whose middle bond it is.
+    const ZQStereoEnds ends = ZQDoubleBondStereoEnds(*bond);
     auto firstCopiedNbr = [&](const ZQAtomBase* atom, const ZQAtomBase* other) -> ZQAtomBase* {
+      if (atom == nullptr) return nullptr;
       for (ZQSystem::ZQIterHolder<ZQAtomBase> n(atom->IterNbrs()); !n.AtEnd(); ++n)
         if (n.Target() != other && atomMap[n->GetIdx()] != nullptr) return n.Target();
       return nullptr;
     };
-    ZQAtomBase* beginRef = firstCopiedNbr(begin, end);
-    ZQAtomBase* endRef = firstCopiedNbr(end, begin);
+    ZQAtomBase* beginRef = firstCopiedNbr(ends.begin, ends.beginInner);
+    ZQAtomBase* endRef = firstCopiedNbr(ends.end, ends.endInner);
     const unsigned value = beginRef != nullptr && endRef != nullptr
                                ? bond->GetStereo({beginRef, endRef}, ZQTagBondStereo)
                                : 0u;

@@ -5,6 +5,7 @@
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
@@ -1558,19 +1559,9 @@ void ZQSortBondsCanonically(ZQMolBase& mol) {
   ZQForEachBondOfMol(mol, [&](ZQBondBase* b) { bondList.push_back(b); });
   for (ZQBondBase* b : bondList) {
     if (!b->HasStereoSpecified(ZQTagAnyStereo)) continue;
-    ZQAtomBase* begin = b->GetBeginAtom();
-    ZQAtomBase* end = b->GetEndAtom();
-    if (begin == nullptr || end == nullptr) continue;
-    auto firstOther = [&](ZQAtomBase* at) {
-      ZQAtomBase* found = nullptr;
-      ZQForEachBondOfAtom(at, [&](ZQBondBase* x) {
-        if (found == nullptr && x != b) found = x->OtherEnd(at);
-      });
-      return found;
-    };
-    ZQAtomBase* r1 = firstOther(begin);
-    ZQAtomBase* r2 = firstOther(end);
-    if (r1 == nullptr || r2 == nullptr) continue;
+    ZQAtomBase* r1 = nullptr;
+    ZQAtomBase* r2 = nullptr;
+    if (!ZQDoubleBondStereoReferences(*b, r1, r2)) continue;
     SavedBond s{b, {r1, r2}, 0};
     s.value = b->GetStereo(s.refs, ZQTagBondStereo);
     savedBonds.push_back(std::move(s));

@@ -5,6 +5,7 @@
 
 #include "chem/geometry/coordinate_measures.h"
 #include "chem/geometry/null_geometry.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/notation/canonical_ranking.h"
@@ -255,15 +256,19 @@ bool ZQMarkChiralAtomsAndBonds(ZQMolBase& mol) {
   });
 
   ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
-    const ZQAtomBase* begin = b->GetBeginAtom();
-    const ZQAtomBase* end = b->GetEndAtom();
+    // The ends of the bond, or of the odd cumulated chain whose middle
+    // bond it is.
+    const ZQStereoEnds ends = ZQDoubleBondStereoEnds(*b);
+    const ZQAtomBase* begin = ends.begin;
+    const ZQAtomBase* end = ends.end;
     if (b->GetOrder() != 2 || begin == nullptr || end == nullptr ||
         !ZQCanBeDoubleBondStereoEnd(begin) || !ZQCanBeDoubleBondStereoEnd(end) ||
         (b->IsInRing() && ZQMinRingThroughBond(b) < 8)) {
       b->SetChiral(false);
       return;
     }
-    b->SetChiral(EndSubstituentsDiffer(begin, b) && EndSubstituentsDiffer(end, b));
+    b->SetChiral(EndSubstituentsDiffer(begin, begin->FindBond(ends.beginInner)) &&
+                 EndSubstituentsDiffer(end, end->FindBond(ends.endInner)));
   });
   return true;
 }
@@ -296,15 +301,15 @@ bool ZQSetBondStereoFromCoordinates(ZQMolBase& mol, const unsigned char* selecti
   ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
     if (selection != nullptr && selection[b->GetIdx()] == 0) return;
     if (!b->IsChiral()) return;
-    const ZQAtomBase* begin = b->GetBeginAtom();
-    const ZQAtomBase* end = b->GetEndAtom();
+    // A cumulated chain is read between its end atoms, across the chain.
+    const ZQStereoEnds ends = ZQDoubleBondStereoEnds(*b);
     float p[3], q[3], x[3], y[3];
-    Position(mol, begin, p);
-    Position(mol, end, q);
+    Position(mol, ends.begin, p);
+    Position(mol, ends.end, q);
     if (ZQSquaredDistanceOfPoints(p, q) < kCoincide) return;
-    ZQAtomBase* refBegin = Reference(mol, begin, end, p, q, x);
+    ZQAtomBase* refBegin = Reference(mol, ends.begin, ends.beginInner, p, q, x);
     if (refBegin == nullptr) return;
-    ZQAtomBase* refEnd = Reference(mol, end, begin, q, p, y);
+    ZQAtomBase* refEnd = Reference(mol, ends.end, ends.endInner, q, p, y);
     if (refEnd == nullptr) return;
     const double t = ZQUnsignedTorsionOfPoints(x, p, q, y);
     unsigned value;

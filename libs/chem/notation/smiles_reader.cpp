@@ -5,6 +5,7 @@
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
@@ -724,22 +725,25 @@ bool ZQSmilesParser::ApplyBondStereo() {
   std::vector<ZQAtomBase*> references(2);
   ZQForEachBondOfMol(*m_mol, [&](ZQBondBase* bond) {
     if (bond->GetIntType() != 2) return;
-    ZQAtomBase* a = bond->GetBeginAtom();
-    ZQAtomBase* b = bond->GetEndAtom();
+    // The atoms whose neighbours carry the marks: the bond's ends, or the
+    // end atoms of the odd cumulated chain whose middle bond it is.
+    const ZQStereoEnds ends = ZQDoubleBondStereoEnds(*bond);
+    ZQAtomBase* a = ends.begin;
+    ZQAtomBase* b = ends.end;
     if (a == nullptr || b == nullptr) return;
     // The marked neighbours of each end with their signs: a mark is read
     // towards the begin atom and away from the end atom.
     atA.clear();
     atB.clear();
     ZQForEachBondOfAtom(a, [&](const ZQBondBase* u) {
-      if (u == bond || u->GetIdx() >= limit || direction[u->GetIdx()] == 0) return;
       const ZQAtomBase* x = u->OtherEnd(a);
+      if (x == ends.beginInner || u->GetIdx() >= limit || direction[u->GetIdx()] == 0) return;
       if (x != nullptr) atA.push_back({x, u->GetEndAtom() == a ? direction[u->GetIdx()] : -direction[u->GetIdx()]});
     });
     if (atA.empty()) return;
     ZQForEachBondOfAtom(b, [&](const ZQBondBase* w) {
-      if (w == bond || w->GetIdx() >= limit || direction[w->GetIdx()] == 0) return;
       const ZQAtomBase* y = w->OtherEnd(b);
+      if (y == ends.endInner || w->GetIdx() >= limit || direction[w->GetIdx()] == 0) return;
       if (y != nullptr) atB.push_back({y, w->GetBeginAtom() == b ? direction[w->GetIdx()] : -direction[w->GetIdx()]});
     });
     if (atB.empty()) return;
@@ -747,8 +751,8 @@ bool ZQSmilesParser::ApplyBondStereo() {
     // a pair that contradicts the value held at that moment is a
     // disagreement. The value is tracked relative to the bond's own
     // reference neighbours, exactly as the bond stores it, and stored once.
-    const ZQAtomBase* refA = StereoReference(a, b);
-    const ZQAtomBase* refB = StereoReference(b, a);
+    const ZQAtomBase* refA = StereoReference(a, ends.beginInner);
+    const ZQAtomBase* refB = StereoReference(b, ends.endInner);
     references[0] = const_cast<ZQAtomBase*>(refA);
     references[1] = const_cast<ZQAtomBase*>(refB);
     unsigned held = bond->GetStereo(references, ZQTagBondStereo);

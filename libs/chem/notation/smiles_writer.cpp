@@ -6,6 +6,7 @@
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
@@ -96,7 +97,7 @@ class Writer {
   bool HandleStereoBond(std::uint32_t x);
   std::uint32_t HighestRankedDirectedBond(std::uint32_t a, std::uint32_t x) const;
   void CopyBondDirection(std::uint32_t f, std::uint32_t x, std::uint32_t a);
-  void PropagateBondDirection(std::uint32_t f, std::uint32_t x, std::uint32_t d);
+  void PropagateBondDirection(std::uint32_t f, std::uint32_t x, std::uint32_t cEnd, std::uint32_t d);
   std::uint32_t ChooseBondDirections(std::uint32_t x, std::uint32_t a);
   bool WriteBranch(std::uint32_t root);
   bool AllocRingClosure(std::uint32_t bond, int& number);
@@ -280,8 +281,8 @@ void Writer::CopyBondDirection(std::uint32_t f, std::uint32_t x, std::uint32_t a
   }
 }
 
-void Writer::PropagateBondDirection(std::uint32_t f, std::uint32_t x, std::uint32_t d) {
-  const std::uint32_t cEnd = c.OtherEnd(x, d);
+void Writer::PropagateBondDirection(std::uint32_t f, std::uint32_t x, std::uint32_t cEnd,
+                                    std::uint32_t d) {
   const std::uint32_t r = c.OtherEnd(f, cEnd);
   for (const ZQSmilesEdge* e = c.EdgesBegin(d); e != c.EdgesEnd(d); ++e) {
     if (e->bond == x || c.BondOrderOf(e->bond) == 2) continue;
@@ -318,7 +319,13 @@ std::uint32_t Writer::ChooseBondDirections(std::uint32_t x, std::uint32_t a) {
 // reached then loses its direction).
 bool Writer::HandleStereoBond(std::uint32_t x) {
   if (c.BondOrderOf(x) != 2 || !c.Bond(x)->HasStereoSpecified(ZQTagBondStereo)) return true;
-  const std::uint32_t b = c.BeginIdx(x), e = c.EndIdx(x);
+  // The marks go on the bonds of the double bond's ends, or of the end
+  // atoms of the cumulated chain whose middle bond it is (the chain's own
+  // bonds are double and take none).
+  const ZQStereoEnds ends = ZQDoubleBondStereoEnds(*c.Bond(x));
+  if (ends.begin == nullptr || ends.end == nullptr) return true;
+  const std::uint32_t b = ends.begin->GetIdx(), e = ends.end->GetIdx();
+  if (b >= c.atoms.size() || e >= c.atoms.size()) return true;
   if (!ZQHasSingleBondOrHydrogen(c.Atom(b)) || !ZQHasSingleBondOrHydrogen(c.Atom(e))) return true;
   if (c.BondInRing(x) && ZQMinRingThroughBond(c.Bond(x)) <= 7) return true;
   if (c.Atom(b)->GetConnectivity() > 3 || c.Atom(e)->GetConnectivity() > 3) return true;
@@ -333,14 +340,14 @@ bool Writer::HandleStereoBond(std::uint32_t x) {
   }
   if (f != ZQSmilesWriteContext::kNone) {
     CopyBondDirection(f, x, cc);
-    PropagateBondDirection(f, x, d);
+    PropagateBondDirection(f, x, cc, d);
   } else if (g != ZQSmilesWriteContext::kNone) {
     CopyBondDirection(g, x, d);
-    PropagateBondDirection(g, x, cc);
+    PropagateBondDirection(g, x, d, cc);
   } else {
     const std::uint32_t h = ChooseBondDirections(x, cc);
     if (h == ZQSmilesWriteContext::kNone) return false;
-    PropagateBondDirection(h, x, d);
+    PropagateBondDirection(h, x, cc, d);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/neighbour_queries.h"
@@ -159,7 +160,7 @@ bool ZQHydrogenNeededForBondStereo(const ZQAtomBase* atom) {
     if (order == 1) {
       const ZQAtomBase* other = b->OtherEnd(atom);
       if (other != nullptr && other->GetAtomicNumber() != 1) return false;
-    } else if (order == 2 && b->HasStereoSpecified(ZQTagBondStereo)) {
+    } else if (order == 2 && ZQCumulatedStereoBond(b.Target())->HasStereoSpecified(ZQTagBondStereo)) {
       needed = true;
     }
   }
@@ -190,11 +191,16 @@ class StereoAcrossFold {
       seen[centre->GetIdx()] = 1;
       if (centre->HasStereoSpecified(ZQTagAtomStereo)) RecordCentre(centre, removed);
       for (BondIter b(centre->IterBonds()); !b.AtEnd(); ++b) {
-        ZQBondBase* bond = b.Target();
-        if (bond->GetOrder() != 2 || !bond->HasStereoSpecified(ZQTagBondStereo)) continue;
-        ZQAtomBase* other = bond->OtherEnd(centre);
-        ZQAtomBase* here = KeptNeighbour(centre, other, removed);
-        ZQAtomBase* there = KeptNeighbour(other, centre, removed);
+        // The double bond, or the middle bond of the odd cumulated chain
+        // that it starts, which holds the chain's stereo.
+        ZQBondBase* bond = b->GetOrder() == 2 ? ZQCumulatedStereoBond(b.Target()) : nullptr;
+        if (bond == nullptr || !bond->HasStereoSpecified(ZQTagBondStereo)) continue;
+        const ZQStereoEnds ends = ZQDoubleBondStereoEnds(*bond);
+        const bool atBegin = ends.begin == centre;
+        if (!atBegin && ends.end != centre) continue;
+        ZQAtomBase* here = KeptNeighbour(centre, atBegin ? ends.beginInner : ends.endInner, removed);
+        ZQAtomBase* there = atBegin ? KeptNeighbour(ends.end, ends.endInner, removed)
+                                    : KeptNeighbour(ends.begin, ends.beginInner, removed);
         if (here == nullptr || there == nullptr) continue;
         const unsigned value = bond->GetStereo({here, there}, ZQTagBondStereo);
         if (value != 0) bondStereo_.push_back({bond, here, there, value});

@@ -6,6 +6,7 @@
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
+#include "chem/model/cumulated_stereo.h"
 #include "chem/model/mol_base.h"
 #include "chem/perceive/aromaticity.h"
 #include "chem/perceive/element_table.h"
@@ -225,7 +226,7 @@ bool NameParser::ApplyStereoDescriptors() {
       SetAtomStereoFromCIP(*molecule, atom, static_cast<char>(letter));
     } else if (letter == 'E' || letter == 'Z') {
       if (ZQBondBase* bond = ROVeza::ZQFirstDoubleBond(atom))
-        SetBondStereoFromCIP(*molecule, bond, static_cast<char>(letter));
+        SetBondStereoFromCIP(*molecule, ROVeza::ZQCumulatedStereoBond(bond), static_cast<char>(letter));
     }
   }
   for (const UnplacedStereo& unplaced : unplacedStereo) {
@@ -254,7 +255,10 @@ bool NameParser::ApplyStereoDescriptors() {
       sound = false;
     }
   }
-  for (const auto& [letter, bond] : bondStereo) SetBondStereoFromCIP(*molecule, bond, static_cast<char>(letter));
+  // The descriptor of a cumulated chain, cited at its first double bond,
+  // is held by the chain's middle bond.
+  for (const auto& [letter, bond] : bondStereo)
+    SetBondStereoFromCIP(*molecule, ROVeza::ZQCumulatedStereoBond(bond), static_cast<char>(letter));
   return sound;
 }
 

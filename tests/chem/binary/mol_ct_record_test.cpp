@@ -153,7 +153,8 @@ TEST(MolCTRecord, BenzeneKeepsMarksAndHydrogens) {
 
 TEST(MolCTRecord, StereoRoundTrips) {
   for (const char* smiles : {"C[C@H](N)O", "C[C@@H](N)O", "F/C=C/F", "F/C=C\\F", "N[C@@](C)(F)O",
-                             "C/C=C/[C@H](Cl)CC"}) {
+                             "C/C=C/[C@H](Cl)CC", "Br/C(F)=C=C=C/Cl", "F/C(Br)=C=C=C/Cl",
+                             "C/C=C=C=C=C=C\\C"}) {
     auto mol = FromSmiles(smiles);
     const std::string record = WriteCT(*mol);
     auto back = NewMol();

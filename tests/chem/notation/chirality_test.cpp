@@ -142,6 +142,29 @@ TEST(ChiralityTest, DoubleBondEnds) {
   EXPECT_FALSE(ZQCanBeDoubleBondStereoEnd(Atom(*two, 1)));  // two plain hydrogens
 }
 
+TEST(ChiralityTest, OddCumulatedChainsAreStereogenicAtTheirMiddleBond) {
+  struct Case {
+    const char* smiles;
+    std::vector<unsigned> chiral;  // indices of the bonds marked chiral
+  } cases[] = {
+      {"CC=C=C=CC", {2}},           // hexa-2,3,4-triene: the middle bond only
+      {"CC=C=C=C=C=CC", {3}},       // five cumulated double bonds
+      {"CC=C=CC", {}},              // an allene has no middle bond
+      {"CC=C=C=CC=CC", {2, 5}},     // a triene and a plain double bond
+      {"CC=C=C=C(C)C", {}},         // one end with two methyl groups
+      {"C=C=C=CC", {}},             // a terminal =CH2 end
+      {"C1=C=C=C1", {}},            // a ring of centres has no ends
+  };
+  for (const Case& c : cases) {
+    auto mol = Read(c.smiles);
+    ZQMarkChiralAtomsAndBonds(*mol);
+    std::vector<unsigned> chiral;
+    for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol->IterBonds()); !b.AtEnd(); ++b)
+      if (b->IsChiral()) chiral.push_back(b->GetIdx());
+    EXPECT_EQ(chiral, c.chiral) << c.smiles;
+  }
+}
+
 TEST(ChiralityTest, PerceptionRunsOncePerEdit) {
   ZQDefaultMol empty;
   EXPECT_TRUE(ZQMarkChiralAtomsAndBonds(empty));
@@ -248,6 +271,21 @@ TEST(StereoFromCoordinatesTest, TorsionLimitsAreStrict) {
     auto mol = Butene({{2.04f, y, z}}, 3);
     ZQSetBondStereoFromCoordinates(*mol, nullptr);
     EXPECT_EQ(BondStereo(*mol, 1, 0, 3), c.value) << c.degrees;
+  }
+}
+
+TEST(StereoFromCoordinatesTest, CumulatedChainReadAcrossItsEnds) {
+  // Br0 C1=C2=C3=C4 Cl5 drawn along x, Cl on Br's side or across; the
+  // stereo sits on the middle bond (index 2) and refers to Br and Cl.
+  for (const float y : {1.2f, -1.2f}) {
+    auto mol = Read("BrC=C=C=CCl");
+    Place(*mol, {{{-0.7f, 1.2f, 0}}, {{0, 0, 0}}, {{1.3f, 0, 0}}, {{2.6f, 0, 0}}, {{3.9f, 0, 0}},
+                 {{4.6f, y, 0}}},
+          2);
+    EXPECT_TRUE(ZQSetBondStereoFromCoordinates(*mol, nullptr));
+    EXPECT_EQ(BondStereo(*mol, 2, 0, 5), y > 0 ? ZQBondStereoCis : ZQBondStereoTrans) << y;
+    EXPECT_FALSE(Bond(*mol, 1)->HasStereoSpecified(ZQTagAnyStereo));
+    EXPECT_FALSE(Bond(*mol, 3)->HasStereoSpecified(ZQTagAnyStereo));
   }
 }
 

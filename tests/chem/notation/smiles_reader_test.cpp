@@ -272,6 +272,46 @@ TEST(SmilesReader, BondStereo) {
   }
 }
 
+TEST(SmilesReader, OddCumulatedChainStereo) {
+  // Marks on the bonds at the two ends of an odd cumulated chain give its
+  // configuration, stored on the chain's middle bond for the marked atoms.
+  const struct {
+    const char* smiles;
+    unsigned ref1, ref2, middle;  // atom, atom, bond indices
+    unsigned value;
+  } cases[] = {{"Br/C=C=C=C/Cl", 0, 5, 2, ZQBondStereoTrans},
+               {"Br/C=C=C=C\\Cl", 0, 5, 2, ZQBondStereoCis},
+               {"Br\\C=C=C=C\\Cl", 0, 5, 2, ZQBondStereoTrans},
+               {"C(/Br)=C=C=C/Cl", 1, 5, 2, ZQBondStereoCis},
+               {"Br\\C=C=C=C1.Cl/1", 0, 5, 2, ZQBondStereoTrans},
+               {"Cl/C=C=C=C=C=C/Br", 0, 7, 3, ZQBondStereoTrans},
+               {"Cl/C=C=C=C=C=C\\Br", 0, 7, 3, ZQBondStereoCis}};
+  for (const auto& c : cases) {
+    ZQDefaultMol mol;
+    const Read r = ReadCapture(mol, c.smiles);
+    EXPECT_TRUE(r.ok) << c.smiles;
+    EXPECT_EQ(r.messages, "") << c.smiles;
+    EXPECT_EQ(BondAt(mol, c.middle)->GetStereo({AtomAt(mol, c.ref1), AtomAt(mol, c.ref2)}, ZQTagBondStereo),
+              c.value)
+        << c.smiles;
+    // Read the other way round, the same.
+    EXPECT_EQ(BondAt(mol, c.middle)->GetStereo({AtomAt(mol, c.ref2), AtomAt(mol, c.ref1)}, ZQTagBondStereo),
+              c.value)
+        << c.smiles;
+    for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b)
+      EXPECT_EQ(b->HasStereoSpecified(ZQTagBondStereo), b->GetIdx() == c.middle) << c.smiles;
+  }
+  // An allene (an even chain) and the outer bonds of a chain take nothing
+  // from such marks.
+  for (const char* smiles : {"C/C=C=C/C", "C/C=C=C=C=C/C"}) {
+    ZQDefaultMol mol;
+    const Read r = ReadCapture(mol, smiles);
+    EXPECT_TRUE(r.ok) << smiles;
+    for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b)
+      EXPECT_FALSE(b->HasStereoSpecified(ZQTagBondStereo)) << smiles;
+  }
+}
+
 TEST(SmilesReader, TitlesReactionsAndModes) {
   ZQDefaultMol ethanol;
   ASSERT_TRUE(ZQReadSmilesString(ethanol, "OCC ethanol"));

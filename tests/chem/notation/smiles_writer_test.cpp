@@ -180,6 +180,27 @@ TEST(SmilesWriter, BondStereoKeysRoundTrip) {
   EXPECT_EQ(Write(cis, 0x59), cis);
 }
 
+TEST(SmilesWriter, CumulatedChainStereoRoundTrip) {
+  // Every writing of one isomer of an odd cumulene gets one text, which
+  // reads back to itself; the two isomers get different texts.
+  const std::vector<std::vector<const char*>> isomers = {
+      {"Br/C=C=C=C/Cl", "Cl/C=C=C=C/Br", "Br\\C=C=C=C\\Cl", "C(\\Br)=C=C=C/Cl"},
+      {"Br/C=C=C=C\\Cl", "Cl\\C=C=C=C/Br", "C(/Br)=C=C=C/Cl"},
+      {"C/C=C=C=C=C=C/C", "C(\\C)=C=C=C=C=C/C", "C\\C=C=C=C=C=C\\C"},
+      {"C/C=C=C=C=C=C\\C", "C(/C)=C=C=C=C=C/C"},
+  };
+  std::vector<std::string> texts;
+  for (const auto& writings : isomers) {
+    const std::string text = Write(writings[0], 0x59);
+    EXPECT_NE(text.find_first_of("/\\"), std::string::npos) << text;
+    for (const char* w : writings) EXPECT_EQ(Write(w, 0x59), text) << w;
+    EXPECT_EQ(Write(text, 0x59), text);
+    texts.push_back(text);
+  }
+  EXPECT_NE(texts[0], texts[1]);
+  EXPECT_NE(texts[2], texts[3]);
+}
+
 TEST(SmilesWriter, RingClosureNumbers) {
   // Ten rings open at once in one component: the tenth number is the lowest
   // free one or, with all nine taken, "%10".

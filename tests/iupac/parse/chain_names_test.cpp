@@ -178,6 +178,17 @@ TEST(ChainNames, ChainsAndUnsaturation) {
   });
 }
 
+TEST(ChainNames, CumulatedChainGeometry) {
+  // E/Z of an odd cumulated chain, cited at its first double bond or
+  // without a locant, configures the chain across its end atoms.
+  ExpectStructures({
+      {"(E)-1-bromo-4-chloro-buta-1,2,3-triene", "Br/C=C=C=C/Cl"},
+      {"(Z)-1-bromo-4-chloro-buta-1,2,3-triene", "Br/C=C=C=C\\Cl"},
+      {"(Z)-octa-2,3,4,5,6-pentaene", "C/C=C=C=C=C=C\\C"},
+      {"(1E,5Z)-1-bromohepta-1,2,3,5-tetraene", "Br/C=C=C=C/C=C\\C"},
+  });
+}
+
 TEST(ChainNames, SubstituentWordsGiveFreeValences) {
   ExpectStructures({
       {"PROPAN-2-YL", "CC(C)*"},

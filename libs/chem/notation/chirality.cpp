@@ -260,7 +260,8 @@ class BridgeWalks {
     }
   }
 
-  // The atoms of the walks reached by every tree, in the first tree's order.
+  // The atoms the first tree reached, in its order (a far bridgehead must be
+  // among them; SmallBicycle asks the other two trees).
   const std::vector<const ZQAtomBase*>& Reached() const { return m_reached[0]; }
   // Bridge atoms on walk i to the atom (its depth less one), 0 when unreached.
   unsigned Bridge(unsigned i, const ZQAtomBase* atom) const {

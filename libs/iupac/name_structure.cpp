@@ -11,6 +11,7 @@
 #include "chem/model/mol_base.h"
 #include "chem/model/mol_copy.h"
 #include "chem/notation/canonical_ranking.h"
+#include "chem/notation/chirality.h"
 #include "chem/notation/smiles_writer.h"
 #include "chem/perceive/aromaticity.h"
 #include "chem/perceive/bond_walk.h"
@@ -325,6 +326,9 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
 
   ROVeza::ZQGraphMol copy(mol);
   ROVeza::ZQFoldExplicitHydrogens(*copy, false, false, true);
+  // Bridgehead configurations that no cage can have are named as the rings
+  // force them, whichever of the pair the input wrote the other way.
+  ROVeza::ZQAlignCageBridgeheads(*copy);
   ROVeza::ZQSortAtomsCanonically(*copy);
   ROVeza::ZQSortBondsCanonically(*copy);
   if (copy->IsReaction()) {

@@ -370,10 +370,31 @@ TEST(CIP, NamesCiteTheSameConfigurationsInEveryWriting) {
       {{"C1CCC=C[C@H]2[C@H]1CCC2", "C1[C@@H]2[C@@H](CC1)C=CCCC2", "[C@H]12[C@@H](CCC1)CCCC=C2",
         "C1CC[C@H]2[C@@H](CCC2)C=C1"},
        "(3aR,8aR)-1,2,3,3a,4,5,6,8a-octahydroazulene"},
-      // The cage's bridgeheads are read through each other.
+      // The cage's bridgeheads are read through each other. Writings whose
+      // two bridgehead marks no cage can have (the first three: no geometry
+      // embeds them) are named as the rings force them, the nitrogen's
+      // mark yielding, so every writing names the one molecule.
       {{"C1[C@H]2[C@H](C[N@](C1)CC2)N", "N[C@@H]1[C@H]2CC[N@@](CC2)C1",
-        "[C@H]12CC[N@@](CC1)C[C@@H]2N"},
-       "(1R,3R,4R)-quinuclidin-3-amine"},
+        "[C@H]12CC[N@@](CC1)C[C@@H]2N", "N[C@H]1C[N@]2CC[C@@H]1CC2", "C1[C@H]2[C@H](C[N@@](C1)CC2)N",
+        "[C@@H]1(N)[C@H]2CC[N@](C1)CC2", "C1C[N@]2CC[C@@H]1[C@H](C2)N", "C1C[N@]2C[C@@H]([C@@H]1CC2)N"},
+       "(1S,3R,4S)-quinuclidin-3-amine"},
+      {{"O[C@H]1C[N@@](CC3)CC[C@H]13", "C1C[C@H]2[C@H](C[N@]1CC2)O", "C1C[C@H]2CC[N@]1C[C@@H]2O",
+        "C1C[N@]2C[C@@H]([C@H]1CC2)O", "C1[N@]2CC[C@@H]([C@H](C2)O)C1"},
+       "(1S,3R,4S)-quinuclidin-3-ol"},
+      // Tropanes and a 2-azabicyclo[2.2.1]heptane; the last writing of
+      // cocaine turns one bridgehead the way no cage can.
+      {{"CN1[C@H]2CC[C@@H]1[C@H]([C@H](C2)OC(=O)c1ccccc1)C(=O)OC",
+        "c1ccccc1C(O[C@H]1C[C@@H]2CC[C@H]([C@H]1C(=O)OC)N2C)=O",
+        "[C@@H]12[C@@H](C(=O)OC)[C@H](C[C@@H](N1C)CC2)OC(=O)c1ccccc1",
+        "CN1[C@@H]2C[C@H](OC(=O)c3ccccc3)[C@@H]([C@H]1CC2)C(=O)OC",
+        "CN1[C@H]2CC[C@H]1[C@H]([C@H](C2)OC(=O)c1ccccc1)C(=O)OC"},
+       "methyl (1R,2R,3S,5S)-3-benzoyloxy-8-methyl-8-azabicyclo[3.2.1]octane-2-carboxylate"},
+      {{"CN1[C@@H]2CC[C@H]1C[C@H](C2)O", "[C@H]12C[C@@H](O)C[C@H](N1C)CC2",
+        "C1C[C@@H]2C[C@H](O)C[C@H]1N2C", "C1[C@@H]2CC[C@@H](N2C)C[C@@H]1O"},
+       "(1R,3r,5S)-8-methyl-8-azabicyclo[3.2.1]octan-3-ol"},
+      {{"OC(=O)[C@@H]1[C@@H]2CC[C@@H](C2)N1", "[C@H]1(C(=O)O)N[C@@H]2C[C@H]1CC2",
+        "C1C[C@@H]2C[C@H]1N[C@@H]2C(O)=O", "[C@H]12N[C@@H]([C@@H](C2)CC1)C(=O)O"},
+       "(1S,3S,4R)-2-azabicyclo[2.2.1]heptane-3-carboxylic acid"},
       // A ring of eight or more atoms holds either configuration, cited
       // without a locant where the name has none.
       {{"C1CCC/C=C/CC1", "C1/C=C/CCCCC1", "C1=C/CCCCCC/1"}, "(E)-cyclooctene"},

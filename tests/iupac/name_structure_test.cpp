@@ -280,14 +280,19 @@ TEST(NameStructureTest, CentresWithTiedBranchesAndPhosphorusAndSulfurCentres) {
       {"CC[C@H](C)[S@](=O)OC", "methyl (R,2S)-butane-2-sulfinate"},
       {"c1ccccc1[S@](=O)OC[C@@H](C)O", "[(2R)-2-hydroxypropyl] (R)-benzenesulfinate"},
       // Adamantane bridgeheads: three ring branches that tie on
-      // constitution, ordered by the bridgeheads further round.
+      // constitution, ordered by the bridgeheads further round. The
+      // second, fourth, sixth and last writing set bridgeheads the way no
+      // cage can: they name the molecule the rings force, as the
+      // molecule's consistent writing beside each does.
       {"N[C@]12C[C@H]3C[C@H](C[C@H](C3)C1)C2", "(3s,5s,7s)-adamantan-1-amine"},
-      {"N[C@@]12C[C@@H]3C[C@H](C[C@@H](C3)C1)C2", "(1s,3R,5r,7S)-adamantan-1-amine"},
+      {"N[C@@]12C[C@@H]3C[C@H](C[C@@H](C3)C1)C2", "(3s,5s,7s)-adamantan-1-amine"},
       {"C[C@]12C[C@@H]3C[C@](C)(C1)C[C@@](N)(C3)C2", "(1r,3R,5S,7r)-3,5-dimethyladamantan-1-amine"},
-      {"N[C@H]1[C@@H]2C[C@H]3C[C@H](C2)C[C@H]1C3", "(1R,2r,3S,5R,7S)-adamantan-2-amine"},
-      {"C[C@]12C[C@H]3C[C@@H](C1)C[C@](O)(C3)C2", "(1s,3r,5R,7S)-3-methyladamantan-1-ol"},
+      {"N[C@H]1[C@@H]2C[C@H]3C[C@H](C2)C[C@H]1C3", "(1R,3S,5r,7r)-adamantan-2-amine"},
+      {"N[C@H]1[C@H]2C[C@@H]3C[C@H](C2)C[C@H]1C3", "(1R,3S,5r,7r)-adamantan-2-amine"},
+      {"C[C@]12C[C@H]3C[C@@H](C1)C[C@](O)(C3)C2", "(1s,3s,5R,7S)-3-methyladamantan-1-ol"},
+      {"C[C@]12C[C@@H]3C[C@H](C1)C[C@@](O)(C3)C2", "(1s,3s,5R,7S)-3-methyladamantan-1-ol"},
       {"COc1ccc(-c2ccc3cc(C(=O)O)ccc3c2)cc1[C@]12C[C@H]3C[C@@H](C[C@@H](C3)C1)C2",
-       "6-[4-methoxy-3-[(1r,3R,5r,7S)-1-adamantyl]phenyl]naphthalene-2-carboxylic acid"},
+       "6-[4-methoxy-3-[(3s,5s,7s)-1-adamantyl]phenyl]naphthalene-2-carboxylic acid"},
   };
   for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "default"), name) << smiles;
 }

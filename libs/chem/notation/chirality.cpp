@@ -206,6 +206,105 @@ void MarkRingCisTransCentres(const ZQMolBase& mol, std::vector<unsigned char>& c
       if (x != y && system[x->GetIdx()] == system[y->GetIdx()]) centre[x->GetIdx()] = 1;
 }
 
+// The largest bridge of a small bicycle, in atoms: a ring through two
+// bridges holds at most eight atoms, the other bridge at least one.
+constexpr unsigned kLongestCageBridge = 5;
+constexpr unsigned kLargestCageRing = 8;
+
+// The three ring neighbours of a bridgehead candidate with a configuration
+// (three ring bonds, single bonds only), in bond-list order; false for any
+// other atom.
+bool CageNeighbours(const ZQAtomBase* atom, const ZQAtomBase* (&out)[3]) {
+  if (!atom->HasStereoSpecified(ZQTagAtomStereo)) return false;
+  unsigned count = 0;
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(atom->IterBonds()); !b.AtEnd(); ++b) {
+    if (!b->IsInRing()) continue;
+    if (b->GetOrder() != 1 || count == 3) return false;
+    out[count++] = b->OtherEnd(atom);
+  }
+  return count == 3;
+}
+
+// Shortest walks of at most kLongestCageBridge atoms from the three ring
+// neighbours of a bridgehead, never through it: one breadth-first tree per
+// neighbour, with the parent of every atom reached. The arrays are kept
+// between calls and only the entries touched are cleared.
+class BridgeWalks {
+ public:
+  explicit BridgeWalks(const ZQMolBase& mol)
+      : m_size(static_cast<std::size_t>(mol.AtomIdxLimit()) + 1) {
+    for (auto& d : m_depth) d.assign(m_size, 0);
+    for (auto& p : m_parent) p.assign(m_size, nullptr);
+  }
+
+  void From(const ZQAtomBase* head, const ZQAtomBase* const (&starts)[3]) {
+    for (unsigned i = 0; i < 3; ++i) {
+      for (const ZQAtomBase* a : m_reached[i]) m_depth[i][a->GetIdx()] = 0;
+      m_reached[i].clear();
+      m_depth[i][starts[i]->GetIdx()] = 1;
+      m_parent[i][starts[i]->GetIdx()] = head;
+      m_reached[i].push_back(starts[i]);
+      for (std::size_t at = 0; at < m_reached[i].size(); ++at) {
+        const ZQAtomBase* atom = m_reached[i][at];
+        const unsigned depth = m_depth[i][atom->GetIdx()];
+        if (depth > kLongestCageBridge) continue;
+        for (ZQSystem::ZQIterHolder<ZQBondBase> b(atom->IterBonds()); !b.AtEnd(); ++b) {
+          const ZQAtomBase* next = b->OtherEnd(atom);
+          if (!b->IsInRing() || next == nullptr || next == head || next->GetIdx() >= m_size ||
+              m_depth[i][next->GetIdx()] != 0)
+            continue;
+          m_depth[i][next->GetIdx()] = depth + 1;
+          m_parent[i][next->GetIdx()] = atom;
+          m_reached[i].push_back(next);
+        }
+      }
+    }
+  }
+
+  // The atoms the first tree reached, in its order (a far bridgehead must be
+  // among them; SmallBicycle asks the other two trees).
+  const std::vector<const ZQAtomBase*>& Reached() const { return m_reached[0]; }
+  // Bridge atoms on walk i to the atom (its depth less one), 0 when unreached.
+  unsigned Bridge(unsigned i, const ZQAtomBase* atom) const {
+    const unsigned d = m_depth[i][atom->GetIdx()];
+    return d == 0 ? 0 : d - 1;
+  }
+  const ZQAtomBase* Parent(unsigned i, const ZQAtomBase* atom) const { return m_parent[i][atom->GetIdx()]; }
+
+ private:
+  std::size_t m_size;
+  std::vector<unsigned> m_depth[3];
+  std::vector<const ZQAtomBase*> m_parent[3];
+  std::vector<const ZQAtomBase*> m_reached[3];
+};
+
+// Whether the three walks to far from the bridgehead head are bridges of a
+// small bicycle: each holds an atom, no two share one, no ring of two of
+// them exceeds kLargestCageRing atoms. Then ends holds far's neighbour on
+// each walk.
+bool SmallBicycle(const BridgeWalks& walks, const ZQAtomBase* head, const ZQAtomBase* far,
+                  std::vector<unsigned char>& onBridge, const ZQAtomBase* (&ends)[3]) {
+  unsigned length[3];
+  for (unsigned i = 0; i < 3; ++i) {
+    length[i] = walks.Bridge(i, far);
+    if (length[i] == 0) return false;
+  }
+  for (unsigned i = 0; i < 3; ++i)
+    for (unsigned j = i + 1; j < 3; ++j)
+      if (length[i] + length[j] + 2 > kLargestCageRing) return false;
+  bool apart = true;
+  for (unsigned i = 0; i < 3; ++i) {
+    ends[i] = walks.Parent(i, far);
+    for (const ZQAtomBase* a = ends[i]; a != head; a = walks.Parent(i, a)) {
+      if (onBridge[a->GetIdx()] != 0) apart = false;
+      onBridge[a->GetIdx()] = 1;
+    }
+  }
+  for (unsigned i = 0; i < 3; ++i)
+    for (const ZQAtomBase* a = ends[i]; a != head; a = walks.Parent(i, a)) onBridge[a->GetIdx()] = 0;
+  return apart;
+}
+
 }  // namespace
 
 bool ZQCanBeDoubleBondStereoEnd(const ZQAtomBase* atom) {
@@ -327,6 +426,63 @@ bool ZQSetBondStereoFromCoordinates(ZQMolBase& mol, const unsigned char* selecti
 bool ZQSetStereoFromCoordinates(ZQMolBase& mol) {
   if (!ZQSetAtomStereoFromCoordinates(mol)) return false;
   return ZQSetBondStereoFromCoordinates(mol, nullptr);
+}
+
+unsigned ZQAlignCageBridgeheads(ZQMolBase& mol) {
+  const ZQAtomBase* cage[3];
+  bool any = false;
+  ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) { any = any || a->HasStereoSpecified(ZQTagAtomStereo); });
+  if (!any) return 0;
+  ZQPerceiveRingMembership(mol);
+  std::vector<ZQAtomBase*> heads;
+  ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) {
+    if (CageNeighbours(a, cage)) heads.push_back(a);
+  });
+  if (heads.size() < 2) return 0;
+  BridgeWalks walks(mol);
+  std::vector<unsigned char> isHead(static_cast<std::size_t>(mol.AtomIdxLimit()) + 1, 0);
+  std::vector<unsigned char> onBridge(isHead.size(), 0);
+  for (const ZQAtomBase* a : heads) isHead[a->GetIdx()] = 1;
+  bool classesSet = false;
+  unsigned turned = 0;
+  std::vector<ZQAtomBase*> order(3);
+  for (ZQAtomBase* head : heads) {
+    const ZQAtomBase* starts[3];
+    CageNeighbours(head, starts);
+    walks.From(head, starts);
+    for (const ZQAtomBase* reached : walks.Reached()) {
+      // Each pair once, from its bridgehead of the lower index.
+      if (isHead[reached->GetIdx()] == 0 || reached->GetIdx() < head->GetIdx()) continue;
+      ZQAtomBase* far = const_cast<ZQAtomBase*>(reached);
+      const ZQAtomBase* ends[3];
+      if (!SmallBicycle(walks, head, far, onBridge, ends)) continue;
+      for (unsigned i = 0; i < 3; ++i) order[i] = const_cast<ZQAtomBase*>(starts[i]);
+      const unsigned here = head->GetStereo(order, ZQTagAtomStereo);
+      for (unsigned i = 0; i < 3; ++i) order[i] = const_cast<ZQAtomBase*>(ends[i]);
+      const unsigned there = far->GetStereo(order, ZQTagAtomStereo);
+      // Mirror images of each other through the plane between them, the
+      // two see their bridges in opposite senses.
+      if (here == 0 || there == 0 || here != there) continue;
+      const bool headLonePair = head->GetConnectivity() == 3;
+      const bool farLonePair = far->GetConnectivity() == 3;
+      ZQAtomBase* yields = far;
+      if (headLonePair != farLonePair) {
+        yields = headLonePair ? head : far;
+      } else {
+        if (!classesSet) {
+          ZQAssignSymmetryClasses(mol, false, false);
+          classesSet = true;
+        }
+        if (head->GetSymmetryClass() > far->GetSymmetryClass()) yields = head;
+      }
+      std::vector<ZQAtomBase*> nbrs;
+      for (ZQSystem::ZQIterHolder<ZQAtomBase> n(yields->IterNbrs()); !n.AtEnd(); ++n) nbrs.push_back(n.Target());
+      const unsigned value = yields->GetStereo(nbrs, ZQTagAtomStereo);
+      yields->SetStereo(nbrs, ZQTagAtomStereo, value == ZQAtomStereoA ? ZQAtomStereoB : ZQAtomStereoA);
+      ++turned;
+    }
+  }
+  return turned;
 }
 
 }  // namespace ROVeza

@@ -31,5 +31,16 @@ bool ZQSetAtomStereoFromCoordinates(ZQMolBase& mol);
 bool ZQSetBondStereoFromCoordinates(ZQMolBase& mol, const unsigned char* selection);
 // Atom stereo, then, only when that succeeded, bond stereo of all bonds.
 bool ZQSetStereoFromCoordinates(ZQMolBase& mol);
+// The two bridgeheads of a small bicycle (three bridges of at least one
+// atom, no ring through two of them larger than eight atoms, so neither
+// bridgehead can turn inwards) have one shape: seen along the axis through
+// both, each sees the three bridges in the other's order turned over. Where
+// the stored configurations of such a pair say otherwise, no molecule has
+// them, and one of the two is turned round to the shape the rings force: a
+// bridgehead with a lone pair yields to one with four neighbours (its mark
+// is the one the writings most often get wrong), else the one of the higher
+// symmetry class yields. Returns how many configurations were turned round.
+// Perceives ring membership, and symmetry classes when they must decide.
+unsigned ZQAlignCageBridgeheads(ZQMolBase& mol);
 
 }  // namespace ROVeza

@@ -12,6 +12,7 @@
 #include "chem/model/property_tags.h"
 #include "chem/notation/canonical_ranking.h"
 #include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
 #include "chem/perceive/aromaticity.h"
 #include "chem/perceive/ring_perception.h"
 
@@ -364,4 +365,48 @@ TEST(StereoFromCoordinatesTest, RingCisTransCentresAndNullGeometry) {
   EXPECT_FALSE(ZQSetAtomStereoFromCoordinates(*flat));
   ZQSetBondStereoFromCoordinates(*flat, nullptr);
   for (unsigned i = 0; i < 7; ++i) EXPECT_FALSE(Atom(*flat, i)->HasStereoSpecified(ZQTagAnyStereo)) << i;
+}
+
+// Cage bridgeheads. Writings whose two bridgehead marks describe a shape no
+// small bicycle can take (RDKit's embedder finds no geometry for them; the
+// consistent ones are those Open Babel writes from 3D coordinates) are turned
+// to the shape the rings force: the lone-pair nitrogen yields to the carbon,
+// so every writing of one molecule ends as the same molecule. Bicycles large
+// enough for a bridgehead to turn inwards, and fused rings, are left alone.
+TEST(Chirality, CageBridgeheadsTakeTheShapeTheRingsForce) {
+  struct Case {
+    const char* smiles;
+    const char* same;  // a consistent writing of the molecule meant
+    unsigned turned;
+  };
+  const Case cases[] = {
+      // (3R)-quinuclidin-3-amine: the nitrogen's mark on a ring-bond digit,
+      // then in a branch, each way round.
+      {"N[C@H]1C[N@]2CC[C@@H]1CC2", "N[C@H]1C[N@]2CC[C@@H]1CC2", 0},
+      {"N[C@H]1C[N@@]2CC[C@@H]1CC2", "N[C@H]1C[N@]2CC[C@@H]1CC2", 1},
+      {"C1[C@H]2[C@H](C[N@@](C1)CC2)N", "N[C@H]1C[N@]2CC[C@@H]1CC2", 0},
+      {"C1[C@H]2[C@H](C[N@](C1)CC2)N", "N[C@H]1C[N@]2CC[C@@H]1CC2", 1},
+      {"[C@H]12CC[N@@](CC1)C[C@@H]2N", "N[C@H]1C[N@]2CC[C@@H]1CC2", 1},
+      // The oxa analogue ranks its bridgeheads by constitution alone.
+      {"C1C[C@@H]2[C@H](C[N@]1CO2)N", "N[C@H]1C[N@]2CO[C@@H]1CC2", 0},
+      {"C1[C@@H]2[C@@H](N)C[N@@](C1)CO2", "N[C@H]1C[N@]2CO[C@@H]1CC2", 1},
+      // Two carbon bridgeheads (2-azabicyclo[2.2.1]heptane): the one of the
+      // higher symmetry class yields.
+      {"OC(=O)[C@@H]1[C@@H]2CC[C@@H](C2)N1", "OC(=O)[C@@H]1[C@@H]2CC[C@@H](C2)N1", 0},
+      {"OC(=O)[C@@H]1[C@H]2CC[C@H](C2)N1", "OC(=O)[C@@H]1[C@H]2CC[C@H](C2)N1", 0},
+      {"OC(=O)[C@@H]1[C@H]2CC[C@@H](C2)N1", "OC(=O)[C@@H]1[C@H]2CC[C@H](C2)N1", 1},
+      // Fused rings and a bicyclo[4.4.4] cage keep what they were given.
+      {"C[C@]12CCCC[C@H]1CCCC2", "C[C@]12CCCC[C@H]1CCCC2", 0},
+      {"C[C@]12CCCCCC[C@H](CCCC1)CCCC2", "C[C@]12CCCCCC[C@H](CCCC1)CCCC2", 0},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<ZQDefaultMol> mol = Read(c.smiles);
+    std::unique_ptr<ZQDefaultMol> same = Read(c.same);
+    EXPECT_EQ(ZQAlignCageBridgeheads(*mol), c.turned) << c.smiles;
+    EXPECT_EQ(ZQAlignCageBridgeheads(*same), 0u) << c.same;
+    std::string got, want;
+    ASSERT_TRUE(ZQWriteCanonicalIsomericSmiles(got, *mol));
+    ASSERT_TRUE(ZQWriteCanonicalIsomericSmiles(want, *same));
+    EXPECT_EQ(got, want) << c.smiles;
+  }
 }

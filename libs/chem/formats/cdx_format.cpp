@@ -15,6 +15,7 @@
 #include "chem/formats/format_table.h"
 #include "chem/formats/mdl_stereo.h"
 #include "chem/formats/mol_stream.h"
+#include "chem/formats/stereo_projection.h"
 #include "chem/geometry/null_geometry.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -434,8 +435,9 @@ bool CDXReader::ReadNodeProperty(uint16_t tag, ZQAtomBase* atom, bool& positione
       if (!ReadData(raw, 4, n) || !Skip(length - 4 * n)) return false;
       double xyz[3] = {0, 0, 0};
       if (n == 2) {
-        xyz[0] = raw[1] / 65536.0;  // y comes first
-        xyz[1] = raw[0] / 65536.0;
+        // y comes first, and points down the page.
+        xyz[0] = raw[1] / 65536.0;
+        xyz[1] = -(raw[0] / 65536.0);
         if (m_dimension == 0) m_dimension = 2;
       } else {
         for (int i = 0; i < 3; ++i) xyz[i] = raw[i] / 65536.0;
@@ -607,7 +609,9 @@ void CDXReader::FinishMolecule() {
     return;
   }
   mol.SetDimension(m_dimension);
-  ZQAtomStereoFromWedges(mol);
+  // Wedges are read on a drawing; 3D coordinates give the configurations
+  // themselves (a drawing for readers of 2D may come with them).
+  if (m_dimension != 3) ZQAtomStereoFromWedges(mol);
   ZQSetBondStereoFromCoordinates(mol, nullptr);
 }
 
@@ -673,12 +677,17 @@ class CDXFragmentWriter {
  public:
   explicit CDXFragmentWriter(CDXFragmentBytes& fragment) : m_fragment(fragment), m_bytes(fragment.bytes) {}
 
+  // A molecule with 3D coordinates that give configurations is also drawn
+  // in 2D, with wedges, for readers that take configurations from drawings
+  // only: each node gets the drawing's 2D position after its 3D one, and
+  // the bonds the drawing's wedges in place of the molecule's.
   void Fragment(const ZQMolBase& mol) {
     ObjectStart(kFragment);
     const char* title = mol.GetTitle();
     if (title && *title) m_bytes.StringProperty(kName, title);
     m_nodeIds.assign(mol.AtomIdxLimit(), 0);
     const bool twoD = mol.GetDimension() == 2;
+    m_drawn = !twoD && ZQProjectStereo(mol, m_drawing);
     for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) Node(mol, *a, twoD);
     for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) Bond(*b);
     m_bytes.End();
@@ -697,9 +706,20 @@ class CDXFragmentWriter {
   void Node(const ZQMolBase& mol, const ZQAtomBase& atom, bool twoD);
   void Bond(const ZQBondBase& bond);
 
+  // A 2D position: y first, pointing down the page, in points.
+  void Position2D(double x, double y) {
+    constexpr float kPointsPerAngstrom = 1276675.375f;  // 65536 x 30 / 1.54
+    m_bytes.Value(static_cast<uint16_t>(kPosition2D));
+    m_bytes.Length(8);
+    m_bytes.Value(FixedPoint(-static_cast<float>(y) * kPointsPerAngstrom));
+    m_bytes.Value(FixedPoint(static_cast<float>(x) * kPointsPerAngstrom));
+  }
+
   CDXFragmentBytes& m_fragment;
   CDXBytes m_bytes;
   std::vector<uint32_t> m_nodeIds;
+  ZQStereoProjection m_drawing;
+  bool m_drawn = false;
 };
 
 void CDXFragmentWriter::Node(const ZQMolBase& mol, const ZQAtomBase& atom, bool twoD) {
@@ -708,15 +728,13 @@ void CDXFragmentWriter::Node(const ZQMolBase& mol, const ZQAtomBase& atom, bool 
   double xyz[3] = {0, 0, 0};
   mol.GetCoords(&atom, xyz);
   if (twoD) {
-    constexpr float kPointsPerAngstrom = 1276675.375f;  // 65536 x 30 / 1.54
-    m_bytes.Value(static_cast<uint16_t>(kPosition2D));
-    m_bytes.Length(8);
-    m_bytes.Value(FixedPoint(static_cast<float>(xyz[1]) * kPointsPerAngstrom));  // y first
-    m_bytes.Value(FixedPoint(static_cast<float>(xyz[0]) * kPointsPerAngstrom));
+    Position2D(xyz[0], xyz[1]);
   } else {
     m_bytes.Value(static_cast<uint16_t>(kPosition3D));
     m_bytes.Length(12);
     for (double v : xyz) m_bytes.Value(FixedPoint(v * 65536.0));
+    if (m_drawn && atom.GetIdx() < mol.AtomIdxLimit())
+      Position2D(m_drawing.xy[std::size_t{atom.GetIdx()} * 2], m_drawing.xy[std::size_t{atom.GetIdx()} * 2 + 1]);
   }
   if (atom.GetAtomicNumber() != 6) m_bytes.Property<int16_t>(kElement, static_cast<int16_t>(atom.GetAtomicNumber()));
   // The charge as a 32-bit number: readers take that width, and a reader
@@ -740,7 +758,12 @@ void CDXFragmentWriter::Bond(const ZQBondBase& bond) {
   const auto id = [&](const ZQAtomBase* atom) {
     return atom && atom->GetIdx() < m_nodeIds.size() ? m_nodeIds[atom->GetIdx()] : 0u;
   };
-  for (const auto& [tag, atom] : {std::pair{kBondBegin, bond.GetBeginAtom()}, std::pair{kBondEnd, bond.GetEndAtom()}}) {
+  const bool drawn = m_drawn && bond.GetIdx() < m_drawing.wedge.size();
+  // A wedge of the drawing starts at its bond's begin node.
+  const bool swap = drawn && m_drawing.fromEnd[bond.GetIdx()];
+  const ZQAtomBase* begin = swap ? bond.GetEndAtom() : bond.GetBeginAtom();
+  const ZQAtomBase* end = swap ? bond.GetBeginAtom() : bond.GetEndAtom();
+  for (const auto& [tag, atom] : {std::pair{kBondBegin, begin}, std::pair{kBondEnd, end}}) {
     m_bytes.Value(static_cast<uint16_t>(tag));
     m_bytes.Length(4);
     Id(id(atom));
@@ -758,7 +781,10 @@ void CDXFragmentWriter::Bond(const ZQBondBase& bond) {
     default: break;
   }
   m_bytes.Property<uint16_t>(kBondOrder, order);
-  if (bond.HasData(ZQTagWedgeStereo)) {
+  if (drawn) {
+    const unsigned stereo = m_drawing.wedge[bond.GetIdx()];
+    if (stereo != 0) m_bytes.Property<int16_t>(kBondDisplay, stereo == 1 ? 3 : 6);
+  } else if (bond.HasData(ZQTagWedgeStereo)) {
     const unsigned stereo = *bond.GetData<unsigned int>(ZQTagWedgeStereo);
     m_bytes.Property<int16_t>(kBondDisplay, stereo == 1 ? 3 : stereo == 2 ? 6 : 0);
   }

@@ -6,6 +6,11 @@
 // further read finds nothing. The writer puts every molecule written to one
 // output into one document: one page, one fragment per molecule (named by
 // the molecule's title), the ends of page and document when the output ends.
+// A molecule with 3D coordinates that give it configurations also gets a 2D
+// drawing (a second position per node, wedges at its stereo centres) for
+// readers that take configurations from drawings; 3D positions come first,
+// and this reader takes the first position of a node. The y axis of 2D
+// positions points down the page.
 //
 // The file is a 28-byte header followed by items, all numbers
 // little-endian: a 16-bit tag; tag 0 ends the current object, a tag with bit
@@ -24,7 +29,8 @@ inline constexpr int ZQCDXNestingLimit = 256;
 // False when the stream has no format or is at its end; else the next
 // fragment; the stream is closed after the last. Atoms whose hydrogen count
 // the file does not give get the MDL valence count; stereo comes from wedges
-// and from the coordinates of double bonds.
+// (in a 2D drawing; atom configurations of 3D coordinates are left to 3D
+// stereo perception) and from the coordinates of double bonds.
 bool ZQReadCDXMol(zqmolistream& in, ZQMolBase& mol);
 // One fragment of the output's document; false (with a warning) for a
 // molecule without atoms, false when a write fails.

@@ -299,6 +299,61 @@ bool WedgesAllStartAt(const ZQAtomBase* atom) {
   return true;
 }
 
+// What the wedges starting at a centre show: the pattern code (0 none, 1
+// and 2 stereo, 3 and 4 stereo only after a correction, 5 invalid) and the
+// stereo value relative to the neighbours in the order left in order.
+struct WedgeReading {
+  unsigned code = 0;
+  unsigned value = 0;
+};
+
+WedgeReading ReadThree(const ZQMolBase& mol, ZQAtomBase* atom, std::vector<Placed>& order) {
+  WedgeReading r;
+  if (atom->GetAtomicNumber() < 9)
+    for (BondIter b(atom->IterBonds()); !b.AtEnd(); ++b)
+      if (b->GetOrder() > 1) return r;
+  float c[3];
+  ClockwiseNeighbours(mol, atom, c, order);
+  if (order.size() != 3) return r;
+  const unsigned code = kThree[order[0].kind * 9 + order[1].kind * 3 + order[2].kind];
+  if (code == 0 || code == 5) {
+    r.code = code;
+    return r;
+  }
+  int wedged = 0;
+  for (const Placed& p : order) wedged += p.kind != 0;
+  bool flip = false;
+  if (wedged == 1) {
+    float u[2] = {0, 0}, v[2] = {0, 0}, w[2] = {0, 0};
+    bool haveU = false;
+    for (const Placed& p : order) {
+      float d[2] = {p.xyz[0] - c[0], p.xyz[1] - c[1]};
+      ZQPlaneNormalize(d);
+      float* target = p.kind ? w : (haveU ? v : u);
+      if (!p.kind) haveU = true;
+      target[0] = d[0];
+      target[1] = d[1];
+    }
+    const double sx = u[0] + v[0], sy = u[1] + v[1];
+    flip = (w[0] * sx + w[1] * sy) > (u[0] * sx + u[1] * sy);
+  }
+  r.code = code;
+  if (code == 1 || code == 3) r.value = flip ? ZQAtomStereoA : ZQAtomStereoB;
+  else r.value = flip ? ZQAtomStereoB : ZQAtomStereoA;
+  return r;
+}
+
+WedgeReading ReadFour(const ZQMolBase& mol, ZQAtomBase* atom, std::vector<Placed>& order) {
+  WedgeReading r;
+  float c[3];
+  ClockwiseNeighbours(mol, atom, c, order);
+  if (order.size() != 4) return r;
+  r.code = FourCode(order, c);
+  if (r.code == 1 || r.code == 3) r.value = ZQAtomStereoB;
+  else if (r.code == 2 || r.code == 4) r.value = ZQAtomStereoA;
+  return r;
+}
+
 }  // namespace
 
 const char* ZQMDLParityTagName() { return "MDLParity"; }
@@ -343,54 +398,34 @@ bool ZQAtomStereoFromWedges(ZQMolBase& mol) {
 }
 
 void ZQAtomStereoFromWedges3(ZQMolBase& mol, ZQAtomBase* atom) {
-  if (!atom) return;
-  if (atom->GetAtomicNumber() < 9)
-    for (BondIter b(atom->IterBonds()); !b.AtEnd(); ++b)
-      if (b->GetOrder() > 1) return;
-  if (atom->GetDegree() != 3) return;
-  float c[3];
+  if (!atom || atom->GetDegree() != 3) return;
   std::vector<Placed> order;
-  ClockwiseNeighbours(mol, atom, c, order);
-  if (order.size() != 3) return;
-  const unsigned code = kThree[order[0].kind * 9 + order[1].kind * 3 + order[2].kind];
-  if (code == 0 || code == 5) return;
-  int wedged = 0;
-  for (const Placed& p : order) wedged += p.kind != 0;
-  bool flip = false;
-  if (wedged == 1) {
-    float u[2] = {0, 0}, v[2] = {0, 0}, w[2] = {0, 0};
-    bool haveU = false;
-    for (const Placed& p : order) {
-      float d[2] = {p.xyz[0] - c[0], p.xyz[1] - c[1]};
-      ZQPlaneNormalize(d);
-      float* target = p.kind ? w : (haveU ? v : u);
-      if (!p.kind) haveU = true;
-      target[0] = d[0];
-      target[1] = d[1];
-    }
-    const double sx = u[0] + v[0], sy = u[1] + v[1];
-    flip = (w[0] * sx + w[1] * sy) > (u[0] * sx + u[1] * sy);
-  }
-  if (code == 3 || code == 4) WarnCorrected(mol, atom);
-  unsigned value;
-  if (code == 1 || code == 3) value = flip ? ZQAtomStereoA : ZQAtomStereoB;
-  else value = flip ? ZQAtomStereoB : ZQAtomStereoA;
-  SetStereoOn(atom, order, value);
+  const WedgeReading r = ReadThree(mol, atom, order);
+  if (r.code == 0 || r.code == 5) return;
+  if (r.code == 3 || r.code == 4) WarnCorrected(mol, atom);
+  SetStereoOn(atom, order, r.value);
 }
 
 void ZQAtomStereoFromWedges4(ZQMolBase& mol, ZQAtomBase* atom) {
   if (!atom || atom->GetDegree() != 4) return;
-  float c[3];
   std::vector<Placed> order;
-  ClockwiseNeighbours(mol, atom, c, order);
-  if (order.size() != 4) return;
-  switch (FourCode(order, c)) {
-    case 1: SetStereoOn(atom, order, ZQAtomStereoB); break;
-    case 2: SetStereoOn(atom, order, ZQAtomStereoA); break;
-    case 3: WarnCorrected(mol, atom); SetStereoOn(atom, order, ZQAtomStereoB); break;
-    case 4: WarnCorrected(mol, atom); SetStereoOn(atom, order, ZQAtomStereoA); break;
-    default: break;
-  }
+  const WedgeReading r = ReadFour(mol, atom, order);
+  if (r.code == 0 || r.code == 5) return;
+  if (r.code == 3 || r.code == 4) WarnCorrected(mol, atom);
+  SetStereoOn(atom, order, r.value);
+}
+
+unsigned ZQAtomStereoShownByWedges(const ZQMolBase& mol, ZQAtomBase* atom, std::vector<ZQAtomBase*>& nbrs) {
+  nbrs.clear();
+  if (!atom) return 0;
+  std::vector<Placed> order;
+  const unsigned degree = atom->GetDegree();
+  WedgeReading r;
+  if (degree == 3) r = ReadThree(mol, atom, order);
+  else if (degree == 4) r = ReadFour(mol, atom, order);
+  if (r.code != 1 && r.code != 2) return 0;
+  for (const Placed& p : order) nbrs.push_back(p.atom);
+  return r.value;
 }
 
 void ZQSetMDLParityFromStereo(ZQMolBase& mol) {

@@ -6,6 +6,8 @@
 // Bond tag 55 ("ZQBondStereo"): 0 none, 1 hash, 2 wedge, 5 either; a hash
 // or wedge starts at its bond's begin atom, the stereo centre.
 
+#include <vector>
+
 namespace ROVeza {
 
 class ZQAtomBase;
@@ -28,6 +30,11 @@ void ZQAtomStereoFromMDLParity(ZQMolBase& mol);
 bool ZQAtomStereoFromWedges(ZQMolBase& mol);
 void ZQAtomStereoFromWedges3(ZQMolBase& mol, ZQAtomBase* atom);
 void ZQAtomStereoFromWedges4(ZQMolBase& mol, ZQAtomBase* atom);
+// The configuration that the wedges and hashes starting at an atom of three
+// or four neighbours show in a 2D drawing, read as ZQAtomStereoFromWedges
+// reads it, relative to the neighbour order left in nbrs; 0 when they show
+// none, or one only after a correction. Stores nothing and warns of nothing.
+unsigned ZQAtomStereoShownByWedges(const ZQMolBase& mol, ZQAtomBase* atom, std::vector<ZQAtomBase*>& nbrs);
 
 // Chirality perception, then every atom gets "MDLAtomParity": 1 or 2 from
 // its atom stereo, 3 for a chiral atom without stereo, else 0; the molecule's

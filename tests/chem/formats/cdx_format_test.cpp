@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chem/formats/format_table.h"
@@ -158,6 +161,48 @@ TEST(CDXWriter, BondOrderAndDisplayValues) {
     ASSERT_GE(bytes.size(), bond_bytes.bytes.size());
     EXPECT_EQ(bytes.substr(bytes.size() - bond_bytes.bytes.size()), bond_bytes.bytes)
         << "order " << c.order << " aromatic " << c.aromatic << " stereo " << c.stereo;
+  }
+}
+
+// A molecule whose coordinates give it a configuration is also drawn: each
+// node holds its 3D position, then its 2D one (y first, down the page, in
+// points of 30 / 1.54 per angstrom). Seen along z, the three neighbours of
+// this centre stand well apart, so the drawing is the x and y of the
+// coordinates; its one wedge starts at the centre. A molecule without a
+// configuration is written without a drawing.
+TEST(CDXWriter, MoleculesWithConfigurationsAreAlsoDrawn) {
+  const double xyz[4][3] = {{1.30, 0, -0.46}, {0, 0, 0}, {-0.88, 1.52, -0.62}, {-0.97, -1.68, -0.68}};
+  for (const char* smiles : {"FC(Cl)Br", "FC(Cl)Cl"}) {
+    ZQDefaultMol mol = MolFromSmiles(smiles);
+    const std::vector<ZQAtomBase*> atoms = AtomsOf(mol);
+    for (size_t i = 0; i < atoms.size(); ++i) mol.SetCoords(atoms[i], xyz[i]);
+    mol.SetDimension(3);
+    const std::string bytes = WriteCdx(mol);
+    const bool chiral = std::string(smiles) == "FC(Cl)Br";
+    EXPECT_EQ(bytes.find(std::string("\x00\x02\x08\x00", 4)) != std::string::npos, chiral) << smiles;
+    if (!chiral) continue;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+      float p[3];
+      mol.GetCoords(atoms[i], p);
+      Cdx node;
+      node.Object(0x8004, static_cast<uint32_t>(3 + i))
+          .Point3D(static_cast<int32_t>(p[0] * 65536.0), static_cast<int32_t>(p[1] * 65536.0),
+                   static_cast<int32_t>(p[2] * 65536.0))
+          .Point2D(static_cast<int32_t>(p[0] * 1276675.375f), static_cast<int32_t>(-p[1] * 1276675.375f));
+      EXPECT_NE(bytes.find(node.bytes), std::string::npos) << "atom " << i;
+    }
+    size_t wedges = 0;
+    for (size_t at = bytes.find(std::string("\x01\x06\x02\x00", 4)); at != std::string::npos;
+         at = bytes.find(std::string("\x01\x06\x02\x00", 4), at + 1))
+      ++wedges;
+    EXPECT_EQ(wedges, 1u);
+    // The wedge's bond begins at the centre's node (id 4).
+    Cdx begin;
+    begin.Prop32(0x0604, 4);
+    const size_t display = bytes.find(std::string("\x01\x06\x02\x00", 4));
+    const size_t bond = bytes.rfind(std::string("\x05\x80", 2), display);
+    ASSERT_NE(bond, std::string::npos);
+    EXPECT_EQ(bytes.substr(bond + 6, begin.bytes.size()), begin.bytes);
   }
 }
 
@@ -310,7 +355,7 @@ TEST(CDXReader, OnlyTheFirstPositionCounts) {
   EXPECT_EQ(atoms[0]->GetAtomicNumber(), 8u);  // the item after the skipped position
   mols[0].GetCoords(atoms[1], xyz);
   EXPECT_EQ(xyz[0], 0.5);
-  EXPECT_EQ(xyz[1], 1.0);
+  EXPECT_EQ(xyz[1], -1.0);  // the y axis of the page points down
   EXPECT_EQ(mols[0].GetDimension(), 3);
 }
 
@@ -354,6 +399,41 @@ TEST(CDXReader, BondOrdersAndDisplays) {
     EXPECT_EQ(bond->HasData(ZQTagWedgeStereo) ? *bond->GetData<unsigned int>(ZQTagWedgeStereo) : 0u, c.stereo)
         << c.display;
   }
+}
+
+// A drawing: the centre with F above it on the page (y points down), Cl
+// lower right, Br lower left, and a wedge (display 6) or hash (3) towards F.
+// Read as a drawing program and other readers read it: (S) with the wedge,
+// (R) with the hash. With the same points as 3D positions the wedges say
+// nothing: 3D coordinates give configurations of their own.
+TEST(CDXReader, WedgesAreReadOnADrawingWithYDownThePage) {
+  for (const bool threeD : {false, true})
+    for (const int display : {6, 3}) {
+      Cdx cdx;
+      cdx.Open();
+      const struct {
+        uint32_t id;
+        int32_t x, y;
+        int element;
+      } nodes[] = {{3, 0, 0, -1}, {4, 0, -30, 9}, {5, 26, 15, 17}, {6, -26, 15, 35}};
+      for (const auto& n : nodes) {
+        cdx.Object(0x8004, n.id);
+        if (threeD) cdx.Point3D(n.x * 65536, n.y * 65536, n.id == 4 ? 10 * 65536 : 0);
+        else cdx.Point2D(n.x * 65536, n.y * 65536);
+        if (n.element >= 0) cdx.Prop16(0x0402, static_cast<int16_t>(n.element));
+        cdx.End();
+      }
+      cdx.Bond(10, 3, 4, 1, display).Bond(11, 3, 5).Bond(12, 3, 6).Close();
+      std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
+      ASSERT_EQ(mols.size(), 1u);
+      ZQAtomBase* centre = AtomsOf(mols[0])[0];
+      if (threeD) {
+        EXPECT_FALSE(centre->HasStereoSpecified(ZQTagAtomStereo)) << display;
+        continue;
+      }
+      ZQDefaultMol expected = MolFromSmiles(display == 6 ? "F[C@H](Br)Cl" : "F[C@@H](Br)Cl");
+      EXPECT_EQ(Canonical(mols[0]), Canonical(expected)) << display;
+    }
 }
 
 // Aromatic rings are written with Kekule orders 1 and 2 (the bits 0x80 and
@@ -592,6 +672,82 @@ std::string Comparable(ZQMolBase& mol) {
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
     if (a->GetAtomicNumber() == 7 && a->GetFormalCharge() == 0) a->SetStereo({}, ZQTagAtomStereo, 0);
   return Canonical(mol);
+}
+
+// The bytes without their 3D positions: the document as a reader that takes
+// configurations from drawings only sees it.
+std::string DrawingOnly(const std::string& bytes) {
+  const auto u16 = [&](size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
+  std::string out = bytes.substr(0, 28);
+  for (size_t at = 28; at + 2 <= bytes.size();) {
+    const unsigned tag = u16(at);
+    const size_t size = tag & 0x8000 ? 6 : tag == 0 ? 2 : 4 + u16(at + 2);
+    if (tag != 0x0201) out += bytes.substr(at, size);
+    at += size;
+  }
+  return out;
+}
+
+// A stereo centre of three neighbours that lie on one side of a line
+// through it, in a drawing: its wedges go to the middle neighbour only (a
+// wedge to an outer one leaves the configuration open to other readers).
+// False when a wedge goes elsewhere.
+bool WedgesOfOneSidedCentresOnTheMiddle(const ZQMolBase& drawing) {
+  for (AtomIter a(drawing.IterAtoms()); !a.AtEnd(); ++a) {
+    if (a->GetDegree() != 3) continue;
+    double c[3];
+    drawing.GetCoords(&*a, c);
+    std::vector<std::pair<double, ZQAtomBase*>> around;
+    for (AtomIter n(a->IterNbrs()); !n.AtEnd(); ++n) {
+      double p[3];
+      drawing.GetCoords(&*n, p);
+      around.emplace_back(std::atan2(p[1] - c[1], p[0] - c[0]), &*n);
+    }
+    std::sort(around.begin(), around.end());
+    for (int i = 0; i < 3; ++i) {
+      double gap = around[(i + 1) % 3].first - around[i].first;
+      if (gap < 0) gap += 2 * std::numbers::pi;
+      if (gap <= std::numbers::pi) continue;
+      for (int k = 0; k < 3; ++k) {
+        const ZQBondBase* bond = a->FindBond(around[k].second);
+        const bool wedged = bond->GetBeginAtom() == &*a && bond->HasData(ZQTagWedgeStereo) &&
+                            *bond->GetData<unsigned int>(ZQTagWedgeStereo) != 0;
+        if (wedged && k != (i + 2) % 3) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// 3D molecules are drawn for readers of drawings: read from the drawing
+// alone, every molecule has the configurations of its coordinates (centres,
+// ring cis/trans, E/Z), with and without hydrogens.
+TEST(CDXWriter, TheDrawingOfA3DMoleculeShowsItsConfigurations) {
+  unsigned molecules = 0, drawings = 0;
+  for (const char* file : {"sdf/embedded/stereo-3d.sdf", "sdf/rdkit-data/cdk2.sdf"}) {
+    zqmolistream in(vk_test_support::TestDataPath(file));
+    ASSERT_TRUE(in.IsValid()) << file;
+    ZQDefaultMol mol;
+    for (unsigned record = 1; ZQStreamReadMol(in, mol); ++record) {
+      const std::string label = std::string(file) + ":" + std::to_string(record);
+      ASSERT_EQ(mol.GetDimension(), 3) << label;
+      ZQDefaultMol expected(mol);
+      const std::string want = Comparable(expected);
+      std::vector<ZQDefaultMol> drawn = ReadCdx(DrawingOnly(WriteCdx(mol)));
+      ASSERT_EQ(drawn.size(), 1u) << label;
+      // Without a configuration there is no drawing, and no position left.
+      const bool configured = want.find_first_of("@/\\") != std::string::npos;
+      EXPECT_EQ(drawn[0].GetDimension(), configured ? 2 : 0) << label;
+      EXPECT_EQ(Comparable(drawn[0]), want) << label;
+      EXPECT_TRUE(WedgesOfOneSidedCentresOnTheMiddle(drawn[0])) << label;
+      drawings += configured;
+      ++molecules;
+    }
+  }
+  EXPECT_EQ(molecules, 59u);
+  EXPECT_EQ(drawings, 37u);
 }
 
 // The files of one round-trip test, and what the test expects of them.

@@ -325,7 +325,7 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
 
   ROVeza::ZQGraphMol copy(mol);
   ROVeza::ZQFoldExplicitHydrogens(*copy, false, false, true);
-  ROVeza::ZQSortAtomsCanonically(*copy);
+  ROVeza::ZQSortAtomsCanonically(*copy, true);
   ROVeza::ZQSortBondsCanonically(*copy);
   if (copy->IsReaction()) {
     ROVeza::ZQForEachAtomOfMol(*copy, [](ROVeza::ZQAtomBase* atom) { atom->SetReactionPart(0); });

@@ -189,7 +189,8 @@ std::size_t LongestGroupPrefixKey() {
 
 bool PartEntryLess(const PartEntry& x, const PartEntry& y) {
   if (x.partClass != y.partClass) return x.partClass < y.partClass;
-  return ComparePrefixNamesAlphanumerically(x.name, y.name) < 0;
+  if (const int c = ComparePrefixNamesAlphanumerically(x.name, y.name)) return c < 0;
+  return CompareStereoDescriptorLetters(x.name, y.name) < 0;
 }
 
 }  // namespace ZQIUPAC

@@ -137,7 +137,8 @@ bool GroupPrefixKeyMayMatch(const KeyAtomSummary& summary);
 bool PartKeyMayMatch(const KeyAtomSummary& summary);
 
 // True when x has the smaller class, or the same class and a name that comes
-// first alphanumerically.
+// first alphanumerically; of names alike but for their configurations (the
+// stereoisomers of a mixture) the one citing Z, R or r first.
 bool PartEntryLess(const PartEntry& x, const PartEntry& y);
 
 }  // namespace ZQIUPAC

@@ -329,7 +329,7 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
   // Bridgehead configurations that no cage can have are named as the rings
   // force them, whichever of the pair the input wrote the other way.
   ROVeza::ZQAlignCageBridgeheads(*copy);
-  ROVeza::ZQSortAtomsCanonically(*copy);
+  ROVeza::ZQSortAtomsCanonically(*copy, true);
   ROVeza::ZQSortBondsCanonically(*copy);
   if (copy->IsReaction()) {
     ROVeza::ZQForEachAtomOfMol(*copy, [](ROVeza::ZQAtomBase* atom) { atom->SetReactionPart(0); });

@@ -9,6 +9,7 @@
 #include "iupac/cip.h"
 #include "iupac/held_names.h"
 #include "iupac/numerical_terms.h"
+#include "iupac/stereo_numbering.h"
 
 namespace ZQIUPAC {
 
@@ -347,6 +348,27 @@ std::string AssembleSeparatePrefixWords(PrefixList& list, const NamingContext& c
   return text;
 }
 
+namespace {
+
+// Lower locants to the Z descriptors, then to R, then to r (1 when a's are
+// lower, -1 when b's, 0 when alike), as CompareStereoLocants weighs them.
+int CompareDescriptorLocants(const std::vector<StereoDescriptor>& a,
+                             const std::vector<StereoDescriptor>& b) {
+  const auto locants = [](const std::vector<StereoDescriptor>& list) {
+    StereoLocants out;
+    for (const StereoDescriptor& d : list) {
+      if (d.descriptor == kStereoZ) out.z.push_back(d.locant);
+      if (d.descriptor == kStereoR) out.r.push_back(d.locant);
+      if (d.descriptor == kStereoPseudoR) out.pseudoR.push_back(d.locant);
+    }
+    out.Sort();
+    return out;
+  };
+  return -CompareStereoLocants(locants(a), locants(b));
+}
+
+}  // namespace
+
 int CompareSubstituentPrefixLists(PrefixList& a, PrefixList& b) {
   std::size_t i = 0;
   for (;; ++i) {
@@ -374,7 +396,49 @@ int CompareParentCandidatesByPrefixes(PrefixList& a, PrefixList& b) {
   if (totalA != totalB) return totalA > totalB ? 1 : -1;
   SortPrefixesByName(a);
   SortPrefixesByName(b);
-  return CompareSubstituentPrefixLists(a, b);
+  if (const int c = CompareSubstituentPrefixLists(a, b)) return c;
+  // Candidates alike in every prefix and locant (the two halves of a
+  // molecule whose halves differ only in configuration): lower locants to
+  // the parent's own Z, then R, then r descriptors; then the prefix whose
+  // name cites Z, R or r where the other cites E, S or s.
+  if (const int c = CompareDescriptorLocants(a.stereo, b.stereo)) return c;
+  for (std::size_t i = 0; i < a.prefixes.size() && i < b.prefixes.size(); ++i)
+    if (const int c = CompareStereoDescriptorLetters(a.prefixes[i].group.name, b.prefixes[i].group.name))
+      return c < 0 ? 1 : -1;
+  return 0;
+}
+
+int CompareStereoDescriptorLetters(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  if (i == n) return 0;
+  const char x = a[i];
+  const char y = b[i];
+  // Preferred first: Z, R, r; their counterparts E, S, s.
+  const auto rank = [](char c) {
+    switch (c) {
+      case 'Z': return 1;
+      case 'E': return 2;
+      case 'R': return 3;
+      case 'S': return 4;
+      case 'r': return 5;
+      case 's': return 6;
+      default: return 0;
+    }
+  };
+  const int rx = rank(x);
+  const int ry = rank(y);
+  if (rx == 0 || ry == 0 || (rx + 1) / 2 != (ry + 1) / 2) return 0;
+  // A descriptor letter stands after "(" or "," and before ")" or ",";
+  // "S" of an element locant or "s" of a word is no descriptor.
+  const char before = i > 0 ? a[i - 1] : '\0';
+  const auto closes = [](const std::string& t, std::size_t k) {
+    return k + 1 < t.size() && (t[k + 1] == ')' || t[k + 1] == ',');
+  };
+  const bool opens = before == '(' || before == ',' || (before >= '0' && before <= '9');
+  if (!opens || !closes(a, i) || !closes(b, i)) return 0;
+  return rx < ry ? -1 : 1;
 }
 
 void SwitchToComplexMultiplier(SubstituentPrefix& prefix) {

@@ -129,6 +129,12 @@ bool HasNoSpecifiedLocants(const SubstituentPrefix& prefix);
 // Alphanumerical order of prefix names: letters first ("tert-" and every
 // non-letter skipped), then the digit runs. Negative, 0 or positive.
 int ComparePrefixNamesAlphanumerically(const std::string& a, const std::string& b);
+
+// Of two names that the alphanumerical order leaves equal, the one whose
+// first differing letter is the preferred stereodescriptor: Z before E, R
+// before S, r before s (negative when a is preferred). 0 when the names
+// are equal or first differ elsewhere than in a descriptor.
+int CompareStereoDescriptorLetters(const std::string& a, const std::string& b);
 int ComparePrefixLetters(const std::string& a, const std::string& b);
 int ComparePrefixNumbers(const std::string& a, const std::string& b);
 

@@ -877,7 +877,9 @@ TEST(CIP, UnsortedChildrenStillCompareByAtomicNumbers) {
     part.ClearUndecided();
     const int shallow = CompareCIPTrees(part, p[1], p[2]);
     EXPECT_EQ(!part.Undecided(), c.decided) << c.smiles;
-    if (c.decided) EXPECT_EQ(shallow, sign) << c.smiles;
+    if (c.decided) {
+      EXPECT_EQ(shallow, sign) << c.smiles;
+    }
   }
 }
 
@@ -910,7 +912,9 @@ TEST(CIP, RankingsAreThoseOfTheWholeDigraphs) {
       std::vector<ZQAtomBase*> ranked;
       EXPECT_EQ(CIPRankNeighbours(m.mol, centre, ranked, counter), !tie)
           << smiles << " atom " << centre->GetIdx();
-      if (!tie) EXPECT_EQ(Indexes(ranked), Indexes(expected)) << smiles << " atom " << centre->GetIdx();
+      if (!tie) {
+        EXPECT_EQ(Indexes(ranked), Indexes(expected)) << smiles << " atom " << centre->GetIdx();
+      }
     }
   }
 }

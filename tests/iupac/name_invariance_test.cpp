@@ -87,6 +87,41 @@ const InvarianceCase kCases[] = {
       "O=S(c1ccc(cc1)S(N(CC)CC)(=O)=O)(=O)Nc1ccc(C)cc1",
       "O=S(N(CC)CC)(=O)C1C=CC(S(=O)(NC2=CC=C(C=C2)C)=O)=CC=1",
       "C1C=C(C=CC=1NS(C1C=CC(=CC=1)S(N(CC)CC)(=O)=O)(=O)=O)C"}},
+    // Halves alike but for their configurations: the parent and the order
+    // of branches follow the configurations, not the atom order.
+    {"(2R,3S,4S,5R)-2-[(2S,3S,4S,5R)-3,4-dihydroxy-5-(hydroxymethyl)tetrahydrofuran-2-yl]oxy-5-"
+     "(hydroxymethyl)tetrahydrofuran-3,4-diol",
+     {"OC[C@H]1O[C@@H](O[C@H]2O[C@H](CO)[C@@H](O)[C@@H]2O)[C@@H](O)[C@@H]1O",
+      "[C@@H]1(O[C@H](O[C@H]2[C@H]([C@H](O)[C@@H](CO)O2)O)[C@H]([C@@H]1O)O)CO",
+      "[C@H]1(O)[C@H](O)[C@@H](O[C@@H]2O[C@@H]([C@@H](O)[C@@H]2O)CO)O[C@@H]1CO",
+      "O([C@@H]1[C@@H](O)[C@H](O)[C@@H](CO)O1)[C@H]1[C@@H](O)[C@H](O)[C@@H](CO)O1"}},
+    {"(4Z)-5-methyl-4-[[[(1R,2S)-2-[[(Z)-(3-methyl-1-phenyl-5-sulfanylidene-pyrazol-4-ylidene)-"
+     "phenyl-methyl]amino]cyclohexyl]amino]-phenyl-methylene]-2-phenyl-pyrazole-3-thione",
+     {"CC1=NN(c2ccccc2)C(=S)/C1=C(\\N[C@H]1CCCC[C@H]1N/C(=C1\\C(=S)N(c2ccccc2)N=C1C)c1ccccc1)"
+      "c1ccccc1",
+      "C1C[C@@H](N/C(c2ccccc2)=C2\\C(N(N=C2C)c2ccccc2)=S)[C@@H](N/C(=C2\\C(N(N=C2C)c2ccccc2)=S)"
+      "c2ccccc2)CC1",
+      "C1(=S)N(N=C(/C1=C(\\C1C=CC=CC=1)N[C@H]1[C@H](CCCC1)N/C(C1=CC=CC=C1)=C1\\C(N(C2=CC=CC=C2)"
+      "N=C1C)=S)C)C1=CC=CC=C1",
+      "c1(ccccc1)N1N=C(/C(=C(\\c2ccccc2)N[C@@H]2CCCC[C@@H]2N/C(=C2\\C(=S)N(N=C2C)c2ccccc2)"
+      "c2ccccc2)C1=S)C"}},
+    // Candidate parents alike in every prefix: the one whose prefix cites
+    // Z (then R) where the other cites E (S).
+    {"trimethyl-[(2Z,4E)-6-(trimethylammonio)hexa-2,4-dienyl]ammonium",
+     {"C[N+](C)(C/C=C/C=C\\C[N+](C)(C)C)C", "C(=C/C[N+](C)(C)C)\\C=C/C[N+](C)(C)C",
+      "C[N+](C)(C/C=C\\C=C\\C[N+](C)(C)C)C"}},
+    {"(1R,2S)-1-chloro-2-[(2Z,4E)-6-[(1S,2R)-2-chlorocyclohexyl]hexa-2,4-dienyl]cyclohexane",
+     {"Cl[C@H]1[C@H](C/C=C/C=C\\C[C@@H]2CCCC[C@H]2Cl)CCCC1",
+      "[C@H]1(CCCC[C@H]1C/C=C/C=C\\C[C@H]1[C@@H](CCCC1)Cl)Cl",
+      "[C@@H]1(C/C=C\\C=C\\C[C@@H]2CCCC[C@H]2Cl)CCCC[C@H]1Cl",
+      "C1C[C@H]([C@@H](CC1)C/C=C\\C=C\\C[C@@H]1CCCC[C@H]1Cl)Cl"}},
+    {"(1R,2R)-1-methyl-2-[(1R,2S)-2-methylcyclohexoxy]cyclohexane",
+     {"C[C@@H]1CCCC[C@H]1O[C@@H]1CCCC[C@@H]1C", "C[C@H]1[C@H](O[C@@H]2CCCC[C@@H]2C)CCCC1",
+      "O([C@H]1[C@H](C)CCCC1)[C@H]1[C@H](CCCC1)C", "C1[C@@H](O[C@H]2[C@@H](C)CCCC2)[C@H](C)CCC1"}},
+    // Stereoisomers of a mixture: Z before E, R before S.
+    {"(Z)-but-2-ene; (E)-but-2-ene", {"C/C=C/C.C/C=C\\C", "C/C=C\\C.C/C=C/C", "C(=C/C)\\C.C/C=C\\C"}},
+    {"(2R)-butan-2-ol; (2S)-butan-2-ol",
+     {"O[C@@H](C)CC.C([C@H](O)C)C", "C(C)[C@@H](O)C.C(C)[C@H](O)C", "CC[C@H](O)C.CC[C@@H](O)C"}},
 };
 
 TEST(NameInvarianceTest, EveryWritingGetsTheRuleBasedName) {

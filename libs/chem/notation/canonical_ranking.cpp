@@ -1513,12 +1513,15 @@ void ZQSmilesWriteContext::BreakTies(Key key) {
 
 // ---- molecule reordering and symmetry classes ----
 
-void ZQSortAtomsCanonically(ZQMolBase& mol) {
+void ZQSortAtomsCanonically(ZQMolBase& mol, bool stereo) {
   if (mol.AtomCount() < 2) return;
-  ZQSmilesWriteContext ctx(mol, 0);
+  ZQSmilesWriteContext ctx(mol, stereo ? ZQSmilesAtomStereo | ZQSmilesBondStereo : 0);
   ctx.CountHydrogensAsIs();
   ctx.FillOrder(false);
-  ctx.RankAtoms();
+  if (stereo)
+    ctx.ComputeCanonicalRanks(ctx.options);
+  else
+    ctx.RankAtoms();
   ctx.BreakTies(ZQSmilesWriteContext::Key::Neighbours);
   std::vector<ZQAtomBase*> list;
   list.reserve(ctx.order.size());

@@ -337,9 +337,14 @@ class ZQSmilesWriteContext {
   std::vector<std::uint64_t> m_packedKeys;
 };
 
-// Reorders the molecule's atoms into canonical order (options 0, hydrogens
-// as atoms, no isotope or stereo key); nothing for fewer than 2 atoms.
-void ZQSortAtomsCanonically(ZQMolBase& mol);
+// Reorders the molecule's atoms into canonical order (hydrogens as atoms, no
+// isotope key); nothing for fewer than 2 atoms. With stereo, atoms that the
+// graph alone leaves equal are further told apart by their configurations
+// (tetrahedral parity, then double-bond geometry, as the canonical SMILES
+// ranks them), so that atoms of a meso compound or of branches that differ
+// only in configuration come in one order whatever the input order was;
+// the order of the classes the graph tells apart stays as without it.
+void ZQSortAtomsCanonically(ZQMolBase& mol, bool stereo = false);
 // Reorders the bonds and each atom's bond list to follow the atom order,
 // keeping every atom and bond stereo value.
 void ZQSortBondsCanonically(ZQMolBase& mol);

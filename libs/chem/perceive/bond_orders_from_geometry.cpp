@@ -25,11 +25,24 @@ namespace {
 constexpr std::size_t kStackEntries = 1024;
 
 constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kPi = 3.14159265358979323846;
 constexpr double kFlatFive = 0.6544984687;  // 37.5 degrees of summed torsion
 constexpr double kFlatSix = 1.25663706;     // 72 degrees
 constexpr double kQuinoneCO = 1.65;         // (1.2845 A)^2
 constexpr double kAzoNN = 1.7;              // (1.304 A)^2
 constexpr double kNitrileCN = 1.8225;       // (1.35 A)^2, below any C-N single bond
+constexpr double kLongestBond = 2.4025;     // (1.55 A)^2, no C-N bond is longer
+constexpr double kSingleCC = 1.96;          // (1.40 A)^2, no C-C multiple bond is longer
+// A double bond holds its four neighbours in one plane: every torsion across
+// it lies this close to cis or trans (unrelaxed coordinates stay within
+// about 15 degrees).
+constexpr double kPlanarTorsion = 0.4363323;  // 25 degrees
+// Of the way from a single bond's length to a double bond's, the least a
+// bond outside an aromatic ring must have gone to be taken as double.
+constexpr double kLeastDoubleShortening = 0.6;
+// The same for a bond that a group rule (carbonyl, amidine, oxime) makes
+// double: only a bond as long as a single one is refused.
+constexpr double kLeastGroupShortening = 0.4;
 
 // Ring-atom types and their electron counts (type 9 is never given).
 constexpr int kNoType = -1;
@@ -279,6 +292,22 @@ class BondOrderPerception {
     return false;
   }
 
+  // Whether the geometry allows bond b to be double: short enough, and
+  // every pair of neighbours across it in one plane with the bond.
+  bool DoubleGeometry(unsigned b) const {
+    if (ExtraOrderByLength(b) < kLeastDoubleShortening) return false;
+    const unsigned p = m_g.BeginIdx(b), q = m_g.EndIdx(b);
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(p); e != m_g.EdgesEnd(p); ++e) {
+      if (e->nbr == q) continue;
+      for (const ZQGraphEdge* f = m_g.EdgesBegin(q); f != m_g.EdgesEnd(q); ++f) {
+        if (f->nbr == p) continue;
+        const double t = ZQUnsignedTorsionOfPoints(P(e->nbr), P(p), P(q), P(f->nbr));
+        if (std::min(t, kPi - t) > kPlanarTorsion) return false;
+      }
+    }
+    return true;
+  }
+
   // --- step 2: geometry classes and flat rings ---------------------------
   void GeometryClasses() {
     for (unsigned a : m_g.AtomOrder()) {
@@ -504,12 +533,15 @@ class BondOrderPerception {
     const unsigned b1 = e[0].bond, b2 = e[1].bond, n1 = e[0].nbr, n2 = e[1].nbr;
     if (!Terminal(n1) || !Terminal(n2)) {
       // A nitrile: a linear carbon between a terminal nitrogen and one
-      // other atom, the C-N bond shorter than a single bond. Coordinates
-      // that were never relaxed draw it up to 1.3 A long.
+      // other atom, the C-N bond shorter than a single bond, or the other
+      // bond as long as a single bond (a linear carbon has a triple bond or
+      // two double bonds; an ynamine's C-N beside its C#C stays single).
+      // Coordinates that were never relaxed draw it up to 1.48 A long.
       const bool cn1 = Terminal(n1) && Z(n1) == 7, cn2 = Terminal(n2) && Z(n2) == 7;
       if (cn1 == cn2) return false;
-      const unsigned cn = cn1 ? b1 : b2;
-      if (!(BondSq(cn) < kNitrileCN)) return false;
+      const unsigned cn = cn1 ? b1 : b2, other = cn1 ? b2 : b1;
+      const double length = BondSq(cn);
+      if (!(length < kNitrileCN || (length < kLongestBond && BondSq(other) >= kSingleCC))) return false;
       SetOrder(cn, 3);
       return true;
     }
@@ -539,8 +571,14 @@ class BondOrderPerception {
     return true;
   }
 
+  // Whether a group rule may make bond b double: not as long as a single
+  // bond (a CH(OH) or CH(NH) carbon of a hemiaminal or aminal has none).
+  bool GroupDoubleLength(unsigned b) const { return ExtraOrderByLength(b) >= kLeastGroupShortening; }
+
   bool CarbonGroup(unsigned a) {
     if (HasMultiple(a)) return true;
+    // A carbon whose three neighbours make a pyramid is saturated.
+    if (Degree(a) == 3 && m_class[a] == 3) return false;
     const bool ring = AtomInRing(a);
     const bool ringNotTrigonal = ring && m_class[a] != 2;
     // Carbonyl, then thiocarbonyl: the first terminal chalcogen is the
@@ -563,7 +601,7 @@ class BondOrderPerception {
           if (Terminal(e->nbr) && Shorter(a, e->bond, candidate)) candidate = e->bond;
         }
       }
-      if (partners > 0 && candidate != ZQMolGraph::kNone) {
+      if (partners > 0 && candidate != ZQMolGraph::kNone && GroupDoubleLength(candidate)) {
         SetOrder(candidate, 2);
         return true;
       }
@@ -584,6 +622,7 @@ class BondOrderPerception {
           candidate = e->bond, candAtom = e->nbr;
       }
       if (partners > 0) {
+        if (!GroupDoubleLength(candidate)) return false;
         SetOrder(candidate, 2);
         return true;
       }
@@ -596,7 +635,7 @@ class BondOrderPerception {
       if (z != 7 || oximeBond != ZQMolGraph::kNone || !OximeNitrogen(e->nbr, a)) return false;
       oximeBond = e->bond;
     }
-    if (oximeBond == ZQMolGraph::kNone) return false;
+    if (oximeBond == ZQMolGraph::kNone || !GroupDoubleLength(oximeBond)) return false;
     SetOrder(oximeBond, 2);
     return true;
   }
@@ -937,6 +976,9 @@ class BondOrderPerception {
       if (p == ZQMolGraph::kNone || q == ZQMolGraph::kNone || !BondInRing(b) || !isFree(p) ||
           !isFree(q))
         continue;
+      // Outside aromatic rings a double bond must fit the geometry: a
+      // saturated ring whose atoms merely look trigonal keeps its single bonds.
+      if (!B(b)->IsAromatic() && !DoubleGeometry(b)) continue;
       decisions[b] = B(b);
       bondStates[b] = 0;
       orders[b] = 1;

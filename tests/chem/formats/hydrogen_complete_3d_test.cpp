@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -163,6 +164,35 @@ TEST(HydrogenComplete3D, HeavyAtomFilesReadTheSameFromGeometry) {
     ASSERT_EQ(sources.size(), 1u) << c.name;
     ZQDefaultMol expected = vk_test_support::MolFromSmiles(sources[0].smiles.c_str());
     EXPECT_EQ(HeavyAtomSmiles(mols[0]), HeavyAtomSmiles(expected)) << c.name;
+  }
+}
+
+// Heavy-atom files embedded by RDKit and never relaxed: saturated rings
+// drawn nearly flat with near-trigonal angles (a decahydropyrido[4,3-d]-
+// pyrimidine, its cyclohexane), a CH2 between two rings looking trigonal,
+// an amide N-H beside a benzene ring. No double bond goes where the bond is
+// as long as a single bond or its neighbours are twisted out of one plane,
+// and the imine and aromatic rings beside them keep theirs. The charges of
+// the heavy-atom model aside, each reads back as written.
+TEST(HydrogenComplete3D, UnrelaxedHeavyAtomRingsKeepTheirSingleBonds) {
+  const std::string base = "rdkit-3d/heavy-ring-orders";
+  std::vector<ZQDefaultMol> mols = ReadFormat(ReadTestData(base + ".xyz"), ZQFormatXYZ);
+  const std::vector<Source> sources = Sources(base + ".smi");
+  ASSERT_EQ(mols.size(), sources.size());
+  // Charges, hydrogen counts and configurations left out on both sides:
+  // atoms, bonds and bond orders are compared.
+  auto skeleton = [](ZQMolBase& mol) {
+    for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+      a->SetFormalCharge(0);
+      a->SetImplicitHCount(0);
+    }
+    return HeavyAtomSmiles(mol);
+  };
+  for (size_t i = 0; i < mols.size(); ++i) {
+    std::string smiles = sources[i].smiles;
+    smiles.erase(std::remove(smiles.begin(), smiles.end(), '@'), smiles.end());
+    ZQDefaultMol expected = vk_test_support::MolFromSmiles(smiles.c_str());
+    EXPECT_EQ(skeleton(mols[i]), skeleton(expected)) << sources[i].title;
   }
 }
 

@@ -57,13 +57,21 @@ TEST(BondOrdersFromGeometryTest, LinearAndTerminalGroups) {
   // Acetonitrile without hydrogens: the linear-carbon rule.
   auto mecn = Perceive({{6, 0, 0, 0}, {6, 1.46f, 0, 0}, {7, 2.62f, 0, 0}}, {{0, 1}, {1, 2}});
   EXPECT_EQ(Orders(*mecn), (Orders_{1, 3}));
-  // A nitrile on a chain drawn with a long C-N bond (1.28 A, as unrelaxed
-  // embedded coordinates give it) is still a nitrile; at 1.45 A the linear
-  // carbon's bond to a terminal nitrogen is a single bond.
-  for (const float cn : {1.28f, 1.45f}) {
-    auto etcn = Perceive({{6, -0.51f, 1.44f, 0}, {6, 0, 0, 0}, {6, 1.46f, 0, 0}, {7, 1.46f + cn, 0, 0}},
-                         {{0, 1}, {1, 2}, {2, 3}});
-    EXPECT_EQ(Orders(*etcn), (Orders_{1, 1, cn < 1.3f ? 3u : 1u})) << cn;
+  // A linear carbon between a terminal nitrogen and a chain carbon 1.46 A
+  // away is a nitrile however long unrelaxed embedded coordinates draw its
+  // C-N bond (1.28 and 1.47 A seen); beside a C#C bond (1.20 A) it is an
+  // ynamine (a propynamine, all four atoms on a line), whose C-N bond of
+  // 1.36 A stays single.
+  const struct {
+    float firstX, firstY, other, cn;
+    Orders_ orders;
+  } linear[] = {{-0.51f, 1.44f, 1.46f, 1.28f, {1, 1, 3}},
+                {-0.51f, 1.44f, 1.46f, 1.47f, {1, 1, 3}},
+                {-1.46f, 0, 1.20f, 1.36f, {1, 3, 1}}};
+  for (const auto& c : linear) {
+    auto mol = Perceive({{6, c.firstX, c.firstY, 0}, {6, 0, 0, 0}, {6, c.other, 0, 0}, {7, c.other + c.cn, 0, 0}},
+                        {{0, 1}, {1, 2}, {2, 3}});
+    EXPECT_EQ(Orders(*mol), c.orders) << c.other << " " << c.cn;
   }
   // A linear carbon between two terminal nitrogens: triple on the shorter side.
   auto ncn = Perceive({{7, -1.30f, 0, 0}, {6, 0, 0, 0}, {7, 1.17f, 0, 0}}, {{0, 1}, {1, 2}});
@@ -165,7 +173,7 @@ TEST(BondOrdersFromGeometryTest, CarboxylateTakesItsDoubleBondOnTheShorterSide) 
   };
   for (const Case& c : cases) {
     const double a = 120 * kPi / 180;
-    auto acid = Perceive({{6, -1.51f, 0, 0},
+    auto acid = Perceive({{6, 1.51f, 0, 0},
                           {6, 0, 0, 0},
                           {8, static_cast<float>(c.first * std::cos(a)), static_cast<float>(c.first * std::sin(a)), 0},
                           {8, static_cast<float>(c.second * std::cos(a)), static_cast<float>(-c.second * std::sin(a)), 0}},
@@ -349,12 +357,12 @@ TEST(BondOrdersFromGeometryTest, HydrogensGivenDecideANeutralAssignment) {
 // shorter bond stands and the other oxygen is left for its charge.
 TEST(BondOrdersFromGeometryTest, NoNeutralAssignmentKeepsTheStepsResult) {
   const double a = 120 * kPi / 180;
-  std::vector<AtomSpec> atoms = {{6, -1.51f, 0, 0},
+  std::vector<AtomSpec> atoms = {{6, 1.51f, 0, 0},
                                  {6, 0, 0, 0},
                                  {8, static_cast<float>(1.27 * std::cos(a)), static_cast<float>(1.27 * std::sin(a)), 0},
                                  {8, static_cast<float>(1.24 * std::cos(a)), static_cast<float>(-1.24 * std::sin(a)), 0}};
   std::vector<std::pair<unsigned, unsigned>> bonds = {{0, 1}, {1, 2}, {1, 3}};
-  AddMethylHydrogens(atoms, bonds, 0, -1.51f, -1);
+  AddMethylHydrogens(atoms, bonds, 0, 1.51f, 1);
   auto acetate = Perceive(atoms, bonds);
   EXPECT_EQ(BondAt(*acetate, 1)->GetOrder(), 1u);
   EXPECT_EQ(BondAt(*acetate, 2)->GetOrder(), 2u);
@@ -375,6 +383,34 @@ TEST(BondOrdersFromGeometryTest, HydroquinoneOrQuinoneByCOLength) {
     if (quinone) {
       EXPECT_EQ(Orders(*mol), (Orders_{1, 2, 1, 1, 2, 1, 2, 2}));
     }
+  }
+}
+
+// A carbon with a terminal oxygen, a terminal nitrogen and a methyl, heavy
+// atoms only: planar with a 1.23 A C-O it is an amide's carbonyl; a pyramid
+// (the CH of a hemiaminal) or a C-O as long as a single bond keeps every
+// bond single, however the group rule would read it.
+TEST(BondOrdersFromGeometryTest, GroupRulesNeedTheirGeometry) {
+  const struct {
+    bool planar;
+    double co;
+    unsigned order;
+  } cases[] = {{true, 1.23, 2}, {false, 1.42, 1}, {false, 1.23, 1}, {true, 1.42, 1}};
+  for (const auto& c : cases) {
+    // Unit directions: three at 120 degrees in a plane, or three corners of
+    // a tetrahedron.
+    const double tilt = c.planar ? 0 : 19.47 * kPi / 180;
+    std::vector<AtomSpec> atoms = {{6, 0, 0, 0}};
+    const unsigned z[3] = {8, 7, 6};
+    const double length[3] = {c.co, 1.36, 1.50};
+    for (int k = 0; k < 3; ++k) {
+      const double phi = 2 * kPi * k / 3;
+      atoms.push_back({z[k], static_cast<float>(length[k] * std::cos(tilt) * std::cos(phi)),
+                       static_cast<float>(length[k] * std::cos(tilt) * std::sin(phi)),
+                       static_cast<float>(-length[k] * std::sin(tilt))});
+    }
+    auto mol = Perceive(atoms, {{0, 1}, {0, 2}, {0, 3}});
+    EXPECT_EQ(Orders(*mol), (Orders_{c.order, 1, 1})) << c.planar << " " << c.co;
   }
 }
 

@@ -432,7 +432,11 @@ bool NameTwoComponentFusion(NamingContext& context, NameFragment& fragment, ZQMo
       if (!FusionBondLetter(base, context, i1, i2, letter, reversed)) continue;
     }
     for (const ExplicitNumbering& prefixNumbering : prefixNumberings) {
-      const LocantCode l1 = LocantIn(prefixNumbering, i1), l2 = LocantIn(prefixNumbering, i2);
+      // A prefix whose positions are all alike ("benzo") cites no locants:
+      // they take no part in the choice.
+      const bool cited = p.allPositionsEquivalent == 0;
+      const LocantCode l1 = cited ? LocantIn(prefixNumbering, i1) : 0;
+      const LocantCode l2 = cited ? LocantIn(prefixNumbering, i2) : 0;
       const FusionDescriptor candidate{letter, std::min(l1, l2), std::max(l1, l2),
                                        reversed ? l2 : l1, reversed ? l1 : l2};
       if (!found || CompareFusionDescriptors(candidate, descriptor) < 0) descriptor = candidate;

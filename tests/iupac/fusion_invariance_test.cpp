@@ -75,6 +75,18 @@ TEST(FusionInvariance, DescriptorsTakeLowestLettersThenLowestNumbers) {
   });
 }
 
+// A benzo prefix cites no locants, so they cannot choose between two bases
+// alike in seniority: the one whose heteroatom locants, cited in prefix
+// order, are lowest ([1,6,3], oxygen at 1) is the base in every atom order.
+TEST(FusionInvariance, UncitedBenzoLocantsDoNotChooseTheBase) {
+  ExpectOneName({
+      {"6,7,8,9,9a,12-hexahydro-5aH-benzo[d][1,6,3]benzoxathiazocin-11-one",
+       {"O=C1Nc2ccccc2SC2CCCCC2O1", "C1CCCC2C1Sc1ccccc1NC(O2)=O",
+        "c1c2c(ccc1)NC(OC1C(CCCC1)S2)=O", "C1CC2OC(=O)Nc3c(cccc3)SC2CC1",
+        "C1(OC2C(SC3=CC=CC=C3N1)CCCC2)=O"}},
+  });
+}
+
 // The double bonds of a mancude ring in a von Baeyer name go where they get
 // the lowest locants (1(13) before 1(17), 1,3,5 before 1(6),2,4), wherever
 // the input drew them.

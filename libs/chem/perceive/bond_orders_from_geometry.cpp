@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "chem/geometry/coordinate_measures.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr std::size_t kStackEntries = 1024;
 
 constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kFlatFive = 0.6544984687;  // 37.5 degrees of summed torsion
 constexpr double kFlatSix = 1.25663706;     // 72 degrees
 constexpr double kQuinoneCO = 1.65;         // (1.2845 A)^2
@@ -302,7 +302,7 @@ class BondOrderPerception {
       for (const ZQGraphEdge* f = m_g.EdgesBegin(q); f != m_g.EdgesEnd(q); ++f) {
         if (f->nbr == p) continue;
         const double t = ZQUnsignedTorsionOfPoints(P(e->nbr), P(p), P(q), P(f->nbr));
-        if (std::min(t, kPi - t) > kPlanarTorsion) return false;
+        if (std::min(t, std::numbers::pi - t) > kPlanarTorsion) return false;
       }
     }
     return true;

@@ -1261,16 +1261,55 @@ TEST_F(Program, RealSdFilesFromThreeDimensionsGetStereoFromCoordinates) {
   EXPECT_EQ(Names(sdf).size(), 6u);
 }
 
-TEST_F(Program, UnknownOrReadOnlyOutputExtensionKeepsSmiles) {
-  const std::string smi = Write("in.smi", "CCO ethanol\nCC\n");
-  const std::vector<std::string> names = Names(smi);
-  // foo is no format; bin is the old binary format, read only.
-  for (const char* out : {"y.foo", "y.bin"}) {
-    const ToolResult r = Run({"-nobanner", "-out", out, smi});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "Warning: Unknown file format set in output stream.\n") << out;
-    EXPECT_EQ(Lines(ReadFile(Path(out))), (std::vector<std::string>{"CCO " + names[0], "CC " + names[1]})) << out;
+// Every extension of the format table writes its own format or is refused
+// before any record is read (the bad first record would be reported) and
+// before the file is made; an extension of no format keeps SMILES.
+TEST_F(Program, EveryOutputExtensionWritesItsFormatOrIsRefused) {
+  const std::string placed = vk_test_support::TestDataPath("sdf/embedded/residue-molecules.sdf");
+  const std::string bad = Write("bad.smi", "C(C bad\nCCO\n");
+  ASSERT_EQ(RunOn({"-out", "smiles.smi"}, placed).exitCode, 0);
+  const std::string smiles = ReadFile(Path("smiles.smi"));
+  ASSERT_FALSE(smiles.empty());
+  const std::vector<std::string> refused{"bin", "tdt", "rd", "rdf", "skc", "rxn"};
+  std::vector<std::string> seen;
+  for (unsigned format = 0; format < ROVeza::ZQFormatCount; ++format) {
+    std::istringstream list(ROVeza::ZQFormatExtensions(format));
+    for (std::string ext; std::getline(list, ext, ',');) {
+      const std::string out = "y." + ext;
+      if (std::find(refused.begin(), refused.end(), ext) != refused.end()) {
+        seen.push_back(ext);
+        const ToolResult r = RunOn({"-out", out}, bad);
+        EXPECT_EQ(r.exitCode, 1) << out;
+        EXPECT_EQ(r.err.rfind("Fatal: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(" files (" + out + ") are not written; write molecules as ."), std::string::npos) << r.err;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(Path(out))) << out;
+        continue;
+      }
+      const ToolResult r = RunOn({"-out", out}, placed);
+      EXPECT_EQ(r.exitCode, 0) << out << "\n" << r.err;
+      EXPECT_EQ(r.err.find("Unknown file format"), std::string::npos) << out << "\n" << r.err;
+      const std::string written = ReadFile(Path(out));
+      EXPECT_FALSE(written.empty()) << out;
+      const bool smilesFlavor = format == ROVeza::ZQFormatSmiles || format == ROVeza::ZQFormatIsoSmiles ||
+                                format == ROVeza::ZQFormatCanSmiles;
+      if (!smilesFlavor) {
+        EXPECT_NE(written, smiles) << out;
+      }
+    }
   }
+  EXPECT_EQ(seen.size(), refused.size());
+  for (const char* out : {"y.RDF.gz", ".skc"}) {
+    const ToolResult r = RunOn({"-out", out}, bad);
+    EXPECT_EQ(r.exitCode, 1) << out;
+    EXPECT_EQ(r.out, "") << out;
+    EXPECT_NE(r.err.find(" files (" + std::string(out) + ") are not written"), std::string::npos) << r.err;
+  }
+  // foo is no format at all.
+  const ToolResult foo = RunOn({"-out", "y.foo"}, placed);
+  EXPECT_EQ(foo.exitCode, 0);
+  EXPECT_EQ(foo.err, "Warning: Unknown file format set in output stream.\n");
+  EXPECT_EQ(ReadFile(Path("y.foo")), smiles);
 }
 
 TEST_F(Program, OutputThatCannotBeOpenedIsFatalBeforeReading) {
@@ -1409,6 +1448,32 @@ namespace {
 
 // PDB, FASTA and MOPAC output of molecules read from SMILES, and a FASTA
 // file as input.
+// A writer's warning quotes at most 100 characters of the name it refuses
+// or warns about, with "..." after the cut and bytes that are not UTF-8
+// text as \xNN.
+TEST_F(Program, WriterWarningsQuoteAtMostAHundredCharacters) {
+  const std::string smi = Write(
+      "in.smi", "N[C@@H](CC(C)C)C(=O)N[C@@H](Cc1ccccc1)C(=O)N[C@@H](CO)C(=O)NCC(=O)O \xfft\n");
+  const std::string name = Lines(RunOn({}, smi).out).at(0);
+  ASSERT_GT(name.size(), 100u);
+  // The title is "\xFF", "t", the blank of -delim, then the name.
+  const std::string shown = "Warning: Molecule \"\\xFFt " + name.substr(0, 97) + "...\"";
+  const struct {
+    const char* out;
+    const char* rest;
+  } cases[] = {
+      {"y.pdb", " has no coordinates and is not written in PDB format.\n"},
+      {"y.xyz", " has no coordinates and is not written in XYZ format.\n"},
+      {"y.mopac", " has no coordinates and is not written in MOPAC format.\n"},
+      {"y.mol2", " has no coordinates: its configurations (R/S) are lost in Tripos MOL2 format.\n"},
+      {"y.sln", ": its configurations (R/S) are not written in Tripos SLN format.\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult r = RunOn({"-delim", " ", "-out", c.out}, smi);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), shown + c.rest) << c.out;
+  }
+}
+
 TEST_F(Program, WritesPDBFastaAndMopac) {
   const std::string input =
       Write("in.smi",
@@ -1650,20 +1715,22 @@ TEST_F(Program, MacroModelOutputReadsBackToTheSameNames) {
 }
 
 // SLN output: one line per molecule, the name as its name attribute (quoted
-// when it holds a blank).
+// when it holds a blank); a configuration, which it does not carry, is lost
+// with a warning.
 TEST_F(Program, SLNOutputCarriesTheNames) {
-  const std::string smi = Write("in.smi", "CCO\nc1ccccc1\nOC(=O)CCl\n");
+  const std::string smi = Write("in.smi", "CCO\nc1ccccc1\nOC(=O)CCl\nC[C@H](N)C(=O)O\n");
   const std::vector<std::string> names = Names(smi);
-  ASSERT_EQ(names.size(), 3u);
+  ASSERT_EQ(names.size(), 4u);
   const ToolResult r = Run({"-nobanner", "-out", "y.sln", smi});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "Warning: Molecule \"" + names[3] + "\": its configurations (R/S) are not written in Tripos SLN format.\n");
   const auto quoted = [](const std::string& name) {
     return name.find_first_of(" ;>") == std::string::npos ? name : "\"" + name + "\"";
   };
   EXPECT_EQ(ReadFile(Path("y.sln")), "CH3CH2OH<name=" + quoted(names[0]) + ">\n" +
                                          "C[1]H:CH:CH:CH:CH:CH:@1<name=" + quoted(names[1]) + ">\n" +
-                                         "OHC(=O)CH2Cl<name=" + quoted(names[2]) + ">\n");
+                                         "OHC(=O)CH2Cl<name=" + quoted(names[2]) + ">\n" +
+                                         "CH3CH(NH2)C(=O)OH<name=" + quoted(names[3]) + ">\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -15,18 +15,39 @@
 
 namespace ROVeza {
 
-bool ZQWarnStereoLostWithoutCoordinates(const ZQMolBase& mol, unsigned format, bool atomsKept) {
-  if (ZQGeometryDimension(mol) != 0) return false;
+namespace {
+
+// The kinds of configuration the molecule has ("R/S", "E/Z" or both), the
+// atoms' left out when the format keeps them; null for none. A double bond
+// in a ring of fewer than eight atoms has no configuration to lose.
+const char* StereoKinds(const ZQMolBase& mol, bool atomsKept) {
   bool atoms = false, bonds = false;
   for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !atomsKept && !a.AtEnd() && !atoms; ++a)
     atoms = a->HasStereoSpecified(ZQTagAtomStereo);
   for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd() && !bonds; ++b)
     bonds = b->GetOrder() == 2 && b->HasStereoSpecified(ZQTagBondStereo) &&
             !(b->IsInRing() && ZQMinRingThroughBond(b.Target()) < 8);
-  if (!atoms && !bonds) return false;
+  if (!atoms && !bonds) return nullptr;
+  return atoms && bonds ? "R/S, E/Z" : atoms ? "R/S" : "E/Z";
+}
+
+}  // namespace
+
+bool ZQWarnStereoLostWithoutCoordinates(const ZQMolBase& mol, unsigned format, bool atomsKept) {
+  if (ZQGeometryDimension(mol) != 0) return false;
+  const char* kinds = StereoKinds(mol, atomsKept);
+  if (!kinds) return false;
   ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has no coordinates: its configurations (%s) are lost in %s format.",
-                                         ZQSystem::ZQMessageText(mol.GetTitle()).c_str(),
-                                         atoms && bonds ? "R/S, E/Z" : atoms ? "R/S" : "E/Z",
+                                         ZQSystem::ZQMessageText(mol.GetTitle()).c_str(), kinds,
+                                         ZQFormatName(format).c_str());
+  return true;
+}
+
+bool ZQWarnStereoNotCarried(const ZQMolBase& mol, unsigned format) {
+  const char* kinds = StereoKinds(mol, false);
+  if (!kinds) return false;
+  ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\": its configurations (%s) are not written in %s format.",
+                                         ZQSystem::ZQMessageText(mol.GetTitle()).c_str(), kinds,
                                          ZQFormatName(format).c_str());
   return true;
 }

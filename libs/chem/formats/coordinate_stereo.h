@@ -2,7 +2,8 @@
 // Formats that keep configurations only in their coordinates (MOL2,
 // MacroModel, CDX, and a molfile's double bonds) cannot carry the stereo of
 // a molecule that has none: it is written with every atom at one point, and
-// the configurations are lost. The writers say so.
+// the configurations are lost. The writers say so, as do the writers of
+// formats that carry no configurations.
 
 namespace ROVeza {
 
@@ -14,5 +15,9 @@ class ZQMolBase;
 // keeps atom configurations otherwise (a molfile's parities) passes
 // atomsKept. True when something is lost.
 bool ZQWarnStereoLostWithoutCoordinates(const ZQMolBase& mol, unsigned format, bool atomsKept = false);
+
+// The same warning, without the coordinates as cause, for a format that
+// carries no configurations at all (SLN): for any molecule with stereo.
+bool ZQWarnStereoNotCarried(const ZQMolBase& mol, unsigned format);
 
 }  // namespace ROVeza

@@ -58,6 +58,24 @@ constexpr ExtensionWord kExtensionWords[] = {
     {"sdf", 9},   {"skc", 20},   {"sln", 17},   {"smi", 1},   {"syb", 4},  {"xyz", 12},
 };
 
+// Output refused by its extension: a reaction file's format is the
+// molfile's, whose writer writes no reaction; the other rows are the formats
+// that are not written. A row with a word matches that extension exactly
+// (before a final ".gz"), one without it every extension of its format.
+struct UnwrittenRow {
+  const char* word;
+  unsigned format;
+  ZQUnwrittenFiles files;
+};
+
+constexpr UnwrittenRow kUnwritten[] = {
+    {"rxn", 0, {"Reaction", ".mol or .sdf"}},
+    {nullptr, ZQFormatBinaryV1, {"Version 1 binary", ".zqb"}},
+    {"tdt", 0, {"TDT", ".smi"}},
+    {nullptr, ZQFormatRDF, {"RD", ".sdf"}},
+    {nullptr, ZQFormatSketch, {"ISIS Sketch", ".mol or .cdx"}},
+};
+
 constexpr unsigned kInputOrder[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 15, 16, 18, 19, 20, 0};
 constexpr unsigned kOutputOrder[] = {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 0};
 
@@ -115,6 +133,23 @@ unsigned ZQFormatFromExtension(const char* text) {
     if (!w.word[i]) return w.format;
   }
   return 0;
+}
+
+const ZQUnwrittenFiles* ZQUnwrittenOutput(const char* path) {
+  const char* ext = ZQPathExtension(path);
+  if (!ext) return nullptr;
+  const unsigned format = ZQFormatFromExtension(ext);
+  for (const UnwrittenRow& row : kUnwritten) {
+    if (!row.word) {
+      if (row.format == format) return &row.files;
+      continue;
+    }
+    const size_t n = std::strlen(row.word);
+    size_t i = 0;
+    while (i < n && Lower(ext[i]) == row.word[i]) ++i;
+    if (i == n && (ext[n] == '\0' || ext[n] == '.')) return &row.files;
+  }
+  return nullptr;
 }
 
 bool ZQIsReadableFormat(unsigned format) { return format < ZQFormatCount && kFormats[format].readable; }

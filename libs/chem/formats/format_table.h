@@ -65,6 +65,19 @@ bool ZQIsExtensionOnly(const char* path);
 // table order; 0 for null and for no match.
 unsigned ZQFormatFromExtension(const char* text);
 
+// Files whose extension the table knows but which are never written: what
+// they are and what to write instead, for the error that refuses them as
+// output before anything is written.
+struct ZQUnwrittenFiles {
+  const char* kind;     // "Reaction", "RD", ...
+  const char* instead;  // the extensions to write instead, ".mol or .sdf"
+};
+// For a path whose extension names files that are read but not written
+// (reactions, RD files, ISIS Sketch drawings, version 1 binary records) or
+// neither (TDT), what they are; null for an extension of a writable format
+// and for one of no format at all (such output is SMILES, with a warning).
+const ZQUnwrittenFiles* ZQUnwrittenOutput(const char* path);
+
 bool ZQIsReadableFormat(unsigned format);
 bool ZQIsWritableFormat(unsigned format);
 // Formats 5, 15, 19 and 20.

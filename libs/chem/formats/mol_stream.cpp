@@ -1,7 +1,5 @@
 #include "chem/formats/mol_stream.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -390,12 +388,12 @@ bool zqmolostream::Flush() {
 }
 
 bool zqmolostream::open(const char* path) {
-  // Reaction files are read (as their molfiles) but never written: what the
-  // writers make of a molecule is a molfile, not a reaction.
-  const char* ext = ZQPathExtension(path);
-  if (ext && ::strncasecmp(ext, "rxn", 3) == 0 && (ext[3] == '\0' || ext[3] == '.')) {
-    ZQGlobalErrorHandler.Error("Reaction files (%s) are not written; write molecules as .mol or .sdf.",
-                               path);
+  // Files that are read but never written (reactions, RD files, drawings,
+  // old binary records) are refused before anything is written, rather than
+  // filled with records of another format.
+  if (const ZQUnwrittenFiles* files = ZQUnwrittenOutput(path)) {
+    ZQGlobalErrorHandler.Error("%s files (%s) are not written; write molecules as %s.", files->kind, path,
+                               files->instead);
     return false;
   }
   // Held text and a gzip member under way belong to the old file: complete

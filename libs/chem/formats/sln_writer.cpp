@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chem/formats/coordinate_stereo.h"
+#include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/mol_base.h"
@@ -223,6 +225,7 @@ void SLNWriter::AtomText(std::uint32_t atom) {
 
 void ZQWriteSLNMol(std::string& text, const ZQMolBase& mol, unsigned options) {
   text.clear();
+  ZQWarnStereoNotCarried(mol, ZQFormatSLN);
   if (mol.AtomCount() != 0) {
     SLNWriter writer(mol, options, text);
     writer.Write();

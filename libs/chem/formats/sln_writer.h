@@ -3,7 +3,8 @@
 // is walked depth-first like the SMILES writer, on its work records, with
 // its hydrogen folding and ranking, and printed in SLN syntax: attributes in
 // brackets, ring closures as "@" references to numbered atoms, components
-// joined by ".", and the title as a name attribute.
+// joined by ".", and the title as a name attribute. Configurations (R/S,
+// E/Z) are not written.
 
 #include <string>
 
@@ -19,7 +20,8 @@ inline constexpr unsigned ZQSLNKekule = 0x8;             // aromatic bonds writt
 inline constexpr unsigned ZQSLNTitle = 0x10;             // "<name=...>" after the molecule
 inline constexpr unsigned ZQSLNPartialCharges = 0x20;    // "fcharge=%.4f"
 
-// Replaces text with the SLN of the molecule.
+// Replaces text with the SLN of the molecule. It carries no configurations:
+// a molecule that has some gets a warning that names it.
 void ZQWriteSLNMol(std::string& text, const ZQMolBase& mol, unsigned options);
 
 }  // namespace ROVeza

@@ -126,7 +126,8 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
 bool ZQCanWriteCoordinatesOnly(const ZQMolBase& mol, unsigned format) {
   if (!ZQHasNullGeometry(mol)) return true;
   ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has no coordinates and is not written in %s format.",
-                                         mol.GetTitle(), ZQFormatName(format).c_str());
+                                         ZQSystem::ZQMessageText(mol.GetTitle()).c_str(),
+                                         ZQFormatName(format).c_str());
   return false;
 }
 

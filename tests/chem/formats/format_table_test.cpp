@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -122,6 +123,38 @@ TEST(FormatTable, NameBasedChecks) {
   EXPECT_TRUE(ZQIsValidInputFlavorFor("smi", 0x4002));
   EXPECT_TRUE(ZQIsValidOutputFlavorFor("xyz", 3));
   EXPECT_FALSE(ZQIsValidOutputFlavorFor("xyz", 1));
+}
+
+// Output is refused by its extension exactly where the table's format is
+// not written (and for reaction files, whose molfile format is); an
+// extension of no format is left to the stream's warning.
+TEST(FormatTable, ExtensionsOfFilesThatAreNotWritten) {
+  for (unsigned format = 0; format < ZQFormatCount; ++format) {
+    const std::string list = ZQFormatExtensions(format);
+    for (size_t start = 0; start < list.size();) {
+      const size_t end = std::min(list.find(',', start), list.size());
+      const std::string ext = list.substr(start, end - start);
+      start = end + 1;
+      const std::string path = "x." + ext;
+      const bool refused = !ZQIsWritableFormat(format) || ext == "rxn";
+      EXPECT_EQ(ZQUnwrittenOutput(path.c_str()) != nullptr, refused) << path;
+      EXPECT_EQ(ZQUnwrittenOutput((path + ".gz").c_str()) != nullptr, refused) << path;
+    }
+  }
+  const struct {
+    const char* path;
+    const char* kind;  // null: not refused
+  } cases[] = {
+      {"x.RXN", "Reaction"}, {"x.rxn.gz", "Reaction"}, {".skc", "ISIS Sketch"}, {"x.rdfx", "RD"},
+      {"x.Bin", "Version 1 binary"}, {"x.tdt", "TDT"}, {"x.rx", nullptr}, {"x.foo", nullptr},
+      {"noext", nullptr}, {"-", nullptr}, {"x.rd/y", nullptr}, {nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const ZQUnwrittenFiles* files = ZQUnwrittenOutput(c.path);
+    EXPECT_EQ(std::string(files ? files->kind : "-"), std::string(c.kind ? c.kind : "-")) << (c.path ? c.path : "null");
+  }
+  EXPECT_STREQ(ZQUnwrittenOutput("x.rxn")->instead, ".mol or .sdf");
+  EXPECT_STREQ(ZQUnwrittenOutput("x.bin")->instead, ".zqb");
 }
 
 TEST(FormatTable, PerceiveByFlavorSelectsTheModel) {

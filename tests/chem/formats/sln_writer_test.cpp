@@ -100,6 +100,38 @@ TEST(SLNWriter, TitleAsNameAttribute) {
   EXPECT_EQ(DispatchSLN(MolFromSmiles("OCC")), "OHCH2CH3\n");
 }
 
+// SLN carries no configurations: a molecule with some is written without
+// them, and a warning names it and what it loses.
+TEST(SLNWriter, ConfigurationsAreLostWithAWarning) {
+  const struct {
+    const char* smiles;
+    const char* plain;
+    const char* lost;  // null: nothing lost
+  } cases[] = {
+      {"N[C@@H](C)C(=O)O", "NC(C)C(=O)O", "R/S"},
+      {"C/C=C/C", "CC=CC", "E/Z"},
+      {"C[C@H](O)/C=C\\C", "CC(O)C=CC", "R/S, E/Z"},
+      {"C1CC=CC1", "C1CC=CC1", nullptr},
+      {"OCC", "OCC", nullptr},
+  };
+  for (const auto& c : cases) {
+    MessageCapture capture;
+    EXPECT_EQ(SLN(c.smiles, ZQSLNTitle, "m1"), SLN(c.plain, ZQSLNTitle, "m1")) << c.smiles;
+    const std::string said = capture.Take();
+    const std::string expected =
+        c.lost ? "Warning: Molecule \"m1\": its configurations (" + std::string(c.lost) +
+                     ") are not written in Tripos SLN format.\n"
+               : std::string();
+    // The plain form says nothing, so all that was said is the stereo form's.
+    EXPECT_EQ(said, expected) << c.smiles;
+  }
+  // The name as warnings quote it: cut after 100 characters.
+  MessageCapture capture;
+  SLN("C/C=C/C", 0, std::string(150, 'n').c_str());
+  EXPECT_EQ(capture.Take(), "Warning: Molecule \"" + std::string(100, 'n') +
+                                "...\": its configurations (E/Z) are not written in Tripos SLN format.\n");
+}
+
 TEST(SLNWriter, LongChainWithoutRecursion) {
   constexpr unsigned kAtoms = 100000;
   ZQDefaultMol mol;

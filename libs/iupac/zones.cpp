@@ -5,6 +5,7 @@
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
+#include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
 #include "chem/perceive/ring_perception.h"
 #include "iupac/chain_parent.h"
@@ -16,6 +17,7 @@
 #include "iupac/monocycle_names.h"
 #include "iupac/prefixes.h"
 #include "iupac/ring_parent.h"
+#include "iupac/stereo_numbering.h"
 #include "iupac/substituent_cache.h"
 
 namespace ZQIUPAC {
@@ -204,10 +206,34 @@ int CompareZones(const NamingContext& context, const std::vector<ZoneRecord>& re
   return More(a.substituents, b.substituents);
 }
 
+namespace {
+
+// Whether the part has an atom or double bond whose configuration the name
+// can cite.
+bool HasCitedStereo(const NamingContext& context) {
+  if (!NamesCiteStereo(context)) return false;
+  bool any = false;
+  ROVeza::ZQForEachAtomOfMol(*context.mol, [&any](ROVeza::ZQAtomBase* atom) {
+    if (atom->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) any = true;
+  });
+  if (any) return true;
+  ROVeza::ZQForEachBondOfMol(*context.mol, [&any](ROVeza::ZQBondBase* bond) {
+    if (bond->GetOrder() == 2 && bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) any = true;
+  });
+  return any;
+}
+
+}  // namespace
+
 unsigned BreakRingZoneTie(NamingContext& context, std::vector<ZoneRecord>& records, unsigned best) {
-  if (context.seniorKind != 0) return best;
   // Ring zones tied on every count are told apart by their substituent
   // prefixes, collected on each ring as named and numbered for a parent.
+  // With a senior group the prefixes decide only between rings alike in
+  // everything but configuration (the halves of a dimer whose halves are
+  // mirror images), which the atom order cannot tell apart; otherwise the
+  // lowest-numbered zone stays.
+  const bool configurationOnly = context.seniorKind != 0;
+  if (configurationOnly && !HasCitedStereo(context)) return best;
   auto prefixesOf = [&context](unsigned zone, PrefixList& list) {
     NameFragment scratch;
     NameRingSystem(context, scratch, zone);
@@ -221,7 +247,8 @@ unsigned BreakRingZoneTie(NamingContext& context, std::vector<ZoneRecord>& recor
     if (records[z].tieMark == 0) continue;
     PrefixList list;
     prefixesOf(z, list);
-    const int c = CompareParentCandidatesByPrefixes(list, bestList);
+    const int c = configurationOnly ? CompareParentCandidatesByConfiguration(list, bestList)
+                                    : CompareParentCandidatesByPrefixes(list, bestList);
     if (c > 0) {
       for (unsigned y = best; y < z; ++y) records[y].tieMark = 0;
       best = z;

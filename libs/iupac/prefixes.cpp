@@ -6,7 +6,6 @@
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
-#include "iupac/cip.h"
 #include "iupac/held_names.h"
 #include "iupac/numerical_terms.h"
 #include "iupac/stereo_numbering.h"
@@ -199,7 +198,7 @@ bool AddSubstituentPrefix(PrefixList& list, ZQAtomBase* parent, ZQAtomBase* firs
   ZQBondBase* bond = parent->FindBond(first);
   if (context.style->Flag(6) && bond != nullptr && bond->GetOrder() == 2 &&
       bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) {
-    const char letter = CIPBondDescriptor(*context.mol, bond);
+    const char letter = CachedBondDescriptor(context, bond);
     const LocantCode at = locant == 0 ? kLocantUnspecified : locant;
     if (letter == 'E') list.stereo.push_back({at, kStereoE});
     if (letter == 'Z') list.stereo.push_back({at, kStereoZ});
@@ -243,7 +242,7 @@ unsigned AddSubstituentPrefixesOfAtomTracked(PrefixList& list, ZQAtomBase* atom,
 bool AddAtomCIPDescriptor(PrefixList& list, ZQAtomBase* atom, NamingContext& context,
                           LocantCode locant) {
   int code = 0;
-  switch (CIPAtomDescriptor(*context.mol, atom)) {
+  switch (CachedAtomDescriptor(context, atom)) {
     case 'R': code = kStereoR; break;
     case 'S': code = kStereoS; break;
     case 'r': code = kStereoPseudoR; break;
@@ -256,7 +255,7 @@ bool AddAtomCIPDescriptor(PrefixList& list, ZQAtomBase* atom, NamingContext& con
 
 bool AddBondCIPDescriptor(PrefixList& list, ZQBondBase* bond, NamingContext& context,
                           LocantCode locant) {
-  const char letter = CIPBondDescriptor(*context.mol, bond);
+  const char letter = CachedBondDescriptor(context, bond);
   if (letter != 'E' && letter != 'Z') return false;
   list.stereo.push_back({locant, letter == 'E' ? kStereoE : kStereoZ});
   return true;

@@ -350,7 +350,9 @@ TEST(PrefixOrder, StereodescriptorListsAreNotAlphabetised) {
   EXPECT_LT(ComparePrefixNamesAlphanumerically("bromo", "[(3aR,7aS)-hexahydro-1H-inden-1-yl]"), 0);
   // Parentheses that hold no descriptors keep their letters.
   EXPECT_GT(ComparePrefixNamesAlphanumerically("(propyl)amino", "methyl"), 0);
-  EXPECT_LT(ComparePrefixNamesAlphanumerically("[(1r,4r)-4-methylcyclohexyl]", "[(1s,4s)-4-methylcyclohexyl]"), 0);
+  EXPECT_LT(ComparePrefixNamesAlphanumerically("[(1r,4r)-4-methylcyclohexyl]",
+                                               "[(1s,4s)-4-methylcyclohexyl]"),
+            0);
   EXPECT_GT(ComparePrefixNamesAlphanumerically("[(2S)-butan-2-yl]", "[(2R)-butan-2-yl]"), 0);
   EXPECT_LT(ComparePrefixNamesAlphanumerically("[(Z)-but-2-enyl]", "[(E)-but-2-enyl]"), 0);
 }

@@ -80,7 +80,8 @@ TEST(UntranslatedPieces, WordsBesideThemAreStillTranslated) {
   // The H of an indicated hydrogen stays Latin; the letters of the words
   // around it, the h of "hydro" included, are transliterated.
   EXPECT_EQ(ZQIUPAC::TranslateToRussian("2(1H)-hydro"), "2(1H)-\\u0433\\u0438\\u0434\\u0440\\u043e");
-  EXPECT_EQ(ZQIUPAC::TranslateToGreek("4aH-methane"), "4aH-\\u03bc\\u03b5\\u03b8\\u03ac\\u03bd\\u03b9\\u03bf");
+  EXPECT_EQ(ZQIUPAC::TranslateToGreek("4aH-methane"),
+            "4aH-\\u03bc\\u03b5\\u03b8\\u03ac\\u03bd\\u03b9\\u03bf");
 }
 
 TEST(UntranslatedPieces, StereodescriptorLists) {

@@ -56,7 +56,8 @@ bool IsDescriptorLocant(Text& text, std::size_t p, std::size_t end) {
     if (p < end && text[p] == 'e') ++p;  // Se, Te
   } else if (p + 1 < end && text[p] == '$' && (IsLower(text[p + 1]) || IsUpper(text[p + 1]))) {
     p += 2;
-  } else if (p + 1 < end && (text[p] == 'o' || text[p] == 'm' || text[p] == 'p') && IsDigit(text[p + 1])) {
+  } else if (p + 1 < end && (text[p] == 'o' || text[p] == 'm' || text[p] == 'p') &&
+             IsDigit(text[p + 1])) {
     ++p;
   }
   while (p < end && IsDigit(text[p])) ++p;
@@ -68,9 +69,9 @@ bool IsDescriptorLocant(Text& text, std::size_t p, std::size_t end) {
 }  // namespace name_tokens_detail
 
 template <class Text>
-std::size_t StereodescriptorListLengthAt(Text& text, std::size_t start) {
-  if (text[start] != '(') return 0;
-  std::size_t item = start + 1;
+std::size_t StereodescriptorListLengthAt(Text& text, std::size_t pos) {
+  if (text[pos] != '(') return 0;
+  std::size_t item = pos + 1;
   for (;;) {
     // An item is at most a kind of two bytes, four digits, four primes, a
     // letter and the descriptor.
@@ -80,7 +81,7 @@ std::size_t StereodescriptorListLengthAt(Text& text, std::size_t start) {
     if (!name_tokens_detail::IsDescriptorLetter(text[end - 1]) ||
         !name_tokens_detail::IsDescriptorLocant(text, item, end - 1))
       return 0;
-    if (text[end] == ')') return end + 1 - start;
+    if (text[end] == ')') return end + 1 - pos;
     item = end + 1;
   }
 }

@@ -6,10 +6,10 @@
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/perceive/bond_walk.h"
-#include "iupac/cip.h"
 #include "iupac/held_names.h"
 #include "iupac/numerical_terms.h"
 #include "iupac/stereo_numbering.h"
+#include "iupac/translate/name_tokens.h"
 
 namespace ZQIUPAC {
 
@@ -21,11 +21,16 @@ namespace {
 SubstituentNamer g_namer = nullptr;
 
 // The next lower-case letter from pos on, "tert-" skipped as a whole, "sec-"
-// skipped as a whole where no letter stands before it, and every other
+// skipped as a whole where no letter stands before it, a stereodescriptor
+// list ("(1r,4r)", "(3aR,7aS)") skipped as a whole, and every other
 // character skipped; the end of the text when there is none. The text is
 // read written out ('\0' at the end).
 std::size_t SkipToPrefixLetter(NameTextReader& text, std::size_t pos) {
   for (char c; (c = text[pos]) != '\0';) {
+    if (c == '(') {
+      pos += std::max<std::size_t>(StereodescriptorListLengthAt(text, pos), 1);
+      continue;
+    }
     if (c == 't' && text[pos + 1] == 'e' && text[pos + 2] == 'r' && text[pos + 3] == 't' &&
         text[pos + 4] == '-') {
       pos += 5;
@@ -193,7 +198,7 @@ bool AddSubstituentPrefix(PrefixList& list, ZQAtomBase* parent, ZQAtomBase* firs
   ZQBondBase* bond = parent->FindBond(first);
   if (context.style->Flag(6) && bond != nullptr && bond->GetOrder() == 2 &&
       bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) {
-    const char letter = CIPBondDescriptor(*context.mol, bond);
+    const char letter = CachedBondDescriptor(context, bond);
     const LocantCode at = locant == 0 ? kLocantUnspecified : locant;
     if (letter == 'E') list.stereo.push_back({at, kStereoE});
     if (letter == 'Z') list.stereo.push_back({at, kStereoZ});
@@ -237,7 +242,7 @@ unsigned AddSubstituentPrefixesOfAtomTracked(PrefixList& list, ZQAtomBase* atom,
 bool AddAtomCIPDescriptor(PrefixList& list, ZQAtomBase* atom, NamingContext& context,
                           LocantCode locant) {
   int code = 0;
-  switch (CIPAtomDescriptor(*context.mol, atom)) {
+  switch (CachedAtomDescriptor(context, atom)) {
     case 'R': code = kStereoR; break;
     case 'S': code = kStereoS; break;
     case 'r': code = kStereoPseudoR; break;
@@ -250,7 +255,7 @@ bool AddAtomCIPDescriptor(PrefixList& list, ZQAtomBase* atom, NamingContext& con
 
 bool AddBondCIPDescriptor(PrefixList& list, ZQBondBase* bond, NamingContext& context,
                           LocantCode locant) {
-  const char letter = CIPBondDescriptor(*context.mol, bond);
+  const char letter = CachedBondDescriptor(context, bond);
   if (letter != 'E' && letter != 'Z') return false;
   list.stereo.push_back({locant, letter == 'E' ? kStereoE : kStereoZ});
   return true;
@@ -351,7 +356,10 @@ std::string AssembleSeparatePrefixWords(PrefixList& list, const NamingContext& c
 namespace {
 
 // Lower locants to the Z descriptors, then to R, then to r (1 when a's are
-// lower, -1 when b's, 0 when alike), as CompareStereoLocants weighs them.
+// lower, -1 when b's, 0 when alike). The lists are read in ascending order
+// side by side: the first unequal pair decides, and where one list runs
+// out the other, which cites one more such descriptor, has the lower
+// locants (a descriptor not cited stands at no locant at all).
 int CompareDescriptorLocants(const std::vector<StereoDescriptor>& a,
                              const std::vector<StereoDescriptor>& b) {
   const auto locants = [](const std::vector<StereoDescriptor>& list) {
@@ -364,7 +372,18 @@ int CompareDescriptorLocants(const std::vector<StereoDescriptor>& a,
     out.Sort();
     return out;
   };
-  return -CompareStereoLocants(locants(a), locants(b));
+  const auto lower = [](const LocantList& x, const LocantList& y) {
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i)
+      if (x[i] != y[i]) return LocantCodeLess(x[i], y[i]) ? 1 : -1;
+    if (x.size() != y.size()) return x.size() > y.size() ? 1 : -1;
+    return 0;
+  };
+  const StereoLocants x = locants(a);
+  const StereoLocants y = locants(b);
+  if (const int c = lower(x.z, y.z)) return c;
+  if (const int c = lower(x.r, y.r)) return c;
+  return lower(x.pseudoR, y.pseudoR);
 }
 
 }  // namespace
@@ -383,12 +402,19 @@ int CompareSubstituentPrefixLists(PrefixList& a, PrefixList& b) {
     SortLocants(y.locants);
     const int locants = CompareLocantSets(x.locants, y.locants);
     if (locants != 0) return locants < 0 ? 1 : -1;
-    const int names = ComparePrefixNamesAlphanumerically(x.group.name, y.group.name);
+    // Names alike but for their stereodescriptors are alike here: the
+    // configurations decide only after everything else.
+    int names = ComparePrefixLetters(x.group.name, y.group.name);
+    if (names == 0) names = ComparePrefixNumbers(x.group.name, y.group.name);
     if (names != 0) return names < 0 ? 1 : -1;
   }
 }
 
-int CompareParentCandidatesByPrefixes(PrefixList& a, PrefixList& b) {
+namespace {
+
+// The candidates by their prefixes and locants alone: the greater total of
+// counts, then the lists sorted by name.
+int CompareCandidateStructures(PrefixList& a, PrefixList& b) {
   unsigned long long totalA = 0;
   unsigned long long totalB = 0;
   for (const SubstituentPrefix& p : a.prefixes) totalA += p.count;
@@ -396,11 +422,14 @@ int CompareParentCandidatesByPrefixes(PrefixList& a, PrefixList& b) {
   if (totalA != totalB) return totalA > totalB ? 1 : -1;
   SortPrefixesByName(a);
   SortPrefixesByName(b);
-  if (const int c = CompareSubstituentPrefixLists(a, b)) return c;
-  // Candidates alike in every prefix and locant (the two halves of a
-  // molecule whose halves differ only in configuration): lower locants to
-  // the parent's own Z, then R, then r descriptors; then the prefix whose
-  // name cites Z, R or r where the other cites E, S or s.
+  return CompareSubstituentPrefixLists(a, b);
+}
+
+// Candidates alike in every prefix and locant (the two halves of a molecule
+// whose halves differ only in configuration): lower locants to the parent's
+// own Z, then R, then r descriptors; then the prefix whose name cites Z, R
+// or r where the other cites E, S or s.
+int CompareCandidateConfigurations(const PrefixList& a, const PrefixList& b) {
   if (const int c = CompareDescriptorLocants(a.stereo, b.stereo)) return c;
   for (std::size_t i = 0; i < a.prefixes.size() && i < b.prefixes.size(); ++i)
     if (const int c = CompareStereoDescriptorLetters(a.prefixes[i].group.name, b.prefixes[i].group.name))
@@ -408,13 +437,27 @@ int CompareParentCandidatesByPrefixes(PrefixList& a, PrefixList& b) {
   return 0;
 }
 
-int CompareStereoDescriptorLetters(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
+}  // namespace
+
+int CompareParentCandidatesByPrefixes(PrefixList& a, PrefixList& b) {
+  if (const int c = CompareCandidateStructures(a, b)) return c;
+  return CompareCandidateConfigurations(a, b);
+}
+
+int CompareParentCandidatesByConfiguration(PrefixList& a, PrefixList& b) {
+  if (CompareCandidateStructures(a, b) != 0) return 0;
+  return CompareCandidateConfigurations(a, b);
+}
+
+int CompareStereoDescriptorLetters(const std::string& x, const std::string& y) {
+  if (x == y) return 0;
+  // Both read written out: a held name may stand for the part that differs.
+  NameTextReader a(x);
+  NameTextReader b(y);
   std::size_t i = 0;
-  while (i < n && a[i] == b[i]) ++i;
-  if (i == n) return 0;
-  const char x = a[i];
-  const char y = b[i];
+  while (a[i] != '\0' && a[i] == b[i]) ++i;
+  const char p = a[i];
+  const char q = b[i];
   // Preferred first: Z, R, r; their counterparts E, S, s.
   const auto rank = [](char c) {
     switch (c) {
@@ -427,17 +470,15 @@ int CompareStereoDescriptorLetters(const std::string& a, const std::string& b) {
       default: return 0;
     }
   };
-  const int rx = rank(x);
-  const int ry = rank(y);
+  const int rx = rank(p);
+  const int ry = rank(q);
   if (rx == 0 || ry == 0 || (rx + 1) / 2 != (ry + 1) / 2) return 0;
   // A descriptor letter stands after "(" or "," and before ")" or ",";
   // "S" of an element locant or "s" of a word is no descriptor.
   const char before = i > 0 ? a[i - 1] : '\0';
-  const auto closes = [](const std::string& t, std::size_t k) {
-    return k + 1 < t.size() && (t[k + 1] == ')' || t[k + 1] == ',');
-  };
+  const auto closes = [i](NameTextReader& t) { return t[i + 1] == ')' || t[i + 1] == ','; };
   const bool opens = before == '(' || before == ',' || (before >= '0' && before <= '9');
-  if (!opens || !closes(a, i) || !closes(b, i)) return 0;
+  if (!opens || !closes(a) || !closes(b)) return 0;
   return rx < ry ? -1 : 1;
 }
 
@@ -490,7 +531,8 @@ int ComparePrefixNumbers(const std::string& x, const std::string& y) {
 int ComparePrefixNamesAlphanumerically(const std::string& a, const std::string& b) {
   const int letters = ComparePrefixLetters(a, b);
   if (letters != 0) return letters;
-  return ComparePrefixNumbers(a, b);
+  if (const int numbers = ComparePrefixNumbers(a, b)) return numbers;
+  return CompareStereoDescriptorLetters(a, b);
 }
 
 int CompareLocantSets(const LocantList& a, const LocantList& b) {

@@ -119,6 +119,10 @@ int CompareSubstituentPrefixLists(PrefixList& a, PrefixList& b);
 // The list with more prefixes in total is preferred; then the sorted lists.
 int CompareParentCandidatesByPrefixes(PrefixList& a, PrefixList& b);
 
+// The same, but only for candidates alike in every prefix and locant, whose
+// configurations decide; 0 for candidates that differ in anything else.
+int CompareParentCandidatesByConfiguration(PrefixList& a, PrefixList& b);
+
 // Counts three or more "dec..." groups, and five or more "phenyl", with
 // "tris"/"pentakis" by clearing simpleMultiplier.
 void SwitchToComplexMultiplier(SubstituentPrefix& prefix);
@@ -126,8 +130,10 @@ void SwitchToComplexMultiplier(SubstituentPrefix& prefix);
 // True when every locant is 0 or the bare plain kind.
 bool HasNoSpecifiedLocants(const SubstituentPrefix& prefix);
 
-// Alphanumerical order of prefix names: letters first ("tert-" and every
-// non-letter skipped), then the digit runs. Negative, 0 or positive.
+// Alphanumerical order of prefix names: letters first ("tert-",
+// stereodescriptor lists and every non-letter skipped), then the digit
+// runs, then the stereodescriptors (CompareStereoDescriptorLetters).
+// Negative, 0 or positive.
 int ComparePrefixNamesAlphanumerically(const std::string& a, const std::string& b);
 
 // Of two names that the alphanumerical order leaves equal, the one whose

@@ -1,10 +1,13 @@
 #include "iupac/zones.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
+#include "chem/model/property_tags.h"
+#include "chem/notation/canonical_ranking.h"
 #include "chem/perceive/bond_walk.h"
 #include "chem/perceive/ring_perception.h"
 #include "iupac/chain_parent.h"
@@ -16,6 +19,7 @@
 #include "iupac/monocycle_names.h"
 #include "iupac/prefixes.h"
 #include "iupac/ring_parent.h"
+#include "iupac/stereo_numbering.h"
 #include "iupac/substituent_cache.h"
 
 namespace ZQIUPAC {
@@ -204,10 +208,77 @@ int CompareZones(const NamingContext& context, const std::vector<ZoneRecord>& re
   return More(a.substituents, b.substituents);
 }
 
+namespace {
+
+// Whether the part has an atom or double bond whose configuration the name
+// can cite.
+bool HasCitedStereo(const NamingContext& context) {
+  if (!NamesCiteStereo(context)) return false;
+  bool any = false;
+  ROVeza::ZQForEachAtomOfMol(*context.mol, [&any](ROVeza::ZQAtomBase* atom) {
+    if (atom->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) any = true;
+  });
+  if (any) return true;
+  ROVeza::ZQForEachBondOfMol(*context.mol, [&any](ROVeza::ZQBondBase* bond) {
+    if (bond->GetOrder() == 2 && bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) any = true;
+  });
+  return any;
+}
+
+// The configurations of the zone's own atoms: for each atom with one, its
+// element, degree and hydrogen count with the descriptor cited, ascending.
+// Rings that the part's symmetry maps onto each other with the same
+// configurations have equal lists.
+std::vector<unsigned> ZoneConfigurations(NamingContext& context, unsigned zone) {
+  std::vector<unsigned> list;
+  const auto [first, end] = context.AtomsOfZone(zone);
+  for (auto it = first; it != end; ++it) {
+    ROVeza::ZQAtomBase* atom = *it;
+    if (!atom->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) continue;
+    const unsigned letter = static_cast<unsigned char>(CachedAtomDescriptor(context, atom));
+    list.push_back((atom->GetAtomicNumber() << 16) | ((atom->GetDegree() & 0xF) << 12) |
+                   ((atom->GetImplicitHCount() & 0xF) << 8) | letter);
+  }
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+// The symmetry classes of the zone's atoms, ascending.
+std::vector<unsigned> ZoneSymmetryClasses(NamingContext& context, unsigned zone) {
+  std::vector<unsigned> classes;
+  const auto [first, end] = context.AtomsOfZone(zone);
+  for (auto it = first; it != end; ++it) classes.push_back((*it)->GetSymmetryClass());
+  std::sort(classes.begin(), classes.end());
+  return classes;
+}
+
+}  // namespace
+
 unsigned BreakRingZoneTie(NamingContext& context, std::vector<ZoneRecord>& records, unsigned best) {
-  if (context.seniorKind != 0) return best;
   // Ring zones tied on every count are told apart by their substituent
   // prefixes, collected on each ring as named and numbered for a parent.
+  // With a senior group the prefixes decide only between rings alike in
+  // everything but configuration (the halves of a dimer whose halves are
+  // mirror images), which the atom order cannot tell apart; otherwise the
+  // lowest-numbered zone stays. Only rings whose own atoms differ in
+  // configuration, and that the part's symmetry (its graph, configurations
+  // aside) maps onto each other, can be alike in that way: the others are
+  // not named for the comparison.
+  const bool configurationOnly = context.seniorKind != 0;
+  if (configurationOnly && !HasCitedStereo(context)) return best;
+  std::vector<unsigned> bestConfigurations;
+  std::vector<unsigned> bestClasses;
+  bool classesAssigned = false;
+  const auto mirrorOfBest = [&](unsigned z) {
+    if (ZoneConfigurations(context, z) == bestConfigurations) return false;
+    if (!classesAssigned) {
+      ROVeza::ZQAssignSymmetryClasses(*context.mol, false, false);
+      bestClasses = ZoneSymmetryClasses(context, best);
+      classesAssigned = true;
+    }
+    return ZoneSymmetryClasses(context, z) == bestClasses;
+  };
+  if (configurationOnly) bestConfigurations = ZoneConfigurations(context, best);
   auto prefixesOf = [&context](unsigned zone, PrefixList& list) {
     NameFragment scratch;
     NameRingSystem(context, scratch, zone);
@@ -215,17 +286,24 @@ unsigned BreakRingZoneTie(NamingContext& context, std::vector<ZoneRecord>& recor
     CollectRingParentPrefixes(context, zone, plain, list, false);
   };
   PrefixList bestList;
-  prefixesOf(best, bestList);
+  bool bestNamed = false;
   const unsigned last = static_cast<unsigned>(records.size()) - 1;
   for (unsigned z = best + 1; z <= last; ++z) {
     if (records[z].tieMark == 0) continue;
+    if (configurationOnly && !mirrorOfBest(z)) continue;
+    if (!bestNamed) {
+      prefixesOf(best, bestList);
+      bestNamed = true;
+    }
     PrefixList list;
     prefixesOf(z, list);
-    const int c = CompareParentCandidatesByPrefixes(list, bestList);
+    const int c = configurationOnly ? CompareParentCandidatesByConfiguration(list, bestList)
+                                    : CompareParentCandidatesByPrefixes(list, bestList);
     if (c > 0) {
       for (unsigned y = best; y < z; ++y) records[y].tieMark = 0;
       best = z;
       bestList = std::move(list);
+      if (configurationOnly) bestConfigurations = ZoneConfigurations(context, best);
     } else if (c < 0) {
       records[z].tieMark = 0;
     }

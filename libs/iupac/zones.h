@@ -77,7 +77,8 @@ std::array<unsigned, kZoneHeteroElementCount> CountZoneHeteroatoms(const NamingC
                                                                    unsigned zone);
 
 // Chooses among ring zones tied with best by their substituent prefixes;
-// best itself when the part has a senior group. The tie marks of the
+// when the part has a senior group, only by configuration between rings
+// alike in every prefix (best itself otherwise). The tie marks of the
 // records are updated.
 unsigned BreakRingZoneTie(NamingContext& context, std::vector<ZoneRecord>& records, unsigned best);
 

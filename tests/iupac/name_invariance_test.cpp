@@ -118,6 +118,23 @@ const InvarianceCase kCases[] = {
     {"(1R,2R)-1-methyl-2-[(1R,2S)-2-methylcyclohexoxy]cyclohexane",
      {"C[C@@H]1CCCC[C@H]1O[C@@H]1CCCC[C@@H]1C", "C[C@H]1[C@H](O[C@@H]2CCCC[C@@H]2C)CCCC1",
       "O([C@H]1[C@H](C)CCCC1)[C@H]1[C@H](CCCC1)C", "C1[C@@H](O[C@H]2[C@@H](C)CCCC2)[C@H](C)CCC1"}},
+    // Halves that differ only in r and s, with a principal group on each:
+    // the half with r is the parent, whichever half the atom order puts
+    // first.
+    {"(2r,5r)-5-[2-[[(2s,5s)-2-carboxy-2-methyl-1,3-dioxan-5-yl]oxycarbonylamino]"
+     "ethylcarbamoyloxy]-2-methyl-1,3-dioxane-2-carboxylic acid",
+     {"C[C@]1(C(=O)O)OC[C@@H](OC(=O)NCCNC(=O)O[C@H]2CO[C@](C)(C(=O)O)OC2)CO1",
+      "OC([C@]1(OC[C@H](CO1)OC(NCCNC(=O)O[C@H]1CO[C@](OC1)(C)C(=O)O)=O)C)=O",
+      "C1O[C@](C)(OC[C@H]1OC(NCCNC(=O)O[C@H]1CO[C@](C)(C(=O)O)OC1)=O)C(O)=O",
+      "C1O[C@](C(O)=O)(OC[C@@H]1OC(=O)NCCNC(=O)O[C@H]1CO[C@](OC1)(C)C(O)=O)C",
+      "O=C(O[C@H]1CO[C@@](OC1)(C)C(=O)O)NCCNC(O[C@H]1CO[C@](C)(C(O)=O)OC1)=O"}},
+    {"(2r,5r)-5-[4-[[(2s,5s)-2-carboxy-2-methyl-1,3-dioxan-5-yl]oxycarbonyl]"
+     "piperazine-1-carbonyl]oxy-2-methyl-1,3-dioxane-2-carboxylic acid",
+     {"C[C@]1(C(=O)O)OC[C@@H](OC(=O)N2CCN(C(=O)O[C@H]3CO[C@](C)(C(=O)O)OC3)CC2)CO1",
+      "C[C@]1(OC[C@H](OC(=O)N2CCN(C(O[C@H]3CO[C@](OC3)(C)C(=O)O)=O)CC2)CO1)C(=O)O",
+      "O=C([C@]1(OC[C@H](CO1)OC(=O)N1CCN(C(=O)O[C@H]2CO[C@](C)(C(O)=O)OC2)CC1)C)O",
+      "C1O[C@](C(O)=O)(OC[C@H]1OC(=O)N1CCN(CC1)C(=O)O[C@H]1CO[C@](C)(OC1)C(=O)O)C",
+      "C1CN(CCN1C(O[C@H]1CO[C@@](C)(OC1)C(O)=O)=O)C(=O)O[C@H]1CO[C@](OC1)(C(O)=O)C"}},
     // Stereoisomers of a mixture: Z before E, R before S.
     {"(Z)-but-2-ene; (E)-but-2-ene", {"C/C=C/C.C/C=C\\C", "C/C=C\\C.C/C=C/C", "C(=C/C)\\C.C/C=C\\C"}},
     {"(2R)-butan-2-ol; (2S)-butan-2-ol",

@@ -262,8 +262,10 @@ TEST(NameStructureTest, CentresWithTiedBranchesAndPhosphorusAndSulfurCentres) {
       {"CN1[C@@H]2CC[C@H]1C[C@H](O)C2", "(1R,3s,5S)-8-methyl-8-azabicyclo[3.2.1]octan-3-ol"},
       {"O=C1N[C@@H]2NC(=O)N[C@@H]2N1",
        "(3as,6as)-1,3,3a,4,6,6a-hexahydroimidazo[4,5-d]imidazole-2,5-dione"},
+      // The descriptors of a prefix take no part in its alphanumerical
+      // place: it sorts under its first letter after them.
       {"CN(C)C(=O)N[C@H]1CC[C@H](CCN2CCN(c3cccc(Cl)c3Cl)CC2)CC1",
-       "1,1-dimethyl-3-[(1r,4r)-4-[2-[4-(2,3-dichlorophenyl)piperazin-1-yl]ethyl]cyclohexyl]urea"},
+       "3-[(1r,4r)-4-[2-[4-(2,3-dichlorophenyl)piperazin-1-yl]ethyl]cyclohexyl]-1,1-dimethyl-urea"},
       {"CC[C@H](COc1ccccc1)O[P@@](C)(=O)Cl",
        "[(2R)-2-[(R)-chloro(methyl)phosphoryl]oxybutoxy]benzene"},
       {"CC(C)OC(=O)[C@H](C)N[P@](=O)(OC)Oc1ccccc1",
@@ -292,7 +294,7 @@ TEST(NameStructureTest, CentresWithTiedBranchesAndPhosphorusAndSulfurCentres) {
       {"C[C@]12C[C@H]3C[C@@H](C1)C[C@](O)(C3)C2", "(1s,3s,5R,7S)-3-methyladamantan-1-ol"},
       {"C[C@]12C[C@@H]3C[C@H](C1)C[C@@](O)(C3)C2", "(1s,3s,5R,7S)-3-methyladamantan-1-ol"},
       {"COc1ccc(-c2ccc3cc(C(=O)O)ccc3c2)cc1[C@]12C[C@H]3C[C@@H](C[C@@H](C3)C1)C2",
-       "6-[4-methoxy-3-[(3s,5s,7s)-1-adamantyl]phenyl]naphthalene-2-carboxylic acid"},
+       "6-[3-[(3s,5s,7s)-1-adamantyl]-4-methoxy-phenyl]naphthalene-2-carboxylic acid"},
   };
   for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "default"), name) << smiles;
 }

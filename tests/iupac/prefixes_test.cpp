@@ -340,6 +340,49 @@ TEST(PrefixOrder, CandidateComparisons) {
   EXPECT_FALSE(HasNoSpecifiedLocants(Record("x", "1110", {1})));
 }
 
+// A stereodescriptor list is no part of a prefix's letters: the prefix sorts
+// under its first letter after the list, and names alike but for their
+// descriptors go Z before E, R before S, r before s.
+TEST(PrefixOrder, StereodescriptorListsAreNotAlphabetised) {
+  EXPECT_EQ(ComparePrefixLetters("[(1r,4r)-4-methylcyclohexyl]", "4-methylcyclohexyl"), 0);
+  EXPECT_EQ(ComparePrefixLetters("[(3aS,7aR)-octahydroinden-1-yl]", "octahydroinden-1-yl"), 0);
+  EXPECT_LT(ComparePrefixNamesAlphanumerically("[(1r,4r)-4-methylcyclohexyl]", "propyl"), 0);
+  EXPECT_LT(ComparePrefixNamesAlphanumerically("bromo", "[(3aR,7aS)-hexahydro-1H-inden-1-yl]"), 0);
+  // Parentheses that hold no descriptors keep their letters.
+  EXPECT_GT(ComparePrefixNamesAlphanumerically("(propyl)amino", "methyl"), 0);
+  EXPECT_LT(ComparePrefixNamesAlphanumerically("[(1r,4r)-4-methylcyclohexyl]",
+                                               "[(1s,4s)-4-methylcyclohexyl]"),
+            0);
+  EXPECT_GT(ComparePrefixNamesAlphanumerically("[(2S)-butan-2-yl]", "[(2R)-butan-2-yl]"), 0);
+  EXPECT_LT(ComparePrefixNamesAlphanumerically("[(Z)-but-2-enyl]", "[(E)-but-2-enyl]"), 0);
+}
+
+// Candidates alike in every prefix: the one citing r (R, Z) at the lower
+// locants is the parent, one that cites it beating one that does not; a
+// structural difference is no matter of configuration.
+TEST(PrefixOrder, CandidatesAlikeButForConfiguration) {
+  auto candidate = [](const char* prefix, std::vector<StereoDescriptor> stereo) {
+    PrefixList l;
+    l.prefixes = {Record("methyl", "1110", {2}), Record(prefix, "0010", {5})};
+    l.stereo = std::move(stereo);
+    return l;
+  };
+  PrefixList r = candidate("[(2s,5s)-2-carboxy-5-yl]oxy",
+                           {{PlainLocant(2), kStereoPseudoR}, {PlainLocant(5), kStereoPseudoR}});
+  PrefixList s = candidate("[(2r,5r)-2-carboxy-5-yl]oxy",
+                           {{PlainLocant(2), kStereoPseudoS}, {PlainLocant(5), kStereoPseudoS}});
+  EXPECT_EQ(CompareParentCandidatesByPrefixes(r, s), 1);
+  EXPECT_EQ(CompareParentCandidatesByPrefixes(s, r), -1);
+  EXPECT_EQ(CompareParentCandidatesByConfiguration(r, s), 1);
+  EXPECT_EQ(CompareParentCandidatesByConfiguration(s, r), -1);
+  PrefixList r5 = candidate("[(2s,5s)-2-carboxy-5-yl]oxy", {{PlainLocant(5), kStereoPseudoR}});
+  EXPECT_EQ(CompareParentCandidatesByConfiguration(r, r5), 1);
+  PrefixList other = candidate("[(2s,5s)-2-carboxy-5-yl]thio", {});
+  EXPECT_NE(CompareParentCandidatesByPrefixes(r, other), 0);
+  EXPECT_EQ(CompareParentCandidatesByConfiguration(r, other), 0);
+  EXPECT_EQ(CompareParentCandidatesByConfiguration(other, r), 0);
+}
+
 // Test double of the substituent cache: names the substituent by the first
 // atom's element and records the parent's mark during the call.
 std::vector<int> g_marksSeen;

@@ -553,9 +553,9 @@ TEST(RussianTranslator, WorkedExamples) {
       {
           {"pyridine", R"(\u043f\u0438\u0440\u0438\u0434\u0438\u043d)"},
           {"quinoline", R"(q\u0443\u0438\u043d\u043e\u043b\u0438\u043d)"},
-          {"1H-indole", R"(1\u041d-\u0438\u043d\u0434\u043e\u043b)"},
-          {"4aH-carbazole", R"(4a\u041d-\u043a\u0430\u0440\u0431\u0430\u0437\u043e\u043b)"},
-          {"2H-pyran", R"(2\u041d-\u043f\u0438\u0440\u0430\u043d)"},
+          {"1H-indole", R"(1H-\u0438\u043d\u0434\u043e\u043b)"},
+          {"4aH-carbazole", R"(4aH-\u043a\u0430\u0440\u0431\u0430\u0437\u043e\u043b)"},
+          {"2H-pyran", R"(2H-\u043f\u0438\u0440\u0430\u043d)"},
           {"naphtho[2,3-b]furan", R"(\u043d\u0430\u0444\u0442\u043e[2,3-b]\u0444\u0443\u0440\u0430\u043d)"},
           {"$l-alanine", R"($l-\u0430\u043b\u0430\u043d\u0438\u043d)"},
           {"o-xylene", R"(o-\u043a\u0441\u0438\u043b\u0435\u043d\u0435)"},

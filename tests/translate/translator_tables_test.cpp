@@ -61,7 +61,7 @@ const Figures kFigures[] = {
     {"TranslateToSpanish", 330, 17, 29, 5, "\xE1\xE9\xED\xF1\xF3\xF4\xFA", 0, 0, 0, 14},
     {"TranslateToHungarian", 388, 0, 11, 0, "\xE1\xE9\xED\xF3\xF6\xFA\xFC", 2, 0x0151, 0x0171, 17},
     {"TranslateToPolish", 485, 3, 15, 9, "\xF3", 6, 0x0107, 0x017C, 16},
-    {"TranslateToRussian", 252, 0, 7, 0, "", 31, 0x041D, 0x044F, 16},
+    {"TranslateToRussian", 250, 0, 7, 0, "", 30, 0x0430, 0x044F, 16},
     {"TranslateToChinese", 647, 0, 14, 0, "", 331, 0x44DB, 0x9F99, 22},
     {"TranslateToJapanese", 792, 0, 22, 4, "", 111, 0x03B2, 0x9EC4, 16},
 };

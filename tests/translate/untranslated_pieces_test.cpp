@@ -45,6 +45,16 @@ const Pieces kNames[] = {
     {"o-xylene", {"o-"}},
     {"$a-methylstyrene", {"$a-"}},
     {"1$l^{5}-phosphinine", {"1$l^{5}-"}},
+    // Indicated and added hydrogen: after a locant, a locant letter, a locant
+    // set, in parentheses, and before a fusion prefix.
+    {"2H-tetrazole", {"2H-"}},
+    {"4aH-carbazole", {"4aH-"}},
+    {"1H,3H-benzo[de]isochromene", {"1H,3H-", "[de]"}},
+    {"3,4-dihydro-2H-pyran", {"3,4-", "-2H-"}},
+    {"quinolin-2(1H)-one", {"-2(1H)-"}},
+    {"2,3,4,4a-tetrahydro-1H-xanthene", {"2,3,4,4a-", "-1H-"}},
+    {"6H-cyclopenta[a]naphthalene", {"6H-", "[a]"}},
+    {"1',3'-dihydro-2'H-spiro[cyclohexane-1,2'-indene]", {"1',3'-", "-2'H-", "[", "-1,2'-"}},
 };
 
 TEST(UntranslatedPieces, SurviveEveryTranslator) {
@@ -67,9 +77,11 @@ TEST(UntranslatedPieces, WordsBesideThemAreStillTranslated) {
   EXPECT_EQ(ZQIUPAC::TranslateToGreek("3a-methane"), "3a-\\u03bc\\u03b5\\u03b8\\u03ac\\u03bd\\u03b9\\u03bf");
   EXPECT_EQ(ZQIUPAC::TranslateToRussian("(1r,4r)-4-methyl"), "(1r,4r)-4-\\u043c\\u0435\\u0442\\u0438\\u043b");
   EXPECT_EQ(ZQIUPAC::TranslateToFrench("(2E)-ethene"), "(2E)-\xe9th\xe8ne");
-  // The indicated hydrogen is no stereodescriptor: Russian writes it in
-  // Cyrillic, in parentheses as well.
-  EXPECT_EQ(ZQIUPAC::TranslateToRussian("2(1H)"), "2(1\\u041d)");
+  // The H of an indicated hydrogen stays Latin; the letters of the words
+  // around it, the h of "hydro" included, are transliterated.
+  EXPECT_EQ(ZQIUPAC::TranslateToRussian("2(1H)-hydro"), "2(1H)-\\u0433\\u0438\\u0434\\u0440\\u043e");
+  EXPECT_EQ(ZQIUPAC::TranslateToGreek("4aH-methane"),
+            "4aH-\\u03bc\\u03b5\\u03b8\\u03ac\\u03bd\\u03b9\\u03bf");
 }
 
 TEST(UntranslatedPieces, StereodescriptorLists) {

@@ -920,25 +920,29 @@ TEST_F(Program, LanguagesCapitalisationAndCharsetsApplyThePostProcessing) {
   }
 }
 
-// Stereodescriptors and locant letters are carried over into every language
-// and kept small by -capitalize; an ester's two words stay two words.
+// Stereodescriptors, locant letters and the H of indicated hydrogen are
+// carried over into every language and kept as they are by -capitalize; an
+// ester's two words stay two words.
 TEST_F(Program, TranslationAndCapitalisationKeepDescriptorsAndWords) {
-  const std::string smi = Write("in.smi", "C[C@H]1CC[C@H](CC(=O)O)CC1\nCOC(=O)C1CCN(C)CC1\nO=C1OC(=O)C2CC=CCC12\n");
+  const std::string smi =
+      Write("in.smi", "C[C@H]1CC[C@H](CC(=O)O)CC1\nCOC(=O)C1CCN(C)CC1\nO=C1OC(=O)C2CC=CCC12\nc1nn[nH]n1\n");
   const struct {
     std::vector<std::string> args;
     std::vector<std::string> names;
   } cases[] = {
       {{"-language", "russian", "-capitalize", "-charset", "utf8"},
-       {"2-[(1r,4r)-4-Метилциклогексил]уксусная кислота"}},
+       {"2-[(1r,4r)-4-Метилциклогексил]уксусная кислота", "", "", "2H-Тетразол"}},
+      {{"-language", "russian", "-charset", "utf8"}, {"", "", "", "2H-тетразол"}},
       {{"-language", "french"}, {"", "m\xE9thyle 1-m\xE9thylpiperidine-4-carboxylate"}},
-      {{"-language", "greek", "-charset", "utf8"}, {"", "", "3a,4,7,7a-"}},
-      {{"-language", "japanese", "-charset", "utf8"}, {"2-[(1r,4r)-4-"}},
+      {{"-language", "greek", "-charset", "utf8"}, {"", "", "3a,4,7,7a-", "2H-"}},
+      {{"-language", "japanese", "-charset", "utf8"}, {"2-[(1r,4r)-4-", "", "", "2H-"}},
+      {{"-language", "chinese", "-charset", "utf8"}, {"", "", "", "2H-"}},
   };
   for (const auto& c : cases) {
     const ToolResult r = RunOn(c.args, smi);
     EXPECT_EQ(r.exitCode, 0) << c.args[1];
     const std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 3u) << c.args[1];
+    ASSERT_EQ(lines.size(), 4u) << c.args[1];
     // An entry gives the whole name, or the beginning of it when it ends in "-".
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       const std::string& want = c.names[i];

@@ -46,6 +46,87 @@ void AppendChild(CIPDigraph& graph, CIPNodeId parent, CIPNodeId& tail, CIPNodeId
   tail = child;
 }
 
+bool IsChalcogen(unsigned z) { return z == 8 || z == 16 || z == 34 || z == 52; }
+
+// A chalcogen neighbour of centre whose other neighbours are hydrogens only.
+bool IsTerminalChalcogen(const ZQAtomBase* atom, const ZQAtomBase* centre) {
+  if (!IsChalcogen(atom->GetAtomicNumber())) return false;
+  bool terminal = true;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    const ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other != nullptr && other != centre && other->GetAtomicNumber() != 1) terminal = false;
+  });
+  return terminal;
+}
+
+// The terminal chalcogens of a phosphorus or sulfur atom: whether two of
+// them are of one element, and whether two are of different elements.
+struct TerminalChalcogens {
+  bool alike = false;
+  bool unlike = false;
+};
+
+TerminalChalcogens TerminalChalcogensOf(const ZQAtomBase* atom) {
+  TerminalChalcogens found;
+  const unsigned z = atom->GetAtomicNumber();
+  if (z != 15 && z != 16) return found;
+  unsigned first = 0;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    const ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other == nullptr || !IsTerminalChalcogen(other, atom)) return;
+    const unsigned element = other->GetAtomicNumber();
+    if (first == 0)
+      first = element;
+    else if (element == first)
+      found.alike = true;
+    else
+      found.unlike = true;
+  });
+  return found;
+}
+
+// A phosphorus or sulfur atom with two terminal chalcogens of one element (a
+// phosphate or a sulfinic acid and their anions and thio forms): the
+// terminal atoms trade their hydrogen and double bond, so the stored
+// configuration describes no substance.
+bool IsTautomericCentre(const ZQAtomBase* atom) {
+  const TerminalChalcogens found = TerminalChalcogensOf(atom);
+  return found.alike;
+}
+
+// A terminal chalcogen of a phosphorus or sulfur atom whose terminal
+// chalcogens are of two elements (a phosphorothioate, a thiosulfonate). Its
+// hydrogen or charge and the double bond may sit on either terminal atom, so
+// the digraphs take every such atom as double-bonded to the centre and
+// without hydrogens: which bond the input draws double does not matter.
+bool IsThioOxoTerminal(const ZQAtomBase* atom) {
+  if (!IsChalcogen(atom->GetAtomicNumber())) return false;
+  const ZQAtomBase* centre = nullptr;
+  bool other = false;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    const ZQAtomBase* nbr = bond->OtherEnd(atom);
+    if (nbr == nullptr || nbr->GetAtomicNumber() == 1) return;
+    if (centre != nullptr) other = true;
+    centre = nbr;
+  });
+  return centre != nullptr && !other && TerminalChalcogensOf(centre).unlike;
+}
+
+// The order a bond has in the digraphs: 2 between a phosphorus or sulfur
+// atom and a terminal chalcogen of IsThioOxoTerminal, otherwise its own.
+unsigned CIPBondOrder(const ZQBondBase* bond) {
+  const unsigned order = bond->GetOrder();
+  if (order != 1) return order;
+  const ZQAtomBase* ends[2] = {bond->GetBeginAtom(), bond->GetEndAtom()};
+  for (int i = 0; i < 2; ++i) {
+    const unsigned z = ends[i]->GetAtomicNumber();
+    if ((z == 15 || z == 16) && IsTerminalChalcogen(ends[1 - i], ends[i]) &&
+        TerminalChalcogensOf(ends[i]).unlike)
+      return 2;
+  }
+  return order;
+}
+
 unsigned DuplicatesForOrder(unsigned order) {
   if (order == 2) return 1;
   if (order == 3) return 2;
@@ -313,10 +394,14 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
     if (idx >= graph.pathDepth_.size()) graph.pathDepth_.resize(idx + 1, 0);
     graph.pathDepth_[idx] = depth;
     CIPNodeId tail = kNoCIPNode;
-    for (unsigned h = a->GetImplicitHCount(); h > 0; --h)
+    const bool bare = IsThioOxoTerminal(a);
+    for (unsigned h = bare ? 0 : a->GetImplicitHCount(); h > 0; --h)
       AppendChild(graph, node, tail, graph.NewNode(nullptr, counter));
     const std::size_t begin = bonds.size();
-    ROVeza::ZQForEachBondOfAtom(a, [&](ZQBondBase* bond) { bonds.push_back(bond); });
+    ROVeza::ZQForEachBondOfAtom(a, [&](ZQBondBase* bond) {
+      const ZQAtomBase* nbr = bond->OtherEnd(a);
+      if (!bare || nbr == nullptr || nbr->GetAtomicNumber() != 1) bonds.push_back(bond);
+    });
     frames.push_back({a, f, node, tail, begin, begin, bonds.size(), nullptr, 0, depth});
     opened = true;
     return kNoCIPNode;
@@ -350,7 +435,7 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
       const ZQAtomBase* nbr = bond->OtherEnd(frames[top].atom);
       if (nbr == nullptr || nbr == frames[top].from) continue;
       frames[top].pendingNbr = nbr;
-      frames[top].pendingOrder = bond->GetOrder();
+      frames[top].pendingOrder = CIPBondOrder(bond);
       const CIPNodeId child = enter(nbr, frames[top].atom, frames[top].depth + 1, opened);
       if (!opened) attach(frames[top], child);
       continue;
@@ -612,33 +697,6 @@ char ConstitutionBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
   return StoredBondLetter(bond, ranked);
 }
 
-// A chalcogen neighbour whose other neighbours are hydrogens only.
-bool IsTerminalChalcogen(const ZQAtomBase* atom, const ZQAtomBase* centre) {
-  const unsigned z = atom->GetAtomicNumber();
-  if (z != 8 && z != 16 && z != 34 && z != 52) return false;
-  bool terminal = true;
-  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
-    const ZQAtomBase* other = bond->OtherEnd(atom);
-    if (other != nullptr && other != centre && other->GetAtomicNumber() != 1) terminal = false;
-  });
-  return terminal;
-}
-
-// A phosphorus or sulfur atom with two terminal chalcogens (a phosphate or a
-// sulfinic acid and their anions and thio forms): the terminal atoms trade
-// their hydrogen and double bond, so the stored configuration describes no
-// substance.
-bool IsTautomericCentre(const ZQAtomBase* atom) {
-  const unsigned z = atom->GetAtomicNumber();
-  if (z != 15 && z != 16) return false;
-  unsigned terminal = 0;
-  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
-    const ZQAtomBase* other = bond->OtherEnd(atom);
-    if (other != nullptr && IsTerminalChalcogen(other, atom)) ++terminal;
-  });
-  return terminal >= 2;
-}
-
 // The branch of nbr reached from atom over a bond of the given order: its
 // digraph (with the path marked in mask), then the duplicates of atom that a
 // double or triple bond puts under it. kNoCIPNode when the budget refused the
@@ -703,15 +761,15 @@ bool BuildCentreTree(const ZQMolBase& mol, const ZQAtomBase* centre, CentreTree&
   ROVeza::ZQForEachBondOfAtom(centre, [&](ZQBondBase* bond) {
     const ZQAtomBase* nbr = bond->OtherEnd(centre);
     if (failed || nbr == nullptr) return;
-    const CIPNodeId child =
-        BranchOverBond(graph, centre, nbr, bond->GetOrder(), mask.data(), counter);
+    const unsigned order = CIPBondOrder(bond);
+    const CIPNodeId child = BranchOverBond(graph, centre, nbr, order, mask.data(), counter);
     if (child == kNoCIPNode) {
       failed = true;
       return;
     }
     AppendChild(graph, root, tail, child);
-    for (unsigned d = DuplicatesForOrder(bond->GetOrder()); d > 0; --d)
-      AppendChild(graph, root, tail, graph.NewDuplicate(nbr, centre, bond->GetOrder(), 1, 0, counter));
+    for (unsigned d = DuplicatesForOrder(order); d > 0; --d)
+      AppendChild(graph, root, tail, graph.NewDuplicate(nbr, centre, order, 1, 0, counter));
   });
   if (failed || graph.Truncated()) return false;
   SortChildren(graph, root);

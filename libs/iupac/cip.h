@@ -241,8 +241,13 @@ bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBa
 // fewer, chiral ones precede pseudo-asymmetric ones, like descriptor pairs
 // precede unlike ones, r precedes s and R precedes S. When
 // exactly one decision rested on R before S the descriptor is 'r' or 's'. A
-// phosphorus or sulfur atom with two terminal chalcogens gives 'X': the
-// chalcogens are tautomeric.
+// phosphorus or sulfur atom with two terminal chalcogens of one element
+// gives 'X': the chalcogens are tautomeric. Terminal chalcogens of two
+// elements (a terminal oxygen and a terminal sulfur) are different atoms
+// wherever the double bond is drawn: the digraphs take each of them as
+// double-bonded to the centre (a duplicate of the centre below it, one of
+// it below the centre) and without hydrogens, so the centre keeps one
+// descriptor in every drawing.
 char CIPAtomDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom);
 // 'E', 'Z', 'N' or 'X'. An end whose substituents tie on constitution is
 // decided by the stereocentres of their branches as a centre's ties are;

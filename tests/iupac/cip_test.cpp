@@ -300,13 +300,15 @@ TEST(CIP, PhosphorusAndSulfurCentres) {
       {"C[S@@](=O)OC", "S"},
       {"CC(C)(C)[S@](=O)N", "S"},
       {"C[S@](=O)(=N)c1ccccc1", "R"},
-      // Two terminal chalcogens trade hydrogen and double bond: a phosphate
-      // diester, a phosphonate monoester anion and a sulfinic acid have no
-      // configuration to describe.
+      // Two terminal chalcogens of one element trade hydrogen and double
+      // bond: a phosphate diester, a phosphonate monoester anion, a
+      // phosphonodithioate and a sulfinic acid have no configuration to
+      // describe, nor a phosphorothioate with a third terminal oxygen.
       {"C[C@H](O)CO[P@](=O)(O)OC", "SX"},
       {"C[P@@](=O)([O-])OC", "X"},
-      {"C[P@@](=S)(O)OC", "X"},
+      {"C[P@@](=S)(S)OC", "X"},
       {"C[S@](=O)O", "X"},
+      {"C[P@@](=O)([O-])[S-]", "X"},
   });
 }
 
@@ -316,6 +318,53 @@ struct WritingsCase {
   std::vector<const char*> writings;
   const char* expected;
 };
+
+TEST(CIP, TerminalOxygenAndSulfurKeepTheirCentre) {
+  // A terminal oxygen and a terminal sulfur stay different atoms wherever the
+  // double bond is drawn: the centre has a configuration, the same in every
+  // drawing and atom order. Checked against an independent CIP labeller.
+  const WritingsCase cases[] = {
+      {{"CCO[P@](=S)([O-])OC", "CCO[P@]([S-])(=O)OC", "CCO[P@](=S)(O)OC", "CCO[P@](S)(=O)OC",
+        "C(C)O[P@@](=S)(OC)[O-]", "S=[P@](OCC)(OC)[O-]"},
+       "S"},
+      {{"CCO[P@@](=S)([O-])OC", "[O-][P@@](OC)(OCC)=S", "C[P@@](=S)(O)OC", "C[P@@](S)(=O)OC"},
+       "R"},
+      // A thiosulfonate.
+      {{"O=[S@@](=S)(c1ccccc1)OC", "[O-][S@@](=S)(c1ccccc1)OC", "O=[S@@]([S-])(c1ccccc1)OC",
+        "S=[S@@](=O)(OC)c1ccccc1"},
+       "S"},
+      // cAMPS: the phosphorus beside four centres of the sugar.
+      {{"Nc1ncnc2c1ncn2[C@H]1O[C@@H]2CO[P@](O)(=S)O[C@@H]2[C@@H]1O",
+        "Nc1ncnc2c1ncn2[C@H]1O[C@@H]2CO[P@](=O)(S)O[C@@H]2[C@@H]1O"},
+       "SRSRS"},
+      // ATP-alpha-S: beside the alpha phosphorus a phosphate oxygen and a
+      // terminal oxygen tie on their first two spheres, whichever is drawn
+      // double; the beta phosphorus is tautomeric.
+      {{"Nc1ncnc2c1ncn2[C@@H]1O[C@H](CO[P@@](=O)(S)O[P@](=O)(O)OP(=O)(O)O)[C@@H](O)[C@H]1O",
+        "Nc1ncnc2c1ncn2[C@@H]1O[C@H](CO[P@@](O)(=S)O[P@](=O)(O)OP(=O)(O)O)[C@@H](O)[C@H]1O",
+        "Nc1ncnc2c1ncn2[C@@H]1O[C@H](CO[P@@]([O-])(=S)O[P@](=O)([O-])OP(=O)([O-])[O-])[C@@H](O)"
+        "[C@H]1O"},
+       "RRRXSR"},
+      // Seen from further out too: one thio-oxo group drawn two ways on two
+      // branches leaves them alike.
+      {{"F[C@H](COP(=S)(O)OC)COP(=O)(S)OC", "F[C@H](COP(=S)([O-])OC)COP(=O)([S-])OC"}, "X"},
+  };
+  for (const WritingsCase& c : cases)
+    for (const char* smiles : c.writings) {
+      Mol m(smiles);
+      EXPECT_EQ(StereoAtomDescriptors(m), c.expected) << smiles;
+    }
+  const std::pair<const char*, const char*> names[] = {
+      {"CCO[P@](=S)([O-])OC", "(S)-ethoxy-methoxy-oxido-sulfanylidene-$l^{5}-phosphane"},
+      {"O([P@]([O-])(=S)OCC)C", "(S)-ethoxy-methoxy-oxido-sulfanylidene-$l^{5}-phosphane"},
+      {"CCO[P@@](=S)([O-])OC", "(R)-ethoxy-methoxy-oxido-sulfanylidene-$l^{5}-phosphane"},
+      {"c1([S@@](=S)(OC)=O)ccccc1", "(S)-methoxy-oxo-phenyl-sulfanylidene-$l^{6}-sulfane"},
+      {"c1n(c2ncnc(N)c2n1)[C@@H]1[C@@H](O)[C@H]2O[P@@](OC[C@H]2O1)(O)=S",
+       "(2S,4aR,6S,7S,7aR)-6-(6-aminopurin-9-yl)-2-hydroxy-2-sulfanylidene-4a,6,7,7a-tetrahydro-"
+       "4H-furo[3,2-d][1,3,2]dioxaphosphinin-7-ol"},
+  };
+  for (const auto& [smiles, name] : names) EXPECT_EQ(iupac_test::NameOf(smiles), name) << smiles;
+}
 
 TEST(CIP, MancudeRingsRankAlikeInEveryKekuleForm) {
   // A duplicate across a ring double bond counts with the mean atomic number

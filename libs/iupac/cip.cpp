@@ -25,16 +25,35 @@ namespace {
 
 unsigned NodeAtomicNumber(const CIPNode& node) { return node.twelfths; }
 
-// Mass number, the most common isotope standing for 0; 1 for an implicit
-// hydrogen. A mancude duplicate of a mean atomic number stands for no one
-// atom and has mass 0.
-int NodeMass(const CIPNode& node) {
-  if (node.atom == nullptr) return 1;
+// The mass that rule 2 compares, in thousandths: an atom's mass number, or
+// for an atom without one (and an implicit hydrogen) its element's mean
+// atomic mass, so that a plain hydrogen ranks between 1H and 2H. A mancude
+// duplicate of a mean atomic number stands for no one atom and has mass 0.
+std::uint32_t MassThousandths(unsigned atomicNumber, unsigned massNumber) {
+  if (massNumber != 0) return 1000 * massNumber;
+  const double mean = ROVeza::ZQAverageMassByElement(atomicNumber);
+  if (mean > 0) return static_cast<std::uint32_t>(mean * 1000 + 0.5);
+  return 1000 * static_cast<std::uint32_t>(ROVeza::ZQMostCommonIsotope(atomicNumber));
+}
+
+std::uint32_t NodeMass(const CIPNode& node) {
+  if (node.atom == nullptr) return MassThousandths(1, 0);
   if (node.twelfths % kCIPTwelfths != 0) return 0;
   const unsigned mass = node.atom->GetMass();
-  if (mass != 0 && node.twelfths == kCIPTwelfths * node.atom->GetAtomicNumber())
-    return static_cast<int>(mass);
-  return ROVeza::ZQMostCommonIsotope(node.twelfths / kCIPTwelfths);
+  if (node.twelfths == kCIPTwelfths * node.atom->GetAtomicNumber())
+    return MassThousandths(node.atom->GetAtomicNumber(), mass);
+  return MassThousandths(node.twelfths / kCIPTwelfths, 0);
+}
+
+// How an explicit neighbour ranks against an implicit hydrogen of the same
+// atom: negative when higher, positive when lower (only a 1H does), 0 for a
+// plain hydrogen.
+int CompareWithImplicitHydrogen(const ZQAtomBase* atom) {
+  if (atom->GetAtomicNumber() != 1) return -1;
+  const std::uint32_t mass = MassThousandths(1, atom->GetMass());
+  const std::uint32_t implicit = MassThousandths(1, 0);
+  if (mass == implicit) return 0;
+  return mass > implicit ? -1 : 1;
 }
 
 // Appends child to the children of parent, after tail (kNoCIPNode: first).
@@ -469,8 +488,8 @@ int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a, bo
   if (x.duplicate != 0 && y.duplicate != 0 && x.distance != y.distance)
     return x.distance < y.distance ? -a : a;
   if (graph.distancesOnly_) return 0;
-  const int mx = NodeMass(x);
-  const int my = NodeMass(y);
+  const std::uint32_t mx = NodeMass(x);
+  const std::uint32_t my = NodeMass(y);
   if (mx != my) return mx > my ? -a : a;
   return 0;
 }
@@ -631,10 +650,14 @@ bool RankAsDeepAsNeeded(RankWorkspace& ws, const ZQMolBase& mol, const ZQAtomBas
 
 // Ranks the neighbours of an atom with 3 or 4 neighbours into out, highest
 // priority first; kTied when two of them compare equal (out holds the full
-// order either way); kFailed covers another degree and the budget (that
-// case with a warning).
+// order either way); kFailed covers another degree, an explicit plain
+// hydrogen beside an implicit one and the budget (that case with a
+// warning). reversed: the atom's implicit hydrogen ranks above an odd number
+// of 1H neighbours, so the stored stereo reads the other way round.
 RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
-                                  std::vector<ZQAtomBase*>& out, std::uint32_t& counter) {
+                                  std::vector<ZQAtomBase*>& out, std::uint32_t& counter,
+                                  bool& reversed) {
+  reversed = false;
   if (atom == nullptr) return RankOutcome::kFailed;
   const unsigned degree = atom->GetDegree();
   if (degree != 3 && degree != 4) return RankOutcome::kFailed;
@@ -666,7 +689,16 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
   }
   out.clear();
   for (std::size_t i : order) out.push_back(const_cast<ZQAtomBase*>(ws.atoms[i]));
-  return tied ? RankOutcome::kTied : RankOutcome::kRanked;
+  if (tied) return RankOutcome::kTied;
+  // The stored stereo takes an implicit hydrogen as the last neighbour;
+  // each 1H that ranks below it swaps the two.
+  if (atom->GetImplicitHCount() > 0)
+    for (const ZQAtomBase* nbr : out) {
+      const int c = CompareWithImplicitHydrogen(nbr);
+      if (c == 0) return RankOutcome::kFailed;  // two hydrogens alike
+      if (c > 0) reversed = !reversed;
+    }
+  return RankOutcome::kRanked;
 }
 
 // The R/S letter of the stored stereo for the ranked neighbours.
@@ -688,13 +720,21 @@ char StoredBondLetter(const ZQBondBase* bond, std::vector<ZQAtomBase*>& refs) {
   }
 }
 
+// The letter for the other substituent on one end: E and Z swap.
+char SwappedBondLetter(char letter) {
+  if (letter == 'E') return 'Z';
+  return letter == 'Z' ? 'E' : letter;
+}
+
 // The E/Z letter of a double bond whose ends rank on constitution alone;
 // 'X' when they do not, 'N' without stored stereo.
 char ConstitutionBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
-  if (!CIPRankDoubleBondEnds(bond, mol, ranked, counter)) return 'X';
-  return StoredBondLetter(bond, ranked);
+  bool hydrogenFirst = false;
+  if (!CIPRankDoubleBondEnds(bond, mol, ranked, counter, &hydrogenFirst)) return 'X';
+  const char letter = StoredBondLetter(bond, ranked);
+  return hydrogenFirst ? SwappedBondLetter(letter) : letter;
 }
 
 // The branch of nbr reached from atom over a bond of the given order: its
@@ -1111,16 +1151,25 @@ char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
 // The first-ranked neighbour of end other than the other end of its double
 // bond, branches alike on constitution ordered by the stereo rules over
 // end's digraph (the bond itself left out); byRS counts the decisions that
-// rested on R before S. Null when two still tie.
+// rested on R before S. Null when two still tie. When end's implicit
+// hydrogen ranks first (over a 1H), hydrogenFirst is flipped and its
+// explicit substituent returned.
 const ZQAtomBase* StereoRankedBondEnd(const ZQMolBase& mol, const ZQBondBase* bond,
-                                      const ZQAtomBase* end, unsigned& byRS) {
+                                      const ZQAtomBase* end, unsigned& byRS,
+                                      bool& hydrogenFirst) {
   CentreTree tree;
   if (!BuildCentreTree(mol, end, tree) || !ReadAuxiliaryDescriptors(mol, tree, bond))
     return nullptr;
   std::vector<CIPNodeId> ligands;
   TreeLigands(tree, tree.root, bond->OtherEnd(end), ligands);
   if (ligands.empty() || !OrderTiedLigands(tree, ligands, byRS)) return nullptr;
-  return tree.graph.Node(ligands[0]).atom;
+  const ZQAtomBase* top = tree.graph.Node(ligands[0]).atom;
+  if (end->GetImplicitHCount() > 0) {
+    const int c = CompareWithImplicitHydrogen(top);
+    if (c == 0) return nullptr;
+    if (c > 0) hydrogenFirst = !hydrogenFirst;
+  }
+  return top;
 }
 
 // The E/Z letter of a double bond whose ends do not rank on constitution:
@@ -1129,26 +1178,35 @@ const ZQAtomBase* StereoRankedBondEnd(const ZQMolBase& mol, const ZQBondBase* bo
 // is then pseudo-asymmetric, which no letter of a name tells).
 char StereoRankedBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
   unsigned byRS[2] = {0, 0};
+  bool hydrogenFirst = false;
   std::vector<ZQAtomBase*> refs{
-      const_cast<ZQAtomBase*>(StereoRankedBondEnd(mol, bond, bond->GetBeginAtom(), byRS[0])),
-      const_cast<ZQAtomBase*>(StereoRankedBondEnd(mol, bond, bond->GetEndAtom(), byRS[1]))};
+      const_cast<ZQAtomBase*>(
+          StereoRankedBondEnd(mol, bond, bond->GetBeginAtom(), byRS[0], hydrogenFirst)),
+      const_cast<ZQAtomBase*>(
+          StereoRankedBondEnd(mol, bond, bond->GetEndAtom(), byRS[1], hydrogenFirst))};
   if (refs[0] == nullptr || refs[1] == nullptr || byRS[0] + byRS[1] == 1) return 'X';
-  return StoredBondLetter(bond, refs);
+  const char letter = StoredBondLetter(bond, refs);
+  return hydrogenFirst ? SwappedBondLetter(letter) : letter;
 }
 
 }  // namespace
 
 bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector<ZQAtomBase*>& out,
-                       std::uint32_t& counter) {
+                       std::uint32_t& counter, bool* hydrogenAbove) {
   std::vector<ZQAtomBase*> ranked;
-  if (RankNeighbourDigraphs(mol, atom, ranked, counter) != RankOutcome::kRanked) return false;
+  bool reversed = false;
+  if (RankNeighbourDigraphs(mol, atom, ranked, counter, reversed) != RankOutcome::kRanked)
+    return false;
+  if (hydrogenAbove != nullptr) *hydrogenAbove = reversed;
   out = std::move(ranked);
   return true;
 }
 
 bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
-                           std::vector<ZQAtomBase*>& out, std::uint32_t& counter) {
+                           std::vector<ZQAtomBase*>& out, std::uint32_t& counter,
+                           bool* hydrogenFirst) {
   if (bond == nullptr) return false;
+  if (hydrogenFirst != nullptr) *hydrogenFirst = false;
   // The substituents are those of the bond's ends, or of the end atoms of
   // the odd cumulated chain whose middle bond it is.
   const ROVeza::ZQStereoEnds stereoEnds = ROVeza::ZQDoubleBondStereoEnds(*bond);
@@ -1178,6 +1236,12 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
     if (!RankAsDeepAsNeeded(ws, mol, ends[side], inner[side], counter, rank)) return false;
     if (roots.empty() || tied) return false;
     best[side] = const_cast<ZQAtomBase*>(ws.atoms[top]);
+    // An implicit hydrogen of the end ranks first over a 1H alone.
+    if (ends[side]->GetImplicitHCount() > 0) {
+      const int c = CompareWithImplicitHydrogen(best[side]);
+      if (c == 0 || (c > 0 && hydrogenFirst == nullptr)) return false;
+      if (c > 0) *hydrogenFirst = !*hydrogenFirst;
+    }
   }
   out.assign({best[0], best[1]});
   return true;
@@ -1187,8 +1251,13 @@ char CIPAtomDescriptor(const ZQMolBase& mol, const ZQAtomBase* atom) {
   if (atom != nullptr && IsTautomericCentre(atom)) return 'X';
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
-  switch (RankNeighbourDigraphs(mol, atom, ranked, counter)) {
-    case RankOutcome::kRanked: return StoredAtomLetter(atom, ranked);
+  bool reversed = false;
+  switch (RankNeighbourDigraphs(mol, atom, ranked, counter, reversed)) {
+    case RankOutcome::kRanked: {
+      const char letter = StoredAtomLetter(atom, ranked);
+      if (!reversed || letter == 'N') return letter;
+      return letter == 'R' ? 'S' : 'R';
+    }
     case RankOutcome::kFailed: return 'X';
     case RankOutcome::kTied: break;
   }
@@ -1217,7 +1286,11 @@ bool SetAtomStereoFromCIP(ZQMolBase& mol, ZQAtomBase* atom, char letter) {
     return false;
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
-  if (atom == nullptr || !CIPRankNeighbours(mol, atom, ranked, counter)) return false;
+  bool hydrogenAbove = false;
+  if (atom == nullptr || !CIPRankNeighbours(mol, atom, ranked, counter, &hydrogenAbove))
+    return false;
+  if (hydrogenAbove)
+    value = value == ROVeza::ZQAtomStereoA ? ROVeza::ZQAtomStereoB : ROVeza::ZQAtomStereoA;
   return atom->SetStereo(ranked, ROVeza::ZQTagAtomStereo, value);
 }
 
@@ -1231,7 +1304,11 @@ bool SetBondStereoFromCIP(ZQMolBase& mol, ZQBondBase* bond, char letter) {
     return false;
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
-  if (bond == nullptr || !CIPRankDoubleBondEnds(bond, mol, ranked, counter)) return false;
+  bool hydrogenFirst = false;
+  if (bond == nullptr || !CIPRankDoubleBondEnds(bond, mol, ranked, counter, &hydrogenFirst))
+    return false;
+  if (hydrogenFirst)
+    value = value == ROVeza::ZQBondStereoTrans ? ROVeza::ZQBondStereoCis : ROVeza::ZQBondStereoTrans;
   return bond->SetStereo(ranked, ROVeza::ZQTagBondStereo, value);
 }
 

@@ -13,7 +13,9 @@
 // atomic number are then compared the same way by the distances of their
 // duplicates (a duplicate of an atom nearer the root ranks higher), and
 // only digraphs alike in those too by mass numbers (a 13C of one branch
-// does not outrank an oxygen further out on another). Ties give "X".
+// does not outrank an oxygen further out on another; an atom without mass
+// number counts with its element's mean atomic mass, so a plain hydrogen
+// ranks between 1H and 2H). Ties give "X".
 //
 // Digraphs live in an arena with 32-bit node indices. Every node created
 // adds 12 to the request's budget counter; no digraph is built from
@@ -217,14 +219,26 @@ void FreeCIPDigraph(CIPDigraph& graph, CIPNodeId node);
 
 // The neighbours of an atom with 3 or 4 neighbours in descending priority;
 // false when two tie, the atom has another degree or the budget ran out
-// (that case with a warning).
+// (that case with a warning). The atom's implicit hydrogen, which the stored
+// stereo takes as its last neighbour, ranks above a 1H neighbour and ties
+// with a plain explicit hydrogen (false); *hydrogenAbove, when given, tells
+// whether it ranks above an odd number of neighbours (the stored stereo
+// then reads the other way round).
 bool CIPRankNeighbours(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom,
-                       std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter);
+                       std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter,
+                       bool* hydrogenAbove = nullptr);
 
 // The top-ranked neighbour of the begin atom, then of the end atom; false
-// when either end has none or two tie, or the budget ran out.
+// when either end has none or two tie, or the budget ran out. An end's
+// implicit hydrogen ranks above a 1H atom (rule 2: an atom without mass
+// number has its element's mean atomic mass) and ties with a plain explicit
+// hydrogen: with hydrogenFirst given, an end whose implicit hydrogen ranks
+// first puts its explicit substituent in out and *hydrogenFirst tells
+// whether that happened at exactly one end (the stored stereo then reads
+// the other way round); without it such an end gives false.
 bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBase& mol,
-                           std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter);
+                           std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter,
+                           bool* hydrogenFirst = nullptr);
 
 // 'R', 'S', 'N' (ranked, no stored stereo) or 'X' (cannot be ranked).
 // Neighbours that tie on constitution (two mirror-image ligands, the ring

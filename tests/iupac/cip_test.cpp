@@ -203,6 +203,44 @@ TEST(CIP, SequenceRulesBeyondAtomicNumbers) {
   });
 }
 
+TEST(CIP, AtomsWithoutMassNumberRankByTheMeanAtomicMass) {
+  // Rule 2 compares mass numbers, an atom without one counting with its
+  // element's mean atomic mass: 1H < H < 2H, 12C < C < 13C, 35Cl < Cl < 37Cl.
+  // An implicit hydrogen that ranks above a 1H moves it out of its place as
+  // the last neighbour; a plain explicit hydrogen beside an implicit one
+  // ties with it. The centres are checked against an independent CIP
+  // labeller with the hydrogens made explicit.
+  ExpectDescriptors({
+      {"[1H][C@H](F)Cl", "S"},
+      {"[1H][C@@H](F)Cl", "R"},
+      {"[2H][C@H](F)Cl", "R"},
+      {"[H][C@H](F)Cl", "X"},
+      {"[12CH3][C@H](O)C", "S"},
+      {"[35Cl][C@H](Cl)[37Cl]", "R"},
+  });
+  const std::pair<const char*, char> bonds[] = {
+      {"[2H]/C=C/[1H]", 'Z'}, {"[2H]/C=C\\[1H]", 'E'}, {"[1H]/C=C/[2H]", 'Z'},
+      {"C/C=C/[1H]", 'Z'},    {"[1H]/C=C/[1H]", 'E'},    {"[1H]/C(F)=C/[1H]", 'E'},
+      {"[2H]/C=C/[H]", 'X'},
+  };
+  for (const auto& [smiles, letter] : bonds) {
+    Mol m(smiles);
+    EXPECT_EQ(CIPBondDescriptor(m.mol, m.DoubleBond()), letter) << smiles;
+  }
+  // The setters read the hydrogen the same way.
+  for (const char letter : {'Z', 'E'}) {
+    Mol m("[2H]C=C[1H]");
+    EXPECT_TRUE(SetBondStereoFromCIP(m.mol, m.DoubleBond(), letter));
+    EXPECT_EQ(CIPBondDescriptor(m.mol, m.DoubleBond()), letter);
+  }
+  for (const char letter : {'R', 'S'}) {
+    Mol m("[1H]C(F)Cl");
+    EXPECT_TRUE(SetAtomStereoFromCIP(m.mol, m.Atom(1), letter));
+    EXPECT_EQ(CIPAtomDescriptor(m.mol, m.Atom(1)), letter);
+  }
+  EXPECT_EQ(iupac_test::NameOf("[2H]/C=C/[1H]"), "(Z)-1-deuterio-2-protio-ethylene");
+}
+
 TEST(CIP, CentresDecidedByDoubleBondsWithinTheDigraph) {
   // A double bond whose ring end has two branches alike on constitution has
   // no E/Z of its own, yet seen from a centre across the ring each branch

@@ -761,7 +761,8 @@ constexpr std::size_t kMaxAuxiliaryCentres = 1u << 11;
 // so that it can be turned over at any node (the branch towards the old
 // root becoming one more branch there), with the auxiliary descriptors of
 // its atoms with stored stereo: 'R', 'S', 'r', 's', or 'x' for none (yet);
-// 0 for the other nodes.
+// 'E' or 'Z' on the node of a double bond's end further from the root; 0
+// for the other nodes.
 struct CentreTree {
   CIPDigraph graph;
   std::vector<std::uint32_t> mancude;  // the molecule's mancude table
@@ -968,8 +969,10 @@ bool OrderTiedLigands(CentreTree& tree, std::vector<CIPNodeId>& ligands, unsigne
       for (std::size_t i = begin; i < end; ++i)
         run.emplace_back(BranchStereoKey(tree, ligands[i]), ligands[i]);
       // A stereocentre without stored stereo where its counterpart has one
-      // leaves the order open.
-      const auto stored = [](char) { return 'x'; };
+      // leaves the order open. (A double bond without stereo where its
+      // counterpart has a letter ranks lower: the rules give no letter to
+      // one whose ends' branches are alike.)
+      const auto stored = [](char l) { return l == 'E' || l == 'Z' ? '\0' : 'x'; };
       for (std::size_t i = 1; i < run.size(); ++i)
         if (CompareStereoKeys(run[0].first, run[i].first, stored) != 0) return false;
       bool rs = false;
@@ -1026,40 +1029,34 @@ char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
 
 // The E/Z letter, within the tree, of the double bond between near and its
 // child far: each end's substituents ranked as the digraph turned over at
-// near has them (near's branch towards the root among them). 'x' when an
-// end has no substituent that ranks first on constitution.
+// near has them (near's branch towards the root among them), those alike on
+// constitution ordered by the auxiliary descriptors of their branches. 0
+// when an end has no substituent that ranks first, or when R before S
+// decided at one end only.
 char TreeBondLetter(CentreTree& tree, CIPNodeId near, CIPNodeId far) {
   CIPDigraph& graph = tree.graph;
   const ZQAtomBase* nearAtom = graph.Node(near).atom;
   const ZQAtomBase* farAtom = graph.Node(far).atom;
-  // The first-ranked substituent of node other than the far end (and the
+  // The first-ranked substituent of node other than the other end (and the
   // duplicates of the double bond), or null.
-  const auto top = [&graph](CIPNodeId node, CIPNodeId skip, const ZQAtomBase* other) {
-    CIPNodeId best = kNoCIPNode;
-    bool tied = false;
-    for (CIPNodeId c = graph.Node(node).child; c != kNoCIPNode; c = graph.Node(c).next) {
-      const CIPNode& n = graph.Node(c);
-      if (c == skip || (n.duplicate == kCIPBondDuplicate && n.atom == other)) continue;
-      const int cmp = best == kNoCIPNode ? -1 : CompareCIPTrees(graph, c, best);
-      if (cmp < 0) {
-        best = c;
-        tied = false;
-      } else if (cmp == 0) {
-        tied = true;
-      }
-    }
-    return best == kNoCIPNode || tied ? nullptr : graph.Node(best).atom;
+  std::vector<CIPNodeId> ligands;
+  unsigned byRS[2] = {0, 0};
+  const auto top = [&](CIPNodeId node, const ZQAtomBase* other, unsigned& rs) -> const ZQAtomBase* {
+    TreeLigands(tree, node, other, ligands);
+    if (ligands.empty() || !OrderTiedLigands(tree, ligands, rs)) return nullptr;
+    return graph.Node(ligands[0]).atom;
   };
   TurnOver(tree, near);
-  const ZQAtomBase* nearRef = top(near, far, farAtom);
-  const ZQAtomBase* farRef = top(far, kNoCIPNode, nearAtom);
+  const ZQAtomBase* nearRef = top(near, farAtom, byRS[0]);
+  const ZQAtomBase* farRef = top(far, nearAtom, byRS[1]);
   PutBack(tree);
   const ZQBondBase* bond = nearAtom->FindBond(farAtom);
-  if (nearRef == nullptr || farRef == nullptr || bond == nullptr) return 'x';
+  if (nearRef == nullptr || farRef == nullptr || bond == nullptr || byRS[0] + byRS[1] == 1)
+    return 0;
   std::vector<ZQAtomBase*> refs{const_cast<ZQAtomBase*>(nearRef), const_cast<ZQAtomBase*>(farRef)};
   if (bond->GetBeginAtom() != nearAtom) std::swap(refs[0], refs[1]);
   const char letter = StoredBondLetter(bond, refs);
-  return letter == 'N' ? 'x' : letter;
+  return letter == 'N' ? 0 : letter;
 }
 
 // Gives every stereocentre and stereogenic double bond of the tree its
@@ -1090,14 +1087,25 @@ bool ReadAuxiliaryDescriptors(const ZQMolBase& mol, CentreTree& tree, const ZQBo
   }
   if (centres.size() > kMaxAuxiliaryCentres) return false;
   for (CIPNodeId c : centres) tree.aux[c] = 'x';
+  // The stereogenic units read within the tree, by sphere: the centres and
+  // the double bonds (near, far) whose ends do not rank in the molecule
+  // alone.
+  struct Unit {
+    CIPNodeId node;  // a centre, or the end of a double bond further out
+    CIPNodeId near;  // the other end of a double bond, or kNoCIPNode
+    std::uint32_t sphere;
+  };
+  std::vector<Unit> units;
+  for (std::size_t i = 0; i < centres.size(); ++i) units.push_back({centres[i], kNoCIPNode, spheres[i]});
   // Double bonds with stored stereo: 'Z' or 'E' on the node of the end
   // further from the root.
   // A double bond whose ends do not rank in the molecule alone (an end's
-  // two ring branches tie) is read within the digraph, where the branch
-  // towards the root is one of them.
+  // two ring branches tie, or two branches alike on constitution) is read
+  // within the digraph, where the branch towards the root is one of them,
+  // with the letters further out.
   std::vector<char> bondLetter(mol.BondIdxLimit(), 0);
-  std::vector<std::pair<CIPNodeId, CIPNodeId>> inTree;
-  for (CIPNodeId p : order) {
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const CIPNodeId p = order[at];
     const ZQAtomBase* a = graph.Node(p).atom;
     if (a == nullptr || graph.Node(p).child == kNoCIPNode) continue;
     for (CIPNodeId c = graph.Node(p).child; c != kNoCIPNode; c = graph.Node(c).next) {
@@ -1110,28 +1118,34 @@ bool ReadAuxiliaryDescriptors(const ZQMolBase& mol, CentreTree& tree, const ZQBo
       char& letter = bondLetter[bond->GetIdx()];
       if (letter == 0) letter = ConstitutionBondLetter(mol, bond);
       if (letter == 'X')
-        inTree.push_back({p, c});
-      else
-        tree.aux[c] = letter == 'E' || letter == 'Z' ? letter : 'x';
+        units.push_back({c, p, sphereOf[at] + 1});
+      else if (letter == 'E' || letter == 'Z')
+        tree.aux[c] = letter;
     }
   }
-  for (const auto& [near, far] : inTree) tree.aux[far] = TreeBondLetter(tree, near, far);
-  // Sphere by sphere from the deepest, each centre read with the letters
-  // of the spheres beyond its own (so that the order of the centres within
+  std::stable_sort(units.begin(), units.end(),
+                   [](const Unit& x, const Unit& y) { return x.sphere < y.sphere; });
+  // Sphere by sphere from the deepest, each unit read with the letters
+  // of the spheres beyond its own (so that the order of the units within
   // a sphere, which the input may decide, does not matter).
   std::vector<char> letters;
-  for (std::size_t end = centres.size(); end > 0;) {
+  for (std::size_t end = units.size(); end > 0;) {
     std::size_t begin = end - 1;
-    while (begin > 0 && spheres[begin - 1] == spheres[end - 1]) --begin;
+    while (begin > 0 && units[begin - 1].sphere == units[end - 1].sphere) --begin;
     letters.clear();
     for (std::size_t i = begin; i < end; ++i) {
-      TurnOver(tree, centres[i]);
-      letters.push_back(TreeCentreLetter(tree, centres[i]));
+      const Unit& u = units[i];
+      if (u.near != kNoCIPNode) {
+        letters.push_back(TreeBondLetter(tree, u.near, u.node));
+        continue;
+      }
+      TurnOver(tree, u.node);
+      letters.push_back(TreeCentreLetter(tree, u.node));
       PutBack(tree);
     }
     for (std::size_t i = begin; i < end; ++i) {
       const char letter = letters[i - begin];
-      if (letter != 'X' && letter != 'N') tree.aux[centres[i]] = letter;
+      if (letter != 'X' && letter != 'N' && letter != 0) tree.aux[units[i].node] = letter;
     }
     end = begin;
   }

@@ -248,10 +248,14 @@ bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBa
 // descriptor ranked within the digraph turned over at it (so it may itself
 // be pseudo-asymmetric); double bonds with stored stereo keep their E or Z,
 // and one whose ends do not rank on constitution (a ring atom's two ring
-// branches) gets the E or Z it has within the digraph, where the branch
-// towards the root ranks first.
+// branches, two branches alike on constitution) gets the E or Z it has
+// within the digraph, where the branch towards the root ranks first and
+// branches alike on constitution are ordered by the descriptors further
+// out, as a centre's are (the double bonds read in the same sphere by
+// sphere sweep as the centres).
 // Then, sphere by sphere, a branch with a Z double bond precedes one with an
-// E double bond, then a branch with more chiral centres precedes one with
+// E double bond, and one with an E double bond one whose double bond there
+// has no letter; then a branch with more chiral centres precedes one with
 // fewer, chiral ones precede pseudo-asymmetric ones, like descriptor pairs
 // precede unlike ones, r precedes s and R precedes S. When
 // exactly one decision rested on R before S the descriptor is 'r' or 's'. A

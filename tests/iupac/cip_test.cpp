@@ -259,6 +259,13 @@ TEST(CIP, CentresDecidedByDoubleBondsWithinTheDigraph) {
       {"CO/N=C1/[C@@H]2C[C@@H]3C[C@@H](C[C@@H]1C3)C2", "sSRs"},
       // A cyclohexanone thiosemicarbazone with five hydroxy groups.
       {"NC(=S)N/N=C1/[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@H]1O", "RRSRS"},
+      // C7 of a tetraenol between two branches alike on constitution: the
+      // far end of the C5=C6 double bond carries a Z and an E but-2-enyl, so
+      // the bond has a letter within the digraph too (read with the letters
+      // further out), while the C8=C9 bond, whose far end carries two Z
+      // but-2-enyls, has none; the branch with the letter ranks first.
+      {"C/C=C\\C/C(=C\\[C@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C", "S"},
+      {"C/C=C\\C/C(=C\\[C@@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C", "R"},
   });
 }
 
@@ -487,6 +494,13 @@ TEST(CIP, NamesCiteTheSameConfigurationsInEveryWriting) {
       {{"C1CCC/C=C/CC1", "C1/C=C/CCCCC1", "C1=C/CCCCCC/1"}, "(E)-cyclooctene"},
       {{"C1CCC/C=C\\CC1", "C1/C=C\\CCCCC1", "C1=C\\CCCCCC/1"}, "(Z)-cyclooctene"},
       {{"OC1CCC/C=C/CC1"}, "(4E)-cyclooct-4-en-1-ol"},
+      // Rule 3 between branches whose double bonds differ further out.
+      {{"C/C=C\\C/C(=C\\[C@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C",
+        "C/C=C\\CC(C/C=C\\C)=C[C@H](O)/C=C(\\C/C=C\\C)C/C=C/C",
+        "C(\\C)=C\\C/C(C/C=C/C)=C\\[C@H](C=C(C/C=C\\C)C/C=C\\C)O"},
+       "(2Z,5Z,7S,11Z)-5-[(E)-but-2-enyl]-9-[(Z)-but-2-enyl]trideca-2,5,8,11-tetraen-7-ol"},
+      {{"C/C=C\\C/C(=C\\[C@@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C"},
+       "(2Z,5Z,7R,11Z)-5-[(E)-but-2-enyl]-9-[(Z)-but-2-enyl]trideca-2,5,8,11-tetraen-7-ol"},
       // The phenyl's Kekulé form once flipped the ring double bond to 12Z.
       {{"CO[C@H]1CCCC[C@@H](c2ccccc2)OC(=O)[C@@H](C)[C@]2(O)O[C@H]([C@H](C)[C@@H](O)[C@@H]2OC)"
         "[C@@H](C)/C=C/[C@H]1OC",

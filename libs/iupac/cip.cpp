@@ -761,8 +761,8 @@ constexpr std::size_t kMaxAuxiliaryCentres = 1u << 11;
 // so that it can be turned over at any node (the branch towards the old
 // root becoming one more branch there), with the auxiliary descriptors of
 // its atoms with stored stereo: 'R', 'S', 'r', 's', or 'x' for none (yet);
-// 'E' or 'Z' on the node of a double bond's end further from the root; 0
-// for the other nodes.
+// 'E', 'Z' or 'x' on the node of the end further from the root of a double
+// bond with stored stereo; 0 for the other nodes.
 struct CentreTree {
   CIPDigraph graph;
   std::vector<std::uint32_t> mancude;  // the molecule's mancude table
@@ -957,10 +957,13 @@ int CompareBranchStereo(const StereoKey& a, const StereoKey& b, bool& byRS) {
 // Orders ligands (nodes of the tree, ranked on constitution) so that runs
 // of them that tie there follow their branches' auxiliary descriptors;
 // byRS counts the decisions that rested on R before S. False when two
-// still tie.
-bool OrderTiedLigands(CentreTree& tree, std::vector<CIPNodeId>& ligands, unsigned& byRS) {
+// still tie; open (when given) then tells whether a unit without letter in
+// a branch left their order open rather than the branches being alike.
+bool OrderTiedLigands(CentreTree& tree, std::vector<CIPNodeId>& ligands, unsigned& byRS,
+                      bool* open = nullptr) {
   CIPDigraph& graph = tree.graph;
   byRS = 0;
+  if (open != nullptr) *open = false;
   for (std::size_t begin = 0; begin < ligands.size();) {
     std::size_t end = begin + 1;
     while (end < ligands.size() && CompareCIPTrees(graph, ligands[begin], ligands[end]) == 0) ++end;
@@ -969,12 +972,16 @@ bool OrderTiedLigands(CentreTree& tree, std::vector<CIPNodeId>& ligands, unsigne
       for (std::size_t i = begin; i < end; ++i)
         run.emplace_back(BranchStereoKey(tree, ligands[i]), ligands[i]);
       // A stereocentre without stored stereo where its counterpart has one
-      // leaves the order open. (A double bond without stereo where its
-      // counterpart has a letter ranks lower: the rules give no letter to
-      // one whose ends' branches are alike.)
+      // leaves the order open, and so does a double bond with stored stereo
+      // but no letter (pseudo-asymmetric). A double bond without stereo
+      // where its counterpart has E or Z ranks lower: the rules give no
+      // letter to one whose ends' branches are alike.
       const auto stored = [](char l) { return l == 'E' || l == 'Z' ? '\0' : 'x'; };
       for (std::size_t i = 1; i < run.size(); ++i)
-        if (CompareStereoKeys(run[0].first, run[i].first, stored) != 0) return false;
+        if (CompareStereoKeys(run[0].first, run[i].first, stored) != 0) {
+          if (open != nullptr) *open = true;
+          return false;
+        }
       bool rs = false;
       std::stable_sort(run.begin(), run.end(), [&rs](const auto& x, const auto& y) {
         return CompareBranchStereo(x.first, y.first, rs) < 0;
@@ -1031,8 +1038,9 @@ char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
 // child far: each end's substituents ranked as the digraph turned over at
 // near has them (near's branch towards the root among them), those alike on
 // constitution ordered by the auxiliary descriptors of their branches. 0
-// when an end has no substituent that ranks first, or when R before S
-// decided at one end only.
+// when an end's two branches are alike (the bond has no configuration);
+// 'x' when their order is left open, or when R before S decided at one end
+// only (the bond is pseudo-asymmetric).
 char TreeBondLetter(CentreTree& tree, CIPNodeId near, CIPNodeId far) {
   CIPDigraph& graph = tree.graph;
   const ZQAtomBase* nearAtom = graph.Node(near).atom;
@@ -1041,9 +1049,14 @@ char TreeBondLetter(CentreTree& tree, CIPNodeId near, CIPNodeId far) {
   // duplicates of the double bond), or null.
   std::vector<CIPNodeId> ligands;
   unsigned byRS[2] = {0, 0};
+  bool open = false;
   const auto top = [&](CIPNodeId node, const ZQAtomBase* other, unsigned& rs) -> const ZQAtomBase* {
     TreeLigands(tree, node, other, ligands);
-    if (ligands.empty() || !OrderTiedLigands(tree, ligands, rs)) return nullptr;
+    bool unknown = false;
+    if (ligands.empty() || !OrderTiedLigands(tree, ligands, rs, &unknown)) {
+      open = open || ligands.empty() || unknown;
+      return nullptr;
+    }
     return graph.Node(ligands[0]).atom;
   };
   TurnOver(tree, near);
@@ -1051,12 +1064,12 @@ char TreeBondLetter(CentreTree& tree, CIPNodeId near, CIPNodeId far) {
   const ZQAtomBase* farRef = top(far, nearAtom, byRS[1]);
   PutBack(tree);
   const ZQBondBase* bond = nearAtom->FindBond(farAtom);
-  if (nearRef == nullptr || farRef == nullptr || bond == nullptr || byRS[0] + byRS[1] == 1)
-    return 0;
+  if (bond == nullptr || open || byRS[0] + byRS[1] == 1) return 'x';
+  if (nearRef == nullptr || farRef == nullptr) return 0;  // an end's branches are alike
   std::vector<ZQAtomBase*> refs{const_cast<ZQAtomBase*>(nearRef), const_cast<ZQAtomBase*>(farRef)};
   if (bond->GetBeginAtom() != nearAtom) std::swap(refs[0], refs[1]);
   const char letter = StoredBondLetter(bond, refs);
-  return letter == 'N' ? 0 : letter;
+  return letter == 'N' ? 'x' : letter;
 }
 
 // Gives every stereocentre and stereogenic double bond of the tree its
@@ -1117,10 +1130,8 @@ bool ReadAuxiliaryDescriptors(const ZQMolBase& mol, CentreTree& tree, const ZQBo
         continue;
       char& letter = bondLetter[bond->GetIdx()];
       if (letter == 0) letter = ConstitutionBondLetter(mol, bond);
-      if (letter == 'X')
-        units.push_back({c, p, sphereOf[at] + 1});
-      else if (letter == 'E' || letter == 'Z')
-        tree.aux[c] = letter;
+      if (letter == 'X') units.push_back({c, p, sphereOf[at] + 1});
+      tree.aux[c] = letter == 'E' || letter == 'Z' ? letter : 'x';
     }
   }
   std::stable_sort(units.begin(), units.end(),
@@ -1145,7 +1156,7 @@ bool ReadAuxiliaryDescriptors(const ZQMolBase& mol, CentreTree& tree, const ZQBo
     }
     for (std::size_t i = begin; i < end; ++i) {
       const char letter = letters[i - begin];
-      if (letter != 'X' && letter != 'N' && letter != 0) tree.aux[units[i].node] = letter;
+      if (letter != 'X' && letter != 'N') tree.aux[units[i].node] = letter;  // 0: no unit
     }
     end = begin;
   }

@@ -252,7 +252,10 @@ bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBa
 // within the digraph, where the branch towards the root ranks first and
 // branches alike on constitution are ordered by the descriptors further
 // out, as a centre's are (the double bonds read in the same sphere by
-// sphere sweep as the centres).
+// sphere sweep as the centres); such a bond whose end's branches stay alike
+// has no configuration, and one left without letter (pseudo-asymmetric)
+// leaves the order of the branches it is on open, as a centre without
+// stored stereo does.
 // Then, sphere by sphere, a branch with a Z double bond precedes one with an
 // E double bond, and one with an E double bond one whose double bond there
 // has no letter; then a branch with more chiral centres precedes one with

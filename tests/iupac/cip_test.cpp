@@ -266,6 +266,17 @@ TEST(CIP, CentresDecidedByDoubleBondsWithinTheDigraph) {
       // but-2-enyls, has none; the branch with the letter ranks first.
       {"C/C=C\\C/C(=C\\[C@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C", "S"},
       {"C/C=C\\C/C(=C\\[C@@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C", "R"},
+      // A branch whose double bond is E or Z precedes one whose double bond
+      // has no letter.
+      {"O[C@H](/C=C(\\C/C=C\\C)C/C=C/C)C=C(C/C=C\\C)C/C=C/C", "S"},
+      {"O[C@H](/C=C(\\C/C=C/C)C/C=C\\C)C=C(C/C=C\\C)C/C=C/C", "S"},
+      // A double bond drawn with stereo whose far end carries two alike
+      // branches has no configuration: the but-2-enyls further out decide.
+      {"O[C@H](/C=C(\\C/C=C/C)C/C=C/C)C=C(C/C=C\\C)C/C=C/C", "R"},
+      // One whose far end's branches differ only as R and S is
+      // pseudo-asymmetric, which the rules here do not letter: the order of
+      // the two branches is left open rather than guessed.
+      {"O[C@H](/C=C(\\C[C@@H](O)C)C[C@H](O)C)C=C(C[C@H](O)C)C[C@H](O)C", "XSRRR"},
   });
 }
 

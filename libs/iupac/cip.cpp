@@ -25,16 +25,35 @@ namespace {
 
 unsigned NodeAtomicNumber(const CIPNode& node) { return node.twelfths; }
 
-// Mass number, the most common isotope standing for 0; 1 for an implicit
-// hydrogen. A mancude duplicate of a mean atomic number stands for no one
-// atom and has mass 0.
-int NodeMass(const CIPNode& node) {
-  if (node.atom == nullptr) return 1;
+// The mass that rule 2 compares, in thousandths: an atom's mass number, or
+// for an atom without one (and an implicit hydrogen) its element's mean
+// atomic mass, so that a plain hydrogen ranks between 1H and 2H. A mancude
+// duplicate of a mean atomic number stands for no one atom and has mass 0.
+std::uint32_t MassThousandths(unsigned atomicNumber, unsigned massNumber) {
+  if (massNumber != 0) return 1000 * massNumber;
+  const double mean = ROVeza::ZQAverageMassByElement(atomicNumber);
+  if (mean > 0) return static_cast<std::uint32_t>(mean * 1000 + 0.5);
+  return 1000 * static_cast<std::uint32_t>(ROVeza::ZQMostCommonIsotope(atomicNumber));
+}
+
+std::uint32_t NodeMass(const CIPNode& node) {
+  if (node.atom == nullptr) return MassThousandths(1, 0);
   if (node.twelfths % kCIPTwelfths != 0) return 0;
   const unsigned mass = node.atom->GetMass();
-  if (mass != 0 && node.twelfths == kCIPTwelfths * node.atom->GetAtomicNumber())
-    return static_cast<int>(mass);
-  return ROVeza::ZQMostCommonIsotope(node.twelfths / kCIPTwelfths);
+  if (node.twelfths == kCIPTwelfths * node.atom->GetAtomicNumber())
+    return MassThousandths(node.atom->GetAtomicNumber(), mass);
+  return MassThousandths(node.twelfths / kCIPTwelfths, 0);
+}
+
+// How an explicit neighbour ranks against an implicit hydrogen of the same
+// atom: negative when higher, positive when lower (only a 1H does), 0 for a
+// plain hydrogen.
+int CompareWithImplicitHydrogen(const ZQAtomBase* atom) {
+  if (atom->GetAtomicNumber() != 1) return -1;
+  const std::uint32_t mass = MassThousandths(1, atom->GetMass());
+  const std::uint32_t implicit = MassThousandths(1, 0);
+  if (mass == implicit) return 0;
+  return mass > implicit ? -1 : 1;
 }
 
 // Appends child to the children of parent, after tail (kNoCIPNode: first).
@@ -44,6 +63,87 @@ void AppendChild(CIPDigraph& graph, CIPNodeId parent, CIPNodeId& tail, CIPNodeId
   else
     graph.Node(tail).next = child;
   tail = child;
+}
+
+bool IsChalcogen(unsigned z) { return z == 8 || z == 16 || z == 34 || z == 52; }
+
+// A chalcogen neighbour of centre whose other neighbours are hydrogens only.
+bool IsTerminalChalcogen(const ZQAtomBase* atom, const ZQAtomBase* centre) {
+  if (!IsChalcogen(atom->GetAtomicNumber())) return false;
+  bool terminal = true;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    const ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other != nullptr && other != centre && other->GetAtomicNumber() != 1) terminal = false;
+  });
+  return terminal;
+}
+
+// The terminal chalcogens of a phosphorus or sulfur atom: whether two of
+// them are of one element, and whether two are of different elements.
+struct TerminalChalcogens {
+  bool alike = false;
+  bool unlike = false;
+};
+
+TerminalChalcogens TerminalChalcogensOf(const ZQAtomBase* atom) {
+  TerminalChalcogens found;
+  const unsigned z = atom->GetAtomicNumber();
+  if (z != 15 && z != 16) return found;
+  unsigned first = 0;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    const ZQAtomBase* other = bond->OtherEnd(atom);
+    if (other == nullptr || !IsTerminalChalcogen(other, atom)) return;
+    const unsigned element = other->GetAtomicNumber();
+    if (first == 0)
+      first = element;
+    else if (element == first)
+      found.alike = true;
+    else
+      found.unlike = true;
+  });
+  return found;
+}
+
+// A phosphorus or sulfur atom with two terminal chalcogens of one element (a
+// phosphate or a sulfinic acid and their anions and thio forms): the
+// terminal atoms trade their hydrogen and double bond, so the stored
+// configuration describes no substance.
+bool IsTautomericCentre(const ZQAtomBase* atom) {
+  const TerminalChalcogens found = TerminalChalcogensOf(atom);
+  return found.alike;
+}
+
+// A terminal chalcogen of a phosphorus or sulfur atom whose terminal
+// chalcogens are of two elements (a phosphorothioate, a thiosulfonate). Its
+// hydrogen or charge and the double bond may sit on either terminal atom, so
+// the digraphs take every such atom as double-bonded to the centre and
+// without hydrogens: which bond the input draws double does not matter.
+bool IsThioOxoTerminal(const ZQAtomBase* atom) {
+  if (!IsChalcogen(atom->GetAtomicNumber())) return false;
+  const ZQAtomBase* centre = nullptr;
+  bool other = false;
+  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+    const ZQAtomBase* nbr = bond->OtherEnd(atom);
+    if (nbr == nullptr || nbr->GetAtomicNumber() == 1) return;
+    if (centre != nullptr) other = true;
+    centre = nbr;
+  });
+  return centre != nullptr && !other && TerminalChalcogensOf(centre).unlike;
+}
+
+// The order a bond has in the digraphs: 2 between a phosphorus or sulfur
+// atom and a terminal chalcogen of IsThioOxoTerminal, otherwise its own.
+unsigned CIPBondOrder(const ZQBondBase* bond) {
+  const unsigned order = bond->GetOrder();
+  if (order != 1) return order;
+  const ZQAtomBase* ends[2] = {bond->GetBeginAtom(), bond->GetEndAtom()};
+  for (int i = 0; i < 2; ++i) {
+    const unsigned z = ends[i]->GetAtomicNumber();
+    if ((z == 15 || z == 16) && IsTerminalChalcogen(ends[1 - i], ends[i]) &&
+        TerminalChalcogensOf(ends[i]).unlike)
+      return 2;
+  }
+  return order;
 }
 
 unsigned DuplicatesForOrder(unsigned order) {
@@ -313,10 +413,14 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
     if (idx >= graph.pathDepth_.size()) graph.pathDepth_.resize(idx + 1, 0);
     graph.pathDepth_[idx] = depth;
     CIPNodeId tail = kNoCIPNode;
-    for (unsigned h = a->GetImplicitHCount(); h > 0; --h)
+    const bool bare = IsThioOxoTerminal(a);
+    for (unsigned h = bare ? 0 : a->GetImplicitHCount(); h > 0; --h)
       AppendChild(graph, node, tail, graph.NewNode(nullptr, counter));
     const std::size_t begin = bonds.size();
-    ROVeza::ZQForEachBondOfAtom(a, [&](ZQBondBase* bond) { bonds.push_back(bond); });
+    ROVeza::ZQForEachBondOfAtom(a, [&](ZQBondBase* bond) {
+      const ZQAtomBase* nbr = bond->OtherEnd(a);
+      if (!bare || nbr == nullptr || nbr->GetAtomicNumber() != 1) bonds.push_back(bond);
+    });
     frames.push_back({a, f, node, tail, begin, begin, bonds.size(), nullptr, 0, depth});
     opened = true;
     return kNoCIPNode;
@@ -350,7 +454,7 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
       const ZQAtomBase* nbr = bond->OtherEnd(frames[top].atom);
       if (nbr == nullptr || nbr == frames[top].from) continue;
       frames[top].pendingNbr = nbr;
-      frames[top].pendingOrder = bond->GetOrder();
+      frames[top].pendingOrder = CIPBondOrder(bond);
       const CIPNodeId child = enter(nbr, frames[top].atom, frames[top].depth + 1, opened);
       if (!opened) attach(frames[top], child);
       continue;
@@ -384,8 +488,8 @@ int CompareCIPNodes(const CIPDigraph& graph, CIPNodeId p, CIPNodeId q, int a, bo
   if (x.duplicate != 0 && y.duplicate != 0 && x.distance != y.distance)
     return x.distance < y.distance ? -a : a;
   if (graph.distancesOnly_) return 0;
-  const int mx = NodeMass(x);
-  const int my = NodeMass(y);
+  const std::uint32_t mx = NodeMass(x);
+  const std::uint32_t my = NodeMass(y);
   if (mx != my) return mx > my ? -a : a;
   return 0;
 }
@@ -546,10 +650,14 @@ bool RankAsDeepAsNeeded(RankWorkspace& ws, const ZQMolBase& mol, const ZQAtomBas
 
 // Ranks the neighbours of an atom with 3 or 4 neighbours into out, highest
 // priority first; kTied when two of them compare equal (out holds the full
-// order either way); kFailed covers another degree and the budget (that
-// case with a warning).
+// order either way); kFailed covers another degree, an explicit plain
+// hydrogen beside an implicit one and the budget (that case with a
+// warning). reversed: the atom's implicit hydrogen ranks above an odd number
+// of 1H neighbours, so the stored stereo reads the other way round.
 RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
-                                  std::vector<ZQAtomBase*>& out, std::uint32_t& counter) {
+                                  std::vector<ZQAtomBase*>& out, std::uint32_t& counter,
+                                  bool& reversed) {
+  reversed = false;
   if (atom == nullptr) return RankOutcome::kFailed;
   const unsigned degree = atom->GetDegree();
   if (degree != 3 && degree != 4) return RankOutcome::kFailed;
@@ -581,7 +689,16 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
   }
   out.clear();
   for (std::size_t i : order) out.push_back(const_cast<ZQAtomBase*>(ws.atoms[i]));
-  return tied ? RankOutcome::kTied : RankOutcome::kRanked;
+  if (tied) return RankOutcome::kTied;
+  // The stored stereo takes an implicit hydrogen as the last neighbour;
+  // each 1H that ranks below it swaps the two.
+  if (atom->GetImplicitHCount() > 0)
+    for (const ZQAtomBase* nbr : out) {
+      const int c = CompareWithImplicitHydrogen(nbr);
+      if (c == 0) return RankOutcome::kFailed;  // two hydrogens alike
+      if (c > 0) reversed = !reversed;
+    }
+  return RankOutcome::kRanked;
 }
 
 // The R/S letter of the stored stereo for the ranked neighbours.
@@ -603,40 +720,21 @@ char StoredBondLetter(const ZQBondBase* bond, std::vector<ZQAtomBase*>& refs) {
   }
 }
 
+// The letter for the other substituent on one end: E and Z swap.
+char SwappedBondLetter(char letter) {
+  if (letter == 'E') return 'Z';
+  return letter == 'Z' ? 'E' : letter;
+}
+
 // The E/Z letter of a double bond whose ends rank on constitution alone;
 // 'X' when they do not, 'N' without stored stereo.
 char ConstitutionBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
-  if (!CIPRankDoubleBondEnds(bond, mol, ranked, counter)) return 'X';
-  return StoredBondLetter(bond, ranked);
-}
-
-// A chalcogen neighbour whose other neighbours are hydrogens only.
-bool IsTerminalChalcogen(const ZQAtomBase* atom, const ZQAtomBase* centre) {
-  const unsigned z = atom->GetAtomicNumber();
-  if (z != 8 && z != 16 && z != 34 && z != 52) return false;
-  bool terminal = true;
-  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
-    const ZQAtomBase* other = bond->OtherEnd(atom);
-    if (other != nullptr && other != centre && other->GetAtomicNumber() != 1) terminal = false;
-  });
-  return terminal;
-}
-
-// A phosphorus or sulfur atom with two terminal chalcogens (a phosphate or a
-// sulfinic acid and their anions and thio forms): the terminal atoms trade
-// their hydrogen and double bond, so the stored configuration describes no
-// substance.
-bool IsTautomericCentre(const ZQAtomBase* atom) {
-  const unsigned z = atom->GetAtomicNumber();
-  if (z != 15 && z != 16) return false;
-  unsigned terminal = 0;
-  ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
-    const ZQAtomBase* other = bond->OtherEnd(atom);
-    if (other != nullptr && IsTerminalChalcogen(other, atom)) ++terminal;
-  });
-  return terminal >= 2;
+  bool hydrogenFirst = false;
+  if (!CIPRankDoubleBondEnds(bond, mol, ranked, counter, &hydrogenFirst)) return 'X';
+  const char letter = StoredBondLetter(bond, ranked);
+  return hydrogenFirst ? SwappedBondLetter(letter) : letter;
 }
 
 // The branch of nbr reached from atom over a bond of the given order: its
@@ -663,7 +761,8 @@ constexpr std::size_t kMaxAuxiliaryCentres = 1u << 11;
 // so that it can be turned over at any node (the branch towards the old
 // root becoming one more branch there), with the auxiliary descriptors of
 // its atoms with stored stereo: 'R', 'S', 'r', 's', or 'x' for none (yet);
-// 0 for the other nodes.
+// 'E', 'Z' or 'x' on the node of the end further from the root of a double
+// bond with stored stereo; 0 for the other nodes.
 struct CentreTree {
   CIPDigraph graph;
   std::vector<std::uint32_t> mancude;  // the molecule's mancude table
@@ -703,15 +802,15 @@ bool BuildCentreTree(const ZQMolBase& mol, const ZQAtomBase* centre, CentreTree&
   ROVeza::ZQForEachBondOfAtom(centre, [&](ZQBondBase* bond) {
     const ZQAtomBase* nbr = bond->OtherEnd(centre);
     if (failed || nbr == nullptr) return;
-    const CIPNodeId child =
-        BranchOverBond(graph, centre, nbr, bond->GetOrder(), mask.data(), counter);
+    const unsigned order = CIPBondOrder(bond);
+    const CIPNodeId child = BranchOverBond(graph, centre, nbr, order, mask.data(), counter);
     if (child == kNoCIPNode) {
       failed = true;
       return;
     }
     AppendChild(graph, root, tail, child);
-    for (unsigned d = DuplicatesForOrder(bond->GetOrder()); d > 0; --d)
-      AppendChild(graph, root, tail, graph.NewDuplicate(nbr, centre, bond->GetOrder(), 1, 0, counter));
+    for (unsigned d = DuplicatesForOrder(order); d > 0; --d)
+      AppendChild(graph, root, tail, graph.NewDuplicate(nbr, centre, order, 1, 0, counter));
   });
   if (failed || graph.Truncated()) return false;
   SortChildren(graph, root);
@@ -858,10 +957,13 @@ int CompareBranchStereo(const StereoKey& a, const StereoKey& b, bool& byRS) {
 // Orders ligands (nodes of the tree, ranked on constitution) so that runs
 // of them that tie there follow their branches' auxiliary descriptors;
 // byRS counts the decisions that rested on R before S. False when two
-// still tie.
-bool OrderTiedLigands(CentreTree& tree, std::vector<CIPNodeId>& ligands, unsigned& byRS) {
+// still tie; open (when given) then tells whether a unit without letter in
+// a branch left their order open rather than the branches being alike.
+bool OrderTiedLigands(CentreTree& tree, std::vector<CIPNodeId>& ligands, unsigned& byRS,
+                      bool* open = nullptr) {
   CIPDigraph& graph = tree.graph;
   byRS = 0;
+  if (open != nullptr) *open = false;
   for (std::size_t begin = 0; begin < ligands.size();) {
     std::size_t end = begin + 1;
     while (end < ligands.size() && CompareCIPTrees(graph, ligands[begin], ligands[end]) == 0) ++end;
@@ -870,10 +972,16 @@ bool OrderTiedLigands(CentreTree& tree, std::vector<CIPNodeId>& ligands, unsigne
       for (std::size_t i = begin; i < end; ++i)
         run.emplace_back(BranchStereoKey(tree, ligands[i]), ligands[i]);
       // A stereocentre without stored stereo where its counterpart has one
-      // leaves the order open.
-      const auto stored = [](char) { return 'x'; };
+      // leaves the order open, and so does a double bond with stored stereo
+      // but no letter (pseudo-asymmetric). A double bond without stereo
+      // where its counterpart has E or Z ranks lower: the rules give no
+      // letter to one whose ends' branches are alike.
+      const auto stored = [](char l) { return l == 'E' || l == 'Z' ? '\0' : 'x'; };
       for (std::size_t i = 1; i < run.size(); ++i)
-        if (CompareStereoKeys(run[0].first, run[i].first, stored) != 0) return false;
+        if (CompareStereoKeys(run[0].first, run[i].first, stored) != 0) {
+          if (open != nullptr) *open = true;
+          return false;
+        }
       bool rs = false;
       std::stable_sort(run.begin(), run.end(), [&rs](const auto& x, const auto& y) {
         return CompareBranchStereo(x.first, y.first, rs) < 0;
@@ -928,36 +1036,36 @@ char TreeCentreLetter(CentreTree& tree, CIPNodeId node) {
 
 // The E/Z letter, within the tree, of the double bond between near and its
 // child far: each end's substituents ranked as the digraph turned over at
-// near has them (near's branch towards the root among them). 'x' when an
-// end has no substituent that ranks first on constitution.
+// near has them (near's branch towards the root among them), those alike on
+// constitution ordered by the auxiliary descriptors of their branches. 0
+// when an end's two branches are alike (the bond has no configuration);
+// 'x' when their order is left open, or when R before S decided at one end
+// only (the bond is pseudo-asymmetric).
 char TreeBondLetter(CentreTree& tree, CIPNodeId near, CIPNodeId far) {
   CIPDigraph& graph = tree.graph;
   const ZQAtomBase* nearAtom = graph.Node(near).atom;
   const ZQAtomBase* farAtom = graph.Node(far).atom;
-  // The first-ranked substituent of node other than the far end (and the
+  // The first-ranked substituent of node other than the other end (and the
   // duplicates of the double bond), or null.
-  const auto top = [&graph](CIPNodeId node, CIPNodeId skip, const ZQAtomBase* other) {
-    CIPNodeId best = kNoCIPNode;
-    bool tied = false;
-    for (CIPNodeId c = graph.Node(node).child; c != kNoCIPNode; c = graph.Node(c).next) {
-      const CIPNode& n = graph.Node(c);
-      if (c == skip || (n.duplicate == kCIPBondDuplicate && n.atom == other)) continue;
-      const int cmp = best == kNoCIPNode ? -1 : CompareCIPTrees(graph, c, best);
-      if (cmp < 0) {
-        best = c;
-        tied = false;
-      } else if (cmp == 0) {
-        tied = true;
-      }
+  std::vector<CIPNodeId> ligands;
+  unsigned byRS[2] = {0, 0};
+  bool open = false;
+  const auto top = [&](CIPNodeId node, const ZQAtomBase* other, unsigned& rs) -> const ZQAtomBase* {
+    TreeLigands(tree, node, other, ligands);
+    bool unknown = false;
+    if (ligands.empty() || !OrderTiedLigands(tree, ligands, rs, &unknown)) {
+      open = open || ligands.empty() || unknown;
+      return nullptr;
     }
-    return best == kNoCIPNode || tied ? nullptr : graph.Node(best).atom;
+    return graph.Node(ligands[0]).atom;
   };
   TurnOver(tree, near);
-  const ZQAtomBase* nearRef = top(near, far, farAtom);
-  const ZQAtomBase* farRef = top(far, kNoCIPNode, nearAtom);
+  const ZQAtomBase* nearRef = top(near, farAtom, byRS[0]);
+  const ZQAtomBase* farRef = top(far, nearAtom, byRS[1]);
   PutBack(tree);
   const ZQBondBase* bond = nearAtom->FindBond(farAtom);
-  if (nearRef == nullptr || farRef == nullptr || bond == nullptr) return 'x';
+  if (bond == nullptr || open || byRS[0] + byRS[1] == 1) return 'x';
+  if (nearRef == nullptr || farRef == nullptr) return 0;  // an end's branches are alike
   std::vector<ZQAtomBase*> refs{const_cast<ZQAtomBase*>(nearRef), const_cast<ZQAtomBase*>(farRef)};
   if (bond->GetBeginAtom() != nearAtom) std::swap(refs[0], refs[1]);
   const char letter = StoredBondLetter(bond, refs);
@@ -992,14 +1100,25 @@ bool ReadAuxiliaryDescriptors(const ZQMolBase& mol, CentreTree& tree, const ZQBo
   }
   if (centres.size() > kMaxAuxiliaryCentres) return false;
   for (CIPNodeId c : centres) tree.aux[c] = 'x';
+  // The stereogenic units read within the tree, by sphere: the centres and
+  // the double bonds (near, far) whose ends do not rank in the molecule
+  // alone.
+  struct Unit {
+    CIPNodeId node;  // a centre, or the end of a double bond further out
+    CIPNodeId near;  // the other end of a double bond, or kNoCIPNode
+    std::uint32_t sphere;
+  };
+  std::vector<Unit> units;
+  for (std::size_t i = 0; i < centres.size(); ++i) units.push_back({centres[i], kNoCIPNode, spheres[i]});
   // Double bonds with stored stereo: 'Z' or 'E' on the node of the end
   // further from the root.
   // A double bond whose ends do not rank in the molecule alone (an end's
-  // two ring branches tie) is read within the digraph, where the branch
-  // towards the root is one of them.
+  // two ring branches tie, or two branches alike on constitution) is read
+  // within the digraph, where the branch towards the root is one of them,
+  // with the letters further out.
   std::vector<char> bondLetter(mol.BondIdxLimit(), 0);
-  std::vector<std::pair<CIPNodeId, CIPNodeId>> inTree;
-  for (CIPNodeId p : order) {
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const CIPNodeId p = order[at];
     const ZQAtomBase* a = graph.Node(p).atom;
     if (a == nullptr || graph.Node(p).child == kNoCIPNode) continue;
     for (CIPNodeId c = graph.Node(p).child; c != kNoCIPNode; c = graph.Node(c).next) {
@@ -1011,29 +1130,33 @@ bool ReadAuxiliaryDescriptors(const ZQMolBase& mol, CentreTree& tree, const ZQBo
         continue;
       char& letter = bondLetter[bond->GetIdx()];
       if (letter == 0) letter = ConstitutionBondLetter(mol, bond);
-      if (letter == 'X')
-        inTree.push_back({p, c});
-      else
-        tree.aux[c] = letter == 'E' || letter == 'Z' ? letter : 'x';
+      if (letter == 'X') units.push_back({c, p, sphereOf[at] + 1});
+      tree.aux[c] = letter == 'E' || letter == 'Z' ? letter : 'x';
     }
   }
-  for (const auto& [near, far] : inTree) tree.aux[far] = TreeBondLetter(tree, near, far);
-  // Sphere by sphere from the deepest, each centre read with the letters
-  // of the spheres beyond its own (so that the order of the centres within
+  std::stable_sort(units.begin(), units.end(),
+                   [](const Unit& x, const Unit& y) { return x.sphere < y.sphere; });
+  // Sphere by sphere from the deepest, each unit read with the letters
+  // of the spheres beyond its own (so that the order of the units within
   // a sphere, which the input may decide, does not matter).
   std::vector<char> letters;
-  for (std::size_t end = centres.size(); end > 0;) {
+  for (std::size_t end = units.size(); end > 0;) {
     std::size_t begin = end - 1;
-    while (begin > 0 && spheres[begin - 1] == spheres[end - 1]) --begin;
+    while (begin > 0 && units[begin - 1].sphere == units[end - 1].sphere) --begin;
     letters.clear();
     for (std::size_t i = begin; i < end; ++i) {
-      TurnOver(tree, centres[i]);
-      letters.push_back(TreeCentreLetter(tree, centres[i]));
+      const Unit& u = units[i];
+      if (u.near != kNoCIPNode) {
+        letters.push_back(TreeBondLetter(tree, u.near, u.node));
+        continue;
+      }
+      TurnOver(tree, u.node);
+      letters.push_back(TreeCentreLetter(tree, u.node));
       PutBack(tree);
     }
     for (std::size_t i = begin; i < end; ++i) {
       const char letter = letters[i - begin];
-      if (letter != 'X' && letter != 'N') tree.aux[centres[i]] = letter;
+      if (letter != 'X' && letter != 'N') tree.aux[units[i].node] = letter;  // 0: no unit
     }
     end = begin;
   }
@@ -1053,16 +1176,25 @@ char StereoRankedLetter(const ZQMolBase& mol, const ZQAtomBase* centre) {
 // The first-ranked neighbour of end other than the other end of its double
 // bond, branches alike on constitution ordered by the stereo rules over
 // end's digraph (the bond itself left out); byRS counts the decisions that
-// rested on R before S. Null when two still tie.
+// rested on R before S. Null when two still tie. When end's implicit
+// hydrogen ranks first (over a 1H), hydrogenFirst is flipped and its
+// explicit substituent returned.
 const ZQAtomBase* StereoRankedBondEnd(const ZQMolBase& mol, const ZQBondBase* bond,
-                                      const ZQAtomBase* end, unsigned& byRS) {
+                                      const ZQAtomBase* end, unsigned& byRS,
+                                      bool& hydrogenFirst) {
   CentreTree tree;
   if (!BuildCentreTree(mol, end, tree) || !ReadAuxiliaryDescriptors(mol, tree, bond))
     return nullptr;
   std::vector<CIPNodeId> ligands;
   TreeLigands(tree, tree.root, bond->OtherEnd(end), ligands);
   if (ligands.empty() || !OrderTiedLigands(tree, ligands, byRS)) return nullptr;
-  return tree.graph.Node(ligands[0]).atom;
+  const ZQAtomBase* top = tree.graph.Node(ligands[0]).atom;
+  if (end->GetImplicitHCount() > 0) {
+    const int c = CompareWithImplicitHydrogen(top);
+    if (c == 0) return nullptr;
+    if (c > 0) hydrogenFirst = !hydrogenFirst;
+  }
+  return top;
 }
 
 // The E/Z letter of a double bond whose ends do not rank on constitution:
@@ -1071,26 +1203,35 @@ const ZQAtomBase* StereoRankedBondEnd(const ZQMolBase& mol, const ZQBondBase* bo
 // is then pseudo-asymmetric, which no letter of a name tells).
 char StereoRankedBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
   unsigned byRS[2] = {0, 0};
+  bool hydrogenFirst = false;
   std::vector<ZQAtomBase*> refs{
-      const_cast<ZQAtomBase*>(StereoRankedBondEnd(mol, bond, bond->GetBeginAtom(), byRS[0])),
-      const_cast<ZQAtomBase*>(StereoRankedBondEnd(mol, bond, bond->GetEndAtom(), byRS[1]))};
+      const_cast<ZQAtomBase*>(
+          StereoRankedBondEnd(mol, bond, bond->GetBeginAtom(), byRS[0], hydrogenFirst)),
+      const_cast<ZQAtomBase*>(
+          StereoRankedBondEnd(mol, bond, bond->GetEndAtom(), byRS[1], hydrogenFirst))};
   if (refs[0] == nullptr || refs[1] == nullptr || byRS[0] + byRS[1] == 1) return 'X';
-  return StoredBondLetter(bond, refs);
+  const char letter = StoredBondLetter(bond, refs);
+  return hydrogenFirst ? SwappedBondLetter(letter) : letter;
 }
 
 }  // namespace
 
 bool CIPRankNeighbours(const ZQMolBase& mol, const ZQAtomBase* atom, std::vector<ZQAtomBase*>& out,
-                       std::uint32_t& counter) {
+                       std::uint32_t& counter, bool* hydrogenAbove) {
   std::vector<ZQAtomBase*> ranked;
-  if (RankNeighbourDigraphs(mol, atom, ranked, counter) != RankOutcome::kRanked) return false;
+  bool reversed = false;
+  if (RankNeighbourDigraphs(mol, atom, ranked, counter, reversed) != RankOutcome::kRanked)
+    return false;
+  if (hydrogenAbove != nullptr) *hydrogenAbove = reversed;
   out = std::move(ranked);
   return true;
 }
 
 bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
-                           std::vector<ZQAtomBase*>& out, std::uint32_t& counter) {
+                           std::vector<ZQAtomBase*>& out, std::uint32_t& counter,
+                           bool* hydrogenFirst) {
   if (bond == nullptr) return false;
+  if (hydrogenFirst != nullptr) *hydrogenFirst = false;
   // The substituents are those of the bond's ends, or of the end atoms of
   // the odd cumulated chain whose middle bond it is.
   const ROVeza::ZQStereoEnds stereoEnds = ROVeza::ZQDoubleBondStereoEnds(*bond);
@@ -1120,6 +1261,12 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
     if (!RankAsDeepAsNeeded(ws, mol, ends[side], inner[side], counter, rank)) return false;
     if (roots.empty() || tied) return false;
     best[side] = const_cast<ZQAtomBase*>(ws.atoms[top]);
+    // An implicit hydrogen of the end ranks first over a 1H alone.
+    if (ends[side]->GetImplicitHCount() > 0) {
+      const int c = CompareWithImplicitHydrogen(best[side]);
+      if (c == 0 || (c > 0 && hydrogenFirst == nullptr)) return false;
+      if (c > 0) *hydrogenFirst = !*hydrogenFirst;
+    }
   }
   out.assign({best[0], best[1]});
   return true;
@@ -1129,8 +1276,13 @@ char CIPAtomDescriptor(const ZQMolBase& mol, const ZQAtomBase* atom) {
   if (atom != nullptr && IsTautomericCentre(atom)) return 'X';
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
-  switch (RankNeighbourDigraphs(mol, atom, ranked, counter)) {
-    case RankOutcome::kRanked: return StoredAtomLetter(atom, ranked);
+  bool reversed = false;
+  switch (RankNeighbourDigraphs(mol, atom, ranked, counter, reversed)) {
+    case RankOutcome::kRanked: {
+      const char letter = StoredAtomLetter(atom, ranked);
+      if (!reversed || letter == 'N') return letter;
+      return letter == 'R' ? 'S' : 'R';
+    }
     case RankOutcome::kFailed: return 'X';
     case RankOutcome::kTied: break;
   }
@@ -1159,7 +1311,11 @@ bool SetAtomStereoFromCIP(ZQMolBase& mol, ZQAtomBase* atom, char letter) {
     return false;
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
-  if (atom == nullptr || !CIPRankNeighbours(mol, atom, ranked, counter)) return false;
+  bool hydrogenAbove = false;
+  if (atom == nullptr || !CIPRankNeighbours(mol, atom, ranked, counter, &hydrogenAbove))
+    return false;
+  if (hydrogenAbove)
+    value = value == ROVeza::ZQAtomStereoA ? ROVeza::ZQAtomStereoB : ROVeza::ZQAtomStereoA;
   return atom->SetStereo(ranked, ROVeza::ZQTagAtomStereo, value);
 }
 
@@ -1173,7 +1329,11 @@ bool SetBondStereoFromCIP(ZQMolBase& mol, ZQBondBase* bond, char letter) {
     return false;
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
-  if (bond == nullptr || !CIPRankDoubleBondEnds(bond, mol, ranked, counter)) return false;
+  bool hydrogenFirst = false;
+  if (bond == nullptr || !CIPRankDoubleBondEnds(bond, mol, ranked, counter, &hydrogenFirst))
+    return false;
+  if (hydrogenFirst)
+    value = value == ROVeza::ZQBondStereoTrans ? ROVeza::ZQBondStereoCis : ROVeza::ZQBondStereoTrans;
   return bond->SetStereo(ranked, ROVeza::ZQTagBondStereo, value);
 }
 

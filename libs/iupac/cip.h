@@ -13,7 +13,9 @@
 // atomic number are then compared the same way by the distances of their
 // duplicates (a duplicate of an atom nearer the root ranks higher), and
 // only digraphs alike in those too by mass numbers (a 13C of one branch
-// does not outrank an oxygen further out on another). Ties give "X".
+// does not outrank an oxygen further out on another; an atom without mass
+// number counts with its element's mean atomic mass, so a plain hydrogen
+// ranks between 1H and 2H). Ties give "X".
 //
 // Digraphs live in an arena with 32-bit node indices. Every node created
 // adds 12 to the request's budget counter; no digraph is built from
@@ -217,14 +219,26 @@ void FreeCIPDigraph(CIPDigraph& graph, CIPNodeId node);
 
 // The neighbours of an atom with 3 or 4 neighbours in descending priority;
 // false when two tie, the atom has another degree or the budget ran out
-// (that case with a warning).
+// (that case with a warning). The atom's implicit hydrogen, which the stored
+// stereo takes as its last neighbour, ranks above a 1H neighbour and ties
+// with a plain explicit hydrogen (false); *hydrogenAbove, when given, tells
+// whether it ranks above an odd number of neighbours (the stored stereo
+// then reads the other way round).
 bool CIPRankNeighbours(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom,
-                       std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter);
+                       std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter,
+                       bool* hydrogenAbove = nullptr);
 
 // The top-ranked neighbour of the begin atom, then of the end atom; false
-// when either end has none or two tie, or the budget ran out.
+// when either end has none or two tie, or the budget ran out. An end's
+// implicit hydrogen ranks above a 1H atom (rule 2: an atom without mass
+// number has its element's mean atomic mass) and ties with a plain explicit
+// hydrogen: with hydrogenFirst given, an end whose implicit hydrogen ranks
+// first puts its explicit substituent in out and *hydrogenFirst tells
+// whether that happened at exactly one end (the stored stereo then reads
+// the other way round); without it such an end gives false.
 bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBase& mol,
-                           std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter);
+                           std::vector<ROVeza::ZQAtomBase*>& out, std::uint32_t& counter,
+                           bool* hydrogenFirst = nullptr);
 
 // 'R', 'S', 'N' (ranked, no stored stereo) or 'X' (cannot be ranked).
 // Neighbours that tie on constitution (two mirror-image ligands, the ring
@@ -234,15 +248,27 @@ bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBa
 // descriptor ranked within the digraph turned over at it (so it may itself
 // be pseudo-asymmetric); double bonds with stored stereo keep their E or Z,
 // and one whose ends do not rank on constitution (a ring atom's two ring
-// branches) gets the E or Z it has within the digraph, where the branch
-// towards the root ranks first.
+// branches, two branches alike on constitution) gets the E or Z it has
+// within the digraph, where the branch towards the root ranks first and
+// branches alike on constitution are ordered by the descriptors further
+// out, as a centre's are (the double bonds read in the same sphere by
+// sphere sweep as the centres); such a bond whose end's branches stay alike
+// has no configuration, and one left without letter (pseudo-asymmetric)
+// leaves the order of the branches it is on open, as a centre without
+// stored stereo does.
 // Then, sphere by sphere, a branch with a Z double bond precedes one with an
-// E double bond, then a branch with more chiral centres precedes one with
+// E double bond, and one with an E double bond one whose double bond there
+// has no letter; then a branch with more chiral centres precedes one with
 // fewer, chiral ones precede pseudo-asymmetric ones, like descriptor pairs
 // precede unlike ones, r precedes s and R precedes S. When
 // exactly one decision rested on R before S the descriptor is 'r' or 's'. A
-// phosphorus or sulfur atom with two terminal chalcogens gives 'X': the
-// chalcogens are tautomeric.
+// phosphorus or sulfur atom with two terminal chalcogens of one element
+// gives 'X': the chalcogens are tautomeric. Terminal chalcogens of two
+// elements (a terminal oxygen and a terminal sulfur) are different atoms
+// wherever the double bond is drawn: the digraphs take each of them as
+// double-bonded to the centre (a duplicate of the centre below it, one of
+// it below the centre) and without hydrogens, so the centre keeps one
+// descriptor in every drawing.
 char CIPAtomDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom);
 // 'E', 'Z', 'N' or 'X'. An end whose substituents tie on constitution is
 // decided by the stereocentres of their branches as a centre's ties are;

@@ -203,6 +203,44 @@ TEST(CIP, SequenceRulesBeyondAtomicNumbers) {
   });
 }
 
+TEST(CIP, AtomsWithoutMassNumberRankByTheMeanAtomicMass) {
+  // Rule 2 compares mass numbers, an atom without one counting with its
+  // element's mean atomic mass: 1H < H < 2H, 12C < C < 13C, 35Cl < Cl < 37Cl.
+  // An implicit hydrogen that ranks above a 1H moves it out of its place as
+  // the last neighbour; a plain explicit hydrogen beside an implicit one
+  // ties with it. The centres are checked against an independent CIP
+  // labeller with the hydrogens made explicit.
+  ExpectDescriptors({
+      {"[1H][C@H](F)Cl", "S"},
+      {"[1H][C@@H](F)Cl", "R"},
+      {"[2H][C@H](F)Cl", "R"},
+      {"[H][C@H](F)Cl", "X"},
+      {"[12CH3][C@H](O)C", "S"},
+      {"[35Cl][C@H](Cl)[37Cl]", "R"},
+  });
+  const std::pair<const char*, char> bonds[] = {
+      {"[2H]/C=C/[1H]", 'Z'}, {"[2H]/C=C\\[1H]", 'E'}, {"[1H]/C=C/[2H]", 'Z'},
+      {"C/C=C/[1H]", 'Z'},    {"[1H]/C=C/[1H]", 'E'},    {"[1H]/C(F)=C/[1H]", 'E'},
+      {"[2H]/C=C/[H]", 'X'},
+  };
+  for (const auto& [smiles, letter] : bonds) {
+    Mol m(smiles);
+    EXPECT_EQ(CIPBondDescriptor(m.mol, m.DoubleBond()), letter) << smiles;
+  }
+  // The setters read the hydrogen the same way.
+  for (const char letter : {'Z', 'E'}) {
+    Mol m("[2H]C=C[1H]");
+    EXPECT_TRUE(SetBondStereoFromCIP(m.mol, m.DoubleBond(), letter));
+    EXPECT_EQ(CIPBondDescriptor(m.mol, m.DoubleBond()), letter);
+  }
+  for (const char letter : {'R', 'S'}) {
+    Mol m("[1H]C(F)Cl");
+    EXPECT_TRUE(SetAtomStereoFromCIP(m.mol, m.Atom(1), letter));
+    EXPECT_EQ(CIPAtomDescriptor(m.mol, m.Atom(1)), letter);
+  }
+  EXPECT_EQ(iupac_test::NameOf("[2H]/C=C/[1H]"), "(Z)-1-deuterio-2-protio-ethylene");
+}
+
 TEST(CIP, CentresDecidedByDoubleBondsWithinTheDigraph) {
   // A double bond whose ring end has two branches alike on constitution has
   // no E/Z of its own, yet seen from a centre across the ring each branch
@@ -221,6 +259,24 @@ TEST(CIP, CentresDecidedByDoubleBondsWithinTheDigraph) {
       {"CO/N=C1/[C@@H]2C[C@@H]3C[C@@H](C[C@@H]1C3)C2", "sSRs"},
       // A cyclohexanone thiosemicarbazone with five hydroxy groups.
       {"NC(=S)N/N=C1/[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@H]1O", "RRSRS"},
+      // C7 of a tetraenol between two branches alike on constitution: the
+      // far end of the C5=C6 double bond carries a Z and an E but-2-enyl, so
+      // the bond has a letter within the digraph too (read with the letters
+      // further out), while the C8=C9 bond, whose far end carries two Z
+      // but-2-enyls, has none; the branch with the letter ranks first.
+      {"C/C=C\\C/C(=C\\[C@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C", "S"},
+      {"C/C=C\\C/C(=C\\[C@@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C", "R"},
+      // A branch whose double bond is E or Z precedes one whose double bond
+      // has no letter.
+      {"O[C@H](/C=C(\\C/C=C\\C)C/C=C/C)C=C(C/C=C\\C)C/C=C/C", "S"},
+      {"O[C@H](/C=C(\\C/C=C/C)C/C=C\\C)C=C(C/C=C\\C)C/C=C/C", "S"},
+      // A double bond drawn with stereo whose far end carries two alike
+      // branches has no configuration: the but-2-enyls further out decide.
+      {"O[C@H](/C=C(\\C/C=C/C)C/C=C/C)C=C(C/C=C\\C)C/C=C/C", "R"},
+      // One whose far end's branches differ only as R and S is
+      // pseudo-asymmetric, which the rules here do not letter: the order of
+      // the two branches is left open rather than guessed.
+      {"O[C@H](/C=C(\\C[C@@H](O)C)C[C@H](O)C)C=C(C[C@H](O)C)C[C@H](O)C", "XSRRR"},
   });
 }
 
@@ -300,13 +356,15 @@ TEST(CIP, PhosphorusAndSulfurCentres) {
       {"C[S@@](=O)OC", "S"},
       {"CC(C)(C)[S@](=O)N", "S"},
       {"C[S@](=O)(=N)c1ccccc1", "R"},
-      // Two terminal chalcogens trade hydrogen and double bond: a phosphate
-      // diester, a phosphonate monoester anion and a sulfinic acid have no
-      // configuration to describe.
+      // Two terminal chalcogens of one element trade hydrogen and double
+      // bond: a phosphate diester, a phosphonate monoester anion, a
+      // phosphonodithioate and a sulfinic acid have no configuration to
+      // describe, nor a phosphorothioate with a third terminal oxygen.
       {"C[C@H](O)CO[P@](=O)(O)OC", "SX"},
       {"C[P@@](=O)([O-])OC", "X"},
-      {"C[P@@](=S)(O)OC", "X"},
+      {"C[P@@](=S)(S)OC", "X"},
       {"C[S@](=O)O", "X"},
+      {"C[P@@](=O)([O-])[S-]", "X"},
   });
 }
 
@@ -316,6 +374,53 @@ struct WritingsCase {
   std::vector<const char*> writings;
   const char* expected;
 };
+
+TEST(CIP, TerminalOxygenAndSulfurKeepTheirCentre) {
+  // A terminal oxygen and a terminal sulfur stay different atoms wherever the
+  // double bond is drawn: the centre has a configuration, the same in every
+  // drawing and atom order. Checked against an independent CIP labeller.
+  const WritingsCase cases[] = {
+      {{"CCO[P@](=S)([O-])OC", "CCO[P@]([S-])(=O)OC", "CCO[P@](=S)(O)OC", "CCO[P@](S)(=O)OC",
+        "C(C)O[P@@](=S)(OC)[O-]", "S=[P@](OCC)(OC)[O-]"},
+       "S"},
+      {{"CCO[P@@](=S)([O-])OC", "[O-][P@@](OC)(OCC)=S", "C[P@@](=S)(O)OC", "C[P@@](S)(=O)OC"},
+       "R"},
+      // A thiosulfonate.
+      {{"O=[S@@](=S)(c1ccccc1)OC", "[O-][S@@](=S)(c1ccccc1)OC", "O=[S@@]([S-])(c1ccccc1)OC",
+        "S=[S@@](=O)(OC)c1ccccc1"},
+       "S"},
+      // cAMPS: the phosphorus beside four centres of the sugar.
+      {{"Nc1ncnc2c1ncn2[C@H]1O[C@@H]2CO[P@](O)(=S)O[C@@H]2[C@@H]1O",
+        "Nc1ncnc2c1ncn2[C@H]1O[C@@H]2CO[P@](=O)(S)O[C@@H]2[C@@H]1O"},
+       "SRSRS"},
+      // ATP-alpha-S: beside the alpha phosphorus a phosphate oxygen and a
+      // terminal oxygen tie on their first two spheres, whichever is drawn
+      // double; the beta phosphorus is tautomeric.
+      {{"Nc1ncnc2c1ncn2[C@@H]1O[C@H](CO[P@@](=O)(S)O[P@](=O)(O)OP(=O)(O)O)[C@@H](O)[C@H]1O",
+        "Nc1ncnc2c1ncn2[C@@H]1O[C@H](CO[P@@](O)(=S)O[P@](=O)(O)OP(=O)(O)O)[C@@H](O)[C@H]1O",
+        "Nc1ncnc2c1ncn2[C@@H]1O[C@H](CO[P@@]([O-])(=S)O[P@](=O)([O-])OP(=O)([O-])[O-])[C@@H](O)"
+        "[C@H]1O"},
+       "RRRXSR"},
+      // Seen from further out too: one thio-oxo group drawn two ways on two
+      // branches leaves them alike.
+      {{"F[C@H](COP(=S)(O)OC)COP(=O)(S)OC", "F[C@H](COP(=S)([O-])OC)COP(=O)([S-])OC"}, "X"},
+  };
+  for (const WritingsCase& c : cases)
+    for (const char* smiles : c.writings) {
+      Mol m(smiles);
+      EXPECT_EQ(StereoAtomDescriptors(m), c.expected) << smiles;
+    }
+  const std::pair<const char*, const char*> names[] = {
+      {"CCO[P@](=S)([O-])OC", "(S)-ethoxy-methoxy-oxido-sulfanylidene-$l^{5}-phosphane"},
+      {"O([P@]([O-])(=S)OCC)C", "(S)-ethoxy-methoxy-oxido-sulfanylidene-$l^{5}-phosphane"},
+      {"CCO[P@@](=S)([O-])OC", "(R)-ethoxy-methoxy-oxido-sulfanylidene-$l^{5}-phosphane"},
+      {"c1([S@@](=S)(OC)=O)ccccc1", "(S)-methoxy-oxo-phenyl-sulfanylidene-$l^{6}-sulfane"},
+      {"c1n(c2ncnc(N)c2n1)[C@@H]1[C@@H](O)[C@H]2O[P@@](OC[C@H]2O1)(O)=S",
+       "(2S,4aR,6S,7S,7aR)-6-(6-aminopurin-9-yl)-2-hydroxy-2-sulfanylidene-4a,6,7,7a-tetrahydro-"
+       "4H-furo[3,2-d][1,3,2]dioxaphosphinin-7-ol"},
+  };
+  for (const auto& [smiles, name] : names) EXPECT_EQ(iupac_test::NameOf(smiles), name) << smiles;
+}
 
 TEST(CIP, MancudeRingsRankAlikeInEveryKekuleForm) {
   // A duplicate across a ring double bond counts with the mean atomic number
@@ -400,6 +505,13 @@ TEST(CIP, NamesCiteTheSameConfigurationsInEveryWriting) {
       {{"C1CCC/C=C/CC1", "C1/C=C/CCCCC1", "C1=C/CCCCCC/1"}, "(E)-cyclooctene"},
       {{"C1CCC/C=C\\CC1", "C1/C=C\\CCCCC1", "C1=C\\CCCCCC/1"}, "(Z)-cyclooctene"},
       {{"OC1CCC/C=C/CC1"}, "(4E)-cyclooct-4-en-1-ol"},
+      // Rule 3 between branches whose double bonds differ further out.
+      {{"C/C=C\\C/C(=C\\[C@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C",
+        "C/C=C\\CC(C/C=C\\C)=C[C@H](O)/C=C(\\C/C=C\\C)C/C=C/C",
+        "C(\\C)=C\\C/C(C/C=C/C)=C\\[C@H](C=C(C/C=C\\C)C/C=C\\C)O"},
+       "(2Z,5Z,7S,11Z)-5-[(E)-but-2-enyl]-9-[(Z)-but-2-enyl]trideca-2,5,8,11-tetraen-7-ol"},
+      {{"C/C=C\\C/C(=C\\[C@@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C"},
+       "(2Z,5Z,7R,11Z)-5-[(E)-but-2-enyl]-9-[(Z)-but-2-enyl]trideca-2,5,8,11-tetraen-7-ol"},
       // The phenyl's Kekulé form once flipped the ring double bond to 12Z.
       {{"CO[C@H]1CCCC[C@@H](c2ccccc2)OC(=O)[C@@H](C)[C@]2(O)O[C@H]([C@H](C)[C@@H](O)[C@@H]2OC)"
         "[C@@H](C)/C=C/[C@H]1OC",

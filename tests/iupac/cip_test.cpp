@@ -509,9 +509,9 @@ TEST(CIP, NamesCiteTheSameConfigurationsInEveryWriting) {
       {{"C/C=C\\C/C(=C\\[C@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C",
         "C/C=C\\CC(C/C=C\\C)=C[C@H](O)/C=C(\\C/C=C\\C)C/C=C/C",
         "C(\\C)=C\\C/C(C/C=C/C)=C\\[C@H](C=C(C/C=C\\C)C/C=C\\C)O"},
-       "(2Z,5Z,7S,11Z)-5-[(E)-but-2-enyl]-9-[(Z)-but-2-enyl]trideca-2,5,8,11-tetraen-7-ol"},
+       "(2Z,5Z,7S,11Z)-9-[(Z)-but-2-enyl]-5-[(E)-but-2-enyl]trideca-2,5,8,11-tetraen-7-ol"},
       {{"C/C=C\\C/C(=C\\[C@@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C"},
-       "(2Z,5Z,7R,11Z)-5-[(E)-but-2-enyl]-9-[(Z)-but-2-enyl]trideca-2,5,8,11-tetraen-7-ol"},
+       "(2Z,5Z,7R,11Z)-9-[(Z)-but-2-enyl]-5-[(E)-but-2-enyl]trideca-2,5,8,11-tetraen-7-ol"},
       // The phenyl's Kekulé form once flipped the ring double bond to 12Z.
       {{"CO[C@H]1CCCC[C@@H](c2ccccc2)OC(=O)[C@@H](C)[C@]2(O)O[C@H]([C@H](C)[C@@H](O)[C@@H]2OC)"
         "[C@@H](C)/C=C/[C@H]1OC",

@@ -1649,6 +1649,24 @@ TEST_F(Program, MacroModelOutputReadsBackToTheSameNames) {
   EXPECT_EQ(Names(Path("y.mmd")), names);
 }
 
+// A molecule with an atom that no MacroModel type carries is not written,
+// with a warning naming it and the atom; the others read back.
+TEST_F(Program, MacroModelOutputRefusesWhatItsTypesCannotCarry) {
+  const std::string smi = Write("in.smi", "C[As](C)C\nC[Se]C\n[Na+].[Cl-]\nCCO\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 4u);
+  const ToolResult r = Run({"-nobanner", "-out", "y.mmd", smi});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "Warning: Molecule \"" + names[0] +
+                       "\" has an atom (As) that no Macromodel atom type carries and is not written.\n"
+                       "Warning: Molecule \"" + names[1] +
+                       "\" has an atom (Se) that no Macromodel atom type carries and is not written.\n");
+  const ToolResult back = Run({"-nobanner", Path("y.mmd")});
+  EXPECT_EQ(back.exitCode, 0);
+  EXPECT_EQ(back.err, "");
+  EXPECT_EQ(Lines(back.out), (std::vector<std::string>{names[2], names[3]}));
+}
+
 // SLN output: one line per molecule, the name as its name attribute (quoted
 // when it holds a blank).
 TEST_F(Program, SLNOutputCarriesTheNames) {

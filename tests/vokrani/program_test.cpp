@@ -1667,6 +1667,26 @@ TEST_F(Program, MacroModelOutputRefusesWhatItsTypesCannotCarry) {
   EXPECT_EQ(Lines(back.out), (std::vector<std::string>{names[2], names[3]}));
 }
 
+// 100 KB of bytes that are no structure file, named as MacroModel or FASTA:
+// a few warnings, no name, and the run fails.
+TEST_F(Program, NoiseAsMacroModelOrFASTAReadsNothing) {
+  std::string noise(100000, '\0');
+  unsigned state = 93;
+  for (char& c : noise) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 23);
+  }
+  for (const char* file : {"noise.mmd", "noise.fasta"}) {
+    const ToolResult r = RunOn({}, Write(file, noise));
+    EXPECT_EQ(r.exitCode, 1) << file;
+    EXPECT_EQ(r.out, "") << file;
+    EXPECT_NE(r.err.find("Fatal: No molecule was read from " + Path(file) + ": every record was refused\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_LT(std::count(r.err.begin(), r.err.end(), '\n'), 10) << r.err;
+  }
+}
+
 // SLN output: one line per molecule, the name as its name attribute (quoted
 // when it holds a blank).
 TEST_F(Program, SLNOutputCarriesTheNames) {

@@ -1718,6 +1718,44 @@ TEST_F(Program, MacroModelOutputReadsBackToTheSameNames) {
   EXPECT_EQ(Names(Path("y.mmd")), names);
 }
 
+// A molecule with an atom that no MacroModel type carries is not written,
+// with a warning naming it and the atom; the others read back.
+TEST_F(Program, MacroModelOutputRefusesWhatItsTypesCannotCarry) {
+  const std::string smi = Write("in.smi", "C[As](C)C\nC[Se]C\n[Na+].[Cl-]\nCCO\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 4u);
+  const ToolResult r = Run({"-nobanner", "-out", "y.mmd", smi});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "Warning: Molecule \"" + names[0] +
+                       "\" has an atom (As) that no Macromodel atom type carries and is not written.\n"
+                       "Warning: Molecule \"" + names[1] +
+                       "\" has an atom (Se) that no Macromodel atom type carries and is not written.\n");
+  const ToolResult back = Run({"-nobanner", Path("y.mmd")});
+  EXPECT_EQ(back.exitCode, 0);
+  EXPECT_EQ(back.err, "");
+  EXPECT_EQ(Lines(back.out), (std::vector<std::string>{names[2], names[3]}));
+}
+
+// 100 KB of bytes that are no structure file, named as MacroModel or FASTA:
+// a few warnings, no name, and the run fails.
+TEST_F(Program, NoiseAsMacroModelOrFASTAReadsNothing) {
+  std::string noise(100000, '\0');
+  unsigned state = 93;
+  for (char& c : noise) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 23);
+  }
+  for (const char* file : {"noise.mmd", "noise.fasta"}) {
+    const ToolResult r = RunOn({}, Write(file, noise));
+    EXPECT_EQ(r.exitCode, 1) << file;
+    EXPECT_EQ(r.out, "") << file;
+    EXPECT_NE(r.err.find("Fatal: No molecule was read from " + Path(file) + ": every record was refused\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_LT(std::count(r.err.begin(), r.err.end(), '\n'), 10) << r.err;
+  }
+}
+
 // SLN output: one line per molecule, the name as its name attribute (quoted
 // when it holds a blank); a configuration, which it does not carry, is lost
 // with a warning.

@@ -1,6 +1,7 @@
 #include "chem/formats/fasta_format.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
@@ -13,7 +14,9 @@
 #include "chem/model/residue.h"
 #include "chem/perceive/residue_seam.h"
 #include "platform/stream.h"
+#include "system/error_handler.h"
 #include "system/iterator.h"
+#include "system/message_text.h"
 
 namespace ROVeza {
 
@@ -70,6 +73,26 @@ constexpr Letter kLetters[] = {
     {"ASX", 'B'}, {"GLX", 'Z'}, {"  U", 'U'},
 };
 
+// Characters of a sequence line that are passed over: blanks, digits of
+// position numbers, gaps and the stop mark.
+bool IsSkippedInSequence(int c) {
+  return c == ' ' || c == '\t' || c == '\f' || c == '\v' || (c >= '0' && c <= '9') || c == '*' || c == '-' ||
+         c == '.';
+}
+
+bool IsBlankLine(const char* line) { return line[std::strspn(line, " \t")] == '\0'; }
+
+// Takes lines up to the next one that begins with ">", which is left unread,
+// or to the end of the data.
+void SkipToHeader(ZQPlatform::zqistream& stream) {
+  bool lineStart = true;
+  for (int c; (c = stream.PeekByte()) >= 0;) {
+    if (lineStart && c == '>') return;
+    stream.GetByte();
+    lineStart = c == '\n' || c == '\r';
+  }
+}
+
 void WriteText(zqmolostream& out, const std::string& text) {
   if (ZQPlatform::zqostream* active = out.GetActiveStream())
     active->WriteBytes(text.data(), static_cast<uint32_t>(text.size()));
@@ -93,11 +116,19 @@ bool ZQReadFASTAMol(zqmolistream& in, ZQMolBase& mol) {
   ZQPlatform::zqistream* stream = in.GetActiveStream();
   if (stream == nullptr) return false;
   char line[kHeaderLimit + 1];
-  const int64_t start = stream->Tell();
-  if (!stream->ReadLine(line, kHeaderLimit)) return false;
+  // Blank lines before a header start no record.
+  do {
+    const int64_t start = stream->Tell();
+    if (!stream->ReadLine(line, kHeaderLimit)) return false;
+    ZQStripByteOrderMark(line, start);
+  } while (IsBlankLine(line));
   in.NoteRecordText();
-  ZQStripByteOrderMark(line, start);
-  if (line[0] != '>') return false;
+  if (line[0] != '>') {
+    // Lines before a header make one unreadable record, up to the next
+    // header.
+    SkipToHeader(*stream);
+    return false;
+  }
   char* rest = line + 1;
   rest += std::strcspn(rest, " \t");
   char* title = ZQTrimBlanks(rest);
@@ -112,14 +143,31 @@ bool ZQReadFASTAMol(zqmolistream& in, ZQMolBase& mol) {
   int serial = 1;
   ZQAtomBase* previousC = nullptr;
   std::vector<ZQAtomBase*> atoms;
-  for (;;) {
-    const int c = stream->PeekByte();
-    if (c < 0 || c == '>') break;
+  // The record's lines (the header is line 1) up to the next line that
+  // begins with ">"; a character that is neither a residue letter nor one
+  // passed over leaves the record unread, its remaining lines still taken.
+  unsigned lineNumber = 2;
+  unsigned badLine = 0;
+  int badCharacter = 0;
+  bool lineStart = true;
+  for (int previous = '\n', c; (c = stream->PeekByte()) >= 0; previous = c) {
+    if (lineStart && c == '>') break;
     stream->GetByte();
+    lineStart = c == '\n' || c == '\r';
+    if (lineStart) {
+      if (c == '\r' || previous != '\r') ++lineNumber;
+      continue;
+    }
+    if (badLine != 0) continue;
     const int kind = KindOfLetter(c);
-    if (kind < 0) continue;
-    const ZQPeptideTemplate* t = ZQPeptideTemplateOf(static_cast<unsigned>(kind));
-    if (t == nullptr || t->atomCount < 3) continue;
+    const ZQPeptideTemplate* t = kind < 0 ? nullptr : ZQPeptideTemplateOf(static_cast<unsigned>(kind));
+    if (t == nullptr || t->atomCount < 3) {
+      if (!IsSkippedInSequence(c)) {
+        badLine = lineNumber;
+        badCharacter = c;
+      }
+      continue;
+    }
     record.name = t->residue;
     atoms.clear();
     for (unsigned i = 0; i < t->atomCount; ++i) {
@@ -140,6 +188,13 @@ bool ZQReadFASTAMol(zqmolistream& in, ZQMolBase& mol) {
     if (previousC != nullptr) mol.NewBond(previousC, atoms[0], 1);
     previousC = atoms[2];
     ++record.residueNumber;
+  }
+  if (badLine != 0) {
+    const char character[2] = {static_cast<char>(badCharacter), '\0'};
+    ZQSystem::ZQGlobalErrorHandler.Warning("Line %u of FASTA molecule \"%s\" has \"%s\", which is no residue letter.",
+                                           badLine, ZQSystem::ZQMessageText(mol.GetTitle()).c_str(),
+                                           ZQSystem::ZQMessageText(std::string_view(character, 1)).c_str());
+    return false;
   }
   if (previousC != nullptr) {
     // The C-terminal oxygen belongs to the last residue.

@@ -12,8 +12,12 @@ class zqmolistream;
 class zqmolostream;
 
 // Reads one record: a header line beginning with ">" (its first word is the
-// identifier, the rest the title) and the sequence up to the next ">" or the
-// end of the data. False when there is no header line.
+// identifier, the rest the title) and the sequence lines up to the next line
+// that begins with ">" or the end of the data. Residue letters build the
+// peptide; blanks, digits, "*", "-" and "." are passed over. False at the
+// end of the data, for lines before a header (taken up to the next header)
+// and for a record with any other character (reported with the line and
+// the title, its lines still taken).
 bool ZQReadFASTAMol(zqmolistream& in, ZQMolBase& mol);
 // Writes the sequence of the residues carried by the atoms, a header line
 // (">", the identifier, the chain character, the title) for every new model

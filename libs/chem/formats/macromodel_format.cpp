@@ -1,6 +1,7 @@
 #include "chem/formats/macromodel_format.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "chem/formats/byte_order_mark.h"
 #include "chem/formats/coordinate_stereo.h"
+#include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol2_format.h"
 #include "chem/formats/mol_stream.h"
@@ -24,6 +26,7 @@
 #include "platform/stream.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
+#include "system/message_text.h"
 
 namespace ROVeza {
 
@@ -113,28 +116,105 @@ char ResidueLetterOf(const ZQResidue& residue) {
   return 'X';
 }
 
-// A fixed-field integer: digits accumulate, a "-" anywhere makes the value
-// negative, other characters are ignored. Only the part of the field that
-// the line holds is read.
-int FieldInt(const char* line, size_t length, size_t start, size_t width) {
-  long value = 0;
-  bool negative = false;
-  for (size_t i = start; i < start + width && i < length; ++i) {
-    const char c = line[i];
-    if (c == '-') negative = true;
-    else if (c >= '0' && c <= '9' && value < 100000000) value = value * 10 + (c - '0');
+// Where the fields of an atom line end: the coordinates, the residue
+// columns, the partial charge and its copy. A line that stops inside one of
+// these was cut; past the copy only names follow, whose trailing blanks a
+// line may have lost.
+constexpr size_t kCoordinatesEnd = 88;
+constexpr size_t kResidueColumnsEnd = 100;
+constexpr size_t kChargeEnd = 109;
+constexpr size_t kChargeCopyEnd = 118;
+
+// A right-aligned count in a fixed field: blanks, then digits up to the
+// field's end.
+bool CountField(const char* line, size_t start, size_t width, int& value) {
+  const size_t end = start + width;
+  size_t i = start;
+  while (i < end && line[i] == ' ') ++i;
+  if (i == end) return false;
+  long number = 0;
+  for (; i < end; ++i) {
+    if (line[i] < '0' || line[i] > '9') return false;
+    if (number < 100000000) number = number * 10 + (line[i] - '0');
   }
-  return static_cast<int>(negative ? -value : value);
+  value = static_cast<int>(number);
+  return true;
 }
 
-// A number field read with "%g" from at most width characters.
-double FieldReal(const char* line, size_t start, size_t width) {
-  char field[16] = "";
+// A number in a fixed field: blanks, then a finite number up to the field's
+// end.
+bool RealField(const char* line, size_t start, size_t width, float& value) {
+  char field[16];
   std::memcpy(field, line + start, width);
   field[width] = '\0';
-  float value = 0.0f;
-  std::sscanf(field, "%g", &value);
-  return value;
+  const char* text = field + std::strspn(field, " ");
+  char* end = nullptr;
+  value = std::strtof(text, &end);
+  return *text != '\0' && *end == '\0' && std::isfinite(value);
+}
+
+// A header line: the atom count right-aligned in positions 0-5 and, when
+// the line goes on, a blank after it.
+bool ParseHeader(const char* line, bool hadNul, int& count) {
+  const size_t length = std::strlen(line);
+  return !hadNul && length >= 6 && CountField(line, 0, 6, count) && (length == 6 || line[6] == ' ');
+}
+
+bool IsBlankLine(const char* line) { return line[std::strspn(line, " \t")] == '\0'; }
+
+// What an atom line holds.
+struct AtomFields {
+  int type = 0;
+  int neighbours[kConnections] = {};
+  char orders[kConnections] = {};
+  float xyz[3] = {};
+  float charge = 0;
+  bool hasCharge = false;
+};
+
+enum class LineFault { kNone, kGarbled, kShort };
+
+// Every field the line holds must read as written, and the line must not
+// stop inside a field that is read.
+LineFault ParseAtomLine(const char* line, bool hadNul, AtomFields& fields) {
+  const size_t length = std::strlen(line);
+  if (hadNul) return LineFault::kGarbled;
+  if (length >= 4 && !CountField(line, 0, 4, fields.type)) return LineFault::kGarbled;
+  for (int k = 0; k < kConnections; ++k) {
+    const size_t at = 4 + 8 * static_cast<size_t>(k);
+    if (length < at + 8) break;
+    const char order = line[at + 7];
+    if (line[at] != ' ' || line[at + 6] != ' ' || !CountField(line, at + 1, 5, fields.neighbours[k]) ||
+        !(order == ' ' || (order >= '0' && order <= '9')))
+      return LineFault::kGarbled;
+    fields.orders[k] = order;
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    const size_t at = 52 + 12 * i;
+    if (length >= at + 12 && !RealField(line, at, 12, fields.xyz[i])) return LineFault::kGarbled;
+  }
+  fields.hasCharge = length >= kChargeEnd;
+  float copy = 0;
+  if ((fields.hasCharge && !RealField(line, kResidueColumnsEnd, 9, fields.charge)) ||
+      (length >= kChargeCopyEnd && !RealField(line, kChargeEnd, 9, copy)))
+    return LineFault::kGarbled;
+  if (length < kCoordinatesEnd || (length > kCoordinatesEnd && length < kResidueColumnsEnd) ||
+      (length > kResidueColumnsEnd && length < kChargeEnd) || (length > kChargeEnd && length < kChargeCopyEnd))
+    return LineFault::kShort;
+  return LineFault::kNone;
+}
+
+// Skips lines up to the next one that is a header, which is left to be
+// read next, or to the end of the data.
+void SkipToHeader(ZQPlatform::zqistream& stream) {
+  char line[kAtomLineLimit + 1];
+  int count = 0;
+  while (stream.ReadLine(line, kAtomLineLimit)) {
+    if (ParseHeader(line, stream.LastLineHadNul(), count)) {
+      stream.PushBackLine(line);
+      return;
+    }
+  }
 }
 
 struct PendingBond {
@@ -205,6 +285,51 @@ unsigned NitrogenType(const ZQAtomBase* atom) {
   return 40;
 }
 
+// The atom as a warning names it: its element, with its hydrogens and
+// charge when it has any.
+std::string AtomText(const ZQAtomBase& atom) {
+  const char* symbol = ZQElementSymbolByNumber(atom.GetAtomicNumber());
+  std::string text = *symbol ? symbol : "of atomic number " + std::to_string(atom.GetAtomicNumber());
+  const unsigned h = atom.GetImplicitHCount();
+  const int charge = atom.GetFormalCharge();
+  if (h != 0) ZQAppendFormat(text, " with %u hydrogen%s", h, h == 1 ? "" : "s");
+  if (charge != 0) ZQAppendFormat(text, "%s charge %+d", h != 0 ? " and" : " with", charge);
+  return text;
+}
+
+// Whether the record can carry the molecule: at most 99999 atoms (the
+// width of the count and the connection fields), at most six bonds per
+// atom, and on every atom an integer type that reads back as the atom's
+// element, hydrogens and charge. A molecule that cannot be carried is
+// reported and not written.
+bool CanCarry(const ZQMolBase& mol) {
+  const std::string title = ZQSystem::ZQMessageText(mol.GetTitle());
+  if (mol.AtomCount() > 99999) {
+    ZQGlobalErrorHandler.Warning("Molecule \"%s\" has %u atoms, more than %s format holds, and is not written.",
+                                 title.c_str(), mol.AtomCount(), ZQFormatName(ZQFormatMacroModel).c_str());
+    return false;
+  }
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const int type = a->GetIntType();
+    const bool carried = type > 0 && type < kTypeLimit && kTypeMeanings[type].element != 0 &&
+                         kTypeMeanings[type].element == a->GetAtomicNumber() &&
+                         kTypeMeanings[type].hydrogens == a->GetImplicitHCount() &&
+                         kTypeMeanings[type].charge == a->GetFormalCharge();
+    if (!carried) {
+      ZQGlobalErrorHandler.Warning("Molecule \"%s\" has an atom (%s) that no %s atom type carries and is not written.",
+                                   title.c_str(), AtomText(*a).c_str(), ZQFormatName(ZQFormatMacroModel).c_str());
+      return false;
+    }
+    if (a->GetDegree() > kConnections) {
+      ZQGlobalErrorHandler.Warning(
+          "Molecule \"%s\" has an atom (%s) with %u bonds, more than %s format holds, and is not written.",
+          title.c_str(), AtomText(*a).c_str(), a->GetDegree(), ZQFormatName(ZQFormatMacroModel).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ZQReadMacroModelMol(zqmolistream& in, ZQMolBase& mol) {
@@ -212,14 +337,21 @@ bool ZQReadMacroModelMol(zqmolistream& in, ZQMolBase& mol) {
   ZQPlatform::zqistream* stream = in.GetActiveStream();
   if (!stream) return false;
   char line[kHeaderLimit + 1];
-  const int64_t start = stream->Tell();
-  if (!stream->ReadLine(line, kHeaderLimit)) return false;
+  // Blank lines between records and at the end of the data start none.
+  do {
+    const int64_t start = stream->Tell();
+    if (!stream->ReadLine(line, kHeaderLimit)) return false;
+    ZQStripByteOrderMark(line, start);
+  } while (IsBlankLine(line));
   in.NoteRecordText();
-  ZQStripByteOrderMark(line, start);
-  const size_t length = std::strlen(line);
-  if (length <= 5) return false;
-  const int count = FieldInt(line, length, 1, 5);
-  if (length > 8) {
+  int count = 0;
+  if (!ParseHeader(line, stream->LastLineHadNul(), count)) {
+    // Lines that are no header make one unreadable record, up to the next
+    // header.
+    SkipToHeader(*stream);
+    return false;
+  }
+  if (std::strlen(line) > 8) {
     const char* title = ZQTrimBlanks(line + 8);
     if (*title) mol.SetTitle(title);
   }
@@ -238,50 +370,84 @@ bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomB
   std::vector<PendingBond> pending;
   char line[kAtomLineLimit + 1];
   const size_t first = atoms.size();
-  bool ok = true;
-  for (int number = 1; count == 0 || number <= count; ++number) {
+  // The first line that cannot be read, and why; the record's remaining
+  // lines are still taken, so that the next record starts where it should.
+  int faultLine = 0;
+  LineFault fault = LineFault::kNone;
+  int unknownType = -1;
+  bool cutShort = false;
+  int number = 0;
+  for (; count == 0 || number < count; ++number) {
     if (!stream->ReadLine(line, kAtomLineLimit)) {
-      ok = count == 0;
+      cutShort = count != 0;
       break;
     }
     in.NoteRecordText();
-    const size_t length = std::strlen(line);
-    if (length <= 3) {
-      ok = count == 0;
+    const bool hadNul = stream->LastLineHadNul();
+    int nextCount = 0;
+    if (ParseHeader(line, hadNul, nextCount)) {
+      // The next record's header: it ends a record of count 0, and one
+      // whose count was not met is cut short.
+      stream->PushBackLine(line);
+      cutShort = count != 0;
       break;
     }
-    const int type = FieldInt(line, length, 1, 3);
-    TypeMeaning meaning{0, 0, 0};
-    if (type > 0 && type < kTypeLimit && kTypeMeanings[type].element != 0)
-      meaning = kTypeMeanings[type];
-    else
-      ZQGlobalErrorHandler.Warning("unknown macromodel atomtype #%d\n", type);
+    if (count == 0 && std::strlen(line) <= 3) break;
+    if (faultLine != 0) continue;
+    AtomFields fields;
+    const LineFault lineFault = ParseAtomLine(line, hadNul, fields);
+    const bool known = fields.type < kTypeLimit && kTypeMeanings[fields.type].element != 0;
+    if (lineFault != LineFault::kNone || !known) {
+      faultLine = number + 1;
+      fault = lineFault;
+      if (lineFault == LineFault::kNone) unknownType = fields.type;
+      continue;
+    }
+    const TypeMeaning& meaning = kTypeMeanings[fields.type];
     ZQAtomBase* atom = mol.NewAtom(meaning.element);
     if (meaning.hydrogens != 0) atom->SetImplicitHCount(meaning.hydrogens);
     if (meaning.charge != 0) atom->SetFormalCharge(meaning.charge);
-    atom->SetIntType(type);
+    atom->SetIntType(fields.type);
     atoms.push_back(atom);
     for (int k = 0; k < kConnections; ++k) {
-      const size_t field = 4 + 8 * static_cast<size_t>(k);
-      if (length <= field + 7) break;
-      const char order = line[field + 7];
-      const int neighbour = FieldInt(line, length, field + 1, 5);
-      // Orders other than the digits 1 to 9 (a blank, a letter) are read as
-      // single bonds.
-      if (order != '0' && neighbour > number)
-        pending.push_back({number, neighbour, order >= '1' && order <= '9' ? static_cast<unsigned>(order - '0') : 1u});
+      const char order = fields.orders[k];
+      // A blank order is a single bond.
+      if (order != 0 && order != '0' && fields.neighbours[k] > number + 1)
+        pending.push_back({number + 1, fields.neighbours[k], order == ' ' ? 1u : static_cast<unsigned>(order - '0')});
     }
-    double xyz[3] = {0, 0, 0};
-    if (length >= 64) xyz[0] = FieldReal(line, 53, 11);
-    if (length >= 76) xyz[1] = FieldReal(line, 65, 11);
-    if (length >= 88) xyz[2] = FieldReal(line, 77, 11);
+    const double xyz[3] = {fields.xyz[0], fields.xyz[1], fields.xyz[2]};
     mol.SetCoords(atom, xyz);
-    if (length > 108) atom->SetPartialCharge(FieldReal(line, 100, 9));
-    if (length >= 128) atom->SetName(std::string(line + 124, 4));
+    if (fields.hasCharge) atom->SetPartialCharge(fields.charge);
+    if (std::strlen(line) >= 128) atom->SetName(std::string(line + 124, 4));
+  }
+  const std::string title = ZQSystem::ZQMessageText(mol.GetTitle());
+  const std::string formatName = ZQFormatName(ZQFormatMacroModel);
+  const char* format = formatName.c_str();
+  if (faultLine != 0) {
+    if (fault == LineFault::kGarbled)
+      ZQGlobalErrorHandler.Warning("Atom line %d of %s molecule \"%s\" does not parse.", faultLine, format,
+                                   title.c_str());
+    else if (fault == LineFault::kShort)
+      ZQGlobalErrorHandler.Warning("Atom line %d of %s molecule \"%s\" is cut short.", faultLine, format,
+                                   title.c_str());
+    else
+      ZQGlobalErrorHandler.Warning("Atom line %d of %s molecule \"%s\" has the unknown atom type %d.", faultLine,
+                                   format, title.c_str(), unknownType);
+    return false;
+  }
+  if (cutShort) {
+    ZQGlobalErrorHandler.Warning("%s molecule \"%s\" is cut short: %d of its %d atom lines were read.", format,
+                                 title.c_str(), number, count);
+    return false;
   }
   const int read = static_cast<int>(atoms.size() - first);
   for (const PendingBond& p : pending) {
-    if (p.second > read) continue;
+    if (p.second <= read) continue;
+    ZQGlobalErrorHandler.Warning("Atom line %d of %s molecule \"%s\" has a bond to atom %d, which it does not hold.",
+                                 p.first, format, title.c_str(), p.second);
+    return false;
+  }
+  for (const PendingBond& p : pending) {
     ZQAtomBase* a = atoms[first + static_cast<size_t>(p.first) - 1];
     ZQAtomBase* b = atoms[first + static_cast<size_t>(p.second) - 1];
     // A pair named twice keeps its first bond.
@@ -289,10 +455,11 @@ bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomB
     ZQBondBase* bond = mol.NewBond(a, b, p.order);
     bond->SetIntType(static_cast<int>(p.order));
   }
-  return ok;
+  return true;
 }
 
-void ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol) {
+bool ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol) {
+  if (!CanCarry(mol)) return false;
   ZQWarnStereoLostWithoutCoordinates(mol, out.GetFormat());
   std::string text;
   ZQAppendFormat(text, " %5d  %.70s\n", static_cast<int>(mol.AtomCount()), ZQSingleLineText(mol.GetTitle()).c_str());
@@ -338,6 +505,7 @@ void ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol) {
     *stream << text;
     out.Flush();
   }
+  return true;
 }
 
 unsigned ZQMacroModelType(const ZQAtomBase* atom) {
@@ -386,7 +554,13 @@ unsigned ZQMacroModelType(const ZQAtomBase* atom) {
       return charge == -1 ? 102 : charge == 0 ? 57 : 0;
     case 35: return 58;
     case 53: return 59;
-    default: return 0;
+    default:
+      // Metal ions: the type of the element with exactly this charge.
+      if (h == 0 && charge != 0)
+        for (int type = 65; type <= 91; ++type)
+          if (kTypeMeanings[type].element == atom->GetAtomicNumber() && kTypeMeanings[type].charge == charge)
+            return static_cast<unsigned>(type);
+      return 0;
   }
 }
 

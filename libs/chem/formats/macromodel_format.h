@@ -16,16 +16,25 @@ class ZQMolBase;
 class zqmolistream;
 class zqmolostream;
 
-// One record; false at the end of the data, for a header of 5 characters
-// or fewer, or when an announced atom line is short or missing.
+// One record; false at the end of the data and for a record that cannot be
+// read whole, which is reported with its title: lines that are no header
+// (taken up to the next header), an atom line that does not parse or is cut
+// inside its fields, an unknown atom type, a bond to an atom the record does
+// not hold, fewer atom lines than the header announces.
 bool ZQReadMacroModelMol(zqmolistream& in, ZQMolBase& mol);
-// The atom lines of a record: count lines when count is above 0, lines up
-// to the end of the data or a short line when it is 0, none when it is
-// negative. The atoms made are appended to atoms.
+// The atom lines of a record: count lines when count is above 0; when it
+// is 0, lines up to the end of the data, a line of 3 characters or fewer or
+// the next header; none when it is negative. The atoms made are appended to
+// atoms; false (reported) as for ZQReadMacroModelMol.
 bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomBase*>& atoms, int count);
-void ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol);
+// Writes one record; false, with a warning naming the molecule, when the
+// record cannot carry it (more than 99999 atoms, an atom of more than six
+// bonds, an atom whose integer type does not read back as its element,
+// hydrogens and charge), and then nothing is written.
+bool ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol);
 
-// The type of an atom, 0 when its element has none.
+// The type of an atom, 0 when its element has none; a metal ion gets the
+// type of its element and charge.
 unsigned ZQMacroModelType(const ZQAtomBase* atom);
 // Every atom's integer type becomes its type; true when no atom got 0.
 bool ZQSetMacroModelIntTypes(ZQMolBase& mol);

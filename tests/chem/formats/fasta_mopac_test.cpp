@@ -97,7 +97,7 @@ TEST(Fasta, ReadsAPeptide) {
 TEST(Fasta, CaseDigitsAndLineBreaks) {
   ZQDefaultMol upper, lower;
   ASSERT_TRUE(ReadFasta(">x\nMKV\n", upper));
-  ASSERT_TRUE(ReadFasta("\xEF\xBB\xBF>x\n1 m\nk*-\r\n2v\n", lower));
+  ASSERT_TRUE(ReadFasta("\xEF\xBB\xBF\n>x\n1 m\nk*-.\r\n2\tv\n\n", lower));
   EXPECT_EQ(Write(upper, ZQFormatFASTA), Write(lower, ZQFormatFASTA));
   EXPECT_EQ(upper.AtomCount(), lower.AtomCount());
 }
@@ -126,9 +126,43 @@ TEST(Fasta, RecordsAndErrors) {
   EXPECT_NE(capture.Take().find("Error reading molecule"), std::string::npos);
 }
 
+// A record with a character that is neither a residue letter nor one passed
+// over is refused with a warning naming its line and title, and the next
+// record is still read; lines before a header are one refused record.
+TEST(Fasta, RecordsOfOtherBytesAreRefused) {
+  struct Case {
+    std::string text;
+    const char* warning;  // the reader's own, before "Error reading molecule"
+  } cases[] = {
+      {">a selenoprotein\nACDU\nGG\n",
+       "Warning: Line 2 of FASTA molecule \"selenoprotein\" has \"U\", which is no residue letter.\n"},
+      {">a t\r\nAC\r\n\x01\x02\r\n", "Warning: Line 3 of FASTA molecule \"t\" has \"\\x01\", which is no residue letter.\n"},
+      {">a t\nAC>D\n", "Warning: Line 2 of FASTA molecule \"t\" has \">\", which is no residue letter.\n"},
+      {std::string(">a t\nGG\nA\0C\n", 12), "Warning: Line 3 of FASTA molecule \"t\" has \"\\x00\", which is no residue letter.\n"},
+      {"\x89PNG\r\n\x1a\nbinary bytes\n", ""},
+  };
+  for (const Case& c : cases) {
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(c.text + "\n>b next\nGA\n"));
+    in.SetFormat(ZQFormatFASTA);
+    ZQDefaultMol mol;
+    ASSERT_TRUE(ZQStreamReadMol(in, mol)) << c.text;
+    EXPECT_STREQ(mol.GetTitle(), "next");
+    EXPECT_EQ(mol.AtomCount(), 10u);
+    EXPECT_FALSE(ZQStreamReadMol(in, mol));
+    EXPECT_EQ(in.GetBadRecordCount(), 1u) << c.text;
+    const std::string messages = capture.Take();
+    EXPECT_EQ(messages.rfind(c.warning, 0), 0u) << messages;
+    EXPECT_NE(messages.find("Error reading molecule"), std::string::npos) << messages;
+  }
+}
+
 TEST(Fasta, WritesLinesOf72AndChains) {
   ZQDefaultMol mol;
-  ASSERT_TRUE(ReadFasta(">Id t\n" + std::string(150, 'W') + "\n", mol));
+  std::string text = ">Id t\n";
+  text.append(150, 'W').append("\n");
+  ASSERT_TRUE(ReadFasta(text, mol));
   const std::vector<std::string> lines = Lines(Write(mol, ZQFormatFASTA));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], ">Id t");

@@ -47,6 +47,15 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Canonical SMILES without stereo: atom order and names change on the way,
+// since residue perception renames and reorders molecules without residue
+// data.
+std::string Canonical(const ZQMolBase& mol) {
+  std::string text;
+  ZQWriteCanonicalSmiles(text, mol);
+  return text;
+}
+
 // An atom line: type, connections (neighbour, order character), then the
 // coordinate columns.
 std::string AtomLine(int type, const std::vector<std::pair<int, char>>& connections, bool coordinates = true) {
@@ -108,22 +117,13 @@ TEST(MacroModelReader, TypesGiveElementHydrogensAndCharge) {
   }
 }
 
-TEST(MacroModelReader, UnknownTypeWarnsAndGivesAtomicNumberZero) {
-  MessageCapture capture;
-  const std::vector<ZQDefaultMol> mols = ReadMmd("     2  t\n" + AtomLine(13, {}) + AtomLine(0, {}));
-  ASSERT_EQ(mols.size(), 1u);
-  EXPECT_EQ(AtomsOf(mols[0])[0]->GetAtomicNumber(), 0u);
-  EXPECT_EQ(capture.Take(),
-            "Warning: unknown macromodel atomtype #13\n\nWarning: unknown macromodel atomtype #0\n\n");
-}
-
 TEST(MacroModelReader, ConnectionFieldsAndOrderCharacters) {
-  // Short lines hold only some connection fields; a blank or a letter is a
-  // single bond, "0" none; bonds to lower numbers and beyond the atoms read
-  // are not made, and a pair named twice keeps its first order.
-  const std::string text = "     5  t\n" + AtomLine(3, {{2, ' '}, {3, '0'}, {4, 'x'}}, false) +
-                           AtomLine(2, {{1, '2'}, {3, '2'}, {3, '1'}}, false) + AtomLine(3, {{9, '1'}}, false) +
-                           AtomLine(3, {{0, '0'}, {5, '3'}}, false) + AtomLine(1, {}, false);
+  // A blank order is a single bond, "0" none; bonds to lower numbers are
+  // left to the other atom's line, and a pair named twice keeps its first
+  // order.
+  const std::string text = "     5  t\n" + AtomLine(3, {{2, ' '}, {3, '0'}, {4, '1'}}) +
+                           AtomLine(2, {{1, '2'}, {3, '2'}, {3, '1'}}) + AtomLine(3, {{1, '1'}}) +
+                           AtomLine(3, {{0, '0'}, {5, '3'}}) + AtomLine(1, {});
   const std::vector<ZQDefaultMol> mols = ReadMmd(text);
   ASSERT_EQ(mols.size(), 1u);
   const std::vector<ZQAtomBase*> a = AtomsOf(mols[0]);
@@ -134,9 +134,55 @@ TEST(MacroModelReader, ConnectionFieldsAndOrderCharacters) {
   EXPECT_EQ(a[0]->FindBond(a[3])->GetOrder(), 1u);
   EXPECT_EQ(a[1]->FindBond(a[2])->GetOrder(), 2u);
   EXPECT_EQ(a[3]->FindBond(a[4])->GetOrder(), 3u);
-  double xyz[3];
-  mols[0].GetCoords(a[0], xyz);
-  EXPECT_EQ(xyz[0], 0.0);
+}
+
+// A record that cannot be read whole is refused with a warning that names
+// it and its line, and the record after it is still read. Lines that are no
+// header are one refused record up to the next header.
+TEST(MacroModelReader, DamagedRecordsAreRefused) {
+  const std::string next = "     1  next\n" + AtomLine(16, {});
+  const std::string two = AtomLine(3, {{2, '1'}}) + AtomLine(3, {{1, '1'}});
+  const std::string line = AtomLine(3, {{2, '1'}});
+  std::string garbledCoordinate = line;
+  garbledCoordinate.replace(64, 12, "    abc.defg");
+  std::string nul = line;
+  nul[40] = '\0';
+  struct Case {
+    std::string text;
+    const char* warning;  // the reader's own, before "Error reading molecule"
+  } cases[] = {
+      {"     2  t\n" + AtomLine(13, {}) + AtomLine(6, {}),
+       "Warning: Atom line 1 of Macromodel molecule \"t\" has the unknown atom type 13.\n"},
+      {"     2  t\n" + AtomLine(6, {}) + AtomLine(0, {}),
+       "Warning: Atom line 2 of Macromodel molecule \"t\" has the unknown atom type 0.\n"},
+      {"     2  t\n" + AtomLine(3, {{99, '1'}}) + AtomLine(3, {}),
+       "Warning: Atom line 1 of Macromodel molecule \"t\" has a bond to atom 99, which it does not hold.\n"},
+      {"     2  t\n" + line.substr(0, 70) + "\n" + AtomLine(3, {{1, '1'}}),
+       "Warning: Atom line 1 of Macromodel molecule \"t\" is cut short.\n"},
+      {"     2  t\n" + line + AtomLine(3, {{1, '1'}}, false),
+       "Warning: Atom line 2 of Macromodel molecule \"t\" is cut short.\n"},
+      {"     2  t\n" + garbledCoordinate + AtomLine(3, {{1, '1'}}),
+       "Warning: Atom line 1 of Macromodel molecule \"t\" does not parse.\n"},
+      {"     2  t\n" + AtomLine(3, {{2, 'x'}}) + AtomLine(3, {{1, '1'}}),
+       "Warning: Atom line 1 of Macromodel molecule \"t\" does not parse.\n"},
+      {"     2  t\n" + nul + AtomLine(3, {{1, '1'}}),
+       "Warning: Atom line 1 of Macromodel molecule \"t\" does not parse.\n"},
+      {"     3  t\n" + two, "Warning: Macromodel molecule \"t\" is cut short: 2 of its 3 atom lines were read.\n"},
+      {"    -1  t\n" + two, ""},
+      {"     2x t\n" + two, ""},
+      {std::string("random\x01\xff bytes\n") + "more\n" + two, ""},
+  };
+  for (const Case& c : cases) {
+    MessageCapture capture;
+    unsigned bad = 0;
+    const std::vector<ZQDefaultMol> mols = ReadMmd(c.text + next, &bad);
+    ASSERT_EQ(mols.size(), 1u) << c.text;
+    EXPECT_STREQ(mols[0].GetTitle(), "next");
+    EXPECT_EQ(bad, 1u) << c.text;
+    const std::string messages = capture.Take();
+    EXPECT_EQ(messages.rfind(c.warning, 0), 0u) << messages;
+    EXPECT_NE(messages.find("Error reading molecule"), std::string::npos) << messages;
+  }
 }
 
 TEST(MacroModelReader, CountsAndShortLines) {
@@ -149,7 +195,9 @@ TEST(MacroModelReader, CountsAndShortLines) {
   } cases[] = {
       {"     0  to the end\n" + two, 1, 2, 0},
       {"     0  to a short line\n" + two + "  \n" + "     1  next\n" + AtomLine(16, {}), 2, 2, 0},
-      {"    -1  none\n" + two, 0, 0, 0},
+      {"    -1  none\n" + two, 0, 0, 1},
+      {"     0  to the next header\n" + two + "     1  next\n" + AtomLine(16, {}), 2, 2, 0},
+      {"\n  \n     2  blank lines around\n" + two + "\n\n", 1, 2, 0},
       {"     3  short\n" + two, 0, 0, 1},
       {"     2  cut\n" + AtomLine(3, {}) + " 3\n", 0, 0, 1},
       {"    2\n" + two, 0, 0, 1},  // a header of 5 characters
@@ -163,7 +211,29 @@ TEST(MacroModelReader, CountsAndShortLines) {
     if (!mols.empty()) {
       EXPECT_EQ(mols[0].AtomCount(), c.atoms) << c.text;
     }
-    EXPECT_GE(bad, c.bad) << c.text;
+    EXPECT_EQ(bad, c.bad) << c.text;
+  }
+}
+
+// The end of an atom line: it must reach the coordinates, and may end after
+// them, after the residue columns, after either charge or anywhere in the
+// names that follow; a line cut inside any other field is refused.
+TEST(MacroModelReader, WhereAnAtomLineMayEnd) {
+  ZQDefaultMol mol = MolFromSmiles("CO");
+  ZQSetMacroModelIntTypes(mol);
+  AtomsOf(mol)[0]->SetPartialCharge(-0.125);
+  const std::vector<std::string> lines = Lines(WriteMmd(mol));
+  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines[1].size(), 128u);
+  for (size_t length = 80; length <= 128; ++length) {
+    const bool whole = length == 88 || length == 100 || length == 109 || length >= 118;
+    MessageCapture capture;
+    const std::vector<ZQDefaultMol> mols = ReadMmd(lines[0] + "\n" + lines[1].substr(0, length) + "\n" + lines[2] + "\n");
+    ASSERT_EQ(mols.size(), whole ? 1u : 0u) << length;
+    if (whole) {
+      EXPECT_EQ(Canonical(mols[0]), "CO") << length;
+      EXPECT_EQ(AtomsOf(mols[0])[0]->GetPartialCharge(), length >= 109 ? -0.125 : 0.0) << length;
+    }
   }
 }
 
@@ -193,7 +263,7 @@ TEST(MacroModelWriter, ColumnsOfAMoleculeWithoutResidueData) {
 }
 
 TEST(MacroModelWriter, ResidueColumnsAndTheSixthBond) {
-  ZQDefaultMol mol = MolFromSmiles("[S](C)(C)(C)(C)(C)(C)C");
+  ZQDefaultMol mol = MolFromSmiles("[S](C)(C)(C)(C)(C)C");
   ZQResidue residue;
   residue.name = "GLY";
   residue.residueNumber = 42;
@@ -203,12 +273,52 @@ TEST(MacroModelWriter, ResidueColumnsAndTheSixthBond) {
   sulfur->SetName("SG1234");
   zqmolostream out;
   ASSERT_TRUE(out.openstring());
-  ZQWriteMacroModelMol(out, mol);
+  ZQSetMacroModelIntTypes(mol);
+  EXPECT_TRUE(ZQWriteMacroModelMol(out, mol));
   const std::vector<std::string> lines = Lines(out.GetString());
-  ASSERT_EQ(lines.size(), 9u);
-  EXPECT_EQ(lines[1].substr(4, 48), "     2 1     3 1     4 1     5 1     6 1     7 1");
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[1].substr(0, 52), "  49     2 1     3 1     4 1     5 1     6 1     7 1");
   EXPECT_EQ(lines[1].substr(88), "    42GB   0  0.00000  0.00000 GLY  SG12");
-  EXPECT_EQ(lines[8].substr(4, 8), "     1 1");  // the seventh bond stands on its other atom's line only
+  EXPECT_EQ(lines[7].substr(4, 8), "     1 1");
+}
+
+// A molecule the record cannot carry is not written, and the warning names
+// it (its title cut to 100 characters) and the atom: an element without a
+// type, hydrogens or a charge that no type of the element carries, more
+// than six bonds. A metal ion has a type of its own.
+TEST(MacroModelWriter, MoleculesTheTypesCannotCarryAreRefused) {
+  struct Case {
+    const char* smiles;
+    const char* atom;
+  } cases[] = {
+      {"C[As](C)C", "an atom (As) that no Macromodel atom type carries"},
+      {"C[Se]C", "an atom (Se) that no Macromodel atom type carries"},
+      {"[Na]Cl", "an atom (Na) that no Macromodel atom type carries"},
+      {"C", "an atom (C with 4 hydrogens) that no Macromodel atom type carries"},
+      {"[NH4+]", "an atom (N with 4 hydrogens and charge +1) that no Macromodel atom type carries"},
+      {"[O-2]", "an atom (O with charge -2) that no Macromodel atom type carries"},
+      {"CN=[N+]=[N-]", "an atom (N with charge +1) that no Macromodel atom type carries"},
+      {"[S](C)(C)(C)(C)(C)(C)C", "an atom (S) with 7 bonds, more than Macromodel format holds"},
+  };
+  const std::string longTitle(150, 't');
+  for (const Case& c : cases) {
+    ZQDefaultMol mol = MolFromSmiles(c.smiles);
+    mol.SetTitle(longTitle);
+    MessageCapture capture;
+    EXPECT_EQ(WriteMmd(mol), "") << c.smiles;
+    EXPECT_EQ(capture.Take(), "Warning: Molecule \"" + longTitle.substr(0, 100) + "...\" has " + c.atom +
+                                  (std::string(c.atom).find("bonds") != std::string::npos ? "," : "") +
+                                  " and is not written.\n")
+        << c.smiles;
+  }
+  for (const char* smiles : {"[Na+].[Cl-]", "[Zn+2].[Cl-].[Cl-]", "[Fe+3]"}) {
+    ZQDefaultMol mol = MolFromSmiles(smiles);
+    MessageCapture capture;
+    const std::vector<ZQDefaultMol> back = ReadMmd(WriteMmd(mol));
+    ASSERT_EQ(back.size(), 1u) << smiles;
+    EXPECT_EQ(Canonical(back[0]), Canonical(mol)) << smiles;
+    EXPECT_EQ(capture.Take(), "");
+  }
 }
 
 TEST(MacroModelTypes, ChosenFromElementBondsHydrogensAndCharge) {
@@ -224,7 +334,7 @@ TEST(MacroModelTypes, ChosenFromElementBondsHydrogensAndCharge) {
       {"[NH+]=C", 36}, {"n1ccccc1", 25}, {"S", 52},     {"SC", 50},        {"S(C)C", 49},      {"S=C", 101},
       {"[S-]C", 51},  {"[SH+](C)C", 100}, {"[Cl-]", 102}, {"ClC", 57},     {"[Cl+]", 0},       {"B(C)(C)C", 54},
       {"[B-](C)(C)(C)C", 55}, {"F", 56}, {"[SiH4]", 60}, {"P", 53},         {"Br", 58},         {"I", 59},
-      {"[Na+]", 0},   {"[H][H]", 41},  {"[H]N", 43},    {"[H]O", 42},      {"[H][NH3+]", 44},  {"[H][O-]", 45},
+      {"[Na+]", 66},  {"[Na]", 0},     {"[Zn+2]", 87},  {"[Fe+3]", 80},   {"[Mn+7]", 78},     {"[H][H]", 41},  {"[H]N", 43},    {"[H]O", 42},      {"[H][NH3+]", 44},  {"[H][O-]", 45},
       {"[H]", 48},
   };
   for (const Case& c : cases) {
@@ -233,8 +343,8 @@ TEST(MacroModelTypes, ChosenFromElementBondsHydrogensAndCharge) {
   }
   ZQDefaultMol methane = MolFromSmiles("C");
   EXPECT_TRUE(ZQSetMacroModelIntTypes(methane));
-  ZQDefaultMol salt = MolFromSmiles("[Na+].[Cl-]");
-  EXPECT_FALSE(ZQSetMacroModelIntTypes(salt));
+  ZQDefaultMol arsane = MolFromSmiles("C[As](C)C");
+  EXPECT_FALSE(ZQSetMacroModelIntTypes(arsane));
   EXPECT_TRUE(ZQSetMacroModelTypeNames(methane));
   EXPECT_STREQ(AtomsOf(methane)[0]->GetStringType(), "C0");
   AtomsOf(methane)[0]->SetIntType(103);
@@ -252,45 +362,13 @@ TEST(MacroModelTypes, ChosenFromElementBondsHydrogensAndCharge) {
 // ---------------------------------------------------------------------------
 // Round trips
 
-// Canonical SMILES without stereo: atom order and names change on the way,
-// since residue perception renames and reorders molecules without residue
-// data.
-std::string Canonical(const ZQMolBase& mol) {
-  std::string text;
-  ZQWriteCanonicalSmiles(text, mol);
-  return text;
-}
-
-// Why a molecule cannot come back as it went: an atom whose element has no
-// type, whose hydrogens or charge no type carries, or with more than six
-// bonds.
-std::string TypeLoss(const ZQMolBase& mol) {
-  // What the reader gives each type, from one record of all types.
-  static const std::vector<ZQDefaultMol> meanings = [] {
-    std::string text = "   102  all types\n";
-    for (int type = 1; type <= 102; ++type) text += AtomLine(type, {});
-    MessageCapture capture;
-    return ReadMmd(text);
-  }();
-  const std::vector<ZQAtomBase*> typed = AtomsOf(meanings.at(0));
-  for (ZQAtomBase* atom : AtomsOf(mol)) {
-    const unsigned type = ZQMacroModelType(atom);
-    if (type == 0) return "untyped";
-    const ZQAtomBase* back = typed.at(type - 1);
-    if (back->GetImplicitHCount() != atom->GetImplicitHCount()) return "hydrogens";
-    if (back->GetFormalCharge() != atom->GetFormalCharge()) return "charge";
-    if (atom->GetDegree() > 6) return "bonds";
-  }
-  return "";
-}
-
 // Writes every molecule of the files with the default flavor and reads it
-// back; returns the molecules whose types lose something, with the reason.
-// With parts above 1, only the records whose number leaves the remainder
-// part are taken.
+// back: each one comes back as it went, or is refused on writing with a
+// warning; returns the refused ones. With parts above 1, only the records
+// whose number leaves the remainder part are taken.
 std::vector<std::string> RoundTrip(const std::vector<const char*>& files, unsigned& molecules, unsigned part = 0,
                                    unsigned parts = 1) {
-  std::vector<std::string> losses;
+  std::vector<std::string> refused;
   for (const char* file : files) {
     MessageCapture capture;
     zqmolistream in(vk_test_support::TestDataPath(file));
@@ -300,22 +378,24 @@ std::vector<std::string> RoundTrip(const std::vector<const char*>& files, unsign
       if (record % parts != part) continue;
       const std::string label = std::string(file) + ":" + std::to_string(record);
       EXPECT_EQ(mol.GetDimension(), 3) << label;
-      const std::vector<ZQDefaultMol> back = ReadMmd(WriteMmd(mol));
+      capture.Take();
+      const std::string written = WriteMmd(mol);
+      if (written.empty()) {
+        EXPECT_NE(capture.Take().find("is not written"), std::string::npos) << label;
+        refused.push_back(label);
+        continue;
+      }
+      const std::vector<ZQDefaultMol> back = ReadMmd(written);
       if (back.size() != 1) {
         ADD_FAILURE() << label;
         continue;
       }
       ++molecules;
       EXPECT_EQ(back[0].AtomCount(), mol.AtomCount()) << label;
-      const std::string loss = TypeLoss(mol);
-      if (!loss.empty()) {
-        losses.push_back(label + " " + loss);
-        continue;
-      }
       EXPECT_EQ(Canonical(back[0]), Canonical(mol)) << label;
     }
   }
-  return losses;
+  return refused;
 }
 
 // The residue perception of the writer makes these the slowest round trips:
@@ -324,32 +404,32 @@ class MacroModelEGFR : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(MacroModelEGFR, MoleculesKeepGraphHydrogensAndCharges) {
   unsigned molecules = 0;
-  const std::vector<std::string> losses = RoundTrip({"sdf/rdkit-data/egfr.sdf"}, molecules, GetParam(), 2);
+  const std::vector<std::string> refused = RoundTrip({"sdf/rdkit-data/egfr.sdf"}, molecules, GetParam(), 2);
   EXPECT_EQ(molecules, GetParam() == 0 ? 182u : 183u);
-  EXPECT_EQ(losses, std::vector<std::string>{});
+  EXPECT_EQ(refused, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Halves, MacroModelEGFR, ::testing::Values(0u, 1u));
 
 TEST(MacroModelRoundTrip, SDMoleculesKeepGraphHydrogensAndCharges) {
   unsigned molecules = 0;
-  const std::vector<std::string> losses = RoundTrip(
+  const std::vector<std::string> refused = RoundTrip(
       {"sdf/r-cran-rcdk/dhfr00008.sdf", "sdf/rdkit-data/bzr.sdf", "sdf/rdkit-data/cdk2.sdf"}, molecules);
-  EXPECT_EQ(molecules, 211u);
-  // The one molecule whose charges no type carries.
-  EXPECT_EQ(losses, std::vector<std::string>{"sdf/rdkit-data/bzr.sdf:84 charge"});
+  EXPECT_EQ(molecules, 210u);
+  // The one molecule whose charges no type carries: an azide.
+  EXPECT_EQ(refused, std::vector<std::string>{"sdf/rdkit-data/bzr.sdf:84"});
 }
 
 TEST(MacroModelRoundTrip, PDBMoleculesKeepGraphHydrogensAndCharges) {
   unsigned molecules = 0;
-  const std::vector<std::string> losses = RoundTrip(
+  const std::vector<std::string> refused = RoundTrip(
       {"other-formats/1C9_renamed.pdb", "other-formats/3m11_AKI.pdb", "other-formats/4i23_1C9.pdb",
        "other-formats/4uzh_JVE.pdb", "other-formats/1d4i_BEG.pdb", "other-formats/3w2c_N15.pdb",
        "other-formats/ACP_renamed.pdb", "other-formats/bcarotin.pdb", "other-formats/G-host.pdb",
        "other-formats/docked_2c6e_AKI_pH74_netcharge1.pdb", "other-formats/5dpv.pdb"},
       molecules);
   EXPECT_EQ(molecules, 11u);
-  EXPECT_EQ(losses, std::vector<std::string>{});
+  EXPECT_EQ(refused, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -538,13 +539,69 @@ TEST_F(Program, LinesCutByDamagedGzipAreNeverNamed) {
     const size_t whole = static_cast<size_t>(std::count(prefix.begin(), prefix.end(), '\n'));
     EXPECT_EQ(Lines(r.out), std::vector<std::string>(names.begin(), names.begin() + whole)) << kept;
     // The cut line is refused: by the parser when what is left does not
-    // parse, else for the damage.
+    // parse, else for the damage; either way it is named by its number (its
+    // title may be cut too), the first record not named.
     if (prefix.back() != '\n') {
-      EXPECT_NE(r.err.find("Warning: Error reading molecule "), std::string::npos) << r.err;
-      if (r.err.find("is cut short by damaged input and is not read.\n") != std::string::npos) ++cutWarnings;
+      const std::string number = std::to_string(whole + 1);
+      const bool unparsed =
+          r.err.find("Warning: Error reading molecule " + number + " in SMILES format.\n") != std::string::npos;
+      const bool cut = r.err.find("Warning: Molecule " + number +
+                                  " in SMILES format is cut short by damaged input and is not read.\n") !=
+                       std::string::npos;
+      EXPECT_TRUE(unparsed != cut) << kept << "\n" << r.err;
+      if (cut) ++cutWarnings;
     }
   }
   EXPECT_GT(cutWarnings, 0);
+}
+
+// A file of the program's own binary output cut at any byte: the names
+// printed are those of the whole records before the cut, the record cut is
+// reported by its number, and a cut file from which nothing was read fails
+// the run.
+TEST_F(Program, BinaryFilesCutAnywhereNameOnlyWholeRecords) {
+  const std::vector<std::string> names = Names(Write("x.smi", "CCO ethanol\nc1ccccc1 benzene\n"));
+  ASSERT_EQ(names.size(), 2u);
+  ASSERT_EQ(RunOn({"-out", "y.zqb"}, Path("x.smi")).exitCode, 0);
+  const std::string bytes = ReadFile(Path("y.zqb"));
+  const std::vector<std::string> whole = Names(Path("y.zqb"));
+  ASSERT_EQ(whole.size(), 2u);
+  // The first record's length: a tag byte and a one-byte size.
+  ASSERT_LT(static_cast<unsigned char>(bytes[1]) & 0x7f, bytes.size());
+  const size_t first = 2 + (static_cast<unsigned char>(bytes[1]) & 0x7f);
+  for (size_t kept = 1; kept < bytes.size(); ++kept) {
+    Write("cut.zqb", bytes.substr(0, kept));
+    const ToolResult r = RunOn({}, "cut.zqb");
+    const size_t read = kept < first ? 0 : 1;
+    EXPECT_EQ(Lines(r.out), std::vector<std::string>(whole.begin(), whole.begin() + read)) << kept;
+    EXPECT_EQ(r.exitCode, read == 0 ? 1 : 0) << kept << "\n" << r.err;
+    if (kept == first) {
+      EXPECT_EQ(r.err, "") << kept;
+      continue;
+    }
+    EXPECT_NE(r.err.find("Warning: Error reading molecule " + std::to_string(read + 1) + " in ZQBinary v2 format.\n"),
+              std::string::npos)
+        << kept << "\n" << r.err;
+    if (read == 0) {
+      EXPECT_NE(r.err.find("Fatal: No molecule was read from cut.zqb: every record was refused\n"), std::string::npos)
+          << r.err;
+    }
+  }
+}
+
+// Bytes that are no structure file at all, named as one of the binary
+// formats: reported, and a run that read nothing fails.
+TEST_F(Program, RandomBytesAsBinaryFilesFailTheRun) {
+  std::mt19937 random(93);
+  std::string bytes(100000, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+  for (const char* name : {"random.zqb", "random.bin"}) {
+    const ToolResult r = RunOn({}, Write(name, bytes));
+    EXPECT_EQ(r.exitCode, 1) << name;
+    EXPECT_EQ(r.out, "") << name;
+    EXPECT_NE(r.err.find("Warning: Error reading molecule "), std::string::npos) << name << "\n" << r.err;
+    EXPECT_NE(r.err.find(std::string(name) + ": every record was refused\n"), std::string::npos) << r.err;
+  }
 }
 
 // Molfile output of several molecules sets them apart with the SD separator,

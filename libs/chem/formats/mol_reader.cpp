@@ -76,25 +76,27 @@ struct ReadProgress {
   }
 };
 
-// How a warning names a record: by its title in quotes, or by its number in
-// the data when it has none, so that every refused record can be found.
-std::string RecordLabel(const zqmolistream& in, const ZQMolBase& mol) {
-  const char* title = mol.GetTitle();
-  if (title && *title) {
-    std::string label(1, '"');
-    label += ZQSystem::ZQMessageText(title);
-    label += '"';
-    return label;
-  }
-  return std::to_string(in.GetRecordNumber());
-}
-
 // Whether the record just read ran into the end of damaged (corrupt or cut
 // short) compressed input: its last line ended with the data, not with a
 // line end, and may be any part of what was written.
 bool CutByDamage(const zqmolistream& in) {
   const ZQPlatform::zqistream* stream = in.GetActiveStream();
   return stream && in.InputDamaged() && stream->AtEnd();
+}
+
+// How a warning names a record: by its title in quotes, or by its number in
+// the data when it has none, so that every refused record can be found. A
+// record that ran into damaged input is named by its number: the line that
+// holds its title may be cut too.
+std::string RecordLabel(const zqmolistream& in, const ZQMolBase& mol) {
+  const char* title = mol.GetTitle();
+  if (title && *title && !CutByDamage(in)) {
+    std::string label(1, '"');
+    label += ZQSystem::ZQMessageText(title);
+    label += '"';
+    return label;
+  }
+  return std::to_string(in.GetRecordNumber());
 }
 
 void ReportBadRecord(zqmolistream& in, const ZQMolBase& mol) {
@@ -159,6 +161,9 @@ bool ReadBinaryV1Record(zqmolistream& in, ZQMolBase& mol, int flavor) {
   ZQDefaultMCMol mc;
   const int64_t position = in.tell();
   ZQPlatform::zqistream* bytes = in.GetActiveStream();
+  // Any byte left begins a record, which is reported when it cannot be
+  // read, at the end of the data too.
+  if (bytes && bytes->PeekByte() >= 0) in.NoteRecordText();
   if (!bytes || !ZQReadZQBinaryV1(*bytes, mc)) {
     mol.CopyFrom(mc);
     return false;
@@ -203,6 +208,9 @@ bool PeekBinaryV2Tag(zqmolistream& in, char* tag) {
 bool ReadBinaryV2Record(zqmolistream& in, ZQMolBase& mol) {
   char tag[ZQBTagBufferSize];
   if (!PeekBinaryV2Tag(in, tag)) return false;
+  // A record has begun: when it cannot be read it is reported, at the end
+  // of the data too (a record cut short).
+  in.NoteRecordText();
   ZQPlatform::zqistream& bytes = *in.GetActiveStream();
   if (std::strcmp(tag, "ZQMolBase") == 0) {
     const ZQBReturn result = ZQBReadMolRecord(bytes, mol, in.GetBinaryIOHandler());
@@ -218,7 +226,7 @@ bool ReadBinaryV2Record(zqmolistream& in, ZQMolBase& mol) {
   if (result != ZQBSuccess) {
     mol.CopyFrom(mc);
     if (!confs.empty()) TakeConformerData(mol, *confs.front());
-    if (in.IsValid() || mol.HasAtoms()) ReportBinaryV2Failure(result);
+    ReportBinaryV2Failure(result);
     return false;
   }
   for (std::size_t k = 0; k < confs.size(); ++k) {
@@ -325,19 +333,24 @@ bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
     const ReadProgress before(in);
     in.TakeRecordText();
     ok = ZQReadMolByFormat(mol, in);
-    if (ok && CutByDamage(in)) {
-      ZQGlobalErrorHandler.Warning("Molecule %s in %s format is cut short by damaged input and is not read.",
-                                   RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
-      ok = false;
-    }
+    // A record read up to damaged input may be any part of what was
+    // written: it is refused.
+    const bool cut = ok && CutByDamage(in);
+    if (cut) ok = false;
     const bool valid = in.IsValid();
     // At the end of the data a failed attempt is a record only when it met
     // some of its text (a last record cut short, a last line that does not
     // parse); blank lines at the end are none.
     const bool recordText = in.TakeRecordText();
-    const bool bad = !ok && (valid || mol.HasAtoms() || recordText);
+    const bool bad = !ok && (cut || valid || mol.HasAtoms() || recordText);
     if (ok || bad) in.CountRecord();
-    if (bad) ReportBadRecord(in, mol);
+    if (cut) {
+      ZQGlobalErrorHandler.Warning("Molecule %s in %s format is cut short by damaged input and is not read.",
+                                   RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
+      in.CountBadRecord();
+    } else if (bad) {
+      ReportBadRecord(in, mol);
+    }
     // A record read without atoms is passed over, but said so: a record
     // never disappears from a run without a word.
     // Binary files hold records of other kinds (run headers, query
@@ -423,12 +436,14 @@ bool ZQStreamReadMCMol(zqmolistream& in, ZQMCMolBase& mc) {
       ZQPlatform::zqistream* bytes = in.GetActiveStream();
       bool ok = false;
       while (bytes) {
+        // Any byte left begins a record, reported when it cannot be read.
+        const bool begun = bytes->PeekByte() >= 0;
         ok = ZQReadZQBinaryV1(*bytes, mc);
         if (ok) {
           ZQFillImplicitHCounts(mc);
           ZQFormalChargesFromValence(mc);
           ZQPerceiveByFlavor(in.GetFlavor(format), mc, ZQAromaticModelDefault, true, 0, false);
-        } else if (in.IsValid() || mc.HasAtoms()) {
+        } else if (begun || mc.HasAtoms()) {
           ZQGlobalErrorHandler.Warning("Error reading multi-conformer mol \"%s\" with %s format.",
                                        ZQSystem::ZQMessageText(mc.GetTitle()).c_str(),
                                        "ZQBinary v1");
@@ -448,9 +463,10 @@ bool ZQStreamReadMCMol(zqmolistream& in, ZQMCMolBase& mc) {
       bool ok = false;
       for (;;) {
         const int64_t before = bytes.Tell();
+        const bool begun = bytes.PeekByte() >= 0;
         const ZQBReturn result = ZQBReadMCMolRecord(bytes, mc, in.GetBinaryIOHandler());
         ok = result == ZQBSuccess;
-        if (!ok && (in.IsValid() || mc.HasAtoms())) {
+        if (!ok && (begun || mc.HasAtoms())) {
           ZQGlobalErrorHandler.Warning("Error reading multi-conformer mol \"%s\" from %s.\nReturn value was \"%s\"",
                                        ZQSystem::ZQMessageText(mc.GetTitle()).c_str(), ZQFormatName(format).c_str(),
                                        ZQBReturnString(result));

@@ -366,6 +366,38 @@ TEST(BinaryV1Stream, ConformersComeOutOneByOneAtTheRecordPosition) {
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
 }
 
+// A last record cut short is reported and counted, whether molecules or
+// multi-conformer molecules are read.
+TEST(BinaryV1Stream, ARecordCutShortAtTheEndIsReported) {
+  const std::string whole = Fixture(1);
+  const std::string data = whole + whole.substr(0, whole.size() / 2);
+  const struct {
+    bool (*read)(zqmolistream&);
+    const char* warning;
+  } reads[] = {
+      {[](zqmolistream& in) {
+         ZQDefaultMol mol;
+         return ZQStreamReadMol(in, mol);
+       },
+       "Warning: Error reading molecule 2 in ZQBinary v1 format.\n"},
+      {[](zqmolistream& in) {
+         ZQDefaultMCMol mc;
+         return ZQStreamReadMCMol(in, mc);
+       },
+       "Warning: Error reading multi-conformer mol \"\" with ZQBinary v1 format.\n"},
+  };
+  for (const auto& r : reads) {
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(data));
+    in.SetFormat(ZQFormatBinaryV1);
+    EXPECT_TRUE(r.read(in));
+    EXPECT_FALSE(r.read(in));
+    EXPECT_EQ(capture.Take(), r.warning);
+    EXPECT_EQ(in.GetBadRecordCount(), 1u);
+  }
+}
+
 TEST(BinaryV1Stream, MultiConformerReadsAndBadRecords) {
   Record bad = Pair();
   bad.title = "broken";

@@ -332,9 +332,13 @@ TEST_F(MolStreams, TextInABinaryFileGivesBadRecords) {
   const std::string bad =
       "Warning: data size corrupt in ZQBinary file\n"
       "Warning: Error reading from ZQBinary v2, return value was \"Read Length Failed\"\n";
+  // The bytes left after the second failure begin a third record, which
+  // the data end inside.
   EXPECT_EQ(capture.Take(), bad + "Warning: Error reading molecule 1 in ZQBinary v2 format.\n" + bad +
-                                "Warning: Error reading molecule 2 in ZQBinary v2 format.\n");
-  EXPECT_EQ(in.GetBadRecordCount(), 2u);
+                                "Warning: Error reading molecule 2 in ZQBinary v2 format.\n"
+                                "Warning: Error reading from ZQBinary v2, return value was \"End of File\"\n"
+                                "Warning: Error reading molecule 3 in ZQBinary v2 format.\n");
+  EXPECT_EQ(in.GetBadRecordCount(), 3u);
 }
 
 TEST_F(MolStreams, ReadingWithoutAFormatIsFatal) {
@@ -488,6 +492,46 @@ TEST_F(MolStreams, TextInABinaryStreamEndsMultiConformerReading) {
   EXPECT_FALSE(ZQStreamReadMCMol(in, mc));
   EXPECT_FALSE(mc.HasAtoms());
   EXPECT_FALSE(ZQStreamReadMCMol(in, mc));
+}
+
+// A binary record cut short at the end of the data is reported and counted,
+// read as a molecule and as a multi-conformer molecule.
+TEST_F(MolStreams, ABinaryRecordCutShortAtTheEndIsReported) {
+  ZQDefaultMCMol written;
+  written.CopyFrom(MolOf("c1ccccc1CCO", "phenethyl alcohol"));
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  ASSERT_TRUE(out.SetFormat(ZQFormatBinaryV2));
+  ZQStreamWriteMCMol(out, written);
+  const std::string bytes = out.GetString();
+  ASSERT_GT(bytes.size(), 20u);
+  const std::string cut = bytes.substr(0, bytes.size() / 2);
+  const struct {
+    bool (*read)(zqmolistream&);
+    std::string warnings;
+  } reads[] = {
+      {[](zqmolistream& in) {
+         ZQDefaultMol mol;
+         return ZQStreamReadMol(in, mol);
+       },
+       "Warning: Error reading from ZQBinary v2, return value was \"Incorrect Size\"\n"
+       "Warning: Error reading molecule 1 in ZQBinary v2 format.\n"},
+      {[](zqmolistream& in) {
+         ZQDefaultMCMol mc;
+         return ZQStreamReadMCMol(in, mc);
+       },
+       "Warning: Error reading multi-conformer mol \"\" from ZQBinary v2.\n"
+       "Return value was \"Incorrect Size\"\n"},
+  };
+  for (const auto& r : reads) {
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(cut));
+    ASSERT_TRUE(in.SetFormat(ZQFormatBinaryV2));
+    EXPECT_FALSE(r.read(in));
+    EXPECT_EQ(capture.Take(), r.warnings);
+    EXPECT_EQ(in.GetBadRecordCount(), 1u);
+  }
 }
 
 // ---------------------------------------------------------------------------

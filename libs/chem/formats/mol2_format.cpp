@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -111,12 +112,12 @@ class Fields {
     value = static_cast<int>(v);
     return true;
   }
-  // Field i is a whole finite number.
+  // Field i is a whole number that a float holds.
   bool Float(size_t i, float& value) const {
     const char* text = (*this)[i];
     char* end = nullptr;
     const double v = std::strtod(text, &end);
-    if (end == text || *end || !std::isfinite(v) || std::fabs(v) > 1e30) return false;
+    if (end == text || *end || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
     value = static_cast<float>(v);
     return true;
   }
@@ -288,9 +289,10 @@ class MOL2Parser {
     return false;
   }
 
-  // The end of the data: the record in hand must be whole, and so ends
-  // with its BOND section (which the writers of this format always give,
-  // also without bonds), else its last sections may be lost.
+  // The end of the data: the record in hand must be whole, and so must
+  // have come to its BOND section (written also for a molecule without
+  // bonds, after the atoms and their attributes); else the data may end
+  // where the atom attributes were to follow.
   bool AtDataEnd() {
     if (!m_seen) return false;
     return Whole(true);

@@ -60,9 +60,9 @@ int BondCode(const char* text) {
   return 1;
 }
 
-// The bond types a record may give: the Tripos ones, and "4" for the
-// quadruple bonds this writer gives that number. Any other text is damage
-// (a line cut inside its type, a stray word) and refuses the record.
+// The bond types a record may give: the Tripos ones, and "4", which this
+// writer gives a quadruple bond. Any other text is damage (a line cut inside
+// its type, a stray word) and refuses the record.
 bool KnownBondType(const char* text) {
   static const char* const kTypes[] = {"1", "2", "3", "4", "am", "ar", "du", "un", "nc"};
   for (const char* type : kTypes) {

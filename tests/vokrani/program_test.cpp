@@ -680,6 +680,37 @@ TEST_F(Program, XYZRecordsOfOtherTextAreRefused) {
       << all.err;
 }
 
+// A MOL2 record cut short or with a line that cannot be read, and a file of
+// other bytes, are refused with a warning; a run that read nothing fails.
+TEST_F(Program, DamagedMOL2RecordsAreRefused) {
+  const std::string methanol = "@<TRIPOS>MOLECULE\nmethanol\n2 1\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n"
+                               "1 C1 0 0 0 C.3\n2 O1 1.4 0 0 O.3\n@<TRIPOS>BOND\n";
+  std::string bytes(100000, '\0');
+  uint32_t state = 93;
+  for (char& c : bytes) c = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+  const struct {
+    const char* file;
+    std::string text;
+    const char* warning;
+  } cases[] = {
+      {"cut.mol2", methanol, "\"methanol\" in Tripos MOL2 format ends after 0 of the 1 bonds"},
+      {"bond.mol2", methanol + "1 1 999 1\n", "Line \"1 1 999 1\" of molecule \"methanol\" in Tripos MOL2 format"},
+      {"bytes.mol2", bytes, "in Tripos MOL2 format is no part of a molecule and is passed over.\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult r = RunOn({}, Write(c.file, c.text));
+    EXPECT_EQ(r.exitCode, 1) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Fatal: No molecule was read from " + Path(c.file) + ": every record was refused\n"),
+              std::string::npos)
+        << r.err;
+  }
+  const ToolResult r = RunOn({}, Write("mixed.mol2", methanol + "1 1 999 1\n" + methanol + "1 1 2 1\n"));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "methanol\n");
+}
+
 // A molecule without coordinates is written by formats that must give
 // positions with every atom at the origin. Read back, nothing is taken from
 // that point: no configuration, no bond, no bond order; what a molfile

@@ -1,15 +1,21 @@
 #include "chem/formats/mol2_format.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
 #include "chem/formats/coordinate_stereo.h"
+#include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol_comment.h"
 #include "chem/formats/mol_stream.h"
@@ -27,6 +33,8 @@
 #include "chem/perceive/kekule.h"
 #include "chem/perceive/residue_seam.h"
 #include "platform/stream.h"
+#include "system/error_handler.h"
+#include "system/message_text.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -52,6 +60,19 @@ int BondCode(const char* text) {
   return 1;
 }
 
+// The bond types a record may give: the Tripos ones, and "4", which this
+// writer gives a quadruple bond. Any other text is damage (a line cut inside
+// its type, a stray word) and refuses the record.
+bool KnownBondType(const char* text) {
+  static const char* const kTypes[] = {"1", "2", "3", "4", "am", "ar", "du", "un", "nc"};
+  for (const char* type : kTypes) {
+    size_t i = 0;
+    while (type[i] && std::tolower(static_cast<unsigned char>(text[i])) == type[i]) ++i;
+    if (!type[i] && !text[i]) return true;
+  }
+  return false;
+}
+
 // The element of a type text or atom name: its first character and its
 // second unless that ends the symbol ('.', the end, and for names a digit).
 unsigned ElementOf(const char* text, bool dropDigit) {
@@ -61,40 +82,144 @@ unsigned ElementOf(const char* text, bool dropDigit) {
   return symbol[0] ? ZQAtomicNumberFromSymbol(symbol) : 0;
 }
 
+// The blank-separated fields of a line of at most kLineLimit bytes, cut in
+// place in a buffer of its own.
+class Fields {
+ public:
+  explicit Fields(const std::string& line) {
+    const size_t n = line.size() < kLineLimit ? line.size() : kLineLimit;
+    std::memcpy(m_text, line.data(), n);
+    m_text[n] = '\0';
+    char* p = m_text;
+    while (m_count < kMaxFields) {
+      while (*p == ' ' || *p == '\t') ++p;
+      if (!*p) break;
+      m_field[m_count++] = p;
+      while (*p && *p != ' ' && *p != '\t') ++p;
+      if (!*p) break;
+      *p++ = '\0';
+    }
+  }
+  size_t Count() const { return m_count; }
+  const char* operator[](size_t i) const { return i < m_count ? m_field[i] : ""; }
+  // Field i is a whole integer that fits an int.
+  bool Int(size_t i, int& value) const {
+    const char* text = (*this)[i];
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end || errno != 0 || v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+  }
+  // Field i is a whole number that a float holds.
+  bool Float(size_t i, float& value) const {
+    const char* text = (*this)[i];
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || *end || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
+    value = static_cast<float>(v);
+    return true;
+  }
+
+ private:
+  static constexpr size_t kMaxFields = 12;
+  char m_text[kLineLimit + 1];
+  const char* m_field[kMaxFields] = {};
+  size_t m_count = 0;
+};
+
+// The first line of a record, with or without "<TRIPOS>".
+bool IsMoleculeLine(const std::string& line) {
+  const char* section = line.c_str();
+  if (*section++ != '@') return false;
+  if (std::strncmp(section, "<TRIPOS>", 8) == 0) section += 8;
+  return std::strncmp(section, "MOLECULE", 8) == 0;
+}
+
+// A first part of a record's first line, shorter than the whole.
+bool IsCutMoleculeLine(const std::string& line) {
+  constexpr std::string_view kHeader = "@<TRIPOS>MOLECULE";
+  return !line.empty() && line.size() < kHeader.size() && kHeader.substr(0, line.size()) == line;
+}
+
+// A line that no reader takes as data: blank, or a "#" comment.
+bool IsBlankOrComment(const std::string& line) {
+  for (char c : line) {
+    if (c == '#') return true;
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
+}
+
+// One record. Its atom and bond lines must be what the counts line
+// announces, no more and no fewer, and each must read whole: a record cut
+// short by the end of the data, or with a line that cannot be read, is
+// refused with a warning naming it, and the lines up to the next record are
+// passed over. Text before the first record is no record: it is reported
+// and passed over.
 class MOL2Parser {
  public:
   MOL2Parser(zqmolistream& in, ZQMolBase& mol) : m_in(in), m_mol(mol) {}
 
   bool Parse() {
     m_stream = m_in.GetActiveStream();
-    if (!m_stream || !Next()) return false;
+    if (!m_stream) return false;
     for (;;) {
+      if (!Next()) return AtDataEnd();
+      if (m_lineOpen && IsCutMoleculeLine(m_line)) {
+        // The data end inside what may be the next record's first line:
+        // the record in hand ends here, and that line is no record.
+        if (m_seen) {
+          m_stream->PushBackLine(m_line);
+          return Whole(true);
+        }
+        NoteOtherText();
+        continue;
+      }
       if (m_line[0] == '@') {
         m_counter = 0;
         m_inAttributes = false;
+        m_extraLines = nullptr;
         const char* section = m_line.c_str() + 1;
-        if (std::strncmp(section, "<TRIPOS>", 8) == 0) section += 8;
-        if (std::strncmp(section, "UNITY_ATOM_ATTR", 15) == 0) {
-          m_inAttributes = m_seen && m_atomsRead;
-          m_attributesLeft = 0;
-        } else if (std::strncmp(section, "MOLECULE", 8) == 0) {
+        const bool tripos = std::strncmp(section, "<TRIPOS>", 8) == 0;
+        if (tripos) section += 8;
+        if (IsMoleculeLine(m_line)) {
+          // The next record: the one in hand ends here.
           if (m_seen) {
+            if (!Whole(false)) return false;
             m_stream->PushBackLine("@<TRIPOS>MOLECULE");
             return true;
           }
+          if (m_otherText) return PassOver();
           if (!Molecule()) return false;
+        } else if (!m_seen) {
+          // Sections before the first record are passed over with their
+          // lines; other text there is no part of any record.
+          m_sectionBeforeRecord = tripos;
+          if (!tripos) NoteOtherText();
+        } else if (std::strncmp(section, "UNITY_ATOM_ATTR", 15) == 0) {
+          m_inAttributes = m_atomsRead;
+          m_attributesLeft = 0;
         } else if (std::strncmp(section, "ATOM", 4) == 0) {
-          if (m_seen && m_atomCount != 0 && !Atoms()) return false;
+          if (m_atomSection) return Refuse("has a second ATOM section");
+          m_atomSection = true;
+          if (!Atoms()) return false;
         } else if (std::strncmp(section, "BOND", 4) == 0) {
-          if (m_seen && m_atomsRead && !Bonds()) return false;
+          if (m_bondSection) return Refuse("has a second BOND section");
+          m_bondSection = true;
+          if (!Bonds()) return false;
         }
+      } else if (!m_seen) {
+        if (!m_sectionBeforeRecord) NoteOtherText();
+      } else if (m_extraLines) {
+        if (!IsBlankOrComment(m_line)) return Refuse(m_extraLines);
       } else if (m_inAttributes) {
         AttributeLine();
       } else if (m_counter != 0 && ++m_counter == 5) {
         ZQSetMolComment(m_mol, m_line);
         m_counter = 0;
       }
-      if (!Next()) return m_seen;
     }
   }
 
@@ -102,23 +227,111 @@ class MOL2Parser {
   bool Next() {
     const int64_t start = m_stream->Tell();
     if (!m_stream->ReadLine(m_line, kLineLimit)) return false;
+    // The data ended inside the line (also a line put back, which was the
+    // last one read): it may be any first part of a line.
+    m_lineOpen = m_stream->AtEnd();
     ZQStripByteOrderMark(m_line, start);
+    return true;
+  }
+
+  std::string Label() const {
+    const char* title = m_mol.GetTitle();
+    if (title && *title) return '"' + ZQSystem::ZQMessageText(title) + '"';
+    return std::to_string(m_in.GetRecordNumber() + 1);
+  }
+
+  // Passes over the rest of the record: up to the next MOLECULE line, which
+  // is left for the next read, or the end of the data.
+  bool SkipRecord() {
+    do {
+      if (IsMoleculeLine(m_line)) return PassOver();
+    } while (Next());
+    return false;
+  }
+
+  // The record is refused for what it has (or lacks).
+  bool Refuse(const char* what) {
+    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule %s in %s format %s; it is not read.", Label().c_str(),
+                                           ZQFormatName(m_in.GetFormat()).c_str(), what);
+    return SkipRecord();
+  }
+
+  // The record is refused for the line in hand.
+  bool RefuseLine(const char* what) {
+    ZQSystem::ZQGlobalErrorHandler.Warning("Line \"%s\" of molecule %s in %s format %s; the molecule is not read.",
+                                           ZQSystem::ZQMessageText(m_line).c_str(), Label().c_str(),
+                                           ZQFormatName(m_in.GetFormat()).c_str(), what);
+    return SkipRecord();
+  }
+
+  // The record ended (at the data end or at the next record's first line)
+  // after `read` of the `count` atoms or bonds its counts line gives.
+  bool RefuseShort(const char* what, int read, int count) {
+    char text[96];
+    std::snprintf(text, sizeof text, "ends after %d of the %d %s its counts line gives", read, count, what);
+    return Refuse(text);
+  }
+
+  // Text before the first record. It is said once, and passed over as one
+  // unreadable record up to the first MOLECULE line.
+  void NoteOtherText() {
+    if (m_otherText || IsBlankOrComment(m_line)) return;
+    m_otherText = true;
+    m_in.NoteRecordText();
+    ZQSystem::ZQGlobalErrorHandler.Warning("Text \"%s\" in %s format is no part of a molecule and is passed over.",
+                                           ZQSystem::ZQMessageText(m_line).c_str(),
+                                           ZQFormatName(m_in.GetFormat()).c_str());
+  }
+
+  // Leaves the MOLECULE line in hand for the next read; false.
+  bool PassOver() {
+    m_stream->PushBackLine("@<TRIPOS>MOLECULE");
+    return false;
+  }
+
+  // The end of the data: the record in hand must be whole, and so must
+  // have come to its BOND section (written also for a molecule without
+  // bonds, after the atoms and their attributes); else the data may end
+  // where the atom attributes were to follow.
+  bool AtDataEnd() {
+    if (!m_seen) return false;
+    return Whole(true);
+  }
+
+  // The record ends: every atom and bond its counts line gives was read.
+  bool Whole(bool dataEnd) {
+    if (m_atomCount > 0 && !m_atomSection) return RefuseShort("atoms", 0, m_atomCount);
+    if (m_bondCount > 0 && !m_bondSection) return RefuseShort("bonds", 0, m_bondCount);
+    if (dataEnd && !m_bondSection) return Refuse("is cut short before its BOND section");
     return true;
   }
 
   bool Molecule() {
     m_seen = true;
     m_in.NoteRecordText();
-    if (!Next()) return false;
+    if (!Next()) return Refuse("is cut short in its header");
     std::vector<char> title(m_line.begin(), m_line.end());
     title.push_back('\0');
     const char* trimmed = ZQTrimBlanks(title.data());
     if (*trimmed && std::strcmp(trimmed, "*****") != 0) m_mol.SetTitle(trimmed);
-    if (!Next()) return false;
-    m_atomCount = m_bondCount = 0;
-    std::sscanf(m_line.c_str(), "%d %d", &m_atomCount, &m_bondCount);
+    if (!Next()) return Refuse("is cut short in its header");
+    // The atom count, and the bond count unless the line ends before it.
+    const Fields counts(m_line);
+    if (counts.Count() == 0 || !counts.Int(0, m_atomCount) || m_atomCount < 0 ||
+        (counts.Count() > 1 && (!counts.Int(1, m_bondCount) || m_bondCount < 0)))
+      return RefuseLine("is not an atom count and a bond count");
     m_counter = 1;
     return true;
+  }
+
+  // The next line of an ATOM or BOND block, blank and comment lines passed
+  // over; false at the end of the data or at a section line, where the
+  // block ended early.
+  bool NextInBlock() {
+    do {
+      if (!Next()) return false;
+    } while (IsBlankOrComment(m_line));
+    return m_line[0] != '@';
   }
 
   // The atoms are kept in line order and grow with the lines read, so the
@@ -126,19 +339,24 @@ class MOL2Parser {
   bool Atoms() {
     m_atoms.clear();
     for (int i = 0; i < m_atomCount; ++i) {
-      if (!Next()) return false;
-      // Lines are at most 80 bytes, so no field can overflow its buffer.
-      char name[kLineLimit + 1] = "", type[kLineLimit + 1] = "", substructure[kLineLimit + 1] = "";
-      float x = 0, y = 0, z = 0, charge = 0;
-      std::sscanf(m_line.c_str(), "%*d %80s %g %g %g %80s %*s %80s %g", name, &x, &y, &z, type, substructure,
-                  &charge);
+      if (!NextInBlock()) return RefuseShort("atoms", i, m_atomCount);
+      // serial, name, x, y, z, type, and optionally the substructure number
+      // and name and the partial charge.
+      const Fields f(m_line);
+      int serial = 0;
+      float xyz[3] = {0, 0, 0};
+      float charge = 0;
+      if (f.Count() < 6 || !f.Int(0, serial) || !f.Float(2, xyz[0]) || !f.Float(3, xyz[1]) || !f.Float(4, xyz[2]))
+        return RefuseLine("is not an atom number, name, three coordinates and a type");
+      if (f.Count() > 8) f.Float(8, charge);
+      const char* name = f[1];
+      const char* type = f[5];
       unsigned element = ElementOf(type, false);
       if (element == 0) element = ElementOf(name, true);
       ZQAtomBase* atom = m_mol.NewAtom(element);
       atom->SetName(name);
       atom->SetStringType(type);
       atom->SetPartialCharge(charge);
-      const float xyz[3] = {x, y, z};
       m_mol.SetCoords(atom, xyz);
       if (element == 1) {
         if (type[0] == 'D' || type[0] == 'd') atom->SetMass(2);
@@ -147,17 +365,28 @@ class MOL2Parser {
       m_atoms.push_back(atom);
     }
     m_atomsRead = true;
+    m_extraLines = "has more atom lines than its counts line gives";
     return true;
   }
 
   bool Bonds() {
+    if (m_bondCount > 0 && !m_atomsRead) return Refuse("has its BOND section before its ATOM section");
     const int count = static_cast<int>(m_atoms.size());
     for (int i = 0; i < m_bondCount; ++i) {
-      if (!Next()) return false;
-      int origin = 0, target = 0;
-      char type[kLineLimit + 1] = "";
-      std::sscanf(m_line.c_str(), "%*d %d %d %80s", &origin, &target, type);
-      if (origin < 1 || origin > count || target < 1 || target > count || origin == target) continue;
+      if (!NextInBlock()) return RefuseShort("bonds", i, m_bondCount);
+      // serial, origin, target, type, and optionally status bits. A line
+      // that ends with the data is whole only with its type: it may have
+      // been cut inside its atom numbers.
+      const Fields f(m_line);
+      int serial = 0, origin = 0, target = 0;
+      if (f.Count() < 3 || !f.Int(0, serial) || !f.Int(1, origin) || !f.Int(2, target) ||
+          (f.Count() < 4 && m_lineOpen))
+        return RefuseLine("is not a bond number, two atom numbers and a bond type");
+      const char* type = f[3];
+      if (origin < 1 || origin > count || target < 1 || target > count)
+        return RefuseLine("names an atom that the molecule does not have");
+      if (origin == target) return RefuseLine("bonds an atom to itself");
+      if (*type && !KnownBondType(type)) return RefuseLine("has an unknown bond type");
       ZQAtomBase* begin = m_atoms[static_cast<size_t>(origin - 1)];
       ZQAtomBase* end = m_atoms[static_cast<size_t>(target - 1)];
       const int code = BondCode(type);
@@ -166,6 +395,7 @@ class MOL2Parser {
       bond->SetIntType(code);
       bond->SetStringType(type);
     }
+    m_extraLines = "has more bond lines than its counts line gives";
     return true;
   }
 
@@ -200,9 +430,16 @@ class MOL2Parser {
   ZQMolBase& m_mol;
   ZQPlatform::zqistream* m_stream = nullptr;
   std::string m_line;
+  bool m_lineOpen = false;
   bool m_seen = false;
+  bool m_otherText = false;
+  bool m_sectionBeforeRecord = false;
+  bool m_atomSection = false;
+  bool m_bondSection = false;
   bool m_atomsRead = false;
   bool m_inAttributes = false;
+  // After a whole ATOM or BOND block, what a further data line in it means.
+  const char* m_extraLines = nullptr;
   int m_attributeAtom = 0;
   int m_attributesLeft = 0;
   int m_counter = 0;

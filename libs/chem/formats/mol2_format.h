@@ -18,7 +18,9 @@ struct ZQResidue;
 bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens);
 // The section parser alone: atoms, bonds with their Tripos codes, title and
 // comment. True at the next MOLECULE line (left for the next read) or at the
-// end of the data after a MOLECULE line.
+// end of the data after a whole record. A record cut short, or with a line
+// that cannot be read, is refused with a warning and passed over up to the
+// next MOLECULE line; so is text before the first record.
 bool ZQParseMOL2Record(zqmolistream& in, ZQMolBase& mol);
 // Writes one record; hydrogens are written as atoms when asked or when the
 // molecule's hydrogens disagree with its types.

@@ -138,15 +138,15 @@ TEST(MOL2Reader, RecordsSectionsAndElements) {
   EXPECT_EQ(Canonical(mols[0]), "C");
   EXPECT_EQ(Canonical(mols[1]), "N");
 
-  // Bonds before atoms make no bonds; atom ids are not used, positions are.
-  const std::string late = "@<TRIPOS>MOLECULE\n  *****  \n2 1\nSMALL\n@<TRIPOS>BOND\n1 1 2 1\n@<TRIPOS>ATOM\n"
-                           "7 C1 0 0 0 C.3\n3 O1 1.4 0 0 O.3\n";
-  mols = ReadAll(late, ZQFormatMOL2);
+  // A blank title; a section of no use before the ATOM section; atom ids
+  // are not used, positions are; a bond given twice is made once.
+  const std::string blank = "@<TRIPOS>MOLECULE\n  *****  \n2 1\nSMALL\n@<TRIPOS>CRYSIN\n1 1 1\n@<TRIPOS>ATOM\n"
+                            "7 C1 0 0 0 C.3\n3 O1 1.4 0 0 O.3\n@<TRIPOS>BOND\n1 1 2 1\n";
+  mols = ReadAll(blank, ZQFormatMOL2);
   ASSERT_EQ(mols.size(), 1u);
-  EXPECT_EQ(mols[0].BondCount(), 0u);
+  EXPECT_EQ(mols[0].BondCount(), 1u);
   EXPECT_STREQ(mols[0].GetTitle(), "");
-  mols = ReadAll(Record("ids", 2, 3, "7 C1 0 0 0 C.3\n3 O1 1.4 0 0 O.3\n", "1 1 2 1\n2 2 1 1\n3 1 3 1\n"),
-                 ZQFormatMOL2);
+  mols = ReadAll(Record("ids", 2, 2, "7 C1 0 0 0 C.3\n3 O1 1.4 0 0 O.3\n", "1 1 2 1\n2 2 1 1\n"), ZQFormatMOL2);
   ASSERT_EQ(mols.size(), 1u);
   EXPECT_EQ(Canonical(mols[0]), "CO");
 
@@ -161,17 +161,18 @@ TEST(MOL2Reader, RecordsSectionsAndElements) {
   EXPECT_EQ(numbers, (std::vector<unsigned>{1, 20, 6}));
   EXPECT_EQ(masses[0], 2u);
 
-  // A carboxylate with two aromatic bonds gets one double bond; "nc" and
-  // out-of-range bonds are not made.
-  mols = ReadAll(Record("acetate", 4, 5, "1 C1 0 0 0 C.3\n2 C2 1 0 0 C.2\n3 O1 2 0 0 O.co2\n4 O2 2 1 0 O.co2\n",
-                        "1 1 2 1\n2 2 3 ar\n3 2 4 ar\n4 1 3 nc\n5 1 9 1\n"),
+  // A carboxylate with two aromatic bonds gets one double bond; an "nc"
+  // bond is not made.
+  mols = ReadAll(Record("acetate", 4, 4, "1 C1 0 0 0 C.3\n2 C2 1 0 0 C.2\n3 O1 2 0 0 O.co2\n4 O2 2 1 0 O.co2\n",
+                        "1 1 2 1\n2 2 3 ar\n3 2 4 ar\n4 1 3 nc\n"),
                  ZQFormatMOL2);
   ASSERT_EQ(mols.size(), 1u);
   EXPECT_EQ(mols[0].BondCount(), 3u);
   EXPECT_EQ(Canonical(mols[0]), "CC(=O)[O-]");
 
   // The sixth line of the MOLECULE section is the comment.
-  mols = ReadAll("@<TRIPOS>MOLECULE\nt\n1\nSMALL\nNO_CHARGES\n****\nsome comment\n@<TRIPOS>ATOM\n1 C 0 0 0 C.3\n",
+  mols = ReadAll("@<TRIPOS>MOLECULE\nt\n1\nSMALL\nNO_CHARGES\n****\nsome comment\n@<TRIPOS>ATOM\n1 C 0 0 0 C.3\n"
+                 "@<TRIPOS>BOND\n",
                  ZQFormatMOL2);
   ASSERT_EQ(mols.size(), 1u);
   EXPECT_STREQ(ZQGetMolComment(mols[0]), "some comment");
@@ -278,14 +279,121 @@ TEST(MOL2Reader, CutShortAndByteOrderMark) {
                                           ZQFormatMOL2);
   ASSERT_EQ(mols.size(), 1u);
   EXPECT_STREQ(mols[0].GetTitle(), "one");
-  EXPECT_EQ(capture.Take(), "Warning: Error reading molecule \"cut\" in Tripos MOL2 format.\n");
-  // A negative or huge count reads no more lines than the file has.
-  mols = ReadAll("@<TRIPOS>MOLECULE\nneg\n-5 -2\n@<TRIPOS>ATOM\n1 C 0 0 0 C.3\n", ZQFormatMOL2);
-  EXPECT_TRUE(mols.empty());
-  capture.Take();
+  EXPECT_EQ(capture.Take(),
+            "Warning: Molecule \"cut\" in Tripos MOL2 format ends after 1 of the 3 atoms its counts line gives; it is "
+            "not read.\nWarning: Error reading molecule \"cut\" in Tripos MOL2 format.\n");
+  // A huge count reads no more lines than the file has.
   mols = ReadAll("@<TRIPOS>MOLECULE\nbig\n2000000000 1\n@<TRIPOS>ATOM\n1 C 0 0 0 C.3\n", ZQFormatMOL2);
   EXPECT_TRUE(mols.empty());
-  EXPECT_EQ(capture.Take(), "Warning: Error reading molecule \"big\" in Tripos MOL2 format.\n");
+  EXPECT_EQ(capture.Take(),
+            "Warning: Molecule \"big\" in Tripos MOL2 format ends after 1 of the 2000000000 atoms its counts line "
+            "gives; it is not read.\nWarning: Error reading molecule \"big\" in Tripos MOL2 format.\n");
+}
+
+// A record with a line that cannot be read, or with other atom or bond
+// lines than its counts line gives, is refused with a warning naming it (and
+// the line); the next record is read.
+TEST(MOL2Reader, DamagedRecordsAreRefused) {
+  const std::string co = "1 C1 0 0 0 C.3\n2 O1 1.4 0 0 O.3\n";
+  const std::string head = "@<TRIPOS>MOLECULE\nt\n";
+  const std::string refused = "; the molecule is not read.\n";
+  const struct {
+    std::string text;
+    std::string warning;
+  } cases[] = {
+      {Record("t", 2, 1, co, "1 1 999 1\n"), "Line \"1 1 999 1\" of molecule \"t\" in Tripos MOL2 format names an "
+                                             "atom that the molecule does not have" + refused},
+      {Record("t", 2, 1, co, "1 1 2 9\n"), "Line \"1 1 2 9\" of molecule \"t\" in Tripos MOL2 format has an unknown "
+                                           "bond type" + refused},
+      {Record("t", 2, 1, co, "1 2 2 1\n"), "Line \"1 2 2 1\" of molecule \"t\" in Tripos MOL2 format bonds an atom "
+                                           "to itself" + refused},
+      {Record("t", 2, 1, co, "1 1 x2 1\n"), "Line \"1 1 x2 1\" of molecule \"t\" in Tripos MOL2 format is not a "
+                                            "bond number, two atom numbers and a bond type" + refused},
+      {Record("t", 2, 1, "1 C1 0 0 0 C.3\n2 O1 abc.defg 0 0 O.3\n", "1 1 2 1\n"),
+       "Line \"2 O1 abc.defg 0 0 O.3\" of molecule \"t\" in Tripos MOL2 format is not an atom number, name, three "
+       "coordinates and a type" + refused},
+      {Record("t", 2, 1, "1 C1 0 0 0 C.3\n2 O1 1.4 0 O.3\n", "1 1 2 1\n"),
+       "Line \"2 O1 1.4 0 O.3\" of molecule \"t\" in Tripos MOL2 format is not an atom number, name, three "
+       "coordinates and a type" + refused},
+      {Record("t", 2, 1, "1 C1 nan 0 0 C.3\n2 O1 1.4 0 0 O.3\n", "1 1 2 1\n"),
+       "Line \"1 C1 nan 0 0 C.3\" of molecule \"t\" in Tripos MOL2 format is not an atom number, name, three "
+       "coordinates and a type" + refused},
+      {head + "two one\n@<TRIPOS>ATOM\n" + co, "Line \"two one\" of molecule \"t\" in Tripos MOL2 format is not an "
+                                               "atom count and a bond count" + refused},
+      {head + "-5 -2\n@<TRIPOS>ATOM\n" + co, "Line \"-5 -2\" of molecule \"t\" in Tripos MOL2 format is not an atom "
+                                             "count and a bond count" + refused},
+      {Record("t", 3, 1, co, "1 1 2 1\n"),
+       "Molecule \"t\" in Tripos MOL2 format ends after 2 of the 3 atoms its counts line gives; it is not read.\n"},
+      {Record("t", 1, 0, co, ""),
+       "Molecule \"t\" in Tripos MOL2 format has more atom lines than its counts line gives; it is not read.\n"},
+      {Record("t", 2, 2, co, "1 1 2 1\n"),
+       "Molecule \"t\" in Tripos MOL2 format ends after 1 of the 2 bonds its counts line gives; it is not read.\n"},
+      {Record("t", 3, 1, co + "3 C2 2 0 0 C.3\n", "1 1 2 1\n2 2 3 1\n"),
+       "Molecule \"t\" in Tripos MOL2 format has more bond lines than its counts line gives; it is not read.\n"},
+      {head + "2 1\n@<TRIPOS>BOND\n1 1 2 1\n@<TRIPOS>ATOM\n" + co,
+       "Molecule \"t\" in Tripos MOL2 format has its BOND section before its ATOM section; it is not read.\n"},
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>ATOM\n" + co,
+       "Molecule \"t\" in Tripos MOL2 format has a second ATOM section; it is not read.\n"},
+  };
+  const std::string next = Record("next", 1, 0, "1 C1 0 0 0 C.3\n", "");
+  for (const auto& c : cases) {
+    MessageCapture capture;
+    const std::vector<ZQDefaultMol> mols = ReadAll(c.text + next, ZQFormatMOL2);
+    ASSERT_EQ(mols.size(), 1u) << c.text;
+    EXPECT_STREQ(mols[0].GetTitle(), "next");
+    EXPECT_EQ(capture.Take(),
+              "Warning: " + c.warning + "Warning: Error reading molecule \"t\" in Tripos MOL2 format.\n")
+        << c.text;
+  }
+}
+
+// Text before the first record is reported once and passed over as one
+// unreadable record; blank and comment lines are none.
+TEST(MOL2Reader, TextBeforeTheFirstRecord) {
+  const std::string record = Record("one", 1, 0, "1 C1 0 0 0 C.3\n", "");
+  MessageCapture capture;
+  std::vector<ZQDefaultMol> mols = ReadAll("# made by hand\n\n" + record, ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_EQ(capture.Take(), "");
+  mols = ReadAll("no MOL2\nat all\n" + record, ZQFormatMOL2);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_STREQ(mols[0].GetTitle(), "one");
+  EXPECT_EQ(capture.Take(),
+            "Warning: Text \"no MOL2\" in Tripos MOL2 format is no part of a molecule and is passed over.\n"
+            "Warning: Error reading molecule 1 in Tripos MOL2 format.\n");
+}
+
+// Records written by this writer, cut at every byte: each molecule read is
+// the whole record's, never what is left of a record cut short, and a cut
+// record is reported. Among them a salt without bonds, whose charges come
+// after its atoms, and aromatic bonds ("ar" cut to "a").
+TEST(MOL2Reader, RecordsCutAnywhereAreReadWholeOrRefused) {
+  for (unsigned format : {ZQFormatMOL2, ZQFormatMOL2H}) {
+    std::string text;
+    std::vector<std::string> whole;
+    for (const char* smiles : {"C[NH3+]", "[Na+].[Cl-]", "c1ccccc1C(=O)[O-]"}) {
+      ZQDefaultMol mol = vk_test_support::MolFromSmiles(smiles);
+      mol.SetTitle(smiles);
+      text += Write(mol, format);
+      const std::vector<ZQDefaultMol> back = ReadAll(text, ZQFormatMOL2);
+      ASSERT_EQ(back.size(), whole.size() + 1) << smiles;
+      whole.push_back(Canonical(back.back()));
+    }
+    for (size_t cut = 1; cut < text.size(); ++cut) {
+      MessageCapture capture;
+      const std::vector<ZQDefaultMol> mols = ReadAll(text.substr(0, cut), ZQFormatMOL2);
+      const std::string warnings = capture.Take();
+      ASSERT_LE(mols.size(), whole.size());
+      for (size_t i = 0; i < mols.size(); ++i) EXPECT_EQ(Canonical(mols[i]), whole[i]) << text.substr(0, cut);
+      // Without a warning, every record begun was read.
+      if (warnings.empty()) {
+        size_t records = 0;
+        for (size_t at = text.find("@<TRIPOS>MOLECULE"); at < cut; at = text.find("@<TRIPOS>MOLECULE", at + 1))
+          ++records;
+        EXPECT_EQ(mols.size(), records) << text.substr(0, cut);
+      }
+    }
+  }
 }
 
 TEST(MOL2Writer, SmallMoleculeLines) {

@@ -392,14 +392,17 @@ bool ZQSetAtomStereoFromCoordinates(ZQMolBase& mol) {
   std::vector<unsigned char> ringCentre;
   MarkRingCisTransCentres(mol, ringCentre);
   ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) {
+    const bool candidate = a->IsChiral() || ringCentre[a->GetIdx()];
+    const bool stored = a->HasStereoSpecified(ZQTagAtomStereo);
+    if (!candidate && !stored) return;
     // An amine nitrogen, protonated or not, inverts freely: coordinates give
     // it no configuration, and one that came with them (a parity stored
     // beside the coordinates) is dropped.
     if (IsInvertingAmine(a, paths)) {
-      if (a->HasStereoSpecified(ZQTagAtomStereo)) a->SetStereo(nbrs, ZQTagAtomStereo, ZQAtomStereoNone);
+      if (stored) a->SetStereo(nbrs, ZQTagAtomStereo, ZQAtomStereoNone);
       return;
     }
-    if (!(a->IsChiral() || ringCentre[a->GetIdx()])) return;
+    if (!candidate) return;
     nbrs.clear();
     for (ZQSystem::ZQIterHolder<ZQAtomBase> n(a->IterNbrs()); !n.AtEnd(); ++n)
       nbrs.push_back(n.Target());

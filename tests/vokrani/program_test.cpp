@@ -1353,6 +1353,25 @@ TEST_F(Program, RealSdFilesFromThreeDimensionsGetStereoFromCoordinates) {
   EXPECT_EQ(Names(sdf).size(), 6u);
 }
 
+// What a 3D molfile leaves open stays open: a double bond marked "either"
+// gets no E/Z from the coordinates, also in the SD and binary files written
+// from it, and a protonated amine nitrogen's parity gives it no
+// configuration. With heavy atoms only and with every hydrogen.
+TEST_F(Program, ConfigurationsA3DMolfileLeavesOpenAreNotInvented) {
+  const std::string sdf = std::string(VK_TEST_DATA_DIR) + "/sdf/embedded/unknown-configurations.sdf";
+  const std::vector<std::string> plain =
+      Names(Write("plain.smi", "CN(CC=Cc1ccccc1)Cc1cccc2ccccc12\nC[NH+](CC)[C@H](C)CC\n"));
+  ASSERT_EQ(plain.size(), 2u);
+  const std::vector<std::string> expected = {plain[0], plain[0], plain[1], plain[1]};
+  EXPECT_EQ(Names(sdf), expected);
+  for (const char* out : {"y.sdf", "y.zqb"}) {
+    const ToolResult w = RunOn({"-out", out}, sdf);
+    ASSERT_EQ(w.exitCode, 0) << out << w.err;
+    EXPECT_EQ(Names(Path(out)), expected) << out;
+  }
+  EXPECT_NE(ReadFile(Path("y.sdf")).find("  4  5  2  3  0  0  0\n"), std::string::npos);
+}
+
 // Every extension of the format table writes its own format or is refused
 // before any record is read (the bad first record would be reported) and
 // before the file is made; an extension of no format keeps SMILES.

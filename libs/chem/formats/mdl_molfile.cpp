@@ -90,6 +90,24 @@ struct ReadRecord {
   unsigned char rgroup = 0;
 };
 
+// A line of the atom or bond block that the record is refused for: a
+// coordinate that is not a number, a bond to an atom the table does not
+// have, a bond type the format does not define.
+struct LineFault {
+  enum Kind { kNone, kCoordinate, kBondAtom, kBondType } kind = kNone;
+  int number = 0;  // of the line in its block, from 1
+  int value = 0;   // the atom number or the bond type
+  std::string text;
+
+  void Note(Kind k, int lineNumber, int v, const std::string& line) {
+    if (kind != kNone) return;
+    kind = k;
+    number = lineNumber;
+    value = v;
+    text = line;
+  }
+};
+
 struct TableState {
   std::vector<ReadRecord> records;
   std::vector<unsigned char> bondMask;
@@ -105,6 +123,9 @@ struct TableState {
   // The first atom symbol that is neither an element nor one of the
   // format's other atom symbols; the record is refused for it.
   std::string unknownSymbol;
+  // The first atom or bond line whose values are not what the format allows
+  // there; the record is refused for it.
+  LineFault fault;
   // The record-end mode's buffers for the data values it passes over.
   std::string skippedValue;
   std::string skippedLine;
@@ -124,13 +145,92 @@ bool NextToken(const std::string& text, size_t& pos, int& value) {
   return true;
 }
 
-double Coordinate(const Line& line, size_t column) {
+// A coordinate field of an atom line: a decimal number (sign, digits with
+// or without a decimal point, an exponent), blanks around it and nothing
+// else. False for any other field, a blank one included; value is then 0.
+bool ReadCoordinate(const Line& line, size_t column, double* value) {
   char field[11];
   for (size_t i = 0; i < 10; ++i) field[i] = line.At(column + i);
   field[10] = '\0';
-  char* end = nullptr;
-  const double value = std::strtod(field, &end);
-  return end == field ? 0.0 : value;
+  if (value) *value = 0.0;
+  const auto digits = [&field](size_t& i) {
+    const size_t start = i;
+    while (field[i] >= '0' && field[i] <= '9') ++i;
+    return i - start;
+  };
+  size_t i = 0;
+  while (field[i] == ' ') ++i;
+  if (field[i] == '-' || field[i] == '+') ++i;
+  size_t mantissa = digits(i);
+  if (field[i] == '.') mantissa += digits(++i);
+  if (mantissa == 0) return false;
+  if (field[i] == 'e' || field[i] == 'E') {
+    ++i;
+    if (field[i] == '-' || field[i] == '+') ++i;
+    if (digits(i) == 0) return false;
+  }
+  while (field[i] == ' ') ++i;
+  if (field[i] != '\0') return false;
+  if (value) *value = std::strtod(field, nullptr);
+  return true;
+}
+
+// The three coordinates of an atom line; false, with the fault noted, when
+// one is not a number.
+bool ReadCoordinates(const Line& line, int lineNumber, TableState& state, float* xyz) {
+  for (size_t k = 0; k < 3; ++k) {
+    double value = 0.0;
+    if (!ReadCoordinate(line, 1 + 10 * k, xyz ? &value : nullptr)) {
+      state.fault.Note(LineFault::kCoordinate, lineNumber, 0, line.text);
+      return false;
+    }
+    if (xyz) xyz[k] = static_cast<float>(value);
+  }
+  return true;
+}
+
+// The bond types of the format: 1 to 3 single to triple, 4 aromatic, 5 to 8
+// the query types (single or double, single or aromatic, double or
+// aromatic, any). A line that names an atom outside the table, or outside a
+// query gives another type, is noted as the record's fault; false then. (A
+// query's expressions judge its bond types themselves.)
+bool CheckBondLine(const Line& line, int lineNumber, TableState& state, int atomCount, bool query) {
+  for (const int number : {line.Int(1, 3), line.Int(4, 3)})
+    if (number < 1 || number > atomCount) {
+      state.fault.Note(LineFault::kBondAtom, lineNumber, number, line.text);
+      return false;
+    }
+  const int type = line.Int(7, 3);
+  if (!query && (type < 1 || type > 8)) {
+    state.fault.Note(LineFault::kBondType, lineNumber, type, line.text);
+    return false;
+  }
+  return true;
+}
+
+// The warning that refuses a record for its fault.
+void WarnLineFault(const ZQMolBase& mol, const LineFault& fault) {
+  const std::string title = ZQSystem::ZQMessageText(mol.GetTitle());
+  const std::string text = ZQSystem::ZQMessageText(fault.text);
+  switch (fault.kind) {
+    case LineFault::kCoordinate:
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Molecule \"%s\" has an atom coordinate that is not a number (atom line %d: \"%s\") and is not read.",
+          title.c_str(), fault.number, text.c_str());
+      break;
+    case LineFault::kBondAtom:
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Molecule \"%s\" has a bond to atom %d, which it does not have (bond line %d: \"%s\"), and is not read.",
+          title.c_str(), fault.value, fault.number, text.c_str());
+      break;
+    case LineFault::kBondType:
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Molecule \"%s\" has a bond of undefined type %d (bond line %d: \"%s\") and is not read.", title.c_str(),
+          fault.value, fault.number, text.c_str());
+      break;
+    case LineFault::kNone:
+      break;
+  }
 }
 
 // A line inside the atom or bond block that belongs to the end of a record
@@ -258,8 +358,8 @@ void NoteUnknownSymbol(const AtomSymbol& symbol, TableState& state) {
     state.unknownSymbol = symbol.text;
 }
 
-bool ReadAtom(const Line& line, ZQMolBase& mol, ReadRecord& record, TableState& state, unsigned reactionPart,
-              bool query) {
+bool ReadAtom(const Line& line, int lineNumber, ZQMolBase& mol, ReadRecord& record, TableState& state,
+              unsigned reactionPart, bool query) {
   ZQAtomBase* atom = mol.NewAtom(0u);
   if (!atom) return false;
   record.atom = atom;
@@ -291,8 +391,8 @@ bool ReadAtom(const Line& line, ZQMolBase& mol, ReadRecord& record, TableState& 
       NoteUnknownSymbol(symbol, state);
       break;
   }
-  const float xyz[3] = {static_cast<float>(Coordinate(line, 1)), static_cast<float>(Coordinate(line, 11)),
-                        static_cast<float>(Coordinate(line, 21))};
+  float xyz[3] = {0, 0, 0};
+  ReadCoordinates(line, lineNumber, state, xyz);
   mol.SetCoords(atom, xyz);
   if (elementSet) {
     const int difference = line.Int(35, 2);
@@ -350,6 +450,8 @@ bool ReadAtom(const Line& line, ZQMolBase& mol, ReadRecord& record, TableState& 
 void ReadBond(const Line& line, ZQMolBase& mol, TableState& state, bool query) {
   const int count = static_cast<int>(state.records.size());
   const int first = line.Int(1, 3), second = line.Int(4, 3);
+  // Atoms outside the table refuse the record (CheckBondLine); a bond of an
+  // atom to itself and a second bond between two atoms are passed over.
   if (first < 1 || first > count || second < 1 || second > count || first == second) return;
   ZQAtomBase* a = state.records[first - 1].atom;
   ZQAtomBase* b = state.records[second - 1].atom;
@@ -368,7 +470,9 @@ void ReadBond(const Line& line, ZQMolBase& mol, TableState& state, bool query) {
   if (stereo == 1 || stereo == 6) {
     bond->SetData<unsigned int>(ZQTagWedgeStereo, stereo == 1 ? 2u : 1u);
     state.wedge = true;
-  } else if (stereo == 4) {
+  } else if (stereo == 4 || (stereo == 3 && type == 2)) {
+    // Either: a centre's configuration (4) or a double bond's (3) is
+    // unknown, and no coordinates give it one.
     bond->SetData<unsigned int>(ZQTagWedgeStereo, 5u);
   }
   if (type == 2 && stereo != 3) {
@@ -688,17 +792,18 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
     line.ExpandTabs();
     if (!mol) {
       NoteUnknownSymbol(ReadAtomSymbol(line, query), state);
+      ReadCoordinates(line, i + 1, state, nullptr);
       continue;
     }
     state.records.emplace_back();
-    if (!ReadAtom(line, *mol, state.records.back(), state, reactionPart, query)) return false;
+    if (!ReadAtom(line, i + 1, *mol, state.records.back(), state, reactionPart, query)) return false;
   }
   for (int i = 0; i < bondCount; ++i) {
     if (!line.Read(in, kShortLine)) return false;
     if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
     line.ExpandTabs();
     if (IsAtomLine(line)) return FailAtRecordEnd(in, line);
-    if (mol) ReadBond(line, *mol, state, query);
+    if (CheckBondLine(line, i + 1, state, atomCount, query) && mol) ReadBond(line, *mol, state, query);
   }
   for (int i = 0; i < listCount; ++i)
     if (!line.Read(in, kShortLine)) return false;
@@ -709,6 +814,10 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
       ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has an atom of unknown element \"%s\" and is not read.",
                                              ZQSystem::ZQMessageText(mol->GetTitle()).c_str(),
                                              ZQSystem::ZQMessageText(state.unknownSymbol.c_str()).c_str());
+    return false;
+  }
+  if (state.fault.kind != LineFault::kNone) {
+    if (mol) WarnLineFault(*mol, state.fault);
     return false;
   }
   if (v3000) {
@@ -991,7 +1100,7 @@ void AppendV2000(std::string& text, ZQMolBase& mol, unsigned flags) {
     switch (*b->GetData<unsigned int>(ZQTagWedgeStereo)) {
       case 2: stereo = '1'; break;
       case 1: stereo = '6'; break;
-      case 5: stereo = '4'; break;
+      case 5: stereo = b->GetOrder() == 2 ? '3' : '4'; break;
       default:
         if (b->GetOrder() == 2 && b->IsChiral() && !b->HasStereoSpecified(ZQTagBondStereo)) stereo = '3';
         if (first > second) std::swap(first, second);

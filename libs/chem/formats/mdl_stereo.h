@@ -4,7 +4,9 @@
 // and atom stereo turned back into parities before writing.
 //
 // Bond tag 55 ("ZQBondStereo"): 0 none, 1 hash, 2 wedge, 5 either; a hash
-// or wedge starts at its bond's begin atom, the stereo centre.
+// or wedge starts at its bond's begin atom, the stereo centre. Either on a
+// double bond (MDL bond stereo 3) says its configuration is unknown: bond
+// stereo from coordinates leaves it without one.
 
 #include <vector>
 

@@ -658,6 +658,11 @@ TEST(CDXReader, EveryMoleculeOfAFileIsAFragmentOfOneDocument) {
 // nitrogen as the reader left it, and CDX carries no such mark: nitrogen
 // stereo is dropped on both sides.
 std::string Comparable(ZQMolBase& mol) {
+  // CDX keeps a double bond's configuration in its coordinates only: a
+  // molfile's mark that it is unknown ("either") does not travel.
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetOrder() == 2 && *b->GetData<unsigned int>(ZQTagWedgeStereo) == 5)
+      b->SetData<unsigned int>(ZQTagWedgeStereo, 0u);
   if (mol.GetDimension() == 3) {
     // Atom stereo of a 3D molecule comes from its coordinates alone: what
     // the readers left is dropped and made again from the same state.

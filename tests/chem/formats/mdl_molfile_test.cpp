@@ -25,11 +25,13 @@
 #include "chem/formats/mol_writer.h"
 #include "chem/formats/sd_file.h"
 #include "chem/formats/stereo_seam.h"
+#include "chem/geometry/null_geometry.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_impl.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/tag_data.h"
+#include "chem/notation/chirality.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/notation/smiles_writer.h"
 #include "chem/perceive/aromaticity.h"
@@ -57,9 +59,9 @@ ZQAtomBase* AtomAt(const ZQMolBase& mol, unsigned n) {
 }
 
 // An atom line with the given symbol and the fields from column 35 on.
-std::string AtomLine(const char* symbol, const std::string& rest = "", double x = 0, double y = 0) {
+std::string AtomLine(const char* symbol, const std::string& rest = "", double x = 0, double y = 0, double z = 0) {
   char head[64];
-  std::snprintf(head, sizeof head, "%10.4f%10.4f%10.4f %-3s", x, y, 0.0, symbol);
+  std::snprintf(head, sizeof head, "%10.4f%10.4f%10.4f %-3s", x, y, z, symbol);
   return head + rest;
 }
 
@@ -229,13 +231,83 @@ TEST(MDLReader, ChiralFlagColumnsAndHeader) {
   EXPECT_STREQ(ZQGetMolComment(mol), "comment line");
 }
 
-TEST(MDLReader, BondLinesOutOfRangeAreSkipped) {
+// A bond of an atom to itself and a second bond between two atoms are
+// passed over; the rest of the record is read.
+TEST(MDLReader, SelfAndRepeatedBondsArePassedOver) {
   ZQDefaultMol mol;
-  ASSERT_TRUE(ReadText(Molfile({AtomLine("C"), AtomLine("C")},
-                               {"  0  1  1  0", "  1  3  1  0", "  1  1  1  0", "  1  2  2  0", "  2  1  1  0"}),
-                       mol));
+  ASSERT_TRUE(
+      ReadText(Molfile({AtomLine("C"), AtomLine("C")}, {"  1  1  1  0", "  1  2  2  0", "  2  1  1  0"}), mol));
   EXPECT_EQ(mol.BondCount(), 1u);
   EXPECT_EQ(AtomAt(mol, 0)->GetImplicitHCount(), 2u);
+}
+
+// An atom line whose coordinate is not a number, a bond line that names an
+// atom the table does not have or gives a bond type the format does not
+// define: the record is refused with a warning that names it and the line,
+// and the next record is read. What real files hold in those places reads.
+TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
+  const std::string carbon = AtomLine("C", " 0  0  0  0  0  0  0  0  0  0  0  0");
+  const auto record = [&](const std::string& title, const std::string& first, const std::string& bond) {
+    return title + "\n  prog\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n" + first + "\n" +
+           AtomLine("O", "", 1.4) + "\n" + bond + "\nM  END\n> <id>\n" + title + "\n\n$$$$\n";
+  };
+  const std::string good = Molfile({AtomLine("N")}, {}) + "> <id>\ngood\n\n$$$$\n";
+  const std::string tail = carbon.substr(10);
+  const std::string coordinate = "has an atom coordinate that is not a number (atom line 1: \"";
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"  1 99  2  0", "has a bond to atom 99, which it does not have (bond line 1: \"  1 99  2  0\"), and"},
+      {"  0  1  1  0", "has a bond to atom 0, which it does not have (bond line 1: \"  0  1  1  0\"), and"},
+      {"  1  3  1  0", "has a bond to atom 3, which it does not have (bond line 1: \"  1  3  1  0\"), and"},
+      {"  2 -1  1  0", "has a bond to atom -1, which it does not have (bond line 1: \"  2 -1  1  0\"), and"},
+      {"  1  2  9  0", "has a bond of undefined type 9 (bond line 1: \"  1  2  9  0\") and"},
+      {"  1  2 10  0", "has a bond of undefined type 10 (bond line 1: \"  1  2 10  0\") and"},
+      {"  1  2  0  0", "has a bond of undefined type 0 (bond line 1: \"  1  2  0  0\") and"},
+      {"  1  2", "has a bond of undefined type 0 (bond line 1: \"  1  2\") and"},
+      {"  abc.defg" + tail, coordinate + "  abc.defg" + tail + "\") and"},
+      {"          " + tail, coordinate + "          " + tail + "\") and"},
+      {"    1.2.30" + tail, coordinate + "    1.2.30" + tail + "\") and"},
+      {"    1,5000" + tail, coordinate + "    1,5000" + tail + "\") and"},
+      {"       nan" + tail, coordinate + "       nan" + tail + "\") and"},
+      {"      -inf" + tail, coordinate + "      -inf" + tail + "\") and"},
+      {"    1.0e  " + tail, coordinate + "    1.0e  " + tail + "\") and"},
+      {"    0x1p3 " + tail, coordinate + "    0x1p3 " + tail + "\") and"},
+      {"       -  " + tail, coordinate + "       -  " + tail + "\") and"},
+      {carbon.substr(0, 20) + "    0.00x0" + carbon.substr(30), coordinate}};
+  for (const auto& [line, warning] : refused) {
+    const bool atomLine = line.size() > 30;
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(record("bad", atomLine ? line : carbon, atomLine ? "  1  2  1  0" : line) + good));
+    in.SetFormat(ZQFormatSDF);
+    ZQDefaultMol mol;
+    std::vector<std::string> ids;
+    while (ZQStreamReadMol(in, mol)) ids.push_back(ZQGetSDValue(mol, "id"));
+    EXPECT_EQ(ids, std::vector<std::string>{"good"}) << line;
+    EXPECT_EQ(capture.Take().find("Warning: Molecule \"bad\" " + warning), 0u) << line;
+    EXPECT_EQ(in.GetBadRecordCount(), 1u) << line;
+  }
+  // Query bond types, bond lines without their stereo field, coordinates in
+  // any decimal notation and with any alignment.
+  const std::vector<std::pair<std::string, std::string>> read = {
+      {carbon, "  1  2  4  0"},         {carbon, "  1  2  5  0"},        {carbon, "  1  2  8  0"},
+      {carbon, "  2  1  2"},            {carbon, "  1  2  1  0  0  0  0"},
+      {"1.5e+00   " + tail, "  1  2  1  0"}, {"       -.5" + tail, "  1  2  1  0"},
+      {"        +3" + tail, "  1  2  1  0"}, {"    2.E-1 " + tail, "  1  2  1  0"},
+      {"       12." + tail, "  1  2  1  0"}, {"-9999.9999" + tail, "  1  2  1  0"}};
+  for (const auto& [atom, bond] : read) {
+    MessageCapture capture;
+    ZQDefaultMol mol;
+    EXPECT_TRUE(ReadText(record("ok", atom, bond), mol)) << atom << "|" << bond;
+    EXPECT_EQ(mol.BondCount(), 1u) << atom << "|" << bond;
+    EXPECT_EQ(capture.Take(), "") << atom << "|" << bond;
+  }
+  ZQDefaultMol placed;
+  ASSERT_TRUE(ReadText(record("ok", "1.5e+00   " + tail.substr(0, 10) + "     -0.25" + tail.substr(20), "  1  2  1"),
+                       placed));
+  float xyz[3];
+  placed.GetCoords(AtomAt(placed, 0), xyz);
+  EXPECT_FLOAT_EQ(xyz[0], 1.5f);
+  EXPECT_FLOAT_EQ(xyz[2], -0.25f);
 }
 
 TEST(MDLReader, AromaticBondsAreKekulised) {
@@ -540,6 +612,9 @@ TEST(MDLRecordEnd, AgreesWithTheFullReaderOnDamagedRecords) {
       {"an alias cut by the end", twoAtoms + "  1  2  1  0\nA    1\n"},
       {"a long property line", Molfile({AtomLine("C")}, {}, {"M  CHG" + std::string(6000, ' ') + "1"}) + "$$$$\n"},
       {"a long title", std::string(200, 't') + "\n  prog\n\n" + Molfile({AtomLine("C")}, {}).substr(14)},
+      {"a bond to an atom the table lacks", twoAtoms + "  1  9  1  0\nM  END\n$$$$\n"},
+      {"an undefined bond type", twoAtoms + "  1  2  9  0\nM  END\n$$$$\n"},
+      {"a coordinate that is not a number", "t\n\n\n  1  0\n  abc.defg" + AtomLine("C").substr(10) + "\nM  END\n$$$$\n"},
       {"a V3000 record", v3000 + "$$$$\n"},
       {"a V3000 record without $$$$", v3000},
       {"an RD file", "$RDFILE 1\n$DATM 01/01/20\n$MFMT $MIREG 1\n" + carbon + "$DTYPE x\n$DATUM 5\n$MFMT\n" + carbon},
@@ -941,6 +1016,90 @@ TEST(MDLStereo, ParityRoundTripKeepsTheConfiguration) {
     ZQStreamWriteMol(out, mol);
     ASSERT_TRUE(ReadText(out.GetString(), back));
     EXPECT_EQ(CanonicalIsomeric(back), expected) << smiles << "\n" << out.GetString();
+  }
+}
+
+// Stereo from coordinates as the program takes it for every 3D molecule.
+void StereoFrom3D(ZQMolBase& mol) {
+  ZQMarkChiralAtomsAndBonds(mol);
+  ZQSetBondStereoFromCoordinates(mol, nullptr);
+  ZQSetAtomStereoFromCoordinates(mol);
+}
+
+ZQBondBase* DoubleBond(const ZQMolBase& mol) {
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetOrder() == 2) return &*b;
+  return nullptr;
+}
+
+// A 3D record whose double bond is marked "either" (bond stereo 3) gets no
+// configuration from its coordinates, neither on reading nor when the
+// stereo of the whole molecule is taken from them; written again, the
+// record keeps the mark. Without the mark the same coordinates give trans.
+TEST(MDLStereo, EitherDoubleBondsTakeNoConfigurationFromCoordinates) {
+  // Pent-2-ene drawn trans, slightly out of plane.
+  const std::vector<std::string> atoms = {AtomLine("C", "", -1.9, 0.6, 0.1), AtomLine("C", "", -0.67, 0),
+                                          AtomLine("C", "", 0.67, 0), AtomLine("C", "", 1.9, -0.6, -0.1),
+                                          AtomLine("C", "", 3.1, 0, 0.2)};
+  for (const char* stereo : {"0", "3"}) {
+    const bool either = stereo[0] == '3';
+    std::string text = Molfile(atoms, {"  1  2  1  0", "  2  3  2  " + std::string(stereo), "  3  4  1  0",
+                                       "  4  5  1  0"});
+    text.replace(text.find("  prog"), 6, "     RDKit          3D");
+    ZQDefaultMol mol;
+    ASSERT_TRUE(ReadText(text, mol)) << stereo;
+    ASSERT_EQ(ZQGeometryDimension(mol), 3);
+    EXPECT_EQ(DoubleBond(mol)->HasStereoSpecified(ZQTagBondStereo), !either) << stereo;
+    StereoFrom3D(mol);
+    EXPECT_EQ(DoubleBond(mol)->HasStereoSpecified(ZQTagBondStereo), !either) << stereo;
+    EXPECT_EQ(CanonicalIsomeric(mol).find('/') == std::string::npos, either) << stereo;
+
+    zqmolostream out;
+    ASSERT_TRUE(out.openstring());
+    out.SetFormat(ZQFormatSDF);
+    ZQStreamWriteMol(out, mol);
+    const std::string written = out.GetString();
+    EXPECT_NE(written.find(either ? "  2  3  2  3  0  0  0\n" : "  2  3  2  0  0  0  0\n"), std::string::npos)
+        << written;
+    ZQDefaultMol back;
+    ASSERT_TRUE(ReadText(written, back));
+    StereoFrom3D(back);
+    EXPECT_EQ(DoubleBond(back)->HasStereoSpecified(ZQTagBondStereo), !either) << written;
+  }
+}
+
+// An amine nitrogen, protonated or not, inverts: a parity that a 3D record
+// gives it leaves it without a configuration once the stereo is taken from
+// the coordinates, as every other 3D format leaves it. A carbon centre's
+// parity gives way to its coordinates as before.
+TEST(MDLStereo, AmineParitiesOf3DRecordsGiveNoConfiguration) {
+  // Ethyl(methyl)(butan-2-yl)ammonium, heavy atoms, embedded by RDKit with
+  // its parities.
+  const std::string ammonium =
+      "amine\n     RDKit          3D\n\n  8  7  0  0  0  0  0  0  0  0999 V2000\n"
+      "   -0.8345   -1.4833    0.4569 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "   -0.8838   -0.1705   -0.1430 N   0  0  1  0  0  4  0  0  0  0  0  0\n"
+      "   -1.3367    0.8537    0.7557 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "   -2.8199    1.0732    0.7157 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "    0.4536    0.1796   -0.5812 C   0  0  2  0  0  0  0  0  0  0  0  0\n"
+      "    0.8783   -0.5843   -1.7933 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "    1.4577   -0.0211    0.5378 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "    2.8327    0.3564    0.0326 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "  2  1  1  0\n  2  3  1  0\n  3  4  1  0\n  2  5  1  0\n  5  6  1  0\n  5  7  1  0\n  7  8  1  0\n"
+      "M  CHG  1   2   1\nM  END\n";
+  // The same nitrogen without its proton: a tertiary amine.
+  std::string amine = ammonium;
+  amine.replace(amine.find("N   0  0  1  0  0  4"), 20, "N   0  0  1  0  0  0");
+  amine.erase(amine.find("M  CHG"), 18);
+  for (const std::string& text : {ammonium, amine}) {
+    ZQDefaultMol mol;
+    ASSERT_TRUE(ReadText(text, mol)) << text;
+    ZQAtomBase* n = AtomAt(mol, 1);
+    ZQAtomBase* c = AtomAt(mol, 4);
+    ASSERT_EQ(n->GetAtomicNumber(), 7u);
+    StereoFrom3D(mol);
+    EXPECT_FALSE(n->HasStereoSpecified(ZQTagAtomStereo)) << text;
+    EXPECT_TRUE(c->HasStereoSpecified(ZQTagAtomStereo)) << text;
   }
 }
 

@@ -198,6 +198,7 @@ class PDBReader {
   PDBReader(ZQMolBase& mol, unsigned flags) : m_mol(mol), m_flags(flags) {}
 
   bool OrdersGiven() const { return m_ordersGiven; }
+  bool ElementColumns() const { return m_elementColumns; }
 
   bool Read(zqmolistream& in) {
     m_mol.SetDimension(3);
@@ -319,6 +320,7 @@ class PDBReader {
                           static_cast<float>(m_line.Real(39, 46)),
                           static_cast<float>(m_line.Real(47, 54))};
     m_mol.SetCoords(atom, xyz);
+    m_elementColumns = m_elementColumns && m_line.Length() >= 78;
     // A formal charge in columns 79-80: a digit 1-9, then the sign.
     const char digit = m_line.At(79), sign = m_line.At(80);
     if (digit >= '1' && digit <= '9' && (sign == '+' || sign == '-'))
@@ -479,6 +481,7 @@ class PDBReader {
   bool m_atomSeen = false;
   bool m_titleSet = false;
   bool m_ordersGiven = false;
+  bool m_elementColumns = true;
   bool m_modelOpen = false;
   bool m_endSeen = false;
 };
@@ -788,8 +791,8 @@ bool ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
   return true;
 }
 
-void ZQPDBHydrogensAndCharges(ZQMolBase& mol, bool ordersGiven, bool fillHydrogens, bool perceiveCharges) {
-  if (ordersGiven) {
+void ZQPDBHydrogensAndCharges(ZQMolBase& mol, bool structureGiven, bool fillHydrogens, bool perceiveCharges) {
+  if (structureGiven) {
     if (!fillHydrogens) return;
     if (ZQHydrogensGivenAsAtoms(mol)) {
       ZQFillImplicitHCountsFromCoordinates(mol);
@@ -814,6 +817,7 @@ bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags, ZQPDBReadNot
   PDBReader reader(mol, flags);
   const bool ok = reader.Read(in);
   notes.bondOrdersGiven = reader.OrdersGiven();
+  notes.elementColumns = reader.ElementColumns();
   return ok;
 }
 

@@ -884,6 +884,22 @@ TEST(PDBDispatch, ChargesGoWithTheOrdersThatTheFileGives) {
   EXPECT_EQ(read[1]->FindBond(read[2])->GetOrder(), 2u);
   EXPECT_EQ(read[2]->GetFormalCharge(), 0);
   EXPECT_EQ(read[3]->GetFormalCharge(), -1);  // the acetate of the heavy-atom charge model
+
+  // The same atoms with every bond and order in CONECT records: with the
+  // element columns the file states its charges (none: acetic acid);
+  // without them it leaves them open to the charge model (acetate).
+  const std::string conect = "CONECT    1    2\nCONECT    2    1    3    3    4\nCONECT    3    2    2\nCONECT    4    2\n";
+  std::string shortLines;
+  for (size_t start = 0, nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    shortLines += text.substr(start, 66) + "\n";
+  for (const bool elements : {true, false}) {
+    std::vector<ZQDefaultMol> given =
+        vk_test_support::ReadFormat((elements ? text : shortLines) + conect + "END\n", ZQFormatPDB);
+    ASSERT_EQ(given.size(), 1u);
+    const std::vector<ZQAtomBase*> atoms = Atoms(given[0]);
+    EXPECT_EQ(atoms[3]->GetFormalCharge(), elements ? 0 : -1) << elements;
+    EXPECT_EQ(atoms[3]->GetImplicitHCount(), elements ? 1u : 0u) << elements;
+  }
 }
 
 // A record that the end of the data cut short is refused, named in the

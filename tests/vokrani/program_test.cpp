@@ -1557,6 +1557,34 @@ TEST_F(Program, NamesPDBLigandFiles) {
 
 namespace {
 
+// A PDB file the program wrote, cut inside a molecule: that molecule is
+// refused with a warning naming it, never named as what is left of it; a
+// cut file from which nothing was read fails the run.
+TEST_F(Program, PDBMoleculeCutShortIsRefused) {
+  ToolResult r = RunOn({"-out", Path("e.pdb")}, vk_test_support::TestDataPath("sdf/rdkit-data/egfr.sdf"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string whole = ReadFile(Path("e.pdb"));
+  const std::vector<std::string> names = Names(Path("e.pdb"));
+  ASSERT_GE(names.size(), 3u);
+  r = RunOn({}, Write("c.pdb", whole.substr(0, 200)));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Warning: Error reading molecule \"" + names[0].substr(0, 62) + "\" in PDB format.\nFatal: No molecule was read from " +
+                       Path("c.pdb") + ": every record was refused\n");
+  // Cut at a line start, among the atom lines of the third molecule.
+  const size_t third = whole.find("MODEL        3");
+  ASSERT_NE(third, std::string::npos);
+  r = RunOn({}, Write("d.pdb", whole.substr(0, whole.find("\nHETATM   10", third) + 1)));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Lines(r.out), std::vector<std::string>(names.begin(), names.begin() + 2));
+  // Named by its COMPND title, which holds the first 62 characters.
+  EXPECT_EQ(r.err, "Warning: Error reading molecule \"" + names[2].substr(0, 62) + "\" in PDB format.\n");
+}
+
+}  // namespace
+
+namespace {
+
 // PDB, FASTA and MOPAC output of molecules read from SMILES, and a FASTA
 // file as input.
 // A writer's warning quotes at most 100 characters of the name it refuses

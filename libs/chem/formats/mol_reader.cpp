@@ -119,7 +119,9 @@ bool RefuseNullGeometry(const zqmolistream& in, const ZQMolBase& mol) {
 // order: bonds from coordinates, rings, bond orders from geometry, implicit
 // hydrogens, formal charges. A record whose CONECT records list every bond
 // (none is left to the distances) and give orders (repeated partners) keeps
-// the orders it gives: its geometry does not second-guess them.
+// the orders it gives: its geometry does not second-guess them, and, with
+// element columns on every atom line, its charges decide
+// (ZQPDBHydrogensAndCharges).
 bool ReadPDBRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   ZQPDBReadNotes notes;
   if (!ZQReadPDBMol(in, mol, static_cast<unsigned>(flavor) & 0x7f, notes)) return false;
@@ -129,8 +131,7 @@ bool ReadPDBRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   const bool ordersGiven = notes.bondOrdersGiven && mol.BondCount() == listed;
   if (flavor & 0x400) ZQPerceiveRingMembership(mol);
   if ((flavor & 0x200) && !ordersGiven) ZQBondOrdersFromGeometry(mol);
-  if (flavor & 0x100) ZQFillImplicitHCountsFromCoordinates(mol);
-  if (flavor & 0x80) ZQFormalChargesFromValenceAndHydrogens(mol);
+  ZQPDBHydrogensAndCharges(mol, ordersGiven && notes.elementColumns, flavor & 0x100, flavor & 0x80);
   return true;
 }
 

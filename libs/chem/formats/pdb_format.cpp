@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "chem/formats/byte_order_mark.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
+#include "chem/formats/mdl_valence.h"
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/pdb_data.h"
 #include "chem/formats/pdb_elements.h"
@@ -23,6 +25,8 @@
 #include "chem/model/mol_base.h"
 #include "chem/model/residue.h"
 #include "chem/perceive/element_table.h"
+#include "chem/perceive/charges.h"
+#include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/residue_seam.h"
 
 namespace ROVeza {
@@ -194,22 +198,34 @@ class PDBReader {
   PDBReader(ZQMolBase& mol, unsigned flags) : m_mol(mol), m_flags(flags) {}
 
   bool OrdersGiven() const { return m_ordersGiven; }
+  bool ElementColumns() const { return m_elementColumns; }
 
   bool Read(zqmolistream& in) {
     m_mol.SetDimension(3);
     ZQPlatform::zqistream* stream = in.GetActiveStream();
     if (!stream) return false;
+    bool lastLineWhole = true;
     for (;;) {
       const int64_t start = stream->Tell();
+      const bool pushedBack = stream->HasPushedBackLine();
       if (!stream->ReadLine(m_line.text, kLineLimit)) break;
+      // A line that did not end with a line end ran into the end of the
+      // data: the data stopped inside it, unless it is a closing line, a
+      // blank line or a line of all 80 columns. The stream consumed exactly
+      // its bytes then (a line end, a dropped control byte or a skipped
+      // overlong rest consume more).
+      const bool whole = pushedBack || m_line.Length() >= kLineLimit ||
+                         stream->Tell() - start > static_cast<int64_t>(m_line.Length());
       ZQStripByteOrderMark(m_line.text, start);
       const Record kind = Recognise(m_line);
       if (kind != Record::kOther) m_line.ExpandTabs();
-      if (IsRecordText(kind, m_line)) in.NoteRecordText();
+      const bool text = IsRecordText(kind, m_line);
+      if (text) in.NoteRecordText();
+      lastLineWhole = whole || !(text || kind == Record::kConect);
       if (Dispatch(kind)) return Finish();
       HeaderStep();
     }
-    return m_atomSeen && Finish();
+    return m_atomSeen && ArrivedWhole(lastLineWhole) && Finish();
   }
 
  private:
@@ -231,11 +247,14 @@ class PDBReader {
         Compnd();
         return false;
       case Record::kEnd:
+        m_endSeen = true;
         return Separator(ZQPDBReadEndEnds);
       case Record::kEndmdl:
+        m_modelOpen = false;
         return Separator(ZQPDBReadEndmdlEnds);
       case Record::kModel:
         m_model = m_line.Length() >= 14 ? m_line.Int(11, 14) : 0;
+        m_modelOpen = true;
         return false;
       case Record::kTer:
         return Separator(ZQPDBReadTerEnds);
@@ -251,6 +270,23 @@ class PDBReader {
     if (m_flags & endFlag) return m_atomSeen;
     ++m_fragment;
     return false;
+  }
+
+  // Whether a record that the end of the data ended arrived whole. A file
+  // of another program may end without END; it is whole when its last line
+  // is. A record is cut short when its last line is cut, when a MODEL block
+  // is still open, or, in a file without END whose CONECT records list
+  // bonds from both atoms, when some bond is listed from one atom only (the
+  // CONECT records of its partner never came).
+  bool ArrivedWhole(bool lastLineWhole) const {
+    if (!lastLineWhole || m_modelOpen) return false;
+    if (m_endSeen) return true;
+    bool bothEnds = false, oneEnd = false;
+    for (const uint8_t ends : m_listedEnds) {
+      bothEnds = bothEnds || ends == 3;
+      oneEnd = oneEnd || ends == 1 || ends == 2;
+    }
+    return !(bothEnds && oneEnd);
   }
 
   bool Finish() {
@@ -284,6 +320,11 @@ class PDBReader {
                           static_cast<float>(m_line.Real(39, 46)),
                           static_cast<float>(m_line.Real(47, 54))};
     m_mol.SetCoords(atom, xyz);
+    m_elementColumns = m_elementColumns && m_line.Length() >= 78;
+    // A formal charge in columns 79-80: a digit 1-9, then the sign.
+    const char digit = m_line.At(79), sign = m_line.At(80);
+    if (digit >= '1' && digit <= '9' && (sign == '+' || sign == '-'))
+      atom->SetFormalCharge(sign == '-' ? '0' - digit : digit - '0');
     atom->SetName(m_line.Columns(13, 16));
     const int serial = m_line.Int(7, 11);
     ZQAtomBase*& slot = SerialSlot(serial);
@@ -362,9 +403,17 @@ class PDBReader {
                  ZQResiduesMatch(ZQResidueOfAtom(*a), ZQResidueOfAtom(*b))) {
         bond = m_mol.NewBond(a, b, 1);
       }
+      if (bond) NoteListing(*bond, *a);
       previous = bond;
       previousPartner = s;
     }
+  }
+
+  // Marks the end of the bond that a CONECT record of that atom listed.
+  void NoteListing(const ZQBondBase& bond, const ZQAtomBase& from) {
+    const size_t i = bond.GetIdx();
+    if (i >= m_listedEnds.size()) m_listedEnds.resize(std::max<size_t>(i + 1, m_listedEnds.size() * 2), 0);
+    m_listedEnds[i] |= bond.GetBeginAtom() == &from ? 1 : 2;
   }
 
   void Compnd() {
@@ -425,11 +474,16 @@ class PDBReader {
   Line m_line;
   std::vector<ZQAtomBase*> m_bySerial;
   std::map<int, AnisouEntry> m_anisou;
+  // By bond index: 1 when listed from its first atom, 2 from its second.
+  std::vector<uint8_t> m_listedEnds;
   int m_model = 0;
   int m_fragment = 1;
   bool m_atomSeen = false;
   bool m_titleSet = false;
   bool m_ordersGiven = false;
+  bool m_elementColumns = true;
+  bool m_modelOpen = false;
+  bool m_endSeen = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -737,6 +791,24 @@ bool ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
   return true;
 }
 
+void ZQPDBHydrogensAndCharges(ZQMolBase& mol, bool structureGiven, bool fillHydrogens, bool perceiveCharges) {
+  if (structureGiven) {
+    if (!fillHydrogens) return;
+    if (ZQHydrogensGivenAsAtoms(mol)) {
+      ZQFillImplicitHCountsFromCoordinates(mol);
+      return;
+    }
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+      a->SetImplicitHCount(ZQMDLDefaultValenceHydrogens(a.Target()));
+    return;
+  }
+  if (perceiveCharges)
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+      if (a->GetFormalCharge() != 0) a->SetFormalCharge(0);
+  if (fillHydrogens) ZQFillImplicitHCountsFromCoordinates(mol);
+  if (perceiveCharges) ZQFormalChargesFromValenceAndHydrogens(mol);
+}
+
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags) {
   return PDBReader(mol, flags).Read(in);
 }
@@ -745,6 +817,7 @@ bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags, ZQPDBReadNot
   PDBReader reader(mol, flags);
   const bool ok = reader.Read(in);
   notes.bondOrdersGiven = reader.OrdersGiven();
+  notes.elementColumns = reader.ElementColumns();
   return ok;
 }
 

@@ -34,9 +34,15 @@ enum : unsigned {
 };
 
 // Reads one molecule into the emptied molecule (dimension 3). True when it
-// ended at TER, END or ENDMDL as the flags ask, or at the end of the data,
-// after at least one ATOM or HETATM line; a file without atom lines gives
-// false but may leave a title and header pairs.
+// ended at TER, END or ENDMDL as the flags ask, or at the end of the data
+// when it arrived whole, after at least one ATOM or HETATM line; a file
+// without atom lines gives false but may leave a title and header pairs.
+// A record that the end of the data cut short gives false with the atoms
+// read: its last line cut inside (a line without a line end that is not a
+// closing line), its MODEL block never closed, or, in a file without END
+// whose CONECT records list bonds from both atoms, a bond listed from one
+// atom only. A formal charge in columns 79-80 ("1+", "2-") is set on its
+// atom.
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags);
 
 // What a read found out about the record's bonds.
@@ -44,9 +50,29 @@ struct ZQPDBReadNotes {
   // Some CONECT record repeated a partner: the file gives bond orders, as
   // a partner listed n times for a bond of order n.
   bool bondOrdersGiven = false;
+  // Every atom line read reaches the element columns (77-78), beside which
+  // a writer gives the formal charge (79-80) of a charged atom.
+  bool elementColumns = true;
 };
 // The same, noting what the CONECT records said.
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags, ZQPDBReadNotes& notes);
+// The implicit hydrogens (fillHydrogens) and formal charges
+// (perceiveCharges) of a record read from coordinates. With structureGiven
+// (its CONECT records list every bond with its order, and every atom line
+// has its element columns) the record states its structure: the charges of
+// columns 79-80 decide, an atom without one being neutral; each atom takes
+// the hydrogens its element, charge and bonds imply (the default valences
+// of MDL connection tables), none where the hydrogens are given as atoms
+// (ZQHydrogensGivenAsAtoms), and no charge is perceived. Otherwise the
+// record leaves its charges open (or states them beside orders that come
+// from the geometry, which they need not fit): the charges read are
+// dropped when charges are perceived, and the hydrogens and charges are
+// those of a structure read from coordinates
+// (ZQFillImplicitHCountsFromCoordinates,
+// ZQFormalChargesFromValenceAndHydrogens), which for a heavy-atom
+// structure give ammonium ions and carboxylates.
+void ZQPDBHydrogensAndCharges(ZQMolBase& mol, bool structureGiven, bool fillHydrogens, bool perceiveCharges);
+
 // Writes the molecule as one PDB record; the atoms are written in the
 // molecule's order with the serial numbers of their residue records. A
 // molecule alone on its stream is one record closed by "END" (or "TER");

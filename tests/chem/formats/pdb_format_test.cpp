@@ -761,22 +761,31 @@ std::vector<std::tuple<unsigned, unsigned, unsigned>> BondTriples(const ZQMolBas
 // written to PDB and read back keep every bond and every bond order: they
 // are written as HETATM records with every bond in CONECT records, double
 // bonds as repeated partners, and the reader keeps the orders such a file
-// gives. A glycine-like ring fragment (a benzodiazepine's N-CH2-C(=O)) is
-// no standard residue there.
+// gives, and with them its charges: they come back as the same structures
+// (an N-oxide stays one, acids and amines stay neutral). A glycine-like
+// ring fragment (a benzodiazepine's N-CH2-C(=O)) is no standard residue
+// there.
 TEST(PDBWriter, SmallMoleculesReadBackAsWritten) {
   const std::vector<ZQDefaultMol> mols =
       vk_test_support::ReadFormat(vk_test_support::ReadTestData("sdf/rdkit-data/bzr.sdf"), ZQFormatSDF);
   ASSERT_EQ(mols.size(), 163u);
-  unsigned same = 0;
+  unsigned same = 0, structures = 0;
   for (const ZQDefaultMol& mol : mols) {
     const std::string text = vk_test_support::WriteFormat(mol, ZQFormatPDB);
     EXPECT_EQ(text.find("\nATOM  "), std::string::npos) << mol.GetTitle();
-    const std::vector<ZQDefaultMol> back = vk_test_support::ReadFormat(text, ZQFormatPDB);
+    std::vector<ZQDefaultMol> back = vk_test_support::ReadFormat(text, ZQFormatPDB);
     ASSERT_EQ(back.size(), 1u) << mol.GetTitle();
     EXPECT_EQ(back[0].AtomCount(), mol.AtomCount()) << mol.GetTitle();
     same += BondTriples(back[0]) == BondTriples(mol);
+    ZQDefaultMol original;
+    original.CopyFrom(mol);
+    const std::string smiles = vk_test_support::HeavyAtomSmiles(original);
+    const std::string read = vk_test_support::HeavyAtomSmiles(back[0]);
+    EXPECT_EQ(read, smiles) << mol.GetTitle();
+    structures += read == smiles;
   }
   EXPECT_EQ(same, 163u);
+  EXPECT_EQ(structures, 163u);
   // The carboxylic acid whose N-CH2-C(=O)OH matches glycine.
   const ZQDefaultMol& acid = mols[6];
   const std::string text = vk_test_support::WriteFormat(acid, ZQFormatPDB);
@@ -829,6 +838,123 @@ TEST(PDBDispatch, OrdersGivenForEveryBondAreKept) {
   EXPECT_EQ(orders[2], 4u);  // three in the benzene ring, the ketone
   EXPECT_EQ(orders[3], 1u);  // the nitrile
   EXPECT_EQ(orders[1], mols[0].BondCount() - 5);
+}
+
+// Where the CONECT records give every bond with its order, the charges of
+// columns 79-80 decide and an atom without one is neutral: with every
+// hydrogen given (none on a carbon) the thiophosphate stays an anion. Where
+// the orders come from the geometry, charges stated beside them need not
+// fit them and the charge model decides: an "O1-" on the oxygen that the
+// geometry makes the C=O is not kept on it.
+TEST(PDBDispatch, ChargesGoWithTheOrdersThatTheFileGives) {
+  std::vector<ZQDefaultMol> anion =
+      vk_test_support::ReadFormat(vk_test_support::ReadTestData("pdb-own/thiophosphate-hydrogens.pdb"), ZQFormatPDB);
+  ASSERT_EQ(anion.size(), 1u);
+  int total = 0;
+  for (const ZQAtomBase* a : Atoms(anion[0])) {
+    total += a->GetFormalCharge();
+    if (a->GetAtomicNumber() == 16) {
+      EXPECT_EQ(a->GetFormalCharge(), -1);
+      EXPECT_EQ(a->GetImplicitHCount(), 0u);
+    }
+  }
+  EXPECT_EQ(total, -1);
+  ZQDefaultMol written = vk_test_support::MolFromSmiles("O=P(O)(O)OP(=O)(O)[S-]");
+  EXPECT_EQ(vk_test_support::HeavyAtomSmiles(anion[0]), vk_test_support::HeavyAtomSmiles(written));
+
+  // Acetic acid's heavy atoms: C=O 1.21, C-O 1.36, no CONECT records.
+  std::string text;
+  const struct {
+    const char* name;
+    double x, y;
+    const char* tail;
+  } atoms[] = {{" C1 ", 0, 0, " C  "}, {" C2 ", 1.52, 0, " C  "}, {" O1 ", 2.125, 1.048, " O1-"},
+               {" O2 ", 2.2, -1.178, " O  "}};
+  int serial = 0;
+  for (const auto& a : atoms) {
+    char line[96];
+    std::snprintf(line, sizeof line, "HETATM%5d %-4s LIG A   1    %8.3f%8.3f%8.3f  1.00  0.00          %s\n", ++serial,
+                  a.name, a.x, a.y, 0.0, a.tail);
+    text += line;
+  }
+  const std::vector<ZQDefaultMol> acid = vk_test_support::ReadFormat(text + "END\n", ZQFormatPDB);
+  ASSERT_EQ(acid.size(), 1u);
+  const std::vector<ZQAtomBase*> read = Atoms(acid[0]);
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read[1]->FindBond(read[2])->GetOrder(), 2u);
+  EXPECT_EQ(read[2]->GetFormalCharge(), 0);
+  EXPECT_EQ(read[3]->GetFormalCharge(), -1);  // the acetate of the heavy-atom charge model
+
+  // The same atoms with every bond and order in CONECT records: with the
+  // element columns the file states its charges (none: acetic acid);
+  // without them it leaves them open to the charge model (acetate).
+  const std::string conect = "CONECT    1    2\nCONECT    2    1    3    3    4\nCONECT    3    2    2\nCONECT    4    2\n";
+  std::string shortLines;
+  for (size_t start = 0, nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    shortLines += text.substr(start, 66) + "\n";
+  for (const bool elements : {true, false}) {
+    std::vector<ZQDefaultMol> given =
+        vk_test_support::ReadFormat((elements ? text : shortLines) + conect + "END\n", ZQFormatPDB);
+    ASSERT_EQ(given.size(), 1u);
+    const std::vector<ZQAtomBase*> atoms = Atoms(given[0]);
+    EXPECT_EQ(atoms[3]->GetFormalCharge(), elements ? 0 : -1) << elements;
+    EXPECT_EQ(atoms[3]->GetImplicitHCount(), elements ? 1u : 0u) << elements;
+  }
+}
+
+// A record that the end of the data cut short is refused, named in the
+// warning: its last line cut inside its columns, its MODEL block never
+// closed, or, in a file without END whose CONECT records list bonds from
+// both atoms, a bond listed from one atom only. A file that ends without
+// END is whole when its last line is: it ends with a line end, is a closing
+// line or has all 80 columns.
+TEST(PDBDispatch, RecordsCutShortAreRefused) {
+  const std::vector<ZQDefaultMol> sd =
+      vk_test_support::ReadFormat(vk_test_support::ReadTestData("sdf/rdkit-data/bzr.sdf"), ZQFormatSDF);
+  ASSERT_GE(sd.size(), 2u);
+  const std::string one = vk_test_support::WriteFormat(sd[0], ZQFormatPDB);
+  const std::vector<ZQDefaultMol> firstTwo(sd.begin(), sd.begin() + 2);
+  const std::string two = vk_test_support::WriteFormat(firstTwo, ZQFormatPDB);
+  const size_t conect = one.find("CONECT");
+  const size_t secondModel = two.find("MODEL        2");
+  ASSERT_NE(conect, std::string::npos);
+  ASSERT_NE(secondModel, std::string::npos);
+  const size_t thirdConect = one.find('\n', one.find('\n', one.find('\n', conect) + 1) + 1) + 1;
+  const size_t lastAtomEnd = one.rfind('\n', one.find("\nTER") + 1);
+  std::string peer;
+  for (int i = 1; i <= 3; ++i) peer += Atom(i, " C  ", "LIG", 1, 1.5 * i);
+  const struct {
+    const char* what;
+    std::string text;
+    size_t read, refused;
+  } cases[] = {
+      {"whole", one, 1, 0},
+      {"cut inside an atom line", one.substr(0, lastAtomEnd - 20), 0, 1},
+      {"cut inside a CONECT line", one.substr(0, thirdConect - 3), 0, 1},
+      {"cut between CONECT lines", one.substr(0, thirdConect), 0, 1},
+      {"cut inside END", one.substr(0, one.size() - 2), 0, 1},
+      {"without END", one.substr(0, one.size() - 4), 1, 0},
+      {"END without a line end", one.substr(0, one.size() - 1), 1, 0},
+      {"second model cut at a line start", two.substr(0, two.find("HETATM", secondModel + 40)), 1, 1},
+      {"second model cut after its CONECT lines", two.substr(0, two.find("ENDMDL", secondModel)), 1, 1},
+      {"cut after the first model", two.substr(0, secondModel), 1, 0},
+      {"peer atom lines without END", peer, 1, 0},
+      {"peer 80-column atom line without a line end", peer.substr(0, peer.size() - 1), 1, 0},
+      {"peer atom line cut inside", peer.substr(0, peer.size() - 30), 0, 1},
+  };
+  for (const auto& c : cases) {
+    MessageCapture capture;
+    unsigned refused = 0;
+    EXPECT_EQ(vk_test_support::ReadFormat(c.text, ZQFormatPDB, &refused).size(), c.read) << c.what;
+    EXPECT_EQ(refused, c.refused) << c.what;
+    const std::string warnings = capture.Take();
+    if (c.refused == 0) {
+      EXPECT_EQ(warnings, "") << c.what;
+    } else if (c.read == 0 && c.text.compare(0, 6, "COMPND") == 0) {
+      EXPECT_EQ(warnings, "Warning: Error reading molecule \"" + std::string(sd[0].GetTitle()) + "\" in PDB format.\n")
+          << c.what;
+    }
+  }
 }
 
 }  // namespace

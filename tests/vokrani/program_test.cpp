@@ -1370,6 +1370,17 @@ TEST_F(Program, ConfigurationsA3DMolfileLeavesOpenAreNotInvented) {
     EXPECT_EQ(Names(Path(out)), expected) << out;
   }
   EXPECT_NE(ReadFile(Path("y.sdf")).find("  4  5  2  3  0  0  0\n"), std::string::npos);
+  // Formats that keep configurations only in coordinates cannot leave one
+  // open: writing the naftifines says so, once each; the ammoniums have no
+  // such bond.
+  for (const char* out : {"y.mol2", "y.pdb", "y.xyz", "y.cdx", "y.mmd"}) {
+    const ToolResult w = RunOn({"-out", out}, sdf);
+    ASSERT_EQ(w.exitCode, 0) << out << w.err;
+    size_t said = 0;
+    for (const std::string& line : Lines(w.err))
+      said += line.find("has a double bond of unknown configuration, which ") != std::string::npos;
+    EXPECT_EQ(said, 2u) << out << "\n" << w.err;
+  }
 }
 
 // Every extension of the format table writes its own format or is refused

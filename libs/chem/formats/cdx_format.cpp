@@ -902,6 +902,7 @@ bool ZQWriteCDXFile(zqmolostream& out, const ZQMolBase& mol) {
   // Without coordinates the configurations have no form here: no wedge
   // or double bond can be drawn on atoms all at one point.
   ZQWarnStereoLostWithoutCoordinates(mol, out.GetFormat());
+  ZQWarnOpenDoubleBondsTakeCoordinates(mol, out.GetFormat());
   CDXFragmentBytes fragment;
   CDXFragmentWriter(fragment).Fragment(mol);
   auto next = std::make_unique<HeldCDX>(std::move(fragment));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chem/formats/format_table.h"
+#include "chem/formats/mdl_stereo.h"
 #include "chem/geometry/null_geometry.h"
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -49,6 +50,21 @@ bool ZQWarnStereoNotCarried(const ZQMolBase& mol, unsigned format) {
   ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\": its configurations (%s) are not written in %s format.",
                                          ZQSystem::ZQMessageText(mol.GetTitle()).c_str(), kinds,
                                          ZQFormatName(format).c_str());
+  return true;
+}
+
+bool ZQWarnOpenDoubleBondsTakeCoordinates(const ZQMolBase& mol, unsigned format) {
+  if (ZQGeometryDimension(mol) == 0) return false;
+  constexpr unsigned kDrawnEither = 5;
+  bool open = false;
+  for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd() && !open; ++b)
+    open = b->GetOrder() == 2 && b->IsChiral() && *b->GetData<unsigned int>(ZQTagWedgeStereo) == kDrawnEither &&
+           !(b->IsInRing() && ZQMinRingThroughBond(b.Target()) < 8);
+  if (!open) return false;
+  ZQSystem::ZQGlobalErrorHandler.Warning(
+      "Molecule \"%s\" has a double bond of unknown configuration, which %s format cannot say: read back, it "
+      "takes the E or Z of the coordinates.",
+      ZQSystem::ZQMessageText(mol.GetTitle()).c_str(), ZQFormatName(format).c_str());
   return true;
 }
 

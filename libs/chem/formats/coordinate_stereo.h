@@ -20,4 +20,12 @@ bool ZQWarnStereoLostWithoutCoordinates(const ZQMolBase& mol, unsigned format, b
 // carries no configurations at all (SLN): for any molecule with stereo.
 bool ZQWarnStereoNotCarried(const ZQMolBase& mol, unsigned format);
 
+// A molecule with coordinates whose stereogenic double bond is drawn
+// "either" (its configuration unknown, as a molfile can say) written in a
+// format that keeps configurations only in coordinates: whoever reads it
+// back takes the E or Z its coordinates happen to show. A warning naming
+// the molecule; true when it was given. Bonds count as stereogenic as the
+// chirality perception last marked them.
+bool ZQWarnOpenDoubleBondsTakeCoordinates(const ZQMolBase& mol, unsigned format);
+
 }  // namespace ROVeza

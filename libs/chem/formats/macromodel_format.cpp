@@ -461,6 +461,7 @@ bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomB
 bool ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol) {
   if (!CanCarry(mol)) return false;
   ZQWarnStereoLostWithoutCoordinates(mol, out.GetFormat());
+  ZQWarnOpenDoubleBondsTakeCoordinates(mol, out.GetFormat());
   std::string text;
   ZQAppendFormat(text, " %5d  %.70s\n", static_cast<int>(mol.AtomCount()), ZQSingleLineText(mol.GetTitle()).c_str());
   std::vector<int> numbers(mol.AtomIdxLimit(), 0);

@@ -902,6 +902,7 @@ std::vector<float> PlacedHydrogenPositions(const ZQMolBase& mol) {
 
 void ZQWriteMOL2Mol(zqmolostream& out, ZQMolBase& mol, bool explicitHydrogens, bool keepSingleSubstructure) {
   ZQWarnStereoLostWithoutCoordinates(mol, out.GetFormat());
+  ZQWarnOpenDoubleBondsTakeCoordinates(mol, out.GetFormat());
   int runs = ZQCountResidueRuns(mol);
   if (!keepSingleSubstructure && runs == 1) runs = 0;
   int hydrogens = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/formats/coordinate_stereo.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol_comment.h"
@@ -34,6 +35,7 @@ void WriteLine(zqmolostream& out, const std::string& text) {
 
 bool ZQWriteMOPACMol(zqmolostream& out, const ZQMolBase& mol, unsigned options) {
   if (!ZQCanWriteCoordinatesOnly(mol, ZQFormatMOPAC)) return false;
+  ZQWarnOpenDoubleBondsTakeCoordinates(mol, ZQFormatMOPAC);
   const bool cartesian = (options & 0x1) != 0;
   std::vector<const ZQAtomBase*> atoms;
   bool anyPartial = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
+#include "chem/formats/coordinate_stereo.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mdl_valence.h"
@@ -767,6 +768,7 @@ void HeldPDB::AddModel(std::string& text, const std::string& body, const std::st
 
 bool ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
   if (!ZQCanWriteCoordinatesOnly(mol, ZQFormatPDB)) return false;
+  ZQWarnOpenDoubleBondsTakeCoordinates(mol, ZQFormatPDB);
   auto* held = dynamic_cast<HeldPDB*>(out.GetHeld());
   if (!held) {
     out.WriteHeld();

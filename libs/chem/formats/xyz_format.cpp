@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
+#include "chem/formats/coordinate_stereo.h"
 #include "chem/formats/format_table.h"
 #include "chem/formats/format_text.h"
 #include "chem/formats/mol_stream.h"
@@ -133,6 +134,7 @@ bool ZQCanWriteCoordinatesOnly(const ZQMolBase& mol, unsigned format) {
 
 bool ZQWriteXYZMol(zqmolostream& out, const ZQMolBase& mol, bool charges, bool symbols) {
   if (!ZQCanWriteCoordinatesOnly(mol, ZQFormatXYZ)) return false;
+  ZQWarnOpenDoubleBondsTakeCoordinates(mol, ZQFormatXYZ);
   bool anyCharge = false;
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd() && !anyCharge; ++a) anyCharge = a->GetPartialCharge() != 0.0;
   charges = charges && anyCharge;

@@ -718,8 +718,9 @@ bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
     for (const LocantedName& e : yg) yl.push_back(e.locant);
     if ((c = CompareLocantSets(xl, yl)) != 0) return c < 0;
   }
+  std::vector<LocantedName> xs, ys;
+  std::vector<const std::string*> xn, yn;
   if ((x.substituents > 0 || !xg.empty()) && x.length > 1) {
-    std::vector<LocantedName> xs, ys;
     ChainSubstituentNameList(context, x, xs);
     ChainSubstituentNameList(context, y, ys);
     xs.insert(xs.end(), xg.begin(), xg.end());
@@ -732,7 +733,6 @@ bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
     std::size_t same = 0;
     while (same < xs.size() && same < ys.size() && xs[same].name == ys[same].name) ++same;
     if (same != xs.size() || same != ys.size()) {
-      std::vector<const std::string*> xn, yn;
       xn.reserve(xs.size() - same);
       yn.reserve(ys.size() - same);
       for (std::size_t i = same; i < xs.size(); ++i) xn.push_back(&xs[i].name);
@@ -741,10 +741,11 @@ bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
     }
   }
   if (x.length < 2 || !NamesCiteStereo(context)) return false;
-  StereoLocants xs, ys;
-  ChainStereoLocants(context, x, xs);
-  ChainStereoLocants(context, y, ys);
-  return CompareStereoLocants(xs, ys) < 0;
+  StereoLocants xl, yl;
+  ChainStereoLocants(context, x, xl);
+  ChainStereoLocants(context, y, yl);
+  if ((c = CompareStereoLocants(xl, yl)) != 0) return c < 0;
+  return CompareNameListDescriptors(xn, yn) < 0;
 }
 
 void ChainGroupPrefixNames(NamingContext& context, const ChainCandidate& chain,

@@ -558,6 +558,13 @@ int CompareNameLists(const std::vector<const std::string*>& a,
   }
 }
 
+int CompareNameListDescriptors(const std::vector<const std::string*>& a,
+                               const std::vector<const std::string*>& b) {
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (const int c = CompareStereoDescriptorLetters(*a[i], *b[i])) return c;
+  return 0;
+}
+
 bool LocantNameLess(const LocantedName& x, const LocantedName& y) {
   if (x.locant != y.locant) return LocantCodeLess(x.locant, y.locant);
   return ComparePrefixNamesAlphanumerically(x.name, y.name) < 0;

@@ -151,6 +151,12 @@ int CompareLocantSets(const LocantList& a, const LocantList& b);
 // Name lists: the first pair that differs by letters, else by numbers.
 int CompareNameLists(const std::vector<const std::string*>& a,
                      const std::vector<const std::string*>& b);
+// Name lists alike by CompareNameLists: the first pair whose
+// stereodescriptors differ (CompareStereoDescriptorLetters: Z, R, r first).
+// The last choice between numberings, after the parent's own descriptors,
+// so that substituents alike but for configuration are numbered by it.
+int CompareNameListDescriptors(const std::vector<const std::string*>& a,
+                               const std::vector<const std::string*>& b);
 
 // Atom predicate over a byte mask indexed by atom index (not owned): true
 // when the atom's byte is non-zero.

@@ -222,13 +222,13 @@ bool PreferredNumbering(NamingContext& context, const RingPath& path, const Mono
   if (c != 0) return c > 0;
   unsigned total = 0;
   for (unsigned j = 0; j < n; ++j) total += A(j).substituents;
+  std::vector<const std::string*> xn, yn;
   if (total > 1) {
     LocantList xl, yl;
     facts.GroupPrefixLocants(context, path, a, xl);
     facts.GroupPrefixLocants(context, path, b, yl);
     c = CompareLocantSets(xl, yl);
     if (c != 0) return c < 0;
-    std::vector<const std::string*> xn, yn;
     facts.NamesByLocant(context, path, a, xn);
     facts.NamesByLocant(context, path, b, yn);
     c = CompareNameLists(xn, yn);
@@ -244,7 +244,8 @@ bool PreferredNumbering(NamingContext& context, const RingPath& path, const Mono
   StereoLocants xs, ys;
   facts.StereoOf(context, path, a, xs);
   facts.StereoOf(context, path, b, ys);
-  return CompareStereoLocants(xs, ys) < 0;
+  if ((c = CompareStereoLocants(xs, ys)) != 0) return c < 0;
+  return CompareNameListDescriptors(xn, yn) < 0;
 }
 
 // The part's atom of a ring-copy atom, through its map number.
@@ -451,6 +452,11 @@ int CompareLazyNames(NamingContext& context, LazyNames& x, LazyNames& y) {
   return CompareNameLists(NamesOf(xn), NamesOf(yn));
 }
 
+// The names' own stereodescriptors: the last choice, after the parent's.
+int CompareLazyNameDescriptors(NamingContext& context, LazyNames& x, LazyNames& y) {
+  return CompareNameListDescriptors(NamesOf(x.Names(context)), NamesOf(y.Names(context)));
+}
+
 // Whether the atom may carry a descriptor that the name cites at its
 // locant: its own, or that of a double bond to an atom outside the ring.
 bool MayCiteStereo(const ZQAtomBase& atom) {
@@ -516,7 +522,8 @@ int CompareTemplateCandidates(NamingContext& context, TemplateCandidate& x, Temp
   if (int c = CompareLocantSets(x.hydro, y.hydro)) return c;
   if (int c = CompareLocantSets(x.substituents, y.substituents)) return c;
   if (int c = CompareLazyNames(context, x.names, y.names)) return c;
-  return CompareLazyStereo(context, x.stereo, y.stereo);
+  if (int c = CompareLazyStereo(context, x.stereo, y.stereo)) return c;
+  return CompareLazyNameDescriptors(context, x.names, y.names);
 }
 
 void WriteLocants(NamingContext& context,
@@ -1114,6 +1121,7 @@ std::size_t NumberByLowestLocants(NamingContext& context, const ROVeza::ZQMolBas
     int c = k == 0 ? -1 : CompareLocantLists(candidate, best);
     if (c == 0) c = CompareLazyNames(context, candidate.names, best.names);
     if (c == 0) c = CompareLazyStereo(context, candidate.stereo, best.stereo);
+    if (c == 0) c = CompareLazyNameDescriptors(context, candidate.names, best.names);
     if (c < 0) {
       best = std::move(candidate);
       bestIndex = k;

@@ -135,6 +135,19 @@ const InvarianceCase kCases[] = {
       "O=C([C@]1(OC[C@H](CO1)OC(=O)N1CCN(C(=O)O[C@H]2CO[C@](C)(C(O)=O)OC2)CC1)C)O",
       "C1O[C@](C(O)=O)(OC[C@H]1OC(=O)N1CCN(CC1)C(=O)O[C@H]1CO[C@](C)(OC1)C(=O)O)C",
       "C1CN(CCN1C(O[C@H]1CO[C@@](C)(OC1)C(O)=O)=O)C(=O)O[C@H]1CO[C@](OC1)(C(O)=O)C"}},
+    // Substituents alike but for configuration on a symmetric parent: the
+    // one cited first (r, Z) takes the lower locant.
+    {"N-[(1r,4r)-4-methylcyclohexyl]-N'-[(1s,4s)-4-methylcyclohexyl]butanediamide",
+     {"C[C@H]1CC[C@H](NC(=O)CCC(=O)N[C@H]2CC[C@@H](C)CC2)CC1",
+      "C1C[C@H](NC(CCC(=O)N[C@H]2CC[C@@H](C)CC2)=O)CC[C@H]1C"}},
+    {"1-[(1r,4r)-4-methylcyclohexyl]-4-[(1s,4s)-4-methylcyclohexyl]benzene",
+     {"C1([C@H]2CC[C@@H](C)CC2)=CC=C([C@H]2CC[C@H](C)CC2)C=C1",
+      "C1C[C@H](C)CC[C@@H]1c1ccc([C@H]2CC[C@H](C)CC2)cc1"}},
+    {"1-[(1r,4r)-4-methylcyclohexoxy]-3-[(1s,4s)-4-methylcyclohexoxy]propan-2-ol",
+     {"C[C@H]1CC[C@H](OCC(O)CO[C@H]2CC[C@@H](C)CC2)CC1",
+      "O([C@H]1CC[C@@H](C)CC1)CC(CO[C@H]1CC[C@H](C)CC1)O"}},
+    {"1-[(Z)-but-2-enoxy]-3-[(E)-but-2-enoxy]propan-2-ol",
+     {"C/C=C/COCC(O)COC/C=C\\C", "C(O)(COC/C=C\\C)COC/C=C/C"}},
     // Stereoisomers of a mixture: Z before E, R before S.
     {"(Z)-but-2-ene; (E)-but-2-ene", {"C/C=C/C.C/C=C\\C", "C/C=C\\C.C/C=C/C", "C(=C/C)\\C.C/C=C\\C"}},
     {"(2R)-butan-2-ol; (2S)-butan-2-ol",

@@ -117,9 +117,11 @@ char ResidueLetterOf(const ZQResidue& residue) {
 }
 
 // Where the fields of an atom line end: the coordinates, the residue
-// columns, the partial charge and its copy. A line that stops inside one of
-// these was cut; past the copy only names follow, whose trailing blanks a
-// line may have lost.
+// columns, the partial charge and its copy. A line must hold the
+// coordinates whole; the fields after them may be left out, and a line that
+// ends in blanks after the coordinates holds nothing in those blanks. A line
+// whose text stops inside one of these fields was cut; past the copy only
+// names follow, whose trailing blanks a line may have lost.
 constexpr size_t kCoordinatesEnd = 88;
 constexpr size_t kResidueColumnsEnd = 100;
 constexpr size_t kChargeEnd = 109;
@@ -177,8 +179,9 @@ enum class LineFault { kNone, kGarbled, kShort };
 // Every field the line holds must read as written, and the line must not
 // stop inside a field that is read.
 LineFault ParseAtomLine(const char* line, bool hadNul, AtomFields& fields) {
-  const size_t length = std::strlen(line);
+  size_t length = std::strlen(line);
   if (hadNul) return LineFault::kGarbled;
+  while (length > kCoordinatesEnd && line[length - 1] == ' ') --length;
   if (length >= 4 && !CountField(line, 0, 4, fields.type)) return LineFault::kGarbled;
   for (int k = 0; k < kConnections; ++k) {
     const size_t at = 4 + 8 * static_cast<size_t>(k);

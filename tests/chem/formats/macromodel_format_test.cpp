@@ -217,7 +217,8 @@ TEST(MacroModelReader, CountsAndShortLines) {
 
 // The end of an atom line: it must reach the coordinates, and may end after
 // them, after the residue columns, after either charge or anywhere in the
-// names that follow; a line cut inside any other field is refused.
+// names that follow; blanks after the coordinates hold no field. A line
+// whose text stops inside any other field is refused.
 TEST(MacroModelReader, WhereAnAtomLineMayEnd) {
   ZQDefaultMol mol = MolFromSmiles("CO");
   ZQSetMacroModelIntTypes(mol);
@@ -225,8 +226,11 @@ TEST(MacroModelReader, WhereAnAtomLineMayEnd) {
   const std::vector<std::string> lines = Lines(WriteMmd(mol));
   ASSERT_EQ(lines.size(), 3u);
   ASSERT_EQ(lines[1].size(), 128u);
+  // Columns 88-92, 100 and 109 are the leading blanks of the residue
+  // number and of the two charges.
   for (size_t length = 80; length <= 128; ++length) {
-    const bool whole = length == 88 || length == 100 || length == 109 || length >= 118;
+    const bool whole = (length >= 88 && length <= 93) || length == 100 || length == 101 || length == 109 ||
+                       length == 110 || length >= 118;
     MessageCapture capture;
     const std::vector<ZQDefaultMol> mols = ReadMmd(lines[0] + "\n" + lines[1].substr(0, length) + "\n" + lines[2] + "\n");
     ASSERT_EQ(mols.size(), whole ? 1u : 0u) << length;
@@ -235,6 +239,32 @@ TEST(MacroModelReader, WhereAnAtomLineMayEnd) {
       EXPECT_EQ(AtomsOf(mols[0])[0]->GetPartialCharge(), length >= 109 ? -0.125 : 0.0) << length;
     }
   }
+  // Blanks after the coordinates, however far they reach, hold no charge.
+  for (size_t length : {95, 109, 117}) {
+    const std::string padded = lines[1].substr(0, 88) + std::string(length - 88, ' ');
+    const std::vector<ZQDefaultMol> mols = ReadMmd(lines[0] + "\n" + padded + "\n" + lines[2] + "\n");
+    ASSERT_EQ(mols.size(), 1u) << length;
+    EXPECT_EQ(AtomsOf(mols[0])[0]->GetPartialCharge(), 0.0) << length;
+  }
+}
+
+// Another toolkit's records: the charge once, then one blank, so that every
+// atom line ends a column into the copy of the charge; each record is read
+// whole with its charges.
+TEST(MacroModelReader, RecordsWhoseLinesEndInBlanksAfterTheCharge) {
+  MessageCapture capture;
+  unsigned bad = 0;
+  const std::vector<ZQDefaultMol> mols =
+      ReadMmd(vk_test_support::ReadTestData("obabel-3d/ethanol-pyridine.mmd"), &bad);
+  EXPECT_EQ(capture.Take(), "");
+  EXPECT_EQ(bad, 0u);
+  ASSERT_EQ(mols.size(), 2u);
+  EXPECT_EQ(Canonical(mols[0]), "CCO");
+  EXPECT_EQ(mols[0].AtomCount(), 9u);
+  EXPECT_FLOAT_EQ(AtomsOf(mols[0])[2]->GetPartialCharge(), -0.39528f);
+  EXPECT_EQ(Canonical(mols[1]), "c1ccncc1");
+  EXPECT_EQ(mols[1].AtomCount(), 11u);
+  EXPECT_EQ(mols[1].GetDimension(), 3);
 }
 
 // ---------------------------------------------------------------------------

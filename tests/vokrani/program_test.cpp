@@ -555,6 +555,31 @@ TEST_F(Program, LinesCutByDamagedGzipAreNeverNamed) {
   EXPECT_GT(cutWarnings, 0);
 }
 
+// The program's own gzip output cut at any compressed byte, in formats of
+// text and of bytes: the names printed are those of whole records before
+// the cut, and the run fails, also when the cut came before a whole record
+// (or a whole file header) was decompressed.
+TEST_F(Program, GzipOutputCutAnywhereFailsTheRun) {
+  const std::string smi = Write("in.smi", "OC(=O)c1ccccc1OC(C)=O aspirin\nCCO ethanol\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string ext : {".cdx.gz", ".sdf.gz", ".zqb.gz"}) {
+    ASSERT_EQ(RunOn({"-out", "y" + ext}, smi).exitCode, 0) << ext;
+    const std::string bytes = ReadFile(Path("y" + ext));
+    ASSERT_EQ(Names(Path("y" + ext)), names) << ext;
+    // From two bytes on: a lone first byte is no gzip magic number and is
+    // passed through as data.
+    for (size_t kept = 2; kept < bytes.size(); ++kept) {
+      Write("cut" + ext, bytes.substr(0, kept));
+      const ToolResult r = RunOn({}, "cut" + ext);
+      EXPECT_EQ(r.exitCode, 1) << ext << " " << kept << "\n" << r.err;
+      const std::vector<std::string> read = Lines(r.out);
+      ASSERT_LE(read.size(), names.size()) << ext << " " << kept;
+      EXPECT_EQ(read, std::vector<std::string>(names.begin(), names.begin() + read.size())) << ext << " " << kept;
+    }
+  }
+}
+
 // A file of the program's own binary output cut at any byte: the names
 // printed are those of the whole records before the cut, the record cut is
 // reported by its number, and a cut file from which nothing was read fails

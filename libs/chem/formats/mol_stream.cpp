@@ -130,6 +130,7 @@ void zqmolistream::ClearQueue() {
   for (ReadAheadEntry& e : m_queue) delete e.mol;
   m_queue.clear();
   m_readerState.reset();
+  m_closedDamaged = false;
 }
 
 void zqmolistream::DropLayers() {
@@ -194,6 +195,7 @@ bool zqmolistream::SetFlavor(unsigned format, int flavor) {
 }
 
 void zqmolistream::close() {
+  const bool damaged = InputDamaged();
   ClearQueue();
   DropLayers();
   m_gzip = false;
@@ -206,12 +208,14 @@ void zqmolistream::close() {
   }
   if (m_string) m_string->Close();
   if (m_ownsBase) m_base->Close();
+  m_closedDamaged = damaged;
 }
 
 bool zqmolistream::SetGzip(bool on, zqistream* stream, bool owns) {
   if (on == m_gzip && !stream) return true;
   if (stream) ReplaceBase(stream, owns);
   DropLayers();
+  m_closedDamaged = false;
   m_gzip = on;
   if (!on) return true;
   if (m_base) m_gzipStream = new zqigzstream(m_base, false);
@@ -277,7 +281,7 @@ bool zqmolistream::AtEnd() const {
   return (!active || active->AtEnd()) && m_queue.empty();
 }
 
-bool zqmolistream::InputDamaged() const { return m_gzipStream && m_gzipStream->HasError(); }
+bool zqmolistream::InputDamaged() const { return m_closedDamaged || (m_gzipStream && m_gzipStream->HasError()); }
 
 bool zqmolistream::SetConfTest(const ZQConfTestBase& test) {
   ZQConfTestBase* copy = test.CreateCopy();

@@ -128,7 +128,8 @@ class zqmolistream : public zqmolstreambase {
   // Active stream exhausted and queue empty.
   bool AtEnd() const;
   // The data ended because the gzip layer found them corrupt or cut short,
-  // not at their true end.
+  // not at their true end; still so once a reader has closed the stream on
+  // meeting the damage, until data are opened or repositioned.
   bool InputDamaged() const;
 
   // Stores a copy of the test; the stream's conformer test decides which
@@ -182,6 +183,8 @@ class zqmolistream : public zqmolstreambase {
   unsigned m_badRecords = 0;
   unsigned m_records = 0;
   bool m_recordText = false;
+  // The gzip layer had found the data damaged when close dropped it.
+  bool m_closedDamaged = false;
 };
 
 class zqmolostream : public zqmolstreambase {

@@ -177,6 +177,28 @@ TEST(PDBReader, ConectOrdersAndMetals) {
   EXPECT_EQ(Atoms(again[0])[0]->FindBond(Atoms(again[0])[1])->GetOrder(), 4u);
   Mols reset(ReadAll(atoms + "CONECT    1    2    2\nCONECT    2    1\nEND\n", 0x06));
   EXPECT_EQ(Atoms(reset[0])[0]->FindBond(Atoms(reset[0])[1])->GetOrder(), 1u);
+  // A serial's partners running on over consecutive CONECT records of that
+  // serial count on; a record of another serial (or of the other end)
+  // starts again, and within one record only a repeat next to its partner
+  // counts.
+  const struct {
+    const char* conect;
+    unsigned order12, order13;
+  } runs[] = {
+      {"CONECT    1    2    3    3    2\nCONECT    1    2\n", 2, 2},
+      {"CONECT    1    3    3    2    2\nCONECT    1    2\n", 3, 2},
+      {"CONECT    1    2\nCONECT    1    2\nCONECT    2    1    1\n", 2, 0},
+      {"CONECT    1    2    2\nCONECT    3    1\nCONECT    1    2\n", 1, 1},
+      {"CONECT    1    2    3    2\n", 1, 1},
+  };
+  for (const auto& r : runs) {
+    Mols run(ReadAll(atoms + r.conect + "END\n", 0x06));
+    const auto a = Atoms(run[0]);
+    ASSERT_NE(a[0]->FindBond(a[1]), nullptr) << r.conect;
+    EXPECT_EQ(a[0]->FindBond(a[1])->GetOrder(), r.order12) << r.conect;
+    const ZQBondBase* b13 = a[0]->FindBond(a[2]);
+    EXPECT_EQ(b13 ? b13->GetOrder() : 0u, r.order13) << r.conect;
+  }
   // Unknown serials, own serial, short lines and a blank field.
   Mols odd(ReadAll(atoms + "CONECT    1    1   99    3\nCONECT    2\nCONECT    3         1\nCONECT    0    1\n"
                            "CONECT   77    1\nEND\n",

@@ -828,16 +828,41 @@ bool ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
   return true;
 }
 
+namespace {
+
+// Whether, with the charges read, every atom's bonds give a valence its
+// element can have at its charge (the default valences of MDL connection
+// tables): one of them exactly where the hydrogens are given as atoms, else
+// one of them or, with hydrogens to come, less than the lowest. An atom of
+// valence between two of them would be a radical, above the highest one
+// impossible. Elements and charges without default valences fit any.
+bool ChargesReadFit(const ZQMolBase& mol, bool hydrogensGivenAsAtoms) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const unsigned v = a->GetExplicitValence();
+    const int q = a->GetFormalCharge();
+    const unsigned z = a->GetAtomicNumber();
+    const unsigned d = ZQMDLDefaultValence(v, q, z);
+    if (d == v) continue;
+    if (hydrogensGivenAsAtoms || d < v || d != ZQMDLDefaultValence(0, q, z)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void ZQPDBHydrogensAndCharges(ZQMolBase& mol, bool structureGiven, bool fillHydrogens, bool perceiveCharges) {
   if (structureGiven) {
-    if (!fillHydrogens) return;
-    if (ZQHydrogensGivenAsAtoms(mol)) {
-      ZQFillImplicitHCountsFromCoordinates(mol);
+    const bool hydrogensGivenAsAtoms = ZQHydrogensGivenAsAtoms(mol);
+    if (ChargesReadFit(mol, hydrogensGivenAsAtoms)) {
+      if (!fillHydrogens) return;
+      if (hydrogensGivenAsAtoms) {
+        ZQFillImplicitHCountsFromCoordinates(mol);
+        return;
+      }
+      for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+        a->SetImplicitHCount(ZQMDLDefaultValenceHydrogens(a.Target()));
       return;
     }
-    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
-      a->SetImplicitHCount(ZQMDLDefaultValenceHydrogens(a.Target()));
-    return;
   }
   if (perceiveCharges)
     for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)

@@ -909,18 +909,38 @@ TEST(PDBDispatch, ChargesGoWithTheOrdersThatTheFileGives) {
 
   // The same atoms with every bond and order in CONECT records: with the
   // element columns the file states its charges (none: acetic acid);
-  // without them it leaves them open to the charge model (acetate).
+  // without them it leaves them open to the charge model (acetate), as it
+  // does where its charges leave an atom beyond its valences (the "O1-" on
+  // the C=O oxygen).
   const std::string conect = "CONECT    1    2\nCONECT    2    1    3    3    4\nCONECT    3    2    2\nCONECT    4    2\n";
+  std::string neutral = text;
+  neutral.replace(neutral.find(" O1-"), 4, " O  ");
   std::string shortLines;
   for (size_t start = 0, nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
     shortLines += text.substr(start, 66) + "\n";
-  for (const bool elements : {true, false}) {
-    std::vector<ZQDefaultMol> given =
-        vk_test_support::ReadFormat((elements ? text : shortLines) + conect + "END\n", ZQFormatPDB);
+  const struct {
+    const std::string& atomLines;
+    bool acid;
+  } cases[] = {{neutral, true}, {text, false}, {shortLines, false}};
+  for (const auto& c : cases) {
+    std::vector<ZQDefaultMol> given = vk_test_support::ReadFormat(c.atomLines + conect + "END\n", ZQFormatPDB);
     ASSERT_EQ(given.size(), 1u);
     const std::vector<ZQAtomBase*> atoms = Atoms(given[0]);
-    EXPECT_EQ(atoms[3]->GetFormalCharge(), elements ? 0 : -1) << elements;
-    EXPECT_EQ(atoms[3]->GetImplicitHCount(), elements ? 1u : 0u) << elements;
+    EXPECT_EQ(atoms[2]->GetFormalCharge(), 0) << c.atomLines;
+    EXPECT_EQ(atoms[3]->GetFormalCharge(), c.acid ? 0 : -1) << c.atomLines;
+    EXPECT_EQ(atoms[3]->GetImplicitHCount(), c.acid ? 1u : 0u) << c.atomLines;
+  }
+
+  // Orders and element columns given but columns 79-80 blank: neutral, the
+  // nitro nitrogen and the betaine's ammonium nitrogen would be radicals,
+  // so these are not the file's charges and the charge model decides.
+  std::vector<ZQDefaultMol> blank =
+      vk_test_support::ReadFormat(vk_test_support::ReadTestData("pdb-own/charge-columns-blank.pdb"), ZQFormatPDB);
+  ASSERT_EQ(blank.size(), 2u);
+  const char* expected[] = {"O=[N+]([O-])c1ccccc1", "C[N+](C)(C)CC(=O)[O-]"};
+  for (size_t i = 0; i < 2; ++i) {
+    ZQDefaultMol mol = vk_test_support::MolFromSmiles(expected[i]);
+    EXPECT_EQ(vk_test_support::HeavyAtomSmiles(blank[i]), vk_test_support::HeavyAtomSmiles(mol)) << expected[i];
   }
 }
 

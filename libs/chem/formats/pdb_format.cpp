@@ -223,6 +223,7 @@ class PDBReader {
       const bool text = IsRecordText(kind, m_line);
       if (text) in.NoteRecordText();
       lastLineWhole = whole || !(text || kind == Record::kConect);
+      if (kind != Record::kConect) m_runSerial = 0;
       if (Dispatch(kind)) return Finish();
       HeaderStep();
     }
@@ -378,6 +379,14 @@ class PDBReader {
   void Conect() {
     if (m_line.Length() < 16) return;
     const int own = m_line.Int(7, 11);
+    // A serial's partners may run on over consecutive CONECT records of
+    // that serial (a writer fills four partners a line): a bond an earlier
+    // record of the run gave counts on instead of starting again at 1.
+    ++m_conectRecord;
+    if (own != m_runSerial) {
+      m_runSerial = own;
+      m_runFirstRecord = m_conectRecord;
+    }
     ZQAtomBase* a = own ? AtomOfSerial(own) : nullptr;
     if (!a) return;
     ZQBondBase* previous = nullptr;
@@ -398,16 +407,34 @@ class PDBReader {
       ZQAtomBase* b = AtomOfSerial(s);
       if (!b || b == a) continue;
       ZQBondBase* bond = a->FindBond(b);
-      if (bond) {
+      if (bond && EarlierInRun(*bond)) {
+        if (bond->GetOrder() < 4) bond->SetOrder(bond->GetOrder() + 1);
+        m_ordersGiven = true;
+      } else if (bond) {
         bond->SetOrder(1);
       } else if (!(a->IsMetalElement() || b->IsMetalElement()) ||
                  ZQResiduesMatch(ZQResidueOfAtom(*a), ZQResidueOfAtom(*b))) {
         bond = m_mol.NewBond(a, b, 1);
       }
-      if (bond) NoteListing(*bond, *a);
+      if (bond) {
+        NoteListing(*bond, *a);
+        StampRecord(*bond);
+      }
       previous = bond;
       previousPartner = s;
     }
+  }
+
+  // Whether an earlier CONECT record of the current run of one serial
+  // listed the bond.
+  bool EarlierInRun(const ZQBondBase& bond) const {
+    const size_t i = bond.GetIdx();
+    return i < m_bondRecord.size() && m_bondRecord[i] >= m_runFirstRecord && m_bondRecord[i] < m_conectRecord;
+  }
+  void StampRecord(const ZQBondBase& bond) {
+    const size_t i = bond.GetIdx();
+    if (i >= m_bondRecord.size()) m_bondRecord.resize(std::max<size_t>(i + 1, m_bondRecord.size() * 2), 0);
+    m_bondRecord[i] = m_conectRecord;
   }
 
   // Marks the end of the bond that a CONECT record of that atom listed.
@@ -477,6 +504,14 @@ class PDBReader {
   std::map<int, AnisouEntry> m_anisou;
   // By bond index: 1 when listed from its first atom, 2 from its second.
   std::vector<uint8_t> m_listedEnds;
+  // By bond index: the number of the CONECT record that last listed it
+  // (records counted from 1; 0 for none).
+  std::vector<uint64_t> m_bondRecord;
+  // The serial of the run of consecutive CONECT records being read (0: no
+  // run; any other record ends it) and the number of its first record.
+  int m_runSerial = 0;
+  uint64_t m_conectRecord = 0;
+  uint64_t m_runFirstRecord = 1;
   int m_model = 0;
   int m_fragment = 1;
   bool m_atomSeen = false;
@@ -793,16 +828,41 @@ bool ZQWritePDBMol(zqmolostream& out, ZQMolBase& mol, unsigned flags) {
   return true;
 }
 
+namespace {
+
+// Whether, with the charges read, every atom's bonds give a valence its
+// element can have at its charge (the default valences of MDL connection
+// tables): one of them exactly where the hydrogens are given as atoms, else
+// one of them or, with hydrogens to come, less than the lowest. An atom of
+// valence between two of them would be a radical, above the highest one
+// impossible. Elements and charges without default valences fit any.
+bool ChargesReadFit(const ZQMolBase& mol, bool hydrogensGivenAsAtoms) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const unsigned v = a->GetExplicitValence();
+    const int q = a->GetFormalCharge();
+    const unsigned z = a->GetAtomicNumber();
+    const unsigned d = ZQMDLDefaultValence(v, q, z);
+    if (d == v) continue;
+    if (hydrogensGivenAsAtoms || d < v || d != ZQMDLDefaultValence(0, q, z)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void ZQPDBHydrogensAndCharges(ZQMolBase& mol, bool structureGiven, bool fillHydrogens, bool perceiveCharges) {
   if (structureGiven) {
-    if (!fillHydrogens) return;
-    if (ZQHydrogensGivenAsAtoms(mol)) {
-      ZQFillImplicitHCountsFromCoordinates(mol);
+    const bool hydrogensGivenAsAtoms = ZQHydrogensGivenAsAtoms(mol);
+    if (ChargesReadFit(mol, hydrogensGivenAsAtoms)) {
+      if (!fillHydrogens) return;
+      if (hydrogensGivenAsAtoms) {
+        ZQFillImplicitHCountsFromCoordinates(mol);
+        return;
+      }
+      for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+        a->SetImplicitHCount(ZQMDLDefaultValenceHydrogens(a.Target()));
       return;
     }
-    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
-      a->SetImplicitHCount(ZQMDLDefaultValenceHydrogens(a.Target()));
-    return;
   }
   if (perceiveCharges)
     for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)

@@ -60,12 +60,17 @@ bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags, ZQPDBReadNot
 // (perceiveCharges) of a record read from coordinates. With structureGiven
 // (its CONECT records list every bond with its order, and every atom line
 // has its element columns) the record states its structure: the charges of
-// columns 79-80 decide, an atom without one being neutral; each atom takes
-// the hydrogens its element, charge and bonds imply (the default valences
-// of MDL connection tables), none where the hydrogens are given as atoms
-// (ZQHydrogensGivenAsAtoms), and no charge is perceived. Otherwise the
-// record leaves its charges open (or states them beside orders that come
-// from the geometry, which they need not fit): the charges read are
+// columns 79-80 decide, an atom without one being neutral, where with them
+// every atom's bonds give a valence its element can have at its charge (the
+// default valences of MDL connection tables; where the hydrogens are given
+// as atoms (ZQHydrogensGivenAsAtoms) exactly one of them, else one of them
+// or less than the lowest): each atom takes the hydrogens its element,
+// charge and bonds imply, none where the hydrogens are given as atoms, and
+// no charge is perceived. Charges that leave some atom a radical or beyond
+// its valences (a file that gives orders but leaves columns 79-80 blank)
+// are not the file's. Otherwise the record leaves its charges open (or
+// states them beside orders that come from the geometry, which they need
+// not fit): the charges read are
 // dropped when charges are perceived, and the hydrogens and charges are
 // those of a structure read from coordinates
 // (ZQFillImplicitHCountsFromCoordinates,

@@ -174,9 +174,21 @@ std::map<std::pair<int, int>, unsigned> BondsBySerial(const ZQMolBase& mol) {
 std::map<std::pair<int, int>, unsigned> ConectBonds(const std::vector<std::string>& lines,
                                                     const std::set<int>& serials) {
   std::map<std::pair<int, int>, unsigned> bonds;
+  // The bonds that earlier records of the run of one serial listed, and
+  // those of the current record (G-host repeats a record for a double bond).
+  int runSerial = 0;
+  std::set<std::pair<int, int>> earlier, current;
   for (const std::string& l : lines) {
-    if (l.rfind("CONE", 0) != 0 || l.size() < 16) continue;
+    if (l.rfind("CONE", 0) != 0) {
+      runSerial = 0;
+      continue;
+    }
+    if (l.size() < 16) continue;
     const int own = std::atoi(Col(l, 7, 11).c_str());
+    if (own != runSerial) earlier.clear();
+    else earlier.insert(current.begin(), current.end());
+    current.clear();
+    runSerial = own;
     if (!serials.count(own)) continue;
     int previous = 0;
     for (size_t c = 12; c <= 37 && l.size() >= c + 4; c += 5) {
@@ -187,10 +199,11 @@ std::map<std::pair<int, int>, unsigned> ConectBonds(const std::vector<std::strin
         continue;
       }
       const std::pair<int, int> key{std::min(own, s), std::max(own, s)};
-      if (s == previous)
+      if (s == previous || (!current.count(key) && earlier.count(key)))
         bonds[key] = std::min(bonds[key] + 1, 4u);
       else
         bonds[key] = 1;
+      current.insert(key);
       previous = s;
     }
   }

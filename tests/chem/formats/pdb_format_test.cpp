@@ -177,6 +177,28 @@ TEST(PDBReader, ConectOrdersAndMetals) {
   EXPECT_EQ(Atoms(again[0])[0]->FindBond(Atoms(again[0])[1])->GetOrder(), 4u);
   Mols reset(ReadAll(atoms + "CONECT    1    2    2\nCONECT    2    1\nEND\n", 0x06));
   EXPECT_EQ(Atoms(reset[0])[0]->FindBond(Atoms(reset[0])[1])->GetOrder(), 1u);
+  // A serial's partners running on over consecutive CONECT records of that
+  // serial count on; a record of another serial (or of the other end)
+  // starts again, and within one record only a repeat next to its partner
+  // counts.
+  const struct {
+    const char* conect;
+    unsigned order12, order13;
+  } runs[] = {
+      {"CONECT    1    2    3    3    2\nCONECT    1    2\n", 2, 2},
+      {"CONECT    1    3    3    2    2\nCONECT    1    2\n", 3, 2},
+      {"CONECT    1    2\nCONECT    1    2\nCONECT    2    1    1\n", 2, 0},
+      {"CONECT    1    2    2\nCONECT    3    1\nCONECT    1    2\n", 1, 1},
+      {"CONECT    1    2    3    2\n", 1, 1},
+  };
+  for (const auto& r : runs) {
+    Mols run(ReadAll(atoms + r.conect + "END\n", 0x06));
+    const auto a = Atoms(run[0]);
+    ASSERT_NE(a[0]->FindBond(a[1]), nullptr) << r.conect;
+    EXPECT_EQ(a[0]->FindBond(a[1])->GetOrder(), r.order12) << r.conect;
+    const ZQBondBase* b13 = a[0]->FindBond(a[2]);
+    EXPECT_EQ(b13 ? b13->GetOrder() : 0u, r.order13) << r.conect;
+  }
   // Unknown serials, own serial, short lines and a blank field.
   Mols odd(ReadAll(atoms + "CONECT    1    1   99    3\nCONECT    2\nCONECT    3         1\nCONECT    0    1\n"
                            "CONECT   77    1\nEND\n",
@@ -887,18 +909,38 @@ TEST(PDBDispatch, ChargesGoWithTheOrdersThatTheFileGives) {
 
   // The same atoms with every bond and order in CONECT records: with the
   // element columns the file states its charges (none: acetic acid);
-  // without them it leaves them open to the charge model (acetate).
+  // without them it leaves them open to the charge model (acetate), as it
+  // does where its charges leave an atom beyond its valences (the "O1-" on
+  // the C=O oxygen).
   const std::string conect = "CONECT    1    2\nCONECT    2    1    3    3    4\nCONECT    3    2    2\nCONECT    4    2\n";
+  std::string neutral = text;
+  neutral.replace(neutral.find(" O1-"), 4, " O  ");
   std::string shortLines;
   for (size_t start = 0, nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
     shortLines += text.substr(start, 66) + "\n";
-  for (const bool elements : {true, false}) {
-    std::vector<ZQDefaultMol> given =
-        vk_test_support::ReadFormat((elements ? text : shortLines) + conect + "END\n", ZQFormatPDB);
+  const struct {
+    const std::string& atomLines;
+    bool acid;
+  } cases[] = {{neutral, true}, {text, false}, {shortLines, false}};
+  for (const auto& c : cases) {
+    std::vector<ZQDefaultMol> given = vk_test_support::ReadFormat(c.atomLines + conect + "END\n", ZQFormatPDB);
     ASSERT_EQ(given.size(), 1u);
     const std::vector<ZQAtomBase*> atoms = Atoms(given[0]);
-    EXPECT_EQ(atoms[3]->GetFormalCharge(), elements ? 0 : -1) << elements;
-    EXPECT_EQ(atoms[3]->GetImplicitHCount(), elements ? 1u : 0u) << elements;
+    EXPECT_EQ(atoms[2]->GetFormalCharge(), 0) << c.atomLines;
+    EXPECT_EQ(atoms[3]->GetFormalCharge(), c.acid ? 0 : -1) << c.atomLines;
+    EXPECT_EQ(atoms[3]->GetImplicitHCount(), c.acid ? 1u : 0u) << c.atomLines;
+  }
+
+  // Orders and element columns given but columns 79-80 blank: neutral, the
+  // nitro nitrogen and the betaine's ammonium nitrogen would be radicals,
+  // so these are not the file's charges and the charge model decides.
+  std::vector<ZQDefaultMol> blank =
+      vk_test_support::ReadFormat(vk_test_support::ReadTestData("pdb-own/charge-columns-blank.pdb"), ZQFormatPDB);
+  ASSERT_EQ(blank.size(), 2u);
+  const char* expected[] = {"O=[N+]([O-])c1ccccc1", "C[N+](C)(C)CC(=O)[O-]"};
+  for (size_t i = 0; i < 2; ++i) {
+    ZQDefaultMol mol = vk_test_support::MolFromSmiles(expected[i]);
+    EXPECT_EQ(vk_test_support::HeavyAtomSmiles(blank[i]), vk_test_support::HeavyAtomSmiles(mol)) << expected[i];
   }
 }
 

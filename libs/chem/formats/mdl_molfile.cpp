@@ -91,19 +91,22 @@ struct ReadRecord {
 };
 
 // A line of the atom or bond block that the record is refused for: a
-// coordinate that is not a number, a bond to an atom the table does not
-// have, a bond type the format does not define.
+// coordinate that is not a number, a number field holding anything but an
+// integer, a bond to an atom the table does not have, a bond type the
+// format does not define.
 struct LineFault {
-  enum Kind { kNone, kCoordinate, kBondAtom, kBondType } kind = kNone;
+  enum Kind { kNone, kCoordinate, kAtomField, kBondField, kBondAtom, kBondType } kind = kNone;
   int number = 0;  // of the line in its block, from 1
-  int value = 0;   // the atom number or the bond type
+  int value = 0;   // the atom number, the bond type, or the first column of a field
+  int width = 0;   // of the field
   std::string text;
 
-  void Note(Kind k, int lineNumber, int v, const std::string& line) {
+  void Note(Kind k, int lineNumber, int v, const std::string& line, int fieldWidth = 0) {
     if (kind != kNone) return;
     kind = k;
     number = lineNumber;
     value = v;
+    width = fieldWidth;
     text = line;
   }
 };
@@ -189,12 +192,64 @@ bool ReadCoordinates(const Line& line, int lineNumber, TableState& state, float*
   return true;
 }
 
+// A number field of an atom or bond line as the format writes it: blanks,
+// then digits up to the field's last column, with a minus sign before them
+// where the field may be negative; a field of blanks reads as 0. Anything
+// else (another byte, a blank between or after the digits) is damage that
+// the fixed-width scan, which skips such bytes, would read as another
+// number.
+bool IsNumberField(const Line& line, size_t column, size_t width, bool sign) {
+  size_t i = 0;
+  while (i < width && line.At(column + i) == ' ') ++i;
+  if (i == width) return true;
+  if (sign && line.At(column + i) == '-') ++i;
+  if (i == width) return false;
+  for (; i < width; ++i)
+    if (line.At(column + i) < '0' || line.At(column + i) > '9') return false;
+  return true;
+}
+
+// A number field the reader uses; false, with the fault noted, when it is
+// damaged.
+bool CheckNumberField(const Line& line, int lineNumber, TableState& state, LineFault::Kind kind, size_t column,
+                      size_t width, bool sign) {
+  if (IsNumberField(line, column, width, sign)) return true;
+  state.fault.Note(kind, lineNumber, static_cast<int>(column), line.text, static_cast<int>(width));
+  return false;
+}
+
+// The number fields of an atom line that the reader uses, each under the
+// line length at which it is read: mass difference and charge (which may be
+// negative), parity, hydrogen count, stereo care (queries), valence,
+// reaction component type and map number. A damaged one is noted as the
+// record's fault.
+void CheckAtomLine(const Line& line, int lineNumber, TableState& state, bool query) {
+  struct Field {
+    size_t column, width, minLength;
+    bool sign, queryOnly;
+  };
+  static constexpr Field kFields[] = {{35, 2, 0, true, false},  {37, 3, 0, true, false},  {40, 3, 42, false, false},
+                                      {43, 3, 45, false, false}, {46, 3, 48, false, true}, {49, 3, 51, false, false},
+                                      {55, 3, 57, false, false}, {61, 3, 63, false, false}};
+  for (const Field& f : kFields)
+    if (line.Length() >= f.minLength && (query || !f.queryOnly) &&
+        !CheckNumberField(line, lineNumber, state, LineFault::kAtomField, f.column, f.width, f.sign))
+      return;
+}
+
 // The bond types of the format: 1 to 3 single to triple, 4 aromatic, 5 to 8
 // the query types (single or double, single or aromatic, double or
-// aromatic, any). A line that names an atom outside the table, or outside a
-// query gives another type, is noted as the record's fault; false then. (A
-// query's expressions judge its bond types themselves.)
+// aromatic, any). A line whose atom numbers, type, stereo or (in a query)
+// topology field is damaged, that names an atom outside the table, or
+// outside a query gives another type, is noted as the record's fault; false
+// then. (A query's expressions judge its bond types themselves.) Atom
+// numbers and type may carry a sign: such values are refused for their
+// range.
 bool CheckBondLine(const Line& line, int lineNumber, TableState& state, int atomCount, bool query) {
+  for (const size_t column : {1, 4, 7})
+    if (!CheckNumberField(line, lineNumber, state, LineFault::kBondField, column, 3, true)) return false;
+  if (!CheckNumberField(line, lineNumber, state, LineFault::kBondField, 10, 3, false)) return false;
+  if (query && !CheckNumberField(line, lineNumber, state, LineFault::kBondField, 16, 3, false)) return false;
   for (const int number : {line.Int(1, 3), line.Int(4, 3)})
     if (number < 1 || number > atomCount) {
       state.fault.Note(LineFault::kBondAtom, lineNumber, number, line.text);
@@ -217,6 +272,13 @@ void WarnLineFault(const ZQMolBase& mol, const LineFault& fault) {
       ZQSystem::ZQGlobalErrorHandler.Warning(
           "Molecule \"%s\" has an atom coordinate that is not a number (atom line %d: \"%s\") and is not read.",
           title.c_str(), fault.number, text.c_str());
+      break;
+    case LineFault::kAtomField:
+    case LineFault::kBondField:
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Molecule \"%s\" has a damaged number in columns %d-%d (%s line %d: \"%s\") and is not read.",
+          title.c_str(), fault.value, fault.value + fault.width - 1,
+          fault.kind == LineFault::kAtomField ? "atom" : "bond", fault.number, text.c_str());
       break;
     case LineFault::kBondAtom:
       ZQSystem::ZQGlobalErrorHandler.Warning(
@@ -793,10 +855,11 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
     if (!mol) {
       NoteUnknownSymbol(ReadAtomSymbol(line, query), state);
       ReadCoordinates(line, i + 1, state, nullptr);
-      continue;
+    } else {
+      state.records.emplace_back();
+      if (!ReadAtom(line, i + 1, *mol, state.records.back(), state, reactionPart, query)) return false;
     }
-    state.records.emplace_back();
-    if (!ReadAtom(line, i + 1, *mol, state.records.back(), state, reactionPart, query)) return false;
+    CheckAtomLine(line, i + 1, state, query);
   }
   for (int i = 0; i < bondCount; ++i) {
     if (!line.Read(in, kShortLine)) return false;

@@ -254,7 +254,28 @@ TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
   const std::string good = Molfile({AtomLine("N")}, {}) + "> <id>\ngood\n\n$$$$\n";
   const std::string tail = carbon.substr(10);
   const std::string coordinate = "has an atom coordinate that is not a number (atom line 1: \"";
+  // The carbon line with its columns from the given one on replaced: a
+  // number field that the fixed-width scan would read as another number.
+  const auto withField = [&carbon](size_t column, const std::string& field) {
+    return carbon.substr(0, column - 1) + field + carbon.substr(column - 1 + field.size());
+  };
+  const auto damaged = [](const char* columns, const std::string& kind, const std::string& line) {
+    return std::string("has a damaged number in columns ") + columns + " (" + kind + " line 1: \"" + line + "\") and";
+  };
   const std::vector<std::pair<std::string, std::string>> refused = {
+      {" ;1  2  1  0", damaged("1-3", "bond", " ;1  2  1  0")},
+      {"  1 2#  1  0", damaged("4-6", "bond", "  1 2#  1  0")},
+      {"  1  2 1   0", damaged("7-9", "bond", "  1  2 1   0")},
+      {"  1  2  1 x6", damaged("10-12", "bond", "  1  2  1 x6")},
+      {"  1  2 -  0", damaged("7-9", "bond", "  1  2 -  0")},
+      {withField(35, "#1"), damaged("35-36", "atom", withField(35, "#1"))},
+      {withField(37, " ;3"), damaged("37-39", "atom", withField(37, " ;3"))},
+      {withField(37, "1 3"), damaged("37-39", "atom", withField(37, "1 3"))},
+      {withField(40, " -1"), damaged("40-42", "atom", withField(40, " -1"))},
+      {withField(43, " 2o"), damaged("43-45", "atom", withField(43, " 2o"))},
+      {withField(49, " 4 "), damaged("49-51", "atom", withField(49, " 4 "))},
+      {withField(55, "  |"), damaged("55-57", "atom", withField(55, "  |"))},
+      {withField(61, "+ 1"), damaged("61-63", "atom", withField(61, "+ 1"))},
       {"  1 99  2  0", "has a bond to atom 99, which it does not have (bond line 1: \"  1 99  2  0\"), and"},
       {"  0  1  1  0", "has a bond to atom 0, which it does not have (bond line 1: \"  0  1  1  0\"), and"},
       {"  1  3  1  0", "has a bond to atom 3, which it does not have (bond line 1: \"  1  3  1  0\"), and"},
@@ -293,7 +314,9 @@ TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
       {carbon, "  2  1  2"},            {carbon, "  1  2  1  0  0  0  0"},
       {"1.5e+00   " + tail, "  1  2  1  0"}, {"       -.5" + tail, "  1  2  1  0"},
       {"        +3" + tail, "  1  2  1  0"}, {"    2.E-1 " + tail, "  1  2  1  0"},
-      {"       12." + tail, "  1  2  1  0"}, {"-9999.9999" + tail, "  1  2  1  0"}};
+      {"       12." + tail, "  1  2  1  0"}, {"-9999.9999" + tail, "  1  2  1  0"},
+      {withField(35, "-1"), "  1  2  1  0"},      {withField(37, " -1"), "  1  2  1  0"},
+      {withField(61, "999"), "  1  2  1  0"},     {carbon, "  1  2  2  3  0  0  0"}};
   for (const auto& [atom, bond] : read) {
     MessageCapture capture;
     ZQDefaultMol mol;

@@ -32,33 +32,37 @@ const char* StereoKinds(const ZQMolBase& mol, bool atomsKept) {
   return atoms && bonds ? "R/S, E/Z" : atoms ? "R/S" : "E/Z";
 }
 
-}  // namespace
-
-bool ZQWarnStereoLostWithoutCoordinates(const ZQMolBase& mol, unsigned format, bool atomsKept) {
-  if (ZQGeometryDimension(mol) != 0) return false;
+// Warns that the molecule's configurations are lost in the format, for want
+// of coordinates or because the format has no place for them; true when the
+// molecule has any to lose.
+bool WarnStereoLost(const ZQMolBase& mol, unsigned format, bool atomsKept, bool forWantOfCoordinates) {
   const char* kinds = StereoKinds(mol, atomsKept);
   if (!kinds) return false;
-  ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has no coordinates: its configurations (%s) are lost in %s format.",
-                                         ZQSystem::ZQMessageText(mol.GetTitle()).c_str(), kinds,
-                                         ZQFormatName(format).c_str());
+  const std::string title = ZQSystem::ZQMessageText(mol.GetTitle()), name = ZQFormatName(format);
+  if (forWantOfCoordinates)
+    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has no coordinates: its configurations (%s) are lost in %s format.",
+                                           title.c_str(), kinds, name.c_str());
+  else
+    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\": its configurations (%s) are not written in %s format.",
+                                           title.c_str(), kinds, name.c_str());
   return true;
 }
 
+}  // namespace
+
+bool ZQWarnStereoLostWithoutCoordinates(const ZQMolBase& mol, unsigned format, bool atomsKept) {
+  return ZQGeometryDimension(mol) == 0 && WarnStereoLost(mol, format, atomsKept, true);
+}
+
 bool ZQWarnStereoNotCarried(const ZQMolBase& mol, unsigned format) {
-  const char* kinds = StereoKinds(mol, false);
-  if (!kinds) return false;
-  ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\": its configurations (%s) are not written in %s format.",
-                                         ZQSystem::ZQMessageText(mol.GetTitle()).c_str(), kinds,
-                                         ZQFormatName(format).c_str());
-  return true;
+  return WarnStereoLost(mol, format, false, false);
 }
 
 bool ZQWarnOpenDoubleBondsTakeCoordinates(const ZQMolBase& mol, unsigned format) {
   if (ZQGeometryDimension(mol) == 0) return false;
-  constexpr unsigned kDrawnEither = 5;
   bool open = false;
   for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd() && !open; ++b)
-    open = b->GetOrder() == 2 && b->IsChiral() && *b->GetData<unsigned int>(ZQTagWedgeStereo) == kDrawnEither &&
+    open = b->GetOrder() == 2 && b->IsChiral() && *b->GetData<unsigned int>(ZQTagWedgeStereo) == ZQWedgeStereoEither &&
            !(b->IsInRing() && ZQMinRingThroughBond(b.Target()) < 8);
   if (!open) return false;
   ZQSystem::ZQGlobalErrorHandler.Warning(

@@ -535,7 +535,7 @@ void ReadBond(const Line& line, ZQMolBase& mol, TableState& state, bool query) {
   } else if (stereo == 4 || (stereo == 3 && type == 2)) {
     // Either: a centre's configuration (4) or a double bond's (3) is
     // unknown, and no coordinates give it one.
-    bond->SetData<unsigned int>(ZQTagWedgeStereo, 5u);
+    bond->SetData<unsigned int>(ZQTagWedgeStereo, ZQWedgeStereoEither);
   }
   if (type == 2 && stereo != 3) {
     const unsigned idx = bond->GetIdx();

@@ -10,12 +10,12 @@
 
 #include <vector>
 
+#include "chem/model/property_tags.h"
+
 namespace ROVeza {
 
 class ZQAtomBase;
 class ZQMolBase;
-
-inline constexpr int ZQTagWedgeStereo = 55;  // unsigned int, bond
 
 // "MDLParity": the molecule's chiral flag (bool).
 const char* ZQMDLParityTagName();

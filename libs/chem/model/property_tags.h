@@ -20,6 +20,7 @@ inline constexpr int ZQTagAtomIntType = 44;     // int, atom
 inline constexpr int ZQTagAtomName = 45;        // std::string, atom
 inline constexpr int ZQTagReaction = 51;        // bool, molecule
 inline constexpr int ZQTagReactionPart = 52;    // unsigned int, atom
+inline constexpr int ZQTagWedgeStereo = 55;     // unsigned int, bond: drawn stereo "ZQBondStereo"
 inline constexpr int ZQTagAtomStereo = 57;      // unsigned int, atom: 0, 2 or 3
 inline constexpr int ZQTagMapNumber = 62;       // unsigned int, compact atom
 inline constexpr int ZQTagSymmetryClass = 63;   // unsigned int, compact atom
@@ -33,6 +34,9 @@ inline constexpr unsigned ZQAtomStereoA = 2;
 inline constexpr unsigned ZQAtomStereoB = 3;
 inline constexpr unsigned ZQBondStereoCis = 3;
 inline constexpr unsigned ZQBondStereoTrans = 4;
+// Drawn stereo (tag 55): 1 hash, 2 wedge, 5 either; "either" on a double
+// bond says its configuration is unknown.
+inline constexpr unsigned ZQWedgeStereoEither = 5;
 
 // Bits of the molecule flags word: which derived properties are up to date.
 inline constexpr unsigned ZQMolFlagRings = 0x1;

@@ -13,7 +13,6 @@
 #include "chem/perceive/hybridization.h"
 #include "chem/perceive/ring_perception.h"
 #include "chem/model/work_array.h"
-#include "system/tag_registry.h"
 
 namespace ROVeza {
 
@@ -26,16 +25,6 @@ constexpr double kLargestEndAngle = 3.054326190990077;     // 175 degrees
 constexpr double kCisLimit = 0.5235987755982989;            // 30 degrees
 constexpr double kTransLimit = 2.617993877991495;           // 150 degrees
 constexpr double kCoincide = 1e-06;
-
-// The bond stereo of drawings ("ZQBondStereo", preset in the tag registry):
-// 1 hash, 2 wedge, 5 either. On a double bond "either" says its
-// configuration is unknown.
-constexpr unsigned kDrawnEither = 5;
-
-int DrawnBondStereoTag() {
-  static const int tag = ZQSystem::ZQGetTag("ZQBondStereo");
-  return tag;
-}
 
 bool IsPlainHydrogen(const ZQAtomBase* atom) {
   return atom->GetAtomicNumber() == 1 && atom->GetFormalCharge() == 0 && atom->GetMass() == 0 &&
@@ -418,13 +407,12 @@ bool ZQSetBondStereoFromCoordinates(ZQMolBase& mol, const unsigned char* selecti
   ZQMarkChiralAtomsAndBonds(mol);
   // Atoms all at one point: no configuration can be read, none is set.
   if (ZQHasNullGeometry(mol)) return true;
-  const int drawnStereo = DrawnBondStereoTag();
   ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
     if (selection != nullptr && selection[b->GetIdx()] == 0) return;
     if (!b->IsChiral()) return;
     // A double bond drawn as "either" has no configuration, whatever shape
     // its coordinates happen to give it.
-    if (*b->GetData<unsigned int>(drawnStereo) == kDrawnEither) return;
+    if (*b->GetData<unsigned int>(ZQTagWedgeStereo) == ZQWedgeStereoEither) return;
     // A cumulated chain is read between its end atoms, across the chain.
     const ZQStereoEnds ends = ZQDoubleBondStereoEnds(*b);
     float p[3], q[3], x[3], y[3];

@@ -56,6 +56,15 @@ int CompareWithImplicitHydrogen(const ZQAtomBase* atom) {
   return mass > implicit ? -1 : 1;
 }
 
+// Ranks nbr against an implicit hydrogen of atom (none: nothing to do):
+// false when they tie; flips flipped when the hydrogen ranks above nbr.
+bool RankAgainstImplicitHydrogen(const ZQAtomBase* atom, const ZQAtomBase* nbr, bool& flipped) {
+  if (atom->GetImplicitHCount() == 0) return true;
+  const int c = CompareWithImplicitHydrogen(nbr);
+  if (c > 0) flipped = !flipped;
+  return c != 0;
+}
+
 // Appends child to the children of parent, after tail (kNoCIPNode: first).
 void AppendChild(CIPDigraph& graph, CIPNodeId parent, CIPNodeId& tail, CIPNodeId child) {
   if (tail == kNoCIPNode)
@@ -108,10 +117,7 @@ TerminalChalcogens TerminalChalcogensOf(const ZQAtomBase* atom) {
 // phosphate or a sulfinic acid and their anions and thio forms): the
 // terminal atoms trade their hydrogen and double bond, so the stored
 // configuration describes no substance.
-bool IsTautomericCentre(const ZQAtomBase* atom) {
-  const TerminalChalcogens found = TerminalChalcogensOf(atom);
-  return found.alike;
-}
+bool IsTautomericCentre(const ZQAtomBase* atom) { return TerminalChalcogensOf(atom).alike; }
 
 // A terminal chalcogen of a phosphorus or sulfur atom whose terminal
 // chalcogens are of two elements (a phosphorothioate, a thiosulfonate). Its
@@ -692,12 +698,8 @@ RankOutcome RankNeighbourDigraphs(const ZQMolBase& mol, const ZQAtomBase* atom,
   if (tied) return RankOutcome::kTied;
   // The stored stereo takes an implicit hydrogen as the last neighbour;
   // each 1H that ranks below it swaps the two.
-  if (atom->GetImplicitHCount() > 0)
-    for (const ZQAtomBase* nbr : out) {
-      const int c = CompareWithImplicitHydrogen(nbr);
-      if (c == 0) return RankOutcome::kFailed;  // two hydrogens alike
-      if (c > 0) reversed = !reversed;
-    }
+  for (const ZQAtomBase* nbr : out)
+    if (!RankAgainstImplicitHydrogen(atom, nbr, reversed)) return RankOutcome::kFailed;
   return RankOutcome::kRanked;
 }
 
@@ -1189,12 +1191,7 @@ const ZQAtomBase* StereoRankedBondEnd(const ZQMolBase& mol, const ZQBondBase* bo
   TreeLigands(tree, tree.root, bond->OtherEnd(end), ligands);
   if (ligands.empty() || !OrderTiedLigands(tree, ligands, byRS)) return nullptr;
   const ZQAtomBase* top = tree.graph.Node(ligands[0]).atom;
-  if (end->GetImplicitHCount() > 0) {
-    const int c = CompareWithImplicitHydrogen(top);
-    if (c == 0) return nullptr;
-    if (c > 0) hydrogenFirst = !hydrogenFirst;
-  }
-  return top;
+  return RankAgainstImplicitHydrogen(end, top, hydrogenFirst) ? top : nullptr;
 }
 
 // The E/Z letter of a double bond whose ends do not rank on constitution:
@@ -1262,10 +1259,11 @@ bool CIPRankDoubleBondEnds(const ZQBondBase* bond, const ZQMolBase& mol,
     if (roots.empty() || tied) return false;
     best[side] = const_cast<ZQAtomBase*>(ws.atoms[top]);
     // An implicit hydrogen of the end ranks first over a 1H alone.
-    if (ends[side]->GetImplicitHCount() > 0) {
-      const int c = CompareWithImplicitHydrogen(best[side]);
-      if (c == 0 || (c > 0 && hydrogenFirst == nullptr)) return false;
-      if (c > 0) *hydrogenFirst = !*hydrogenFirst;
+    bool flipped = false;
+    if (!RankAgainstImplicitHydrogen(ends[side], best[side], flipped)) return false;
+    if (flipped) {
+      if (hydrogenFirst == nullptr) return false;
+      *hydrogenFirst = !*hydrogenFirst;
     }
   }
   out.assign({best[0], best[1]});

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "iupac/translate/name_tokens.h"
+#include "iupac/stereodescriptor_list.h"
 #include "iupac/translate/translators.h"
 #include "name_encoders.h"
 

@@ -9,7 +9,7 @@
 #include "iupac/held_names.h"
 #include "iupac/numerical_terms.h"
 #include "iupac/stereo_numbering.h"
-#include "iupac/translate/name_tokens.h"
+#include "iupac/stereodescriptor_list.h"
 
 namespace ZQIUPAC {
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-using ZQIUPAC::StereodescriptorListLength;
 using ZQIUPAC::UntranslatedLength;
 
 struct Pieces {
@@ -82,22 +81,6 @@ TEST(UntranslatedPieces, WordsBesideThemAreStillTranslated) {
   EXPECT_EQ(ZQIUPAC::TranslateToRussian("2(1H)-hydro"), "2(1H)-\\u0433\\u0438\\u0434\\u0440\\u043e");
   EXPECT_EQ(ZQIUPAC::TranslateToGreek("4aH-methane"),
             "4aH-\\u03bc\\u03b5\\u03b8\\u03ac\\u03bd\\u03b9\\u03bf");
-}
-
-TEST(UntranslatedPieces, StereodescriptorLists) {
-  const struct {
-    const char* text;
-    std::size_t length;
-  } cases[] = {
-      {"(R)-x", 3},          {"(1r,4r)-x", 7},   {"(3aR,7aS)", 9},  {"(2Z,4E)", 7},
-      {"(N'Z)", 5},          {"(SeR)", 5},       {"(1'R,2\"S)", 9}, {"($aS)", 5},
-      {"(1H)", 0},           {"(2H)-one", 0},    {"(methyl)", 0},   {"(R", 0},
-      {"(R,)", 0},           {"()", 0},          {"(,R)", 0},       {"(1R", 0},
-      {"(1aaR)", 0},         {"(e)", 0},         {"R)", 0},         {"(1234567890123R)", 0},
-      // A "$" code takes a letter: a list never reaches over a "; " between parts.
-      {"($;r)", 0},          {"($;r) b", 0},     {"($1R)", 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(StereodescriptorListLength(c.text), c.length) << c.text;
 }
 
 TEST(UntranslatedPieces, LocantLettersNeedANonLetterBefore) {

@@ -1,5 +1,7 @@
 #include "iupac/translate/name_tokens.h"
 
+#include "iupac/stereodescriptor_list.h"
+
 namespace ZQIUPAC {
 
 namespace {
@@ -23,15 +25,6 @@ std::size_t LocantLetterRun(const unsigned char* p) {
 }
 
 }  // namespace
-
-std::size_t StereodescriptorListLength(const char* text) {
-  // The name is read in place: its NUL ends every scan.
-  struct Bytes {
-    const char* text;
-    char operator[](std::size_t i) const { return text[i]; }
-  } bytes{text};
-  return StereodescriptorListLengthAt(bytes, 0);
-}
 
 std::size_t UntranslatedLength(const char* name, const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);

@@ -106,18 +106,31 @@ bool HeteroNamer::Linked(const std::string& word, ZQAtomBase* q, ZQAtomBase* fro
     ScopedMark mark(context_, from);
     CacheFunctionalGroup(context_, from, q, g);
   }
+  // Under style flag 13 the group's own prefixes are hyphenated
+  // ("(4-methoxy-phenyl)-methyl"), so that before the word such a group takes
+  // its own marks: "[(4-methoxy-phenyl)-methyl]amino" is the amino group on
+  // the methyl, which "(4-methoxy-phenyl)-methylamino" is not.
+  const auto enclosed = [](const std::string& text, bool plain) {
+    return (plain ? "(" : "[") + text + (plain ? ")" : "]");
+  };
+  std::string group = g.name;
+  bool plain = g.parentheses != 0;
+  const char last = LastNameChar(group);
+  if (Flag(13) && g.noEnclosure == 0 && last != ')' && last != ']') {
+    group = enclosed(group, plain);
+    plain = false;
+  }
   if (stereo_ != 0) {
     static const char* const kOpen[] = {"[(BLAH)-", "[(R)-", "[(S)-", "[(E)-", "[(Z)-"};
-    out_.name = std::string(stereo_ >= 1 && stereo_ <= 4 ? kOpen[stereo_] : kOpen[0]) + g.name +
+    out_.name = std::string(stereo_ >= 1 && stereo_ <= 4 ? kOpen[stereo_] : kOpen[0]) + group +
                 word + "]";
     SetFlags(out_, 0, 1, 0, 1);
   } else if (enclose_) {
-    const bool plain = g.parentheses != 0;
-    out_.name = (plain ? "(" : "[") + g.name + word + (plain ? ")" : "]");
+    out_.name = enclosed(group + word, plain);
     SetFlags(out_, 0, 1, 0, 1);
   } else {
-    out_.name = g.name + word;
-    SetFlags(out_, 0, g.noEnclosure, g.parentheses, 1);
+    out_.name = group + word;
+    SetFlags(out_, 0, g.noEnclosure, plain ? 1 : 0, 1);
   }
   return true;
 }

@@ -304,10 +304,17 @@ std::string AssemblePrefixString(PrefixList& list, const NamingContext& context,
     }
   }
 
+  // Enclosing marks go to a prefix with locants or after another prefix.
+  // Under style flag 13 hyphens stand inside prefix names ("carbamoyl-methyl")
+  // and after every prefix, so that a prefix which may take marks takes them
+  // also first and without locants: "(carbamoyl-methyl)-ammonium", not the
+  // carbamoyl and methyl of "carbamoyl-methyl-ammonium".
+  const bool encloseFirst = style.Flag(13);
   bool written = false;
   for (SubstituentPrefix& p : list.prefixes) {
     const std::string locants = FormatLocantList(p.locants, style.Flag(18));
-    const bool enclose = !p.group.noEnclosure && (!locants.empty() || written);
+    const bool enclose =
+        !p.group.noEnclosure && (!locants.empty() || written || encloseFirst);
     if (written) text += inverted ? "-, " : "-";
     text += locants;
     AppendPrefixBody(text, p, enclose, true, style, plain);

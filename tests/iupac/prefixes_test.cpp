@@ -161,6 +161,10 @@ TEST(PrefixAssembly, MultipliersAndEnclosure) {
        &flag13,
        "2-chloro-1-(phenylmethyl)-",
        true},
+      // Under flag 13 a prefix that may be enclosed is enclosed also first
+      // and without locants; one that may not stays bare.
+      {{Unlocated("carbamoyl-methyl", "0010", 1)}, &flag13, "(carbamoyl-methyl)-", false},
+      {{Unlocated("methyl", "1110", 1)}, &flag13, "methyl-", true},
   };
   for (const Case& c : cases) {
     bool plain = true;

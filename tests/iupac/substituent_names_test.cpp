@@ -307,6 +307,33 @@ TEST(SubstituentNamesTest, WholeNamesOfRealCompoundsUseAlgorithmicGroups) {
   }
 }
 
+// Under the hyphenated style a substituent with prefixes of its own takes its
+// marks wherever it stands, also first among the prefixes and before the
+// word of a linked group: "carbamoyl-methyl-ammonium" would read as a
+// carbamoyl and a methyl on the nitrogen, "(2-chloro-phenyl)-methylamino" as
+// an N-methyl-N-aryl amino group. A group without prefixes stays bare.
+TEST(SubstituentNamesTest, HyphenatedStyleEnclosesSubstitutedSubstituents) {
+  const struct {
+    const char* smiles;
+    const char* name;
+  } cases[] = {
+      {"Ic1cccc(CNc2c3c(nc4ccccc24)CCCC3)c1",
+       "[(3-iodo-phenyl)-methyl]-(1,2,3,4-tetrahydro-acridin-9-yl)-amine"},
+      {"Clc1ccc(CNCCc2ccccc2)cc1", "[(4-chloro-phenyl)-methyl]-(2-phenyl-ethyl)-amine"},
+      {"NC(=O)C[NH3+]", "(carbamoyl-methyl)-ammonium"},
+      {"ClCCc1ccccc1", "(2-chloroethyl)-benzene"},
+      {"CS(=O)(=O)Cc1ccccc1", "[(methylsulfonyl)-methyl]-benzene"},
+      {"OC(=O)CCNCc1ccccc1Cl", "3-[[(2-chloro-phenyl)-methyl]amino]-propionic acid"},
+      {"OC(=O)c1ccccc1NCC(N)=O", "2-[(carbamoyl-methyl)amino]-benzoic acid"},
+      {"Cc1ncc(COP(=O)(O)O)c(CNC(C)C(=O)O)c1O",
+       "2-[[[3-hydroxy-2-methyl-5-(phosphonooxy-methyl)-pyridin-4-yl]-methyl]amino]-propionic "
+       "acid"},
+      {"CCN(CC)CC", "triethyl-amine"},
+      {"CC(C)NCc1ccccc1", "benzyl-isopropyl-amine"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NameOf(c.smiles, "autonom"), c.name) << c.smiles;
+}
+
 // Runs work on a thread whose stack holds 1 MiB.
 void RunOn1MiBStack(const std::function<void()>& work) {
   pthread_attr_t attr;

@@ -148,6 +148,14 @@ const InvarianceCase kCases[] = {
       "O([C@H]1CC[C@@H](C)CC1)CC(CO[C@H]1CC[C@H](C)CC1)O"}},
     {"1-[(Z)-but-2-enoxy]-3-[(E)-but-2-enoxy]propan-2-ol",
      {"C/C=C/COCC(O)COC/C=C\\C", "C(O)(COC/C=C\\C)COC/C=C/C"}},
+    // Anions whose charge and double bonds may be drawn on either terminal
+    // chalcogen of the centre: one name, the configuration kept.
+    {"1-[(S)-methoxy(sulfido)phosphoryl]oxyethane",
+     {"CCO[P@](=S)([O-])OC", "CCO[P@@](=O)([S-])OC", "[P@@]([S-])(OCC)(=O)OC"}},
+    {"[(R)-sulfidosulfinyl]methane", {"C[S@](=O)[S-]", "C[S@@](=S)[O-]", "[O-][S@@](C)=S", "S=[S@](C)[O-]"}},
+    {"[(S)-sulfidosulfinyl]methane", {"C[S@@](=O)[S-]", "C[S@](=S)[O-]"}},
+    {"methyl(sulfido)phosphinate", {"CP(=O)([O-])[S-]", "CP(=S)([O-])[O-]", "[O-]P(C)([O-])=S"}},
+    {"sulfidosulfonylmethane", {"CS(=O)(=O)[S-]", "CS(=O)(=S)[O-]", "O=S([O-])(C)=S"}},
     // Stereoisomers of a mixture: Z before E, R before S.
     {"(Z)-but-2-ene; (E)-but-2-ene", {"C/C=C/C.C/C=C\\C", "C/C=C\\C.C/C=C/C", "C(=C/C)\\C.C/C=C\\C"}},
     {"(2R)-butan-2-ol; (2S)-butan-2-ol",

@@ -745,7 +745,35 @@ bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
   ChainStereoLocants(context, x, xl);
   ChainStereoLocants(context, y, yl);
   if ((c = CompareStereoLocants(xl, yl)) != 0) return c < 0;
-  return CompareNameListDescriptors(xn, yn) < 0;
+  if ((c = CompareNameListDescriptors(xn, yn)) != 0) return c < 0;
+  std::vector<LocantedName> xe, ye;
+  ChainEsterNames(context, x, xe);
+  ChainEsterNames(context, y, ye);
+  return CompareEsterNameDescriptors(xe, ye) < 0;
+}
+
+void ChainEsterNames(NamingContext& context, const ChainCandidate& chain,
+                     std::vector<LocantedName>& out) {
+  const int s = context.seniorKind;
+  if (s < 251 || s > 275) return;
+  ChainMarks marks(context, chain);
+  const std::size_t n = chain.atoms.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    ZQAtomBase* atom = chain.atoms[i];
+    const LocantCode locant = PlainLocant(static_cast<unsigned>(i + 1));
+    if (KindOf(context, atom) == s) {
+      EsterAlkylNames(context, atom, locant, out);
+      continue;
+    }
+    // The group carbons on the chain's inner atoms, at those atoms'
+    // positions (the chain's own neighbours are no such groups).
+    ROVeza::ZQForEachBondOfAtom(atom, [&](ZQBondBase* bond) {
+      ZQAtomBase* other = bond->OtherEnd(atom);
+      if ((i > 0 && other == chain.atoms[i - 1]) || (i + 1 < n && other == chain.atoms[i + 1]))
+        return;
+      if (KindOf(context, other) == s) EsterAlkylNames(context, other, locant, out);
+    });
+  }
 }
 
 void ChainGroupPrefixNames(NamingContext& context, const ChainCandidate& chain,

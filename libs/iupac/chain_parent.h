@@ -93,6 +93,13 @@ void ChainSubstituentNameList(NamingContext& context, const ChainCandidate& cand
 void ChainGroupPrefixNames(NamingContext& context, const ChainCandidate& chain,
                            std::vector<LocantedName>& out);
 
+// The alkyl words of the ester groups of a candidate for the parent chain
+// (EsterAlkylNames), those of its group carbons and of the group carbons
+// on its atoms at the positions of its atoms; nothing unless the senior
+// kind is an ester.
+void ChainEsterNames(NamingContext& context, const ChainCandidate& chain,
+                     std::vector<LocantedName>& out);
+
 // The locants that the chain's numbering (position p has locant p) gives
 // to the stereodescriptors of its atoms, of its double bonds and of double
 // bonds from its atoms to atoms off the chain.

@@ -191,6 +191,62 @@ std::string CountedPartName(const PartRecord& part, const StylePreset& style) {
   return ComplexMultiplyingPrefix(count, style) + EnclosedPartName(part.name);
 }
 
+// A chalcogen bonded only to the centre, without hydrogens: doubly bonded
+// and neutral, or singly bonded with charge -1. Such atoms of one centre are
+// mesomeric: the double bonds and the charges may be drawn on any of them.
+bool IsMesomericTerminal(const ROVeza::ZQAtomBase* atom, const ROVeza::ZQBondBase* bond) {
+  const unsigned z = atom->GetAtomicNumber();
+  if ((z != 8 && z != 16 && z != 34 && z != 52) || atom->GetDegree() != 1 ||
+      atom->GetImplicitHCount() != 0)
+    return false;
+  const unsigned order = bond->GetOrder();
+  const int charge = atom->GetFormalCharge();
+  return (order == 2 && charge == 0) || (order == 1 && charge == -1);
+}
+
+// Draws every anion of a carbon, phosphorus or sulfur atom whose terminal
+// chalcogens are of more than one element in one way, so that all its
+// drawings get one name: the double bonds go to the lightest chalcogens and
+// the charges to the heavier ones (a phosphoryl with a sulfido, as a
+// thiophosphate is named, not a sulfanylidene with an oxido). Only bond
+// orders and charges move: the neighbours of the centre stay, and with them
+// any configuration stored by neighbour order.
+void PlaceMesomericCharges(ROVeza::ZQMolBase& mol) {
+  std::vector<std::pair<ROVeza::ZQAtomBase*, ROVeza::ZQBondBase*>> terminals;
+  ROVeza::ZQForEachAtomOfMol(mol, [&](ROVeza::ZQAtomBase* centre) {
+    const unsigned z = centre->GetAtomicNumber();
+    if (z != 6 && z != 15 && z != 16) return;
+    terminals.clear();
+    unsigned doubles = 0;
+    bool charged = false;
+    bool mixed = false;
+    ROVeza::ZQForEachBondOfAtom(centre, [&](ROVeza::ZQBondBase* bond) {
+      ROVeza::ZQAtomBase* other = bond->OtherEnd(centre);
+      if (other == nullptr || !IsMesomericTerminal(other, bond)) return;
+      if (!terminals.empty() && other->GetAtomicNumber() != terminals.front().first->GetAtomicNumber())
+        mixed = true;
+      if (bond->GetOrder() == 2)
+        ++doubles;
+      else
+        charged = true;
+      terminals.emplace_back(other, bond);
+    });
+    if (!mixed || doubles == 0 || !charged) return;
+    // Lightest first; among atoms of one element those drawn double first,
+    // so that no bond moves between atoms of one element.
+    std::stable_sort(terminals.begin(), terminals.end(), [](const auto& x, const auto& y) {
+      const unsigned xz = x.first->GetAtomicNumber(), yz = y.first->GetAtomicNumber();
+      if (xz != yz) return xz < yz;
+      return x.second->GetOrder() > y.second->GetOrder();
+    });
+    for (std::size_t i = 0; i < terminals.size(); ++i) {
+      const bool isDouble = i < doubles;
+      terminals[i].second->SetOrder(isDouble ? 2 : 1);
+      terminals[i].first->SetFormalCharge(isDouble ? 0 : -1);
+    }
+  });
+}
+
 std::string JoinParts(const std::vector<PartRecord>& parts, const StylePreset& style) {
   unsigned neutral = 0;
   for (const PartRecord& part : parts)
@@ -326,6 +382,7 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
 
   ROVeza::ZQGraphMol copy(mol);
   ROVeza::ZQFoldExplicitHydrogens(*copy, false, false, true);
+  PlaceMesomericCharges(*copy);
   // Bridgehead configurations that no cage can have are named as the rings
   // force them, whichever of the pair the input wrote the other way.
   ROVeza::ZQAlignCageBridgeheads(*copy);

@@ -275,6 +275,45 @@ void GroupAtomPrefixNames(NamingContext& context, ZQAtomBase* group, bool first,
     for (LocantCode at : p.locants) out.push_back({p.group.name, at});
 }
 
+void EsterAlkylNames(NamingContext& context, ZQAtomBase* group, LocantCode locant,
+                     std::vector<LocantedName>& out) {
+  if (!InRange(context.seniorKind, 251, 275)) return;
+  // The group atom is marked while its ester atom's substituents are
+  // named, and AddEsterAlkylPrefixes marks the oxygens of a peroxy ester,
+  // one and two bonds from it; all these marks are given back.
+  std::vector<std::pair<ZQAtomBase*, std::uint8_t>> saved;
+  saved.emplace_back(group, context.atoms[group->GetIdx()].mark);
+  context.atoms[group->GetIdx()].mark = 1;
+  ROVeza::ZQForEachBondOfAtom(group, [&](ZQBondBase* bond) {
+    ZQAtomBase* near = bond->OtherEnd(group);
+    saved.emplace_back(near, context.atoms[near->GetIdx()].mark);
+    ROVeza::ZQForEachBondOfAtom(near, [&](ZQBondBase* next) {
+      ZQAtomBase* far = next->OtherEnd(near);
+      if (next != bond) saved.emplace_back(far, context.atoms[far->GetIdx()].mark);
+    });
+  });
+  PrefixList list;
+  AddEsterAlkylPrefixes(locant, context, list, group);
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+    context.atoms[it->first->GetIdx()].mark = it->second;
+  for (const SubstituentPrefix& p : list.prefixes)
+    for (LocantCode at : p.locants) out.push_back({p.group.name, at});
+}
+
+int CompareEsterNameDescriptors(std::vector<LocantedName>& x, std::vector<LocantedName>& y) {
+  if (x.size() != y.size()) return 0;
+  std::stable_sort(x.begin(), x.end(), LocantNameLess);
+  std::stable_sort(y.begin(), y.end(), LocantNameLess);
+  std::vector<const std::string*> xn, yn;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (x[i].locant != y[i].locant) return 0;
+    xn.push_back(&x[i].name);
+    yn.push_back(&y[i].name);
+  }
+  if (CompareNameLists(xn, yn) != 0) return 0;
+  return CompareNameListDescriptors(xn, yn);
+}
+
 void AddGroupAtomPrefixesOfList(NamingContext& context, const std::vector<ZQAtomBase*>& groups,
                                 PrefixList& list, const LocantList& locants, unsigned n) {
   n = UsableCount(groups, locants, n);

@@ -156,6 +156,18 @@ int CompareStoredLocants(const MonocycleFacts& facts, unsigned n, int a, int b) 
   });
 }
 
+std::vector<ZQAtomBase*> PrincipalGroupsOn(NamingContext& context, ZQAtomBase* atom);
+
+// The alkyl words of the ester groups on the ring under numbering k, at
+// the locants of their ring atoms.
+void RingEsterNames(NamingContext& context, const RingPath& path, int k,
+                    std::vector<LocantedName>& out) {
+  const unsigned n = path.count;
+  for (unsigned j = 0; j < n; ++j)
+    for (ZQAtomBase* group : PrincipalGroupsOn(context, path.atoms[RingPathAtomIndex(n, k, j)]))
+      EsterAlkylNames(context, group, PlainLocant(j + 1), out);
+}
+
 bool PreferredNumbering(NamingContext& context, const RingPath& path, const MonocycleFacts& facts,
                         int a, int b, bool hetero, bool hydro, int mode, unsigned namedDoubleBond) {
   const unsigned n = path.count;
@@ -245,7 +257,11 @@ bool PreferredNumbering(NamingContext& context, const RingPath& path, const Mono
   facts.StereoOf(context, path, a, xs);
   facts.StereoOf(context, path, b, ys);
   if ((c = CompareStereoLocants(xs, ys)) != 0) return c < 0;
-  return CompareNameListDescriptors(xn, yn) < 0;
+  if ((c = CompareNameListDescriptors(xn, yn)) != 0) return c < 0;
+  std::vector<LocantedName> xe, ye;
+  RingEsterNames(context, path, a, xe);
+  RingEsterNames(context, path, b, ye);
+  return CompareEsterNameDescriptors(xe, ye) < 0;
 }
 
 // The part's atom of a ring-copy atom, through its map number.
@@ -452,9 +468,15 @@ int CompareLazyNames(NamingContext& context, LazyNames& x, LazyNames& y) {
   return CompareNameLists(NamesOf(xn), NamesOf(yn));
 }
 
-// The names' own stereodescriptors: the last choice, after the parent's.
+// The names' own stereodescriptors, then those of the alkyl words of the
+// ester groups on the ring: the last choice, after the parent's.
 int CompareLazyNameDescriptors(NamingContext& context, LazyNames& x, LazyNames& y) {
-  return CompareNameListDescriptors(NamesOf(x.Names(context)), NamesOf(y.Names(context)));
+  if (int c = CompareNameListDescriptors(NamesOf(x.Names(context)), NamesOf(y.Names(context))))
+    return c;
+  std::vector<LocantedName> xe, ye;
+  for (const auto& [group, at] : x.groups) EsterAlkylNames(context, group, at, xe);
+  for (const auto& [group, at] : y.groups) EsterAlkylNames(context, group, at, ye);
+  return CompareEsterNameDescriptors(xe, ye);
 }
 
 // Whether the atom may carry a descriptor that the name cites at its

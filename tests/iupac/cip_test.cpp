@@ -411,9 +411,9 @@ TEST(CIP, TerminalOxygenAndSulfurKeepTheirCentre) {
       EXPECT_EQ(StereoAtomDescriptors(m), c.expected) << smiles;
     }
   const std::pair<const char*, const char*> names[] = {
-      {"CCO[P@](=S)([O-])OC", "(S)-ethoxy-methoxy-oxido-sulfanylidene-$l^{5}-phosphane"},
-      {"O([P@]([O-])(=S)OCC)C", "(S)-ethoxy-methoxy-oxido-sulfanylidene-$l^{5}-phosphane"},
-      {"CCO[P@@](=S)([O-])OC", "(R)-ethoxy-methoxy-oxido-sulfanylidene-$l^{5}-phosphane"},
+      {"CCO[P@](=S)([O-])OC", "1-[(S)-methoxy(sulfido)phosphoryl]oxyethane"},
+      {"O([P@]([O-])(=S)OCC)C", "1-[(S)-methoxy(sulfido)phosphoryl]oxyethane"},
+      {"CCO[P@@](=S)([O-])OC", "1-[(R)-methoxy(sulfido)phosphoryl]oxyethane"},
       {"c1([S@@](=S)(OC)=O)ccccc1", "(S)-methoxy-oxo-phenyl-sulfanylidene-$l^{6}-sulfane"},
       {"c1n(c2ncnc(N)c2n1)[C@@H]1[C@@H](O)[C@H]2O[P@@](OC[C@H]2O1)(O)=S",
        "(2S,4aR,6S,7S,7aR)-6-(6-aminopurin-9-yl)-2-hydroxy-2-sulfanylidene-4a,6,7,7a-tetrahydro-"

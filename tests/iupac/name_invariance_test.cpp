@@ -148,6 +148,29 @@ const InvarianceCase kCases[] = {
       "O([C@H]1CC[C@@H](C)CC1)CC(CO[C@H]1CC[C@H](C)CC1)O"}},
     {"1-[(Z)-but-2-enoxy]-3-[(E)-but-2-enoxy]propan-2-ol",
      {"C/C=C/COCC(O)COC/C=C\\C", "C(O)(COC/C=C\\C)COC/C=C/C"}},
+    // Ester halves alike but for configuration, on chains and rings: the
+    // one cited first (r, Z, R) takes the lower locant.
+    {"O1-[(1r,4r)-4-aminocyclohexyl] O4-[(1s,4s)-4-aminocyclohexyl] butanedioate",
+     {"N[C@H]1CC[C@H](OC(=O)CCC(=O)O[C@H]2CC[C@@H](N)CC2)CC1",
+      "C1C[C@H](CC[C@H]1N)OC(=O)CCC(=O)O[C@H]1CC[C@@H](CC1)N",
+      "[C@H]1(CC[C@H](OC(=O)CCC(O[C@H]2CC[C@H](N)CC2)=O)CC1)N"}},
+    {"O1-[(Z)-but-2-enyl] O4-[(E)-but-2-enyl] butanedioate",
+     {"C/C=C/COC(=O)CCC(=O)OC/C=C\\C", "O=C(CCC(OC/C=C\\C)=O)OC/C=C/C"}},
+    {"O1-[(1R)-1-methylpropyl] O4-[(1S)-1-methylpropyl] benzene-1,4-dicarboxylate",
+     {"C[C@@H](CC)OC(=O)c1ccc(C(=O)O[C@H](C)CC)cc1",
+      "c1cc(C(O[C@H](CC)C)=O)ccc1C(O[C@H](C)CC)=O",
+      "C(=O)(C1=CC=C(C=C1)C(O[C@@H](CC)C)=O)O[C@H](CC)C"}},
+    {"O2-[(1R)-1-methylpropyl] O6-[(1S)-1-methylpropyl] naphthalene-2,6-dicarboxylate",
+     {"C[C@@H](CC)OC(=O)c1ccc2cc(C(=O)O[C@H](C)CC)ccc2c1",
+      "C1C(C(=O)O[C@@H](C)CC)=CC=C2C=C(C=CC2=1)C(O[C@@H](CC)C)=O"}},
+    // Anions whose charge and double bonds may be drawn on either terminal
+    // chalcogen of the centre: one name, the configuration kept.
+    {"1-[(S)-methoxy(sulfido)phosphoryl]oxyethane",
+     {"CCO[P@](=S)([O-])OC", "CCO[P@@](=O)([S-])OC", "[P@@]([S-])(OCC)(=O)OC"}},
+    {"[(R)-sulfidosulfinyl]methane", {"C[S@](=O)[S-]", "C[S@@](=S)[O-]", "[O-][S@@](C)=S", "S=[S@](C)[O-]"}},
+    {"[(S)-sulfidosulfinyl]methane", {"C[S@@](=O)[S-]", "C[S@](=S)[O-]"}},
+    {"methyl(sulfido)phosphinate", {"CP(=O)([O-])[S-]", "CP(=S)([O-])[O-]", "[O-]P(C)([O-])=S"}},
+    {"sulfidosulfonylmethane", {"CS(=O)(=O)[S-]", "CS(=O)(=S)[O-]", "O=S([O-])(C)=S"}},
     // Stereoisomers of a mixture: Z before E, R before S.
     {"(Z)-but-2-ene; (E)-but-2-ene", {"C/C=C/C.C/C=C\\C", "C/C=C\\C.C/C=C/C", "C(=C/C)\\C.C/C=C\\C"}},
     {"(2R)-butan-2-ol; (2S)-butan-2-ol",

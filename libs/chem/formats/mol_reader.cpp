@@ -78,10 +78,12 @@ struct ReadProgress {
 
 // Whether the record just read ran into the end of damaged (corrupt or cut
 // short) compressed input: its last line ended with the data, not with a
-// line end, and may be any part of what was written.
+// line end, and may be any part of what was written. A reader that looked
+// at the next record's first line and put it back ended its record before
+// that line, at a line end.
 bool CutByDamage(const zqmolistream& in) {
   const ZQPlatform::zqistream* stream = in.GetActiveStream();
-  return stream && in.InputDamaged() && stream->AtEnd();
+  return stream && in.InputDamaged() && stream->AtEnd() && !stream->HasPushedBackLine();
 }
 
 // How a warning names a record: by its title in quotes, or by its number in

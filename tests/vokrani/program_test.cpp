@@ -620,8 +620,9 @@ TEST_F(Program, RandomBytesAsBinaryFilesFailTheRun) {
   std::mt19937 random(93);
   std::string bytes(100000, '\0');
   for (char& c : bytes) c = static_cast<char>(random() & 0xff);
-  for (const char* name : {"random.zqb", "random.bin"}) {
-    const ToolResult r = RunOn({}, Write(name, bytes));
+  const std::string repeated(102400, '\x82');
+  for (const char* name : {"random.zqb", "random.bin", "repeated.zqb"}) {
+    const ToolResult r = RunOn({}, Write(name, name[1] == 'e' ? repeated : bytes));
     EXPECT_EQ(r.exitCode, 1) << name;
     EXPECT_EQ(r.out, "") << name;
     EXPECT_NE(r.err.find("Warning: Error reading molecule "), std::string::npos) << name << "\n" << r.err;

@@ -1663,7 +1663,16 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
   for (const std::string& name : Names(input))
     refused += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in PDB format.\n";
   EXPECT_EQ(r.err, refused + "Fatal: No molecule was written to " + Path("y.pdb") + ": every one was refused\n");
-  EXPECT_EQ(ReadFile(Path("y.pdb")), "");
+  // The run made the output file and wrote nothing to it: none is left. A
+  // file that was there before is the user's and stays.
+  EXPECT_FALSE(std::filesystem::exists(Path("y.pdb")));
+  Write("y.pdb", "before\n");
+  EXPECT_EQ(RunOn({"-out", Path("y.pdb")}, input).exitCode, 1);
+  EXPECT_TRUE(std::filesystem::exists(Path("y.pdb")));
+  std::filesystem::remove(Path("y.pdb"));
+  // So does a run that read nothing.
+  EXPECT_EQ(RunOn({"-out", Path("none.sdf")}, Write("junk.xyz", "1\njunk\nfoo bar\n")).exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(Path("none.sdf")));
   // The same molecules with 3D coordinates (and ethanol), without residue
   // records, are written after residue perception.
   const std::string placed = vk_test_support::TestDataPath("sdf/embedded/residue-molecules.sdf");
@@ -1723,7 +1732,7 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
     expected += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in MOPAC format.\n";
   expected += "Fatal: No molecule was written to " + Path("y.mopac") + ": every one was refused\n";
   EXPECT_EQ(r.err, expected);
-  EXPECT_EQ(ReadFile(Path("y.mopac")), "");
+  EXPECT_FALSE(std::filesystem::exists(Path("y.mopac")));
   const std::string models = vk_test_support::TestDataPath("multi/two-models.pdb");
   r = RunOn({"-out", Path("z.mopac")}, models);
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -1812,7 +1821,7 @@ TEST_F(Program, TriposXYZAndFormulaFiles) {
     expected += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in XYZ format.\n";
   expected += "Fatal: No molecule was written to y.xyz: every one was refused\n";
   EXPECT_EQ(flat.err, expected);
-  EXPECT_EQ(ReadFile(Path("y.xyz")), "");
+  EXPECT_FALSE(std::filesystem::exists(Path("y.xyz")));
   // Molecules with coordinates: one XYZ record each (a count line, a title,
   // that many atoms), which read back to the same names.
   const std::string models = vk_test_support::TestDataPath("multi/two-models.pdb");

@@ -704,6 +704,16 @@ TEST_F(Program, XYZRecordsOfOtherTextAreRefused) {
   EXPECT_NE(all.err.find("Fatal: No molecule was read from " + Path("junk.xyz") + ": every record was refused\n"),
             std::string::npos)
       << all.err;
+  // The reader looks at the line after a record's atoms: when damaged gzip
+  // data end inside the next record's count line, the record before it is
+  // still whole and named, and the cut one is refused.
+  WriteGzip("cut.xyz.gz", water + "1");
+  std::string gz = ReadFile(Path("cut.xyz.gz"));
+  gz.resize(gz.size() - 8);
+  const ToolResult cut = RunOn({}, Write("cut.xyz.gz", gz));
+  EXPECT_EQ(cut.exitCode, 1);
+  EXPECT_EQ(Lines(cut.out), names);
+  EXPECT_NE(cut.err.find("Warning: Error reading molecule 2 in XYZ format.\n"), std::string::npos) << cut.err;
 }
 
 // A MOL2 record cut short or with a line that cannot be read, and a file of

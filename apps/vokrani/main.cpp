@@ -87,6 +87,34 @@ bool OutputIsInput(const std::string& outPath, const std::string& inPath) {
   return out.st_dev == in.st_dev && out.st_ino == in.st_ino;
 }
 
+// An output file that this run made, so that a run that fails without
+// writing anything leaves none behind. A file that was there before (the
+// user's, or a device such as /dev/null) and the standard output are never
+// removed.
+class CreatedOutput {
+ public:
+  // Before the output is opened: whether a file of that name is there.
+  explicit CreatedOutput(const std::string& path)
+      : m_path(path),
+        m_named(!path.empty() && path != "-" && !ROVeza::ZQIsExtensionOnly(path.c_str())),
+        m_existed(m_named && ::lstat(path.c_str(), &m_file) == 0) {}
+  // After it was opened: the file it made, when it made a plain file.
+  void Opened() { m_made = m_named && !m_existed && ::lstat(m_path.c_str(), &m_file) == 0 && S_ISREG(m_file.st_mode); }
+  // Removes the file it made, when it is still that file.
+  void Remove() const {
+    struct stat now {};
+    if (m_made && ::lstat(m_path.c_str(), &now) == 0 && now.st_dev == m_file.st_dev && now.st_ino == m_file.st_ino)
+      ::unlink(m_path.c_str());
+  }
+
+ private:
+  std::string m_path;
+  struct stat m_file {};
+  bool m_named;
+  bool m_existed;
+  bool m_made = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,8 +151,10 @@ int main(int argc, char** argv) {
   const std::string outPath = hasOut ? itf.Get<std::string>("-out") : std::string();
   if (OutputIsInput(outPath, inPath))
     ZQGlobalErrorHandler.Fatal("Output file %s is the input file", StreamLabel(outPath, "standard output"));
+  CreatedOutput created(outPath);
   if (hasOut && !out.open(outPath))
     ZQGlobalErrorHandler.Fatal("Unable to open %s for writing", outPath.c_str());
+  created.Opened();
   const bool konsole = outPath.empty() && itf.Get<bool>("-konsole");
   if (konsole) {
     // Switches the terminal to UTF-8 until the matching sequence at the end.
@@ -185,7 +215,8 @@ int main(int argc, char** argv) {
   // those of the records before the damage, and the run does not pass for
   // a complete one.
   const bool inputDamaged = in.InputDamaged();
-  const bool wroteNothing = outBytes && named != 0 && outBytes->Tell() == outStart && out.GetHeld() == nullptr;
+  const bool outputEmpty = outBytes && outBytes->Tell() == outStart && out.GetHeld() == nullptr;
+  const bool wroteNothing = outputEmpty && named != 0;
   if (dots) progress.Total();
   if (konsole) std::fputs("\033%@\n", stdout);
 
@@ -197,13 +228,16 @@ int main(int argc, char** argv) {
     out.close();
     if (out.WriteFailed()) writeFailed = true;
   }
+  const bool readNothing = named == 0 && in.GetBadRecordCount() != 0;
+  // A failed run that wrote nothing leaves no empty output file behind.
+  if (outputEmpty && (writeFailed || inputDamaged || wroteNothing || readNothing)) created.Remove();
   if (writeFailed) ZQGlobalErrorHandler.Fatal("Error writing output to %s", StreamLabel(outPath, "standard output"));
   if (inputDamaged) ZQGlobalErrorHandler.Fatal("Error reading input from %s", StreamLabel(inPath, "standard input"));
   // A run whose every record was refused has done nothing, and says so.
   if (wroteNothing)
     ZQGlobalErrorHandler.Fatal("No molecule was written to %s: every one was refused",
                                StreamLabel(outPath, "standard output"));
-  if (named == 0 && in.GetBadRecordCount() != 0)
+  if (readNothing)
     ZQGlobalErrorHandler.Fatal("No molecule was read from %s: every record was refused",
                                StreamLabel(inPath, "standard input"));
   return 0;

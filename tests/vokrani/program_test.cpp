@@ -620,8 +620,9 @@ TEST_F(Program, RandomBytesAsBinaryFilesFailTheRun) {
   std::mt19937 random(93);
   std::string bytes(100000, '\0');
   for (char& c : bytes) c = static_cast<char>(random() & 0xff);
-  for (const char* name : {"random.zqb", "random.bin"}) {
-    const ToolResult r = RunOn({}, Write(name, bytes));
+  const std::string repeated(102400, '\x82');
+  for (const char* name : {"random.zqb", "random.bin", "repeated.zqb"}) {
+    const ToolResult r = RunOn({}, Write(name, name[1] == 'e' ? repeated : bytes));
     EXPECT_EQ(r.exitCode, 1) << name;
     EXPECT_EQ(r.out, "") << name;
     EXPECT_NE(r.err.find("Warning: Error reading molecule "), std::string::npos) << name << "\n" << r.err;
@@ -703,6 +704,16 @@ TEST_F(Program, XYZRecordsOfOtherTextAreRefused) {
   EXPECT_NE(all.err.find("Fatal: No molecule was read from " + Path("junk.xyz") + ": every record was refused\n"),
             std::string::npos)
       << all.err;
+  // The reader looks at the line after a record's atoms: when damaged gzip
+  // data end inside the next record's count line, the record before it is
+  // still whole and named, and the cut one is refused.
+  WriteGzip("cut.xyz.gz", water + "1");
+  std::string gz = ReadFile(Path("cut.xyz.gz"));
+  gz.resize(gz.size() - 8);
+  const ToolResult cut = RunOn({}, Write("cut.xyz.gz", gz));
+  EXPECT_EQ(cut.exitCode, 1);
+  EXPECT_EQ(Lines(cut.out), names);
+  EXPECT_NE(cut.err.find("Warning: Error reading molecule 2 in XYZ format.\n"), std::string::npos) << cut.err;
 }
 
 // A MOL2 record cut short or with a line that cannot be read, and a file of
@@ -1662,7 +1673,16 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
   for (const std::string& name : Names(input))
     refused += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in PDB format.\n";
   EXPECT_EQ(r.err, refused + "Fatal: No molecule was written to " + Path("y.pdb") + ": every one was refused\n");
-  EXPECT_EQ(ReadFile(Path("y.pdb")), "");
+  // The run made the output file and wrote nothing to it: none is left. A
+  // file that was there before is the user's and stays.
+  EXPECT_FALSE(std::filesystem::exists(Path("y.pdb")));
+  Write("y.pdb", "before\n");
+  EXPECT_EQ(RunOn({"-out", Path("y.pdb")}, input).exitCode, 1);
+  EXPECT_TRUE(std::filesystem::exists(Path("y.pdb")));
+  std::filesystem::remove(Path("y.pdb"));
+  // So does a run that read nothing.
+  EXPECT_EQ(RunOn({"-out", Path("none.sdf")}, Write("junk.xyz", "1\njunk\nfoo bar\n")).exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(Path("none.sdf")));
   // The same molecules with 3D coordinates (and ethanol), without residue
   // records, are written after residue perception.
   const std::string placed = vk_test_support::TestDataPath("sdf/embedded/residue-molecules.sdf");
@@ -1722,7 +1742,7 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
     expected += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in MOPAC format.\n";
   expected += "Fatal: No molecule was written to " + Path("y.mopac") + ": every one was refused\n";
   EXPECT_EQ(r.err, expected);
-  EXPECT_EQ(ReadFile(Path("y.mopac")), "");
+  EXPECT_FALSE(std::filesystem::exists(Path("y.mopac")));
   const std::string models = vk_test_support::TestDataPath("multi/two-models.pdb");
   r = RunOn({"-out", Path("z.mopac")}, models);
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -1811,7 +1831,7 @@ TEST_F(Program, TriposXYZAndFormulaFiles) {
     expected += "Warning: Molecule \"" + name + "\" has no coordinates and is not written in XYZ format.\n";
   expected += "Fatal: No molecule was written to y.xyz: every one was refused\n";
   EXPECT_EQ(flat.err, expected);
-  EXPECT_EQ(ReadFile(Path("y.xyz")), "");
+  EXPECT_FALSE(std::filesystem::exists(Path("y.xyz")));
   // Molecules with coordinates: one XYZ record each (a count line, a title,
   // that many atoms), which read back to the same names.
   const std::string models = vk_test_support::TestDataPath("multi/two-models.pdb");

@@ -281,6 +281,9 @@ unsigned NitrogenType(const ZQAtomBase* atom) {
     if (charge == -1) return 39;
     if (charge == 0 && h <= 2) return Pick({25, 29, 30}, h);
     if (charge == 1 && h <= 2) return Pick({31, 36, 37}, h);
+    // An ammonium nitrogen on an aryl or vinyl group (anilinium) has no
+    // lone pair to share: it takes the ammonium type, as on an alkyl group.
+    if (charge == 1 && h == 3 && doubles == 0) return 35;
     return 40;
   }
   if (charge == 0 && h <= 3) return Pick({26, 27, 28, 29}, h);

@@ -78,10 +78,12 @@ struct ReadProgress {
 
 // Whether the record just read ran into the end of damaged (corrupt or cut
 // short) compressed input: its last line ended with the data, not with a
-// line end, and may be any part of what was written.
+// line end, and may be any part of what was written. A reader that looked
+// at the next record's first line and put it back ended its record before
+// that line, at a line end.
 bool CutByDamage(const zqmolistream& in) {
   const ZQPlatform::zqistream* stream = in.GetActiveStream();
-  return stream && in.InputDamaged() && stream->AtEnd();
+  return stream && in.InputDamaged() && stream->AtEnd() && !stream->HasPushedBackLine();
 }
 
 // How a warning names a record: by its title in quotes, or by its number in
@@ -203,16 +205,40 @@ bool PeekBinaryV2Tag(zqmolistream& in, char* tag) {
   return bytes && ZQBPeekTag(*bytes, tag);
 }
 
+// The tag name of the first record that no reader took and that was kept
+// whole on the object; null when there is none.
+const std::string* KeptRecordName(const ZQMCMolBase& read) {
+  ZQSystem::ZQIterHolder<ZQSystem::ZQBaseData> i(read.GetDataIter(ZQBUnknownDataTag()));
+  if (!i.IsValid()) return nullptr;
+  const auto* entry = dynamic_cast<const ZQSystem::ZQBaseDataT<ZQUnknownZQBData>*>(&*i);
+  return entry ? &entry->GetValue().GetTag() : nullptr;
+}
+
+// Whether a whole record that gave no molecule is one of the other kinds a
+// molecule file holds at its top level: a multi-conformer molecule without
+// atoms, or a named record (the run header, a query molecule) that the
+// molecule stream passes over. The tag of a record that only ever stands
+// inside another (an atom, a title, ...), a code that names no tag and a
+// name of no top-level record say that the bytes are no molecule file, or
+// a damaged one.
+bool OtherTopLevelRecord(int code, const ZQMCMolBase& read) {
+  if (code == ZQBCodeOfTagName("ZQMCMolBase", 11) || code == ZQBCodeOfTagName("zZQMCMolBase", 12)) return true;
+  if (code != 0) return false;
+  const std::string* name = KeptRecordName(read);
+  return !name || *name == "ZQHeader" || *name == "ZQQMolBase";
+}
+
 // A version-2 record: a molecule record fills the molecule; a
 // multi-conformer record gives its first conformer to the molecule and
 // queues the others as molecules of their own, in conformer order.
 bool ReadBinaryV2Record(zqmolistream& in, ZQMolBase& mol) {
-  char tag[ZQBTagBufferSize];
+  char tag[ZQBTagBufferSize] = "";
   if (!PeekBinaryV2Tag(in, tag)) return false;
   // A record has begun: when it cannot be read it is reported, at the end
   // of the data too (a record cut short).
   in.NoteRecordText();
   ZQPlatform::zqistream& bytes = *in.GetActiveStream();
+  const int code = bytes.PeekByte();
   if (std::strcmp(tag, "ZQMolBase") == 0) {
     const ZQBReturn result = ZQBReadMolRecord(bytes, mol, in.GetBinaryIOHandler());
     if (result == ZQBSuccess) return true;
@@ -228,6 +254,15 @@ bool ReadBinaryV2Record(zqmolistream& in, ZQMolBase& mol) {
     mol.CopyFrom(mc);
     if (!confs.empty()) TakeConformerData(mol, *confs.front());
     ReportBinaryV2Failure(result);
+    return false;
+  }
+  if (!mc.HasAtoms() && !OtherTopLevelRecord(code, mc)) {
+    const std::string* kept = code == 0 ? KeptRecordName(mc) : nullptr;
+    const std::string name = ZQSystem::ZQMessageText(kept ? kept->c_str() : tag);
+    if (name.empty())
+      ZQGlobalErrorHandler.Warning("ZQBinary v2 record of tag code %d holds no molecule.", code);
+    else
+      ZQGlobalErrorHandler.Warning("ZQBinary v2 record \"%s\" holds no molecule.", name.c_str());
     return false;
   }
   for (std::size_t k = 0; k < confs.size(); ++k) {

@@ -6,6 +6,7 @@
 
 #include "chem/binary/record.h"
 #include "chem/formats/mdl_molfile.h"
+#include "chem/formats/xyz_format.h"
 #include "platform/memory_stream.h"
 #include "platform/stream.h"
 #include "platform/wrapper_stream.h"
@@ -196,14 +197,34 @@ std::string* ZQXYZTokenizer::NextRecord(ZQPlatform::zqistream& input) {
   bool found = false;
   const uint64_t count = ScanCount(m_buffer.data(), found);
   if (!found) return nullptr;
-  m_buffer[length] = '\n';
-  size_t used = length + 1;
-  while (m_buffer.size() - used < 80) m_buffer.resize(m_buffer.size() * 2);
-  for (uint64_t i = 0; i <= count; ++i) {
-    if (!ReadRawLine(input, used, 80, length)) break;
+  size_t used = 0;
+  // Keeps the line just read, with a line feed, in the record.
+  const auto keep = [this, &used, &length] {
     m_buffer[used + length] = '\n';
     used += length + 1;
     while (m_buffer.size() - used < 80) m_buffer.resize(m_buffer.size() * 2);
+  };
+  keep();
+  // Cut where the reader stops: a count line among the atoms starts the
+  // next record; atom lines (and blank lines) after the last atom belong to
+  // this one, up to the next line that is not one.
+  unsigned long next = 0;
+  for (uint64_t i = 0; i <= count; ++i) {
+    if (!ReadRawLine(input, used, 80, length)) return Take(used);
+    const char* line = m_buffer.data() + used;
+    if (i > 0 && ZQIsXYZCountLine(line, next)) {
+      input.PushBackLine(line);
+      return Take(used);
+    }
+    keep();
+  }
+  while (ReadRawLine(input, used, 80, length)) {
+    const char* line = m_buffer.data() + used;
+    if (line[std::strspn(line, " \t")] != '\0' && !ZQIsXYZAtomLine(line)) {
+      input.PushBackLine(line);
+      break;
+    }
+    keep();
   }
   return Take(used);
 }

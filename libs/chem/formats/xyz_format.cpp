@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "chem/formats/byte_order_mark.h"
@@ -68,6 +69,49 @@ char* ZQTrimTitleBlanks(char* text) {
   return text;
 }
 
+namespace {
+
+// The fields of an atom line.
+struct AtomLine {
+  unsigned z = 0;
+  float v[7] = {0, 0, 0, 0, 0, 0, 0};
+  int fields = 0;
+};
+
+// Whether the line is an atom line: an element (symbol or atomic number)
+// and three finite coordinates, then optional numbers.
+bool ParseAtomLine(const char* line, AtomLine& atom) {
+  // Lines are at most 80 bytes, so the element text cannot overflow.
+  char element[kLineLimit + 1] = "";
+  float* v = atom.v;
+  atom.fields =
+      std::sscanf(line, "%80s%g%g%g%g%g%g%g", element, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+  unsigned z = ZQAtomicNumberFromSymbol(element);
+  if (z == 0 && std::isdigit(static_cast<unsigned char>(element[0]))) {
+    char* digitsEnd = element;
+    const unsigned long number = std::strtoul(element, &digitsEnd, 10);
+    if (*digitsEnd == '\0' && number <= 255) z = static_cast<unsigned>(number);
+  }
+  atom.z = z;
+  return atom.fields >= 4 && z != 0 && *ZQElementSymbolByNumber(z) != '\0' && std::isfinite(v[0]) &&
+         std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+bool IsBlank(const char* line) { return line[std::strspn(line, " \t")] == '\0'; }
+
+}  // namespace
+
+bool ZQIsXYZCountLine(const char* line, unsigned long& count) {
+  char* end = nullptr;
+  count = std::strtoul(line, &end, 10);
+  return end != line && line[std::strspn(line, " \t")] != '-' && end[std::strspn(end, " \t\r")] == '\0';
+}
+
+bool ZQIsXYZAtomLine(const char* line) {
+  AtomLine atom;
+  return ParseAtomLine(line, atom);
+}
+
 bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
   mol.SetDimension(3);
   ZQPlatform::zqistream* stream = in.GetActiveStream();
@@ -78,47 +122,68 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
     const int64_t start = stream->Tell();
     if (!stream->ReadLine(line, kLineLimit)) return false;
     ZQStripByteOrderMark(line, start);
-  } while (!line[std::strspn(line, " \t")]);
+  } while (IsBlank(line));
   in.NoteRecordText();
   // The count line holds the number of atoms and nothing else.
-  char* end = line;
-  const unsigned long count = std::strtoul(line, &end, 10);
-  if (end == line || line[std::strspn(line, " \t")] == '-' || end[std::strspn(end, " \t\r")] != '\0') return false;
+  unsigned long count = 0;
+  if (!ZQIsXYZCountLine(line, count)) return false;
   if (!stream->ReadLine(line, kLineLimit)) return false;
   const char* title = ZQTrimTitleBlanks(line);
   if (*title) mol.SetTitle(title);
+  const std::string label = ZQSystem::ZQMessageText(mol.GetTitle());
+  // A line that is no atom leaves the record unread, its remaining lines
+  // still taken so that the next record starts where it should. A count
+  // line among the atoms starts the next record: this one has fewer atom
+  // lines than its count gives.
   unsigned badLine = 0;
-  for (unsigned long i = 0; i < count; ++i) {
-    if (!stream->ReadLine(line, kLineLimit)) return false;
-    // Lines are at most 80 bytes, so the element text cannot overflow.
-    char element[kLineLimit + 1] = "";
-    float v[7] = {0, 0, 0, 0, 0, 0, 0};
-    const int fields =
-        std::sscanf(line, "%80s%g%g%g%g%g%g%g", element, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
-    unsigned z = ZQAtomicNumberFromSymbol(element);
-    if (z == 0 && std::isdigit(static_cast<unsigned char>(element[0]))) {
-      char* digitsEnd = element;
-      const unsigned long number = std::strtoul(element, &digitsEnd, 10);
-      if (*digitsEnd == '\0' && number <= 255) z = static_cast<unsigned>(number);
+  unsigned long read = 0;
+  for (; read < count; ++read) {
+    if (!stream->ReadLine(line, kLineLimit)) break;
+    unsigned long next = 0;
+    if (ZQIsXYZCountLine(line, next)) {
+      stream->PushBackLine(line);
+      break;
     }
-    // An atom line is an element (symbol or atomic number) and three finite
-    // coordinates: any other line leaves the record unread, its remaining
-    // lines still taken so that the next record starts where it should.
-    const bool element3 = z != 0 && *ZQElementSymbolByNumber(z) != '\0';
-    if (fields < 4 || !element3 || !std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) {
-      if (badLine == 0) badLine = static_cast<unsigned>(i) + 1;
+    AtomLine atom;
+    if (!ParseAtomLine(line, atom)) {
+      if (badLine == 0) badLine = static_cast<unsigned>(read) + 1;
       continue;
     }
     if (badLine != 0) continue;
-    ZQAtomBase* atom = mol.NewAtom(z);
-    const float xyz[3] = {v[0], v[1], v[2]};
-    mol.SetCoords(atom, xyz);
-    if (fields == 5 || fields == 8) atom->SetPartialCharge(v[3]);
+    ZQAtomBase* a = mol.NewAtom(atom.z);
+    const float xyz[3] = {atom.v[0], atom.v[1], atom.v[2]};
+    mol.SetCoords(a, xyz);
+    if (atom.fields == 5 || atom.fields == 8) a->SetPartialCharge(atom.v[3]);
+  }
+  // The line after the atoms starts the next record (or is blank, or the
+  // data end there). Atom lines there belong to this record, whose count
+  // line gives too few: they are taken with it, up to the next record.
+  std::string extra;
+  if (read == count) {
+    while (stream->ReadLine(line, kLineLimit)) {
+      if (IsBlank(line)) continue;
+      if (!ZQIsXYZAtomLine(line)) {
+        stream->PushBackLine(line);
+        break;
+      }
+      if (extra.empty()) extra = ZQSystem::ZQMessageText(line);
+    }
   }
   if (badLine != 0) {
     ZQSystem::ZQGlobalErrorHandler.Warning(
-        "Atom line %u of XYZ molecule \"%s\" is not an element and three coordinates.", badLine,
-        ZQSystem::ZQMessageText(mol.GetTitle()).c_str());
+        "Atom line %u of XYZ molecule \"%s\" is not an element and three coordinates.", badLine, label.c_str());
+    return false;
+  }
+  if (read < count) {
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "XYZ molecule \"%s\" ends after %lu of the %lu atom lines its count line gives.", label.c_str(), read,
+        count);
+    return false;
+  }
+  if (!extra.empty()) {
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "XYZ molecule \"%s\" has more atom lines than its count line gives (%lu): \"%s\".", label.c_str(), count,
+        extra.c_str());
     return false;
   }
   return true;

@@ -14,8 +14,17 @@ inline constexpr unsigned ZQFormulaElementCount = 112;
 
 // Reads one record: a count line, a title line and one line per atom. Atoms
 // get element, coordinates and, with exactly 5 or 8 fields, a partial charge;
-// bonds come from the flavor's perception.
+// bonds come from the flavor's perception. A record is refused (with a
+// warning naming it) when a line of its atoms is no atom line, when a count
+// line comes before its last atom (that line starts the next record) and
+// when atom lines follow its last atom (they are taken with it, up to the
+// next line that is not one).
 bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol);
+// A count line: an unsigned decimal number and nothing else (blanks aside).
+bool ZQIsXYZCountLine(const char* line, unsigned long& count);
+// An atom line: an element (symbol or atomic number) and three finite
+// coordinates, then optional numbers.
+bool ZQIsXYZAtomLine(const char* line);
 // Writes one record; charges only when some partial charge is not 0, element
 // symbols (else atomic numbers) when asked. A molecule without coordinates
 // is not written (see below): false.

@@ -259,4 +259,39 @@ TEST(ZqbStreams, BadRecordsAreReportedWithTheirCodes) {
   EXPECT_EQ(mcIn.GetBadRecordCount(), 1u);
 }
 
+// Whole records that hold no molecule and are no run header or query: a
+// code that names no tag, the tag of a record that stands only inside
+// another, a name of no record. Each is refused, and the molecule after it
+// is read; bytes that are all such records read nothing.
+TEST(ZqbStreams, RecordsOfNoMoleculeAreRefused) {
+  ZQDefaultMol mol = Smiles("CCO", "ethanol");
+  const std::string good = Written(mol);
+  struct Case {
+    std::string record;
+    const char* warning;
+  } cases[] = {
+      {"\x82\x82\x82\x82", "Warning: ZQBinary v2 record of tag code 130 holds no molecule.\n"},
+      {std::string("\x05\x81\x00", 3), "Warning: ZQBinary v2 record of tag code 5 holds no molecule.\n"},
+      {"\x19\x82\x82\x82", "Warning: ZQBinary v2 record \"ZQMolTitle\" holds no molecule.\n"},
+      {std::string("\x00\x83Qqq\x81\x00", 7), "Warning: ZQBinary v2 record \"Qqq\" holds no molecule.\n"},
+  };
+  MessageCapture capture;
+  for (const Case& c : cases) {
+    zqmolistream in;
+    ASSERT_TRUE(OpenInput(in, c.record + good));
+    ZQDefaultMol read;
+    ASSERT_TRUE(ZQStreamReadMol(in, read));
+    EXPECT_STREQ(read.GetTitle(), "ethanol");
+    EXPECT_FALSE(ZQStreamReadMol(in, read));
+    EXPECT_EQ(capture.Take(), c.warning + std::string("Warning: Error reading molecule 1 in ZQBinary v2 format.\n"));
+    EXPECT_EQ(in.GetBadRecordCount(), 1u);
+  }
+  zqmolistream bytes;
+  ASSERT_TRUE(OpenInput(bytes, std::string(400, '\x82')));
+  ZQDefaultMol none;
+  EXPECT_FALSE(ZQStreamReadMol(bytes, none));
+  EXPECT_EQ(bytes.GetBadRecordCount(), 100u);
+  capture.Take();
+}
+
 }  // namespace

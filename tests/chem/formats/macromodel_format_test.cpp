@@ -341,7 +341,8 @@ TEST(MacroModelWriter, MoleculesTheTypesCannotCarryAreRefused) {
                                   " and is not written.\n")
         << c.smiles;
   }
-  for (const char* smiles : {"[Na+].[Cl-]", "[Zn+2].[Cl-].[Cl-]", "[Fe+3]"}) {
+  // Ions the types do carry (anilinium as methylammonium) read back as written.
+  for (const char* smiles : {"[Na+].[Cl-]", "[Zn+2].[Cl-].[Cl-]", "[Fe+3]", "[NH3+]c1ccccc1", "C[NH3+]"}) {
     ZQDefaultMol mol = MolFromSmiles(smiles);
     MessageCapture capture;
     const std::vector<ZQDefaultMol> back = ReadMmd(WriteMmd(mol));
@@ -361,7 +362,7 @@ TEST(MacroModelTypes, ChosenFromElementBondsHydrogensAndCharge) {
       {"O=C", 15},    {"OC", 17},      {"O(C)C", 16},   {"O", 19},         {"[O-]C", 18},      {"[OH+](C)C", 21},
       {"[OH+]=C", 20}, {"[O+](C)(C)C", 21}, {"N#C", 24},  {"N(=C)=C", 26},   {"N=C", 29},        {"NC=C", 30},
       {"NC", 28},     {"N(C)C", 27},   {"N(C)(C)C", 26}, {"[NH3+]C", 35},   {"[NH+](C)(C)C", 33}, {"[N-]=C", 39},
-      {"[NH+]=C", 36}, {"n1ccccc1", 25}, {"S", 52},     {"SC", 50},        {"S(C)C", 49},      {"S=C", 101},
+      {"[NH+]=C", 36}, {"[NH3+]c1ccccc1", 35}, {"[NH3+]C=C", 35}, {"n1ccccc1", 25}, {"S", 52},     {"SC", 50},        {"S(C)C", 49},      {"S=C", 101},
       {"[S-]C", 51},  {"[SH+](C)C", 100}, {"[Cl-]", 102}, {"ClC", 57},     {"[Cl+]", 0},       {"B(C)(C)C", 54},
       {"[B-](C)(C)(C)C", 55}, {"F", 56}, {"[SiH4]", 60}, {"P", 53},         {"Br", 58},         {"I", 59},
       {"[Na+]", 66},  {"[Na]", 0},     {"[Zn+2]", 87},  {"[Fe+3]", 80},   {"[Mn+7]", 78},     {"[H][H]", 41},  {"[H]N", 43},    {"[H]O", 42},      {"[H][NH3+]", 44},  {"[H][O-]", 45},

@@ -374,6 +374,10 @@ TEST(MolThreadStreams, EveryReaderGivesWhatThePlainReaderGives) {
     ASSERT_TRUE(out.IsValid()) << ext;
     for (ZQDefaultMol& mol : mols) EXPECT_EQ(ZQStreamWriteMol(out, mol), 0u) << ext;
   }
+  // XYZ records whose count lines give too few and too many atoms.
+  made.push_back(base + "-counts.xyz");
+  std::ofstream(made.back()) << "1\nwater\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n3\nshort\nC 0 0 0\nO 1.2 0 0\n"
+                                "1\nneon\nNe 0 0 0\n\n2\ncarbon monoxide\nC 0 0 0\nO 1.13 0 0\n";
   paths.insert(paths.end(), made.begin(), made.end());
 
   MessageCapture capture;

@@ -270,6 +270,12 @@ TEST(RecordTokenizer, XYZRecords) {
             (std::vector<std::string>{"3\nwater\nO 0 0 0\nH 1 0 0\nH 0 1 0\n", "  1\n\nC 0 0 0\n"}));
   // The last record may stop early at the end of the data.
   EXPECT_EQ(Cut("2\nc\nC 0 0 0", 12), (std::vector<std::string>{"2\nc\nC 0 0 0\n"}));
+  // Records are cut where the reader stops: atom lines after the last atom
+  // (a count line too small) stay with their record, and a count line
+  // among the atoms (one too large) starts the next record.
+  EXPECT_EQ(Cut("1\nsmall\nC 0 0 0\nO 1.2 0 0\n\nN 2 0 0\n3\nlarge\nC 0 0 0\n1\nok\nC 0 0 0\n\n", 12),
+            (std::vector<std::string>{"1\nsmall\nC 0 0 0\nO 1.2 0 0\n\nN 2 0 0\n", "3\nlarge\nC 0 0 0\n",
+                                      "1\nok\nC 0 0 0\n\n"}));
   std::string file;
   std::vector<std::string> written;
   for (const char* smiles : {"CCO", "c1ccccc1", "[NH4+]", "O=C=O"}) {

@@ -103,6 +103,42 @@ TEST(XYZReader, RecordsWithLinesThatAreNoAtomsAreRefused) {
   EXPECT_NE(capture.Take().find("Error reading molecule 1 in XYZ format."), std::string::npos);
 }
 
+// A count line that does not match the atom lines refuses its record: the
+// line after the last atom is a count line, a blank line or the end, and a
+// count line among the atoms starts the next record. Either way the next
+// whole record is read.
+TEST(XYZReader, CountLinesThatDoNotMatchTheAtomsRefuseTheRecord) {
+  const std::string ok = "1\nok\nC 0 0 0\n";
+  struct Case {
+    const char* record;
+    const char* warning;
+  } cases[] = {
+      {"2\nsmall\nC 0 0 0\nC 1.5 0 0\nO 3 0 0\nN 4 0 0\n",
+       "XYZ molecule \"small\" has more atom lines than its count line gives (2): \"O 3 0 0\"."},
+      {"1\nblank\nC 0 0 0\n\n  \nO 1.4 0 0\n",
+       "XYZ molecule \"blank\" has more atom lines than its count line gives (1): \"O 1.4 0 0\"."},
+      {"0\nzero\nC 0 0 0\n",
+       "XYZ molecule \"zero\" has more atom lines than its count line gives (0): \"C 0 0 0\"."},
+      {"3\nlarge\nC 0 0 0\nC 1.5 0 0\n",
+       "XYZ molecule \"large\" ends after 2 of the 3 atom lines its count line gives."},
+      {"3\nbad\nC 0 0 0\nC x 0 0\n",
+       "Atom line 2 of XYZ molecule \"bad\" is not an element and three coordinates."},
+  };
+  MessageCapture capture;
+  for (const Case& c : cases) {
+    const std::vector<ZQDefaultMol> mols = ReadAll((c.record + ok + ok).c_str(), ZQFormatXYZ, 0x4000);
+    ASSERT_EQ(mols.size(), 2u) << c.record;
+    EXPECT_STREQ(mols[0].GetTitle(), "ok");
+    EXPECT_STREQ(mols[1].GetTitle(), "ok");
+    const std::string title = std::strchr(c.record, '\n') + 1;
+    EXPECT_EQ(capture.Take(), std::string("Warning: ") + c.warning + "\nWarning: Error reading molecule \"" +
+                                  title.substr(0, title.find('\n')) + "\" in XYZ format.\n");
+  }
+  // A whole record followed by blank lines and the next record.
+  EXPECT_EQ(ReadAll(("1\nfirst\nC 0 0 0\n\n\n" + ok).c_str(), ZQFormatXYZ, 0x4000).size(), 2u);
+  EXPECT_EQ(capture.Take(), "");
+}
+
 TEST(XYZReader, DefaultFlavorPerceivesBondsAndCutRecordsAreReported) {
   const std::vector<ZQDefaultMol> mols =
       ReadAll("3\nwater\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n", ZQFormatXYZ);
@@ -111,7 +147,9 @@ TEST(XYZReader, DefaultFlavorPerceivesBondsAndCutRecordsAreReported) {
 
   MessageCapture capture;
   EXPECT_EQ(ReadAll("\xEF\xBB\xBF" "1\nok\nC 0 0 0\n2\ncut\nC 0 0 0\n", ZQFormatXYZ, 0x4000).size(), 1u);
-  EXPECT_EQ(capture.Take(), "Warning: Error reading molecule \"cut\" in XYZ format.\n");
+  EXPECT_EQ(capture.Take(),
+            "Warning: XYZ molecule \"cut\" ends after 1 of the 2 atom lines its count line gives.\n"
+            "Warning: Error reading molecule \"cut\" in XYZ format.\n");
   EXPECT_EQ(ReadAll("1\nok\nC 0 0 0\n\n\n", ZQFormatXYZ, 0x4000).size(), 1u);
   EXPECT_EQ(capture.Take(), "");
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -143,6 +144,13 @@ TEST(ConnectivityTest, AtomsWithListedBondsGetNoBondsBetweenThem) {
 // lists no bond inside it, or of a standard amino acid (whose inner bonds
 // such files leave out), still bonds by distance.
 TEST(ConnectivityTest, AtomsOfAListedResidueWithoutListedBondsStayUnbonded) {
+  // The residue codes of the formats layer, as far as this test needs them.
+  ZQResidueServices services;
+  services.residueNameCode = [](const char* name, size_t length) {
+    return length >= 3 && std::string(name, 3) == "ALA" ? 1u : 0u;
+  };
+  services.oneLetterCode = [](unsigned code) { return code == 1 ? 'A' : '\0'; };
+  ZQSetResidueServices(services);
   ZQDefaultMol mol;
   ZQAtomBase* c = AddIn(mol, 6, {0, 0, 0}, "LIG", 1);
   ZQAtomBase* o = AddIn(mol, 8, {1.25f, 0, 0}, "LIG", 1);
@@ -158,6 +166,7 @@ TEST(ConnectivityTest, AtomsOfAListedResidueWithoutListedBondsStayUnbonded) {
   EXPECT_TRUE(other->HasNeighbour(c));
   EXPECT_TRUE(n->HasNeighbour(ca));
   EXPECT_EQ(mol.BondCount(), 4u);
+  ZQSetResidueServices(ZQResidueServices{});
 }
 
 TEST(ConnectivityTest, UnboundedCoordinatesNeverBond) {

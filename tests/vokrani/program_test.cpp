@@ -1628,6 +1628,28 @@ TEST_F(Program, PDBMoleculeCutShortIsRefused) {
   EXPECT_EQ(r.err, "Warning: Error reading molecule \"" + names[2].substr(0, 62) + "\" in PDB format.\n");
 }
 
+// PDB salts as another toolkit writes them (every bond in CONECT records,
+// the counter-ion without one) are named as their SD files are; a record
+// whose coordinates are damaged is refused, quoting its line, and the next
+// record is named.
+TEST_F(Program, PDBSaltsAndDamagedPDBRecords) {
+  const std::string salts = ReadFile(vk_test_support::TestDataPath("rdkit-3d/salts.pdb"));
+  ToolResult r = RunOn({}, Write("salts.pdb", salts));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"sodium acetate", "methylammonium chloride"}));
+  EXPECT_EQ(r.err, "");
+  std::string damaged = salts;
+  const size_t line = damaged.find("HETATM    2");
+  ASSERT_NE(line, std::string::npos);
+  damaged.replace(line + 30, 24, " garbage garbage garbage");
+  r = RunOn({}, Write("damaged.pdb", damaged));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Lines(r.out), std::vector<std::string>{"methylammonium chloride"});
+  EXPECT_EQ(r.err, "Warning: Molecule 1 in PDB format has an atom coordinate that is not a number (line \"" +
+                       damaged.substr(line, damaged.find('\n', line) - line) +
+                       "\") and is not read.\nWarning: Error reading molecule 1 in PDB format.\n");
+}
+
 }  // namespace
 
 namespace {

@@ -88,6 +88,7 @@ unsigned Symbol2(char a, char b) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsLetter(char c) { return IsLower(c) || (c >= 'A' && c <= 'Z'); }
 
 struct Fields {
   char c13, c14, c15, c16;
@@ -180,6 +181,33 @@ bool ElementColumns(const char* line, size_t length, unsigned* z) {
   return *z != 0;
 }
 
+// The letters of the element columns when they are no element symbol:
+// one or two, right- or left-aligned, or (a letter in column 78 only) a
+// two-letter symbol shifted one column right. Digits and other text there
+// (line numbers of old files) give no element and are no fault.
+void UnknownElementColumns(const char* line, size_t length, char* symbol) {
+  if (length < 77) return;
+  const char c77 = line[76], c78 = length >= 78 ? line[77] : ' ';
+  const char c79 = length >= 79 ? line[78] : ' ';
+  bool unknown = false;
+  char first = c77, second = c78;
+  if (IsLetter(c77) && IsLetter(c78)) {
+    unknown = Symbol2(c77, c78) == 0;
+  } else if (IsLetter(c77) && c78 == ' ') {
+    unknown = c77 != 'X' && Symbol1(c77) == 0;
+    second = 0;
+  } else if (c77 == ' ' && IsLetter(c78) && IsLetter(c79)) {
+    unknown = Symbol2(c78, c79) == 0 && (c78 == 'X' || Symbol1(c78) == 0);
+    first = c78, second = c79;
+  } else if (c77 == ' ' && IsLetter(c78)) {
+    unknown = c78 != 'X' && Symbol1(c78) == 0;
+    first = c78, second = 0;
+  }
+  if (!unknown) return;
+  symbol[0] = first;
+  symbol[1] = second;
+}
+
 // The element from the atom name; *from is set to the name character whose
 // one-letter symbol gave it.
 unsigned FromName(const Fields& f, char* from) {
@@ -268,6 +296,7 @@ ZQPDBElement ZQPerceivePDBElement(const char* line, size_t length) {
     result.atomicNumber = z;
     result.massCharacter = line[77];
   }
+  UnknownElementColumns(line, length, result.unknownSymbol);
   return result;
 }
 

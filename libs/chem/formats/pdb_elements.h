@@ -13,6 +13,10 @@ struct ZQPDBElement {
   // tritium): the name character whose one-letter symbol gave the element,
   // else column 13, or column 78 when the element columns decided.
   char massCharacter = ' ';
+  // The letters of the element columns when they name no element, neither
+  // as they stand nor as a two-letter symbol shifted one column right (" X"
+  // is the unknown element, which is named); empty otherwise.
+  char unknownSymbol[3] = {0, 0, 0};
 };
 
 // line holds length characters (tabs already expanded, at most 80).

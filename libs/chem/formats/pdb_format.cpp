@@ -29,6 +29,8 @@
 #include "chem/perceive/charges.h"
 #include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/residue_seam.h"
+#include "system/error_handler.h"
+#include "system/message_text.h"
 
 namespace ROVeza {
 
@@ -113,6 +115,47 @@ struct Line {
     return negative ? -value : value;
   }
 
+  // Whether a field holds one decimal number (a sign, digits with or
+  // without a decimal point, an exponent) with blanks around it and
+  // nothing else; a field that runs past the end of the line is blank
+  // there.
+  bool IsNumber(size_t first, size_t last) const {
+    size_t c = first;
+    const auto digits = [&] {
+      const size_t start = c;
+      while (c <= last && At(c) >= '0' && At(c) <= '9') ++c;
+      return c - start;
+    };
+    while (c <= last && At(c) == ' ') ++c;
+    if (c <= last && (At(c) == '-' || At(c) == '+')) ++c;
+    size_t mantissa = digits();
+    if (c <= last && At(c) == '.') {
+      ++c;
+      mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (c <= last && (At(c) == 'e' || At(c) == 'E')) {
+      ++c;
+      if (c <= last && (At(c) == '-' || At(c) == '+')) ++c;
+      if (digits() == 0) return false;
+    }
+    return Blank(c, last);
+  }
+
+  // Whether a serial number field is blank or holds an integer as the
+  // format writes it: blanks, a minus sign where it is negative, digits up
+  // to the field's last column.
+  bool IsSerial(size_t first, size_t last) const {
+    size_t c = first;
+    while (c <= last && At(c) == ' ') ++c;
+    if (c > last) return true;
+    if (At(c) == '-') ++c;
+    if (c > last) return false;
+    for (; c <= last; ++c)
+      if (At(c) < '0' || At(c) > '9') return false;
+    return true;
+  }
+
   // Tabs from the first one on become blanks up to the next multiple of 8
   // (0-based columns); the line is then cut to 80 characters.
   void ExpandTabs() {
@@ -187,6 +230,21 @@ constexpr const char* kHeaderRecords[] = {
     "SEQRES", "SEQADV", "SHEET ", "SITE  ", "SOURCE", "SPRSDE", "SSBOND", "TITLE ", "TURN  ",
 };
 
+// The first damaged line of a record, for which the record is refused.
+struct LineFault {
+  enum Kind { kNone, kCoordinate, kElement, kSerial } kind = kNone;
+  std::string line;
+  // The unknown element symbol or the serial number as the line gives it.
+  std::string value;
+
+  void Note(Kind k, const std::string& text, std::string what = std::string()) {
+    if (kind != kNone) return;
+    kind = k;
+    line = text;
+    value = std::move(what);
+  }
+};
+
 struct AnisouEntry {
   ZQResidue residue;
   char name[5];
@@ -202,6 +260,7 @@ class PDBReader {
   bool ElementColumns() const { return m_elementColumns; }
 
   bool Read(zqmolistream& in) {
+    m_in = &in;
     m_mol.SetDimension(3);
     ZQPlatform::zqistream* stream = in.GetActiveStream();
     if (!stream) return false;
@@ -291,13 +350,46 @@ class PDBReader {
     return !(bothEnds && oneEnd);
   }
 
+  // With a damaged line the record is refused (false) with a warning that
+  // quotes the line.
   bool Finish() {
+    if (m_fault.kind != LineFault::kNone) return Refuse();
     for (const auto& [serial, entry] : m_anisou) {
       ZQAtomBase* atom = AtomOfSerial(serial);
       if (atom && ZQResiduesMatch(ZQResidueOfAtom(*atom), entry.residue))
         ZQSetAtomAnisou(*atom, entry.values);
     }
     return true;
+  }
+
+  bool Refuse() const {
+    const char* title = m_mol.GetTitle();
+    const std::string label = title && *title ? '"' + ZQSystem::ZQMessageText(title) + '"'
+                                              : std::to_string(m_in->GetRecordNumber() + 1);
+    const std::string format = ZQFormatName(m_in->GetFormat());
+    const std::string line = ZQSystem::ZQMessageText(m_fault.line);
+    const std::string value = ZQSystem::ZQMessageText(m_fault.value);
+    switch (m_fault.kind) {
+      case LineFault::kCoordinate:
+        ZQSystem::ZQGlobalErrorHandler.Warning(
+            "Molecule %s in %s format has an atom coordinate that is not a number (line \"%s\") and is not read.",
+            label.c_str(), format.c_str(), line.c_str());
+        break;
+      case LineFault::kElement:
+        ZQSystem::ZQGlobalErrorHandler.Warning(
+            "Molecule %s in %s format has an atom of unknown element \"%s\" (line \"%s\") and is not read.",
+            label.c_str(), format.c_str(), value.c_str(), line.c_str());
+        break;
+      case LineFault::kSerial:
+        ZQSystem::ZQGlobalErrorHandler.Warning(
+            "Molecule %s in %s format names atom serial number \"%s\", which it does not have (line \"%s\"), and is "
+            "not read.",
+            label.c_str(), format.c_str(), value.c_str(), line.c_str());
+        break;
+      case LineFault::kNone:
+        break;
+    }
+    return false;
   }
 
   bool Skipped() const {
@@ -309,9 +401,17 @@ class PDBReader {
   }
 
   void AtomLine(bool het) {
+    const int serial = m_line.Int(7, 11);
+    // The file has the serial number even where the line is skipped: a
+    // CONECT record may name it.
+    SerialSlot(serial);
+    m_serialKnown[SerialIndex(serial)] = true;
     if (Skipped()) return;
-    ZQAtomBase* atom = m_mol.NewAtom(0u);
     const ZQPDBElement element = ZQPerceivePDBElement(m_line.text.data(), m_line.Length());
+    if (!m_line.IsNumber(31, 38) || !m_line.IsNumber(39, 46) || !m_line.IsNumber(47, 54))
+      m_fault.Note(LineFault::kCoordinate, m_line.text);
+    if (element.unknownSymbol[0]) m_fault.Note(LineFault::kElement, m_line.text, element.unknownSymbol);
+    ZQAtomBase* atom = m_mol.NewAtom(0u);
     atom->SetAtomicNumber(element.atomicNumber);
     if (element.atomicNumber == 1) {
       const char m = element.massCharacter;
@@ -328,7 +428,6 @@ class PDBReader {
     if (digit >= '1' && digit <= '9' && (sign == '+' || sign == '-'))
       atom->SetFormalCharge(sign == '-' ? '0' - digit : digit - '0');
     atom->SetName(m_line.Columns(13, 16));
-    const int serial = m_line.Int(7, 11);
     ZQAtomBase*& slot = SerialSlot(serial);
     if (!slot || element.atomicNumber != 1) slot = atom;
 
@@ -387,11 +486,14 @@ class PDBReader {
       m_runSerial = own;
       m_runFirstRecord = m_conectRecord;
     }
+    if (m_line.Blank(7, 11) || UnknownSerial(7, 11)) return;
     ZQAtomBase* a = own ? AtomOfSerial(own) : nullptr;
     if (!a) return;
     ZQBondBase* previous = nullptr;
     int previousPartner = 0;
     for (size_t first = 12; first <= 37 && m_line.Has(first + 4); first += 5) {
+      if (m_line.Blank(first, first + 4)) break;
+      if (UnknownSerial(first, first + 4)) return;
       const int s = m_line.Int(first, first + 4);
       if (s == 0) break;
       if (s == own) {
@@ -484,10 +586,28 @@ class PDBReader {
 
   // Serial numbers of five columns lie in -9999..99999; the table grows as
   // far as the file's numbers need.
+  static size_t SerialIndex(int serial) { return static_cast<size_t>(static_cast<int64_t>(serial) + kSerialOffset); }
   ZQAtomBase*& SerialSlot(int serial) {
-    const size_t i = static_cast<size_t>(static_cast<int64_t>(serial) + kSerialOffset);
-    if (i >= m_bySerial.size()) m_bySerial.resize(std::max(i + 1, m_bySerial.size() * 2), nullptr);
+    const size_t i = SerialIndex(serial);
+    if (i >= m_bySerial.size()) {
+      m_bySerial.resize(std::max(i + 1, m_bySerial.size() * 2), nullptr);
+      m_serialKnown.resize(m_bySerial.size(), false);
+    }
     return m_bySerial[i];
+  }
+  // Whether some atom line of the file gave the serial number.
+  bool SerialKnown(int serial) const {
+    const int64_t i = static_cast<int64_t>(serial) + kSerialOffset;
+    return i >= 0 && static_cast<size_t>(i) < m_serialKnown.size() && m_serialKnown[static_cast<size_t>(i)];
+  }
+  // A CONECT field that is no serial number of the file's atom lines is
+  // noted as the record's fault (true).
+  bool UnknownSerial(size_t first, size_t last) {
+    if (m_line.IsSerial(first, last) && SerialKnown(m_line.Int(first, last))) return false;
+    std::string field = m_line.Columns(first, last);
+    field.erase(0, field.find_first_not_of(' '));
+    m_fault.Note(LineFault::kSerial, m_line.text, field);
+    return true;
   }
   ZQAtomBase* AtomOfSerial(int serial) const {
     const int64_t i = static_cast<int64_t>(serial) + kSerialOffset;
@@ -500,7 +620,10 @@ class PDBReader {
   ZQMolBase& m_mol;
   const unsigned m_flags;
   Line m_line;
+  zqmolistream* m_in = nullptr;
   std::vector<ZQAtomBase*> m_bySerial;
+  std::vector<bool> m_serialKnown;
+  LineFault m_fault;
   std::map<int, AnisouEntry> m_anisou;
   // By bond index: 1 when listed from its first atom, 2 from its second.
   std::vector<uint8_t> m_listedEnds;

@@ -45,6 +45,43 @@ bool InStandardResidue(const ZQAtomBase& atom) {
   return !r.hetAtom && ZQResidueOneLetterCode(ZQResidueNameCode(r)) != 0;
 }
 
+// The order of residue identities that ZQResiduesMatch compares.
+bool ResidueLess(const ZQResidue& a, const ZQResidue& b) {
+  if (a.modelNumber != b.modelNumber) return a.modelNumber < b.modelNumber;
+  if (a.chain != b.chain) return a.chain < b.chain;
+  if (a.fragmentNumber != b.fragmentNumber) return a.fragmentNumber < b.fragmentNumber;
+  if (a.residueNumber != b.residueNumber) return a.residueNumber < b.residueNumber;
+  if (a.insertionCode != b.insertionCode) return a.insertionCode < b.insertionCode;
+  return a.name < b.name;
+}
+
+// The residues, other than standard ones, whose file lists a bond between
+// two of their own atoms: their file gives their bonds, so an atom of
+// theirs that it lists none for (a counter-ion beside a salt's other ion)
+// has none.
+class ListedResidues {
+ public:
+  explicit ListedResidues(const ZQMolBase& mol) {
+    ZQForEachBondOfMol(mol, [&](ZQBondBase* b) {
+      const ZQAtomBase& p = *b->GetBeginAtom();
+      if (!ZQAtomCarriesResidue(&p) || InStandardResidue(p)) return;
+      const ZQResidue& r = ZQResidueOfAtom(p);
+      if (ZQResiduesMatch(r, ZQResidueOfAtom(*b->GetEndAtom()))) m_residues.push_back(r);
+    });
+    std::sort(m_residues.begin(), m_residues.end(), ResidueLess);
+    m_residues.erase(std::unique(m_residues.begin(), m_residues.end(), ZQResiduesMatch), m_residues.end());
+  }
+  bool Holds(const ZQAtomBase& atom) const {
+    if (m_residues.empty() || !ZQAtomCarriesResidue(&atom)) return false;
+    const ZQResidue& r = ZQResidueOfAtom(atom);
+    const auto it = std::lower_bound(m_residues.begin(), m_residues.end(), r, ResidueLess);
+    return it != m_residues.end() && ZQResiduesMatch(*it, r);
+  }
+
+ private:
+  std::vector<ZQResidue> m_residues;
+};
+
 bool IsIonOrSolvent(const ZQResidue& r) {
   switch (ZQResidueNameCode(r)) {
     case 100: case 101: case 109: case 113: case 114: case 115: case 119: case 121: case 123:
@@ -273,12 +310,14 @@ void ZQBondsFromCoordinates(ZQMolBase& mol, bool alternateLocationCheck) {
   std::unique_ptr<Record[]> records(new (std::nothrow) Record[mol.AtomCount()]);
   if (!records) return;
   unsigned m = 0;
+  const ListedResidues listedResidues(mol);
   ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) {
     const double radius = ZQCovalentRadiusByElement(a->GetAtomicNumber());
     if (!(radius > 0.0) || m >= mol.AtomCount()) return;
+    const bool listed = a->GetDegree() > 0;
+    if (!listed && listedResidues.Holds(*a)) return;
     float p[3] = {0, 0, 0};
     mol.GetCoords(a, p);
-    const bool listed = a->GetDegree() > 0;
     records[m++] = {a,  p[0], p[1], p[2], static_cast<float>(radius), 0, -1, listed,
                     listed && InStandardResidue(*a)};
   });

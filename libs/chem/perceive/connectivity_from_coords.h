@@ -5,7 +5,9 @@
 // hydrogen, fluorine and heavier halogens, S-S, Fe-Fe and long S-Fe
 // contacts of iron-sulfur clusters). Two atoms that both have bonds when the
 // call starts (bonds their file lists, as PDB CONECT records do) are not
-// bonded to each other by distance. Pairs are found by all pairs (up to 12
+// bonded to each other by distance, and an atom without bonds in a residue
+// (other than a standard amino acid) whose file lists bonds between its
+// own atoms gets none. Pairs are found by all pairs (up to 12
 // atoms), a z-sorted sweep (up to 100) or a spatial hash; every method gives
 // the same bond set.
 

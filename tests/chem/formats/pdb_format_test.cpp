@@ -199,9 +199,9 @@ TEST(PDBReader, ConectOrdersAndMetals) {
     const ZQBondBase* b13 = a[0]->FindBond(a[2]);
     EXPECT_EQ(b13 ? b13->GetOrder() : 0u, r.order13) << r.conect;
   }
-  // Unknown serials, own serial, short lines and a blank field.
-  Mols odd(ReadAll(atoms + "CONECT    1    1   99    3\nCONECT    2\nCONECT    3         1\nCONECT    0    1\n"
-                           "CONECT   77    1\nEND\n",
+  // The own serial as a partner, short lines, a blank field and serial 0
+  // (serials the file does not have refuse the record: below).
+  Mols odd(ReadAll(atoms + "CONECT    1    1    3\nCONECT    2\nCONECT    3         1\nCONECT    0    1\nEND\n",
                    0x06));
   EXPECT_EQ(BondCount(odd[0]), 1u);
   EXPECT_NE(Atoms(odd[0])[0]->FindBond(Atoms(odd[0])[2]), nullptr);
@@ -941,6 +941,83 @@ TEST(PDBDispatch, ChargesGoWithTheOrdersThatTheFileGives) {
   for (size_t i = 0; i < 2; ++i) {
     ZQDefaultMol mol = vk_test_support::MolFromSmiles(expected[i]);
     EXPECT_EQ(vk_test_support::HeavyAtomSmiles(blank[i]), vk_test_support::HeavyAtomSmiles(mol)) << expected[i];
+  }
+}
+
+// A salt as another toolkit writes it: every bond in CONECT records, the
+// charges in columns 79-80, the counter-ion in the same residue without a
+// CONECT record and within bonding distance of the other ion. The ion
+// stays unbonded, and the charges given stand.
+TEST(PDBDispatch, IonWithoutConectRecordsOfAListedResidueIsUnbonded) {
+  std::vector<ZQDefaultMol> mols =
+      vk_test_support::ReadFormat(vk_test_support::ReadTestData("rdkit-3d/salts.pdb"), ZQFormatPDB);
+  ASSERT_EQ(mols.size(), 2u);
+  const char* expected[] = {"CC(=O)[O-].[Na+]", "C[NH3+].[Cl-]"};
+  for (size_t i = 0; i < 2; ++i) {
+    ZQDefaultMol salt = vk_test_support::MolFromSmiles(expected[i]);
+    EXPECT_EQ(vk_test_support::HeavyAtomSmiles(mols[i]), vk_test_support::HeavyAtomSmiles(salt)) << expected[i];
+    for (const ZQAtomBase* a : Atoms(mols[i]))
+      if (a->GetAtomicNumber() == 11 || a->GetAtomicNumber() == 17) EXPECT_EQ(a->GetDegree(), 0u) << expected[i];
+  }
+}
+
+// A record with a damaged line is refused with a warning that names it and
+// quotes the line, and the next record is still read: coordinates that are
+// not numbers (also a line too short for them), element columns of letters
+// that name no element, a CONECT record naming a serial number that no atom
+// line gives (also a damaged number). Digits in the element columns (line
+// numbers of old files), the unknown element " X", a two-letter symbol
+// shifted one column right, a coordinate with an exponent, and a serial of
+// an atom line the reader skips (alternate location B) are no damage.
+TEST(PDBDispatch, DamagedLinesRefuseTheirRecord) {
+  const std::string c1 = Atom(1, " C1 ", "LIG", 1, 0.0);
+  const std::string o1 = Atom(2, " O1 ", "LIG", 1, 1.25, " O");
+  const std::string skipped = Atom(3, " O2 ", "LIG", 1, -1.25, " O", 'B');
+  const std::string conect = "CONECT    1    2    3\n";
+  const auto with = [](std::string line, size_t column, const std::string& text) {
+    line.replace(column - 1, text.size(), text);
+    return line;
+  };
+  const std::string good = "COMPND    next\n" + Atom(1, " C1 ", "LIG", 1, 0.0) + "END\n";
+  const struct {
+    std::string atomLine, conectLine;
+    const char* warning;  // empty: read
+  } cases[] = {
+      {o1, conect, ""},
+      {with(o1, 31, "  garbage garbage garbage"), conect, "has an atom coordinate that is not a number"},
+      {with(o1, 39, "  12 345"), conect, "has an atom coordinate that is not a number"},
+      {o1.substr(0, 38) + "\n", conect, "has an atom coordinate that is not a number"},
+      {with(o1, 31, "1.250e00"), conect, ""},
+      {with(o1, 77, "Xx"), conect, "has an atom of unknown element \"Xx\""},
+      {with(o1, 77, " Qq"), conect, "has an atom of unknown element \"Qq\""},
+      {with(o1, 77, "Q "), conect, "has an atom of unknown element \"Q\""},
+      {with(o1, 77, "12"), conect, ""},
+      {with(o1, 77, " X"), conect, ""},
+      {with(o1, 77, " ZN"), conect, ""},
+      {o1, "CONECT    1    2    9\n", "names atom serial number \"9\", which it does not have"},
+      {o1, "CONECT    1    2   3x\n", "names atom serial number \"3x\", which it does not have"},
+      {o1, "CONECT    7    2\n", "names atom serial number \"7\", which it does not have"},
+  };
+  for (const auto& c : cases) {
+    const std::string bad = "COMPND    first\n" + c1 + c.atomLine + skipped + c.conectLine + "END\n";
+    MessageCapture capture;
+    unsigned refused = 0;
+    const std::vector<ZQDefaultMol> mols = vk_test_support::ReadFormat(bad + good, ZQFormatPDB, &refused);
+    const std::string warnings = capture.Take();
+    if (!c.warning[0]) {
+      EXPECT_EQ(mols.size(), 2u) << c.atomLine << c.conectLine;
+      EXPECT_EQ(warnings, "") << c.atomLine << c.conectLine;
+      continue;
+    }
+    ASSERT_EQ(mols.size(), 1u) << c.warning;
+    EXPECT_STREQ(mols[0].GetTitle(), "next");
+    EXPECT_EQ(refused, 1u);
+    // The warning quotes the damaged line, without its line end.
+    const bool conectFault = c.warning[0] == 'n';
+    const std::string& line = conectFault ? c.conectLine : c.atomLine;
+    EXPECT_EQ(warnings, "Warning: Molecule \"first\" in PDB format " + std::string(c.warning) + " (line \"" +
+                            line.substr(0, line.size() - 1) + (conectFault ? "\"), and" : "\") and") +
+                            " is not read.\nWarning: Error reading molecule \"first\" in PDB format.\n");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -135,6 +136,37 @@ TEST(ConnectivityTest, AtomsWithListedBondsGetNoBondsBetweenThem) {
     EXPECT_EQ(loose->GetDegree(), 2u) << grid;
     if (grid) EXPECT_EQ(mol.BondCount(), 4u + GridBonds(grid == 12 ? 3 : 5, grid == 12 ? 2 : 5, grid == 12 ? 2 : 4));
   }
+}
+
+// A residue whose file lists bonds between its own atoms has its bonds
+// listed: an atom of it without one (a salt's counter-ion) gets no bond by
+// distance, to its own residue or another. An atom of a residue whose file
+// lists no bond inside it, or of a standard amino acid (whose inner bonds
+// such files leave out), still bonds by distance.
+TEST(ConnectivityTest, AtomsOfAListedResidueWithoutListedBondsStayUnbonded) {
+  // The residue codes of the formats layer, as far as this test needs them.
+  ZQResidueServices services;
+  services.residueNameCode = [](const char* name, size_t length) {
+    return length >= 3 && std::string(name, 3) == "ALA" ? 1u : 0u;
+  };
+  services.oneLetterCode = [](unsigned code) { return code == 1 ? 'A' : '\0'; };
+  ZQSetResidueServices(services);
+  ZQDefaultMol mol;
+  ZQAtomBase* c = AddIn(mol, 6, {0, 0, 0}, "LIG", 1);
+  ZQAtomBase* o = AddIn(mol, 8, {1.25f, 0, 0}, "LIG", 1);
+  ZQAtomBase* ion = AddIn(mol, 11, {2.0f, 1.2f, 0}, "LIG", 1);   // 1.41 A from o
+  ZQAtomBase* other = AddIn(mol, 6, {-1.5f, 0, 0}, "LIG", 2);    // no bond listed inside LIG 2
+  ZQAtomBase* ca = AddIn(mol, 6, {0, 10, 0}, "ALA", 3);
+  ZQAtomBase* cb = AddIn(mol, 6, {1.53f, 10, 0}, "ALA", 3);
+  ZQAtomBase* n = AddIn(mol, 7, {-1.45f, 10, 0}, "ALA", 3);
+  mol.NewBond(c, o, 1);
+  mol.NewBond(ca, cb, 1);
+  ZQBondsFromCoordinates(mol, true);
+  EXPECT_EQ(ion->GetDegree(), 0u);
+  EXPECT_TRUE(other->HasNeighbour(c));
+  EXPECT_TRUE(n->HasNeighbour(ca));
+  EXPECT_EQ(mol.BondCount(), 4u);
+  ZQSetResidueServices(ZQResidueServices{});
 }
 
 TEST(ConnectivityTest, UnboundedCoordinatesNeverBond) {

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kStackEntries = 999;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 // Atoms of one aromatic system that may carry the hydrogen: every subset is
-// weighed, so their number is bounded.
+// weighed up to this number; beyond it, only none of them.
 constexpr unsigned kMaxCandidates = 16;
 // Matchings tried per molecule before giving up.
 constexpr long kMaxTrials = 4096;
@@ -358,11 +358,12 @@ bool Placer::PlaceInSystem(std::uint32_t seed, std::uint32_t id) {
       if (m_kind[m_adj[i]] != kSatisfied) m_localAdj.push_back(m_local[m_adj[i]]);
   }
   m_localStart[count] = static_cast<std::uint32_t>(m_localAdj.size());
-  if (candidates.size() > kMaxCandidates) return false;
   m_matcher.Reset(&m_localStart, &m_localAdj, count);
   m_out.assign(count, 0);
-  // Nothing to choose: every atom needs its double bond.
-  if (candidates.empty()) return ++m_trials <= kMaxTrials && m_matcher.Perfect(m_out);
+  // Nothing to choose, or too much to weigh every choice: every atom gets
+  // its double bond, or the system has no Kekulé structure here.
+  if (candidates.empty() || candidates.size() > kMaxCandidates)
+    return ++m_trials <= kMaxTrials && m_matcher.Perfect(m_out);
 
   FindRings(candidates);
   // Each subset of candidates keyed by the rings it leaves without 4n+2 pi

@@ -21,7 +21,8 @@ enum class ZQAromaticHydrogens {
 // an aromatic bond that falls short of its Kekulé target valence must get a
 // double bond. Of the choices that allow that, the one taken has the most
 // rings of 5 to 7 aromatic bonds with 4n+2 pi electrons, then the fewest
-// hydrogens, then hydrogens on the lowest atom indices. The chosen atoms get
+// hydrogens, then hydrogens on the lowest atom indices (a system with more
+// than 16 such atoms gets none of them). The chosen atoms get
 // an implicit hydrogen count of 1; nothing else changes. Any other result
 // leaves the molecule as it was (ring marks aside); for kBondOutsideRing the
 // bond is stored in `outsideRing` when that is not null.

@@ -43,6 +43,9 @@ TEST(AromaticHydrogens, PlacesTheHydrogensAKekuleStructureNeeds) {
       {"[c-]1cccc1", "0"},                // cyclopentadienide
       {"[c+]1cccccc1", "0"},              // tropylium
       {"c1ccc2ncc(c2c1)", "4"},           // indole
+      // Eighteen nitrogens: too many to weigh each choice; a Kekulé
+      // structure without any hydrogen is still found.
+      {"n1nnnnnnnnnnnnnnnnn1", ""},
   };
   for (const auto& c : cases) {
     ZQDefaultMol mol;

@@ -4,7 +4,9 @@
 // reading loop must end, use each line for at most one record and never
 // crash. The reader's record-end mode, run side by side with the reader,
 // must end every record where the reader does: the same bytes taken, the
-// same line put back, the same result.
+// same line put back, the same result (except for a record whose lines are
+// whole but whose aromatic bonds no Kekulé structure fits, which only
+// reading finds).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +17,9 @@
 #include "chem/formats/mol_stream.h"
 #include "chem/formats/mol_writer.h"
 #include "chem/formats/sd_file.h"
+#include "chem/model/bond_base.h"
 #include "chem/model/mol_impl.h"
+#include "chem/model/object_walk.h"
 #include "platform/memory_stream.h"
 #include "system/error_handler.h"
 
@@ -30,6 +34,12 @@ std::string PutBack(ZQPlatform::zqistream& in) {
   return "+" + line;
 }
 
+bool HasAromaticBond(const ROVeza::ZQMolBase& mol) {
+  bool any = false;
+  ROVeza::ZQForEachBondOfMol(mol, [&any](const ROVeza::ZQBondBase* bond) { any = any || bond->GetIntType() == 5; });
+  return any;
+}
+
 void CheckRecordEnds(const uint8_t* data, size_t size, size_t lines) {
   ZQPlatform::zqisstream full(data, static_cast<uint32_t>(size), false);
   ZQPlatform::zqisstream skip(data, static_cast<uint32_t>(size), false);
@@ -38,7 +48,9 @@ void CheckRecordEnds(const uint8_t* data, size_t size, size_t lines) {
     if (records > lines + 1) __builtin_trap();
     mol.Clear();
     const bool read = ROVeza::ZQReadMDLMol(full, mol);
-    if (ROVeza::ZQSkipMDLRecord(skip) != read || skip.Tell() != full.Tell() || PutBack(skip) != PutBack(full))
+    const bool skipped = ROVeza::ZQSkipMDLRecord(skip);
+    if ((skipped != read && !(skipped && HasAromaticBond(mol))) || skip.Tell() != full.Tell() ||
+        PutBack(skip) != PutBack(full))
       __builtin_trap();
   }
   if (skip.HasPushedBackLine() || skip.PeekByte() >= 0) __builtin_trap();

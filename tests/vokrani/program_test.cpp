@@ -1821,6 +1821,40 @@ TEST_F(Program, NamesHydrogenComplete3DFiles) {
   EXPECT_EQ(Names(data("ring-amidine.xyz")), amidine);
 }
 
+// SD files written with aromatic bonds and no hydrogens (as RDKit writes them
+// unkekulized) are named as the SMILES in each record's title; where the
+// title lists tautomers, the file cannot tell them apart and is skipped
+// here. A ring no Kekulé structure fits is refused with a warning.
+TEST_F(Program, NamesAromaticBondFilesWithoutHydrogens) {
+  const std::string path = vk_test_support::TestDataPath("sdf/rdkit-aromatic/nh-aromatics.sdf");
+  const std::string sd = ReadFile(path);
+  std::vector<std::string> titles;
+  std::istringstream lines(sd);
+  bool first = true;
+  for (std::string line; std::getline(lines, line); first = line == "$$$$")
+    if (first) titles.push_back(line);
+  const std::vector<std::string> names = Names(path);
+  ASSERT_EQ(names.size(), titles.size());
+  std::string smiles;
+  std::vector<std::string> single;
+  for (size_t i = 0; i < titles.size(); ++i)
+    if (titles[i].find(' ') == std::string::npos) {
+      smiles += titles[i] + "\n";
+      single.push_back(names[i]);
+    }
+  EXPECT_EQ(single, Names(Write("titles.smi", smiles)));
+  EXPECT_EQ(single[0], "pyrrole");
+
+  std::string five = "c5\n\n\n  5  5  0  0  0  0  0  0  0  0999 V2000\n";
+  for (int i = 0; i < 5; ++i) five += "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n";
+  five += "  1  2  4  0\n  2  3  4  0\n  3  4  4  0\n  4  5  4  0\n  5  1  4  0\nM  END\n$$$$\n";
+  const ToolResult r = RunOn({}, Write("five.sdf", five + sd.substr(0, sd.find("$$$$\n") + 5)));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "pyrrole\n");
+  EXPECT_EQ(r.err.find("Warning: Molecule \"c5\" has aromatic bonds (type 4) that no Kekule structure fits"), 0u)
+      << r.err;
+}
+
 }  // namespace
 
 // MOL2, XYZ and formula files as input and output.

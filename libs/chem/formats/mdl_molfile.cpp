@@ -28,6 +28,7 @@
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
 #include "chem/notation/chirality.h"
+#include "chem/perceive/aromatic_hydrogens.h"
 #include "chem/perceive/aromaticity.h"
 #include "chem/perceive/element_table.h"
 #include "chem/perceive/kekule.h"
@@ -117,6 +118,8 @@ struct TableState {
   bool parity = false;
   bool wedge = false;
   bool aromatic = false;
+  // Hydrogens drawn as atoms or given in hydrogen-count fields.
+  bool hydrogensDrawn = false;
   bool reaction = false;
   bool chargesReset = false;
   bool massesReset = false;
@@ -483,6 +486,7 @@ bool ReadAtom(const Line& line, int lineNumber, ZQMolBase& mol, ReadRecord& reco
   if (length >= 45) {
     const int h = line.Int(43, 3);
     if (h >= 1 && h <= 5) {
+      state.hydrogensDrawn = true;
       atom->SetImplicitHCount(static_cast<unsigned>(h - 1));
       record.valence = static_cast<unsigned char>(h);
       if (query) atom->SetData<int>(ZQMDLQueryAtomHCountTag(), h);
@@ -704,14 +708,49 @@ void ApplyMDLValences(const TableState& state) {
   }
 }
 
-void Finish(ZQMolBase& mol, TableState& state, unsigned reactionPart) {
+// Aromatic bonds of a table that draws no hydrogen: the hydrogens of
+// pyrrole-type atoms are placed so that a Kekulé structure exists, or the
+// record is refused. A table with hydrogens drawn keeps them as given.
+bool AssignAromaticBonds(ZQMolBase& mol, const TableState& state, bool query) {
+  bool drawn = state.hydrogensDrawn;
+  for (const ReadRecord& r : state.records)
+    if (r.atom->GetAtomicNumber() == 1 && r.atom->GetMass() == 0) drawn = true;
+  if (query || drawn) {
+    ZQAssignKekuleBondOrders(mol);
+    return true;
+  }
+  const std::string title = ZQSystem::ZQMessageText(mol.GetTitle());
+  const ZQBondBase* outside = nullptr;
+  const ZQAromaticHydrogens placed = ZQPlaceAromaticHydrogens(mol, &outside);
+  if (placed == ZQAromaticHydrogens::kBondOutsideRing) {
+    const auto number = [&state](const ZQAtomBase* atom) {
+      for (size_t i = 0; i < state.records.size(); ++i)
+        if (state.records[i].atom == atom) return static_cast<int>(i + 1);
+      return 0;
+    };
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "Molecule \"%s\" has an aromatic bond (type 4) outside a ring, between atoms %d and %d, and is not read.",
+        title.c_str(), number(outside->GetBeginAtom()), number(outside->GetEndAtom()));
+    return false;
+  }
+  if (placed != ZQAromaticHydrogens::kPlaced || !ZQAssignKekuleBondOrders(mol)) {
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "Molecule \"%s\" has aromatic bonds (type 4) that no Kekule structure fits, with hydrogens on its "
+        "nitrogens or none, and is not read.",
+        title.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool Finish(ZQMolBase& mol, TableState& state, unsigned reactionPart, bool query) {
   if (state.reaction || reactionPart != 0) mol.MarkReaction(true);
   for (const ReadRecord& r : state.records)
     if (r.rgroup != 0) {
       r.atom->SetMapNumber(r.rgroup);
       r.atom->SetAtomicNumber(0);
     }
-  if (state.aromatic) ZQAssignKekuleBondOrders(mol);
+  if (state.aromatic && !AssignAromaticBonds(mol, state, query)) return false;
   ApplyMDLValences(state);
   // Wedges drawn on atoms all at one point show nothing: parity decides.
   if (state.wedge && mol.GetDimension() != 3 && !ZQHasNullGeometry(mol)) ZQAtomStereoFromWedges(mol);
@@ -720,6 +759,7 @@ void Finish(ZQMolBase& mol, TableState& state, unsigned reactionPart) {
   ZQMarkAromaticAtomsAndBonds(mol, ZQAromaticModelForFlavor(ZQFlavorModel8000), true, 10, false);
   state.bondMask.resize(mol.BondIdxLimit() + 1, 0);
   ZQSetBondStereoFromCoordinates(mol, state.bondMask.data());
+  return true;
 }
 
 }  // namespace
@@ -891,8 +931,7 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
                                              ZQSystem::ZQMessageText(mol->GetTitle()).c_str());
     return false;
   }
-  if (mol) Finish(*mol, state, reactionPart);
-  return true;
+  return mol == nullptr || Finish(*mol, state, reactionPart, query);
 }
 
 bool ReadRecord(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* titleTag, bool& sawText) {

@@ -33,7 +33,9 @@ bool ZQReadMDLMol(ZQPlatform::zqistream& in, ZQMolBase& mol, const char* titleTa
 // ZQReadMDLMol reads it (the same bytes taken, the same line put back for
 // the next record) and gives its result, without building atoms, bonds or
 // data and without reporting anything. A record cutter finds record ends
-// with it at a fraction of the cost of reading.
+// with it at a fraction of the cost of reading. A record whose lines are
+// whole but whose aromatic bonds no Kekulé structure fits gives true here:
+// only reading it finds that.
 bool ZQSkipMDLRecord(ZQPlatform::zqistream& in);
 // The same with the query tags stored, then aromaticity perception.
 bool ZQReadMDLQueryMol(zqmolistream& in, ZQMolBase& mol);

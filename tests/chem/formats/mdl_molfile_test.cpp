@@ -310,7 +310,7 @@ TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
   // Query bond types, bond lines without their stereo field, coordinates in
   // any decimal notation and with any alignment.
   const std::vector<std::pair<std::string, std::string>> read = {
-      {carbon, "  1  2  4  0"},         {carbon, "  1  2  5  0"},        {carbon, "  1  2  8  0"},
+      {carbon, "  1  2  5  0"},        {carbon, "  1  2  8  0"},
       {carbon, "  2  1  2"},            {carbon, "  1  2  1  0  0  0  0"},
       {"1.5e+00   " + tail, "  1  2  1  0"}, {"       -.5" + tail, "  1  2  1  0"},
       {"        +3" + tail, "  1  2  1  0"}, {"    2.E-1 " + tail, "  1  2  1  0"},

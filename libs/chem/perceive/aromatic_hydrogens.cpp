@@ -1,0 +1,424 @@
+#include "chem/perceive/aromatic_hydrogens.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/model/mol_base.h"
+#include "chem/model/work_array.h"
+#include "chem/perceive/bond_walk.h"
+#include "chem/perceive/kekule.h"
+#include "chem/perceive/ring_perception.h"
+
+namespace ROVeza {
+
+namespace {
+
+constexpr std::size_t kStackEntries = 999;
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+// Atoms of one aromatic system that may carry the hydrogen: every subset is
+// weighed up to this number; beyond it, only none of them.
+constexpr unsigned kMaxCandidates = 16;
+// Matchings tried per molecule before giving up.
+constexpr long kMaxTrials = 4096;
+// Rings weighed by their pi electrons: 5 to 7 members.
+constexpr unsigned kSmallestRing = 5;
+constexpr unsigned kLargestRing = 7;
+
+enum Kind : unsigned char { kOff, kSatisfied, kRequired, kCandidate };
+
+bool IsAromaticBond(const ZQBondBase* bond) { return bond->GetIntType() == 5; }
+
+// Valence with every aromatic bond counted as single, as the Kekulé step
+// starts from.
+unsigned StartValence(const ZQAtomBase* atom) {
+  unsigned v = atom->GetImplicitHCount();
+  ZQForEachBondOfAtom(atom, [&](const ZQBondBase* bond) {
+    const int type = bond->GetIntType();
+    v += type == 5 ? 1u : static_cast<unsigned>(std::max(type, 0));
+  });
+  return v;
+}
+
+// Pi electrons of a ring atom that takes no double bond in the ring: a lone
+// pair for a heteroatom or carbanion with single bonds only, none for an
+// atom with an exocyclic multiple bond or an empty orbital.
+unsigned LonePairElectrons(const ZQAtomBase* atom) {
+  bool multiple = false;
+  ZQForEachBondOfAtom(atom, [&](const ZQBondBase* bond) {
+    if (bond->GetIntType() == 2 || bond->GetIntType() == 3) multiple = true;
+  });
+  if (multiple) return 0;
+  const unsigned z = atom->GetAtomicNumber();
+  const int charge = atom->GetFormalCharge();
+  if (charge == 0) {
+    switch (z) {
+      case 7: case 8: case 15: case 16: case 33: case 34: case 52: return 2;
+      default: return 0;
+    }
+  }
+  if (charge == -1 && (z == 6 || z == 7 || z == 15)) return 2;
+  return 0;
+}
+
+// Perfect matchings on a small graph (Edmonds' blossom algorithm, breadth
+// first, no recursion), with some vertices left out.
+class Matcher {
+ public:
+  void Reset(const std::vector<std::uint32_t>* start, const std::vector<std::uint32_t>* adj, unsigned n) {
+    m_start = start;
+    m_adj = adj;
+    m_n = n;
+    m_match.assign(n, kNone);
+    m_parent.assign(n, kNone);
+    m_base.assign(n, 0);
+    m_used.assign(n, 0);
+    m_blossom.assign(n, 0);
+    m_onPath.assign(n, 0);
+    m_queue.reserve(n);
+  }
+
+  // True when every vertex not left out is matched to another such vertex.
+  bool Perfect(const std::vector<unsigned char>& out) {
+    std::fill(m_match.begin(), m_match.end(), kNone);
+    for (unsigned v = 0; v < m_n; ++v) {
+      if (out[v] || m_match[v] != kNone) continue;
+      for (std::uint32_t i = (*m_start)[v]; i < (*m_start)[v + 1]; ++i) {
+        const std::uint32_t w = (*m_adj)[i];
+        if (!out[w] && m_match[w] == kNone) {
+          m_match[v] = w;
+          m_match[w] = v;
+          break;
+        }
+      }
+    }
+    for (unsigned v = 0; v < m_n; ++v) {
+      if (out[v] || m_match[v] != kNone) continue;
+      // An exposed vertex without an augmenting path stays exposed in a
+      // maximum matching.
+      std::uint32_t end = FindPath(v, out);
+      if (end == kNone) return false;
+      while (end != kNone) {
+        const std::uint32_t pv = m_parent[end];
+        const std::uint32_t ppv = m_match[pv];
+        m_match[end] = pv;
+        m_match[pv] = end;
+        end = ppv;
+      }
+    }
+    return true;
+  }
+
+ private:
+  std::uint32_t CommonBase(std::uint32_t a, std::uint32_t b) {
+    std::fill(m_onPath.begin(), m_onPath.end(), 0);
+    for (;;) {
+      a = m_base[a];
+      m_onPath[a] = 1;
+      if (m_match[a] == kNone) break;
+      a = m_parent[m_match[a]];
+    }
+    for (;;) {
+      b = m_base[b];
+      if (m_onPath[b]) return b;
+      b = m_parent[m_match[b]];
+    }
+  }
+
+  void MarkPath(std::uint32_t v, std::uint32_t b, std::uint32_t child) {
+    while (m_base[v] != b) {
+      m_blossom[m_base[v]] = 1;
+      m_blossom[m_base[m_match[v]]] = 1;
+      m_parent[v] = child;
+      child = m_match[v];
+      v = m_parent[m_match[v]];
+    }
+  }
+
+  std::uint32_t FindPath(std::uint32_t root, const std::vector<unsigned char>& out) {
+    std::fill(m_used.begin(), m_used.end(), 0);
+    std::fill(m_parent.begin(), m_parent.end(), kNone);
+    for (unsigned i = 0; i < m_n; ++i) m_base[i] = i;
+    m_used[root] = 1;
+    m_queue.clear();
+    m_queue.push_back(root);
+    for (std::size_t head = 0; head < m_queue.size(); ++head) {
+      const std::uint32_t v = m_queue[head];
+      for (std::uint32_t i = (*m_start)[v]; i < (*m_start)[v + 1]; ++i) {
+        std::uint32_t to = (*m_adj)[i];
+        if (out[to] || m_base[v] == m_base[to] || m_match[v] == to) continue;
+        if (to == root || (m_match[to] != kNone && m_parent[m_match[to]] != kNone)) {
+          const std::uint32_t base = CommonBase(v, to);
+          std::fill(m_blossom.begin(), m_blossom.end(), 0);
+          MarkPath(v, base, to);
+          MarkPath(to, base, v);
+          for (unsigned j = 0; j < m_n; ++j) {
+            if (!m_blossom[m_base[j]]) continue;
+            m_base[j] = base;
+            if (!m_used[j]) {
+              m_used[j] = 1;
+              m_queue.push_back(j);
+            }
+          }
+        } else if (m_parent[to] == kNone) {
+          m_parent[to] = v;
+          if (m_match[to] == kNone) return to;
+          to = m_match[to];
+          m_used[to] = 1;
+          m_queue.push_back(to);
+        }
+      }
+    }
+    return kNone;
+  }
+
+  const std::vector<std::uint32_t>* m_start = nullptr;
+  const std::vector<std::uint32_t>* m_adj = nullptr;
+  unsigned m_n = 0;
+  std::vector<std::uint32_t> m_match, m_parent, m_base, m_queue;
+  std::vector<unsigned char> m_used, m_blossom, m_onPath;
+};
+
+struct Ring {
+  int base;            // electrons with no candidate chosen
+  std::uint32_t mask;  // candidates of the system in the ring
+};
+
+class Placer {
+ public:
+  explicit Placer(ZQMolBase& mol)
+      : m_mol(mol),
+        m_n(mol.AtomIdxLimit()),
+        m_atoms(m_n, nullptr),
+        m_kind(m_n, kOff),
+        m_system(m_n, kNone),
+        m_local(m_n, kNone) {}
+
+  ZQAromaticHydrogens Run(const ZQBondBase** outsideRing);
+
+ private:
+  bool BuildGraph(const ZQBondBase** outsideRing);
+  bool PlaceInSystem(std::uint32_t seed, std::uint32_t id);
+  void FindRings(const std::vector<std::uint32_t>& candidates);
+
+  ZQMolBase& m_mol;
+  unsigned m_n;
+  ZQWorkArray<ZQAtomBase*, kStackEntries> m_atoms;
+  ZQWorkArray<unsigned char, kStackEntries> m_kind;
+  ZQWorkArray<std::uint32_t, kStackEntries> m_system;
+  ZQWorkArray<std::uint32_t, kStackEntries> m_local;
+  // Aromatic neighbours of every atom (by atom index).
+  std::vector<std::uint32_t> m_adjStart, m_adj;
+  // The system being placed: its atoms, its atoms that need a double bond
+  // (local numbering) and their graph.
+  std::vector<std::uint32_t> m_members, m_candidates, m_needing, m_localStart, m_localAdj, m_stack;
+  std::vector<Ring> m_rings;
+  std::vector<std::array<std::uint32_t, kLargestRing>> m_ringAtoms;
+  std::vector<std::uint64_t> m_order;
+  std::vector<unsigned char> m_out;
+  std::vector<std::uint32_t> m_chosen;
+  Matcher m_matcher;
+  long m_trials = 0;
+};
+
+bool Placer::BuildGraph(const ZQBondBase** outsideRing) {
+  bool any = false;
+  const ZQBondBase* bridge = nullptr;
+  ZQForEachBondOfMol(m_mol, [&](ZQBondBase* bond) {
+    if (!IsAromaticBond(bond)) return;
+    ZQAtomBase* a = bond->GetBeginAtom();
+    ZQAtomBase* b = bond->GetEndAtom();
+    if (a == nullptr || b == nullptr || a->GetIdx() >= m_n || b->GetIdx() >= m_n) return;
+    if (!bond->IsInRing() && bridge == nullptr) bridge = bond;
+    m_atoms[a->GetIdx()] = a;
+    m_atoms[b->GetIdx()] = b;
+    any = true;
+  });
+  if (bridge != nullptr) {
+    if (outsideRing != nullptr) *outsideRing = bridge;
+    return false;
+  }
+  if (!any) return true;
+  m_adjStart.assign(m_n + 1u, 0);
+  m_adj.clear();
+  for (unsigned i = 0; i < m_n; ++i) {
+    m_adjStart[i] = static_cast<std::uint32_t>(m_adj.size());
+    ZQAtomBase* atom = m_atoms[i];
+    if (atom == nullptr) continue;
+    ZQForEachBondOfAtom(atom, [&](const ZQBondBase* bond) {
+      if (IsAromaticBond(bond)) m_adj.push_back(bond->OtherEnd(atom)->GetIdx());
+    });
+    const unsigned v = StartValence(atom);
+    const unsigned z = atom->GetAtomicNumber();
+    const int charge = atom->GetFormalCharge();
+    const unsigned target = ZQKekuleTargetValence(z, charge, v);
+    if (target == 0 || v >= target) {
+      m_kind[i] = kSatisfied;
+      continue;
+    }
+    const bool lonePair = (charge == 0 && (z == 7 || z == 15 || z == 33)) ||
+                          (z == 6 && (charge == 1 || charge == -1));
+    m_kind[i] = lonePair && v == 2 && atom->GetDegree() == 2 ? kCandidate : kRequired;
+  }
+  m_adjStart[m_n] = static_cast<std::uint32_t>(m_adj.size());
+  return true;
+}
+
+// Rings of kSmallestRing to kLargestRing aromatic bonds through the given
+// atoms, each once, with their pi electrons when no candidate is chosen.
+void Placer::FindRings(const std::vector<std::uint32_t>& candidates) {
+  m_rings.clear();
+  m_ringAtoms.clear();
+  std::array<std::uint32_t, kLargestRing> path{};
+  std::array<std::uint32_t, kLargestRing> next{};
+  for (const std::uint32_t start : candidates) {
+    unsigned depth = 0;
+    path[0] = start;
+    next[0] = m_adjStart[start];
+    while (true) {
+      const std::uint32_t at = path[depth];
+      if (next[depth] == m_adjStart[at + 1]) {
+        if (depth == 0) break;
+        --depth;
+        continue;
+      }
+      const std::uint32_t to = m_adj[next[depth]++];
+      if (to == start && depth + 1 >= kSmallestRing) {
+        std::array<std::uint32_t, kLargestRing> key{};
+        key.fill(kNone);
+        std::copy(path.begin(), path.begin() + depth + 1, key.begin());
+        std::sort(key.begin(), key.end());
+        if (std::find(m_ringAtoms.begin(), m_ringAtoms.end(), key) == m_ringAtoms.end())
+          m_ringAtoms.push_back(key);
+        continue;
+      }
+      if (depth + 1 == kLargestRing || std::find(path.begin(), path.begin() + depth + 1, to) != path.begin() + depth + 1)
+        continue;
+      ++depth;
+      path[depth] = to;
+      next[depth] = m_adjStart[to];
+    }
+  }
+  for (const auto& key : m_ringAtoms) {
+    Ring ring{0, 0};
+    for (const std::uint32_t atom : key) {
+      if (atom == kNone) break;
+      switch (m_kind[atom]) {
+        case kSatisfied: ring.base += static_cast<int>(LonePairElectrons(m_atoms[atom])); break;
+        case kRequired: ring.base += 1; break;
+        default: {
+          ring.base += 1;
+          const auto it = std::find(candidates.begin(), candidates.end(), atom);
+          ring.mask |= 1u << static_cast<unsigned>(it - candidates.begin());
+        }
+      }
+    }
+    m_rings.push_back(ring);
+  }
+}
+
+// The hydrogens of one aromatic system (the atoms joined to `seed` by
+// aromatic bonds); false when no choice leaves a Kekulé structure.
+bool Placer::PlaceInSystem(std::uint32_t seed, std::uint32_t id) {
+  m_members.clear();
+  m_stack.clear();
+  m_stack.push_back(seed);
+  m_system[seed] = id;
+  while (!m_stack.empty()) {
+    const std::uint32_t a = m_stack.back();
+    m_stack.pop_back();
+    m_members.push_back(a);
+    for (std::uint32_t i = m_adjStart[a]; i < m_adjStart[a + 1]; ++i) {
+      const std::uint32_t b = m_adj[i];
+      if (m_system[b] != kNone) continue;
+      m_system[b] = id;
+      m_stack.push_back(b);
+    }
+  }
+  std::sort(m_members.begin(), m_members.end());
+  m_needing.clear();
+  std::vector<std::uint32_t>& candidates = m_candidates;
+  candidates.clear();
+  for (const std::uint32_t a : m_members) {
+    if (m_kind[a] == kSatisfied) continue;
+    m_local[a] = static_cast<std::uint32_t>(m_needing.size());
+    m_needing.push_back(a);
+    if (m_kind[a] == kCandidate) candidates.push_back(a);
+  }
+  const unsigned count = static_cast<unsigned>(m_needing.size());
+  m_localStart.assign(count + 1u, 0);
+  m_localAdj.clear();
+  for (unsigned v = 0; v < count; ++v) {
+    m_localStart[v] = static_cast<std::uint32_t>(m_localAdj.size());
+    const std::uint32_t a = m_needing[v];
+    for (std::uint32_t i = m_adjStart[a]; i < m_adjStart[a + 1]; ++i)
+      if (m_kind[m_adj[i]] != kSatisfied) m_localAdj.push_back(m_local[m_adj[i]]);
+  }
+  m_localStart[count] = static_cast<std::uint32_t>(m_localAdj.size());
+  m_matcher.Reset(&m_localStart, &m_localAdj, count);
+  m_out.assign(count, 0);
+  // Nothing to choose, or too much to weigh every choice: every atom gets
+  // its double bond, or the system has no Kekulé structure here.
+  if (candidates.empty() || candidates.size() > kMaxCandidates)
+    return ++m_trials <= kMaxTrials && m_matcher.Perfect(m_out);
+
+  FindRings(candidates);
+  // Each subset of candidates keyed by the rings it leaves without 4n+2 pi
+  // electrons, then by its size, then by its bits.
+  const unsigned c = static_cast<unsigned>(candidates.size());
+  m_order.clear();
+  for (std::uint32_t mask = 0; mask < (1u << c); ++mask) {
+    const unsigned chosen = static_cast<unsigned>(__builtin_popcount(mask));
+    if ((count - chosen) % 2 != 0) continue;
+    std::uint64_t off = 0;
+    for (const Ring& ring : m_rings) {
+      int electrons = ring.base;
+      for (std::uint32_t bits = ring.mask & mask; bits != 0; bits &= bits - 1) {
+        const ZQAtomBase* atom = m_atoms[candidates[static_cast<unsigned>(__builtin_ctz(bits))]];
+        // A lone pair (two electrons) or, for a carbocation, an empty
+        // orbital, in place of the one electron of a double bond.
+        electrons += atom->GetFormalCharge() > 0 ? -1 : 1;
+      }
+      if (electrons % 4 != 2) ++off;
+    }
+    m_order.push_back(off << 40 | static_cast<std::uint64_t>(chosen) << 32 | mask);
+  }
+  std::sort(m_order.begin(), m_order.end());
+  for (const std::uint64_t key : m_order) {
+    if (++m_trials > kMaxTrials) return false;
+    const auto mask = static_cast<std::uint32_t>(key);
+    std::fill(m_out.begin(), m_out.end(), 0);
+    for (unsigned j = 0; j < c; ++j)
+      if (mask >> j & 1u) m_out[m_local[candidates[j]]] = 1;
+    if (!m_matcher.Perfect(m_out)) continue;
+    for (unsigned j = 0; j < c; ++j)
+      if (mask >> j & 1u) m_chosen.push_back(candidates[j]);
+    return true;
+  }
+  return false;
+}
+
+ZQAromaticHydrogens Placer::Run(const ZQBondBase** outsideRing) {
+  ZQPerceiveRingMembership(m_mol);
+  if (!BuildGraph(outsideRing)) return ZQAromaticHydrogens::kBondOutsideRing;
+  if (m_adjStart.empty()) return ZQAromaticHydrogens::kPlaced;
+  std::uint32_t id = 0;
+  for (unsigned i = 0; i < m_n; ++i) {
+    if (m_atoms[i] == nullptr || m_system[i] != kNone) continue;
+    if (!PlaceInSystem(i, id++)) return ZQAromaticHydrogens::kNoKekuleStructure;
+  }
+  for (const std::uint32_t a : m_chosen) m_atoms[a]->SetImplicitHCount(1);
+  return ZQAromaticHydrogens::kPlaced;
+}
+
+}  // namespace
+
+ZQAromaticHydrogens ZQPlaceAromaticHydrogens(ZQMolBase& mol, const ZQBondBase** outsideRing) {
+  Placer placer(mol);
+  return placer.Run(outsideRing);
+}
+
+}  // namespace ROVeza

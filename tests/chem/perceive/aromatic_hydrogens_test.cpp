@@ -1,0 +1,74 @@
+#include "chem/perceive/aromatic_hydrogens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chem/model/atom_base.h"
+#include "chem/model/bond_base.h"
+#include "chem/perceive/kekule.h"
+#include "chem/perceive/perceive_support.h"
+
+namespace {
+
+using namespace ROVeza;
+
+// Reads the SMILES with its aromatic bonds kept and every hydrogen count
+// cleared, as a file that draws none gives it, then places the hydrogens.
+ZQAromaticHydrogens Place(ZQDefaultMol& mol, const std::string& smiles) {
+  EXPECT_TRUE(ZQReadSmilesString(mol, smiles, true)) << smiles;
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a) a->SetImplicitHCount(0);
+  return ZQPlaceAromaticHydrogens(mol);
+}
+
+// The indices of the atoms given a hydrogen, blank-separated.
+std::string WithHydrogen(const ZQMolBase& mol) {
+  std::string text;
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (a->GetImplicitHCount() != 0) text += (text.empty() ? "" : " ") + std::to_string(a->GetIdx());
+  return text;
+}
+
+TEST(AromaticHydrogens, PlacesTheHydrogensAKekuleStructureNeeds) {
+  const struct {
+    const char* smiles;
+    const char* hydrogens;
+  } cases[] = {
+      {"c1ccnc1", "3"},                   // pyrrole
+      {"c1ccncc1", ""},                   // pyridine: a double bond for every atom
+      {"c1cnccn1", ""},                   // pyrazine, not its 1,4-dihydro form
+      {"O=c1nccn1", "2 5"},               // imidazol-2-one: both NH, six pi electrons
+      {"O=c1ccccn1", "6"},                // 2-pyridone: the NH by parity
+      {"Cn1ccnc1", ""},                   // the nitrogen with three bonds gives the lone pair
+      {"[c-]1cccc1", "0"},                // cyclopentadienide
+      {"[c+]1cccccc1", "0"},              // tropylium
+      {"c1ccc2ncc(c2c1)", "4"},           // indole
+      // Eighteen nitrogens: too many to weigh each choice; a Kekulé
+      // structure without any hydrogen is still found.
+      {"n1nnnnnnnnnnnnnnnnn1", ""},
+  };
+  for (const auto& c : cases) {
+    ZQDefaultMol mol;
+    ASSERT_EQ(Place(mol, c.smiles), ZQAromaticHydrogens::kPlaced) << c.smiles;
+    EXPECT_EQ(WithHydrogen(mol), c.hydrogens) << c.smiles;
+    EXPECT_TRUE(ZQAssignKekuleBondOrders(mol)) << c.smiles;
+  }
+}
+
+TEST(AromaticHydrogens, RefusesWhatNoKekuleStructureFits) {
+  const struct {
+    const char* smiles;
+    ZQAromaticHydrogens result;
+  } cases[] = {
+      {"c1cccc1", ZQAromaticHydrogens::kNoKekuleStructure},
+      {"c1ccscc1", ZQAromaticHydrogens::kNoKekuleStructure},
+      {"c1ccccc1:c", ZQAromaticHydrogens::kBondOutsideRing},
+  };
+  for (const auto& c : cases) {
+    ZQDefaultMol mol;
+    EXPECT_EQ(Place(mol, c.smiles), c.result) << c.smiles;
+    EXPECT_EQ(WithHydrogen(mol), "") << c.smiles;
+  }
+}
+
+}  // namespace

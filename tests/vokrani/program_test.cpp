@@ -731,6 +731,9 @@ TEST_F(Program, DamagedMOL2RecordsAreRefused) {
   } cases[] = {
       {"cut.mol2", methanol, "\"methanol\" in Tripos MOL2 format ends after 0 of the 1 bonds"},
       {"bond.mol2", methanol + "1 1 999 1\n", "Line \"1 1 999 1\" of molecule \"methanol\" in Tripos MOL2 format"},
+      {"type.mol2", "@<TRIPOS>MOLECULE\nmethanol\n2 1\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n"
+                    "2 O1 1.4 0 0 Qq\n@<TRIPOS>BOND\n1 1 2 1\n",
+       "Line \"2 O1 1.4 0 0 Qq\" of molecule \"methanol\" in Tripos MOL2 format has an unknown atom type"},
       {"bytes.mol2", bytes, "in Tripos MOL2 format is no part of a molecule and is passed over.\n"},
   };
   for (const auto& c : cases) {
@@ -1813,6 +1816,16 @@ TEST_F(Program, NamesHydrogenComplete3DFiles) {
   EXPECT_TRUE(endsWith(mol2[5], rings[5])) << mol2[5];
   mol2[5] = rings[5];
   EXPECT_EQ(mol2, rings);
+
+  // Heavy-atom MOL2 files of the same toolkit: hydrogens from the types.
+  const std::vector<std::string> heavySources = Names(data("heavy-atoms.smi"));
+  ASSERT_EQ(heavySources.size(), 14u);
+  EXPECT_EQ(heavySources[0], "methyl dihydrogen phosphate");
+  std::vector<std::string> heavy = Names(data("heavy-atoms.mol2"));
+  ASSERT_EQ(heavy.size(), heavySources.size());
+  EXPECT_TRUE(endsWith(heavy[6], heavySources[6])) << heavy[6];
+  heavy[6] = heavySources[6];
+  EXPECT_EQ(heavy, heavySources);
 
   // A cyclic amidine whose exocyclic C=N lies outside any flat ring.
   const std::vector<std::string> amidine = Names(data("ring-amidine.smi"));

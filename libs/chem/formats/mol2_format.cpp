@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,6 +83,37 @@ unsigned ElementOf(const char* text, bool dropDigit) {
   return symbol[0] ? ZQAtomicNumberFromSymbol(symbol) : 0;
 }
 
+// Whether the text (its first letter upper-cased, later letters in any
+// case) is one of the words.
+bool TypeIsOneOf(const char* text, std::initializer_list<const char*> words) {
+  for (const char* word : words) {
+    size_t i = 0;
+    while (word[i] && text[i] &&
+           (i == 0 ? std::toupper(static_cast<unsigned char>(text[0])) == word[0]
+                   : std::tolower(static_cast<unsigned char>(text[i])) ==
+                         std::tolower(static_cast<unsigned char>(word[i]))))
+      ++i;
+    if (!word[i] && !text[i]) return true;
+  }
+  return false;
+}
+
+// Tripos types that stand for no element (a dummy atom, a lone pair) or for
+// any of several (the query types): the atom's element is its name's.
+bool GenericType(const char* type) {
+  return TypeIsOneOf(type, {"Du", "Du.C", "Lp", "Any", "Hal", "Het", "Hev"});
+}
+
+// An atom type a record may give: one of the Tripos table, the water and
+// metal geometry types, or a bare element symbol (the type of an element
+// without types of its own). `element` is the type's element.
+bool KnownAtomType(const char* type, unsigned element) {
+  if (element == 0) return false;
+  if (ZQTriposTypeCodeFromText(type) != 0) return true;
+  if (TypeIsOneOf(type, {"H.spc", "H.t3p", "O.spc", "O.t3p", "Co.oh", "Cr.oh", "Cr.th", "Ru.oh"})) return true;
+  return std::strchr(type, '.') == nullptr;
+}
+
 // The blank-separated fields of a line of at most kLineLimit bytes, cut in
 // place in a buffer of its own.
 class Fields {
@@ -150,6 +182,13 @@ bool IsBlankOrComment(const std::string& line) {
     if (c != ' ' && c != '\t') return false;
   }
   return true;
+}
+
+// How a warning names the record being read: its title, or its number.
+std::string RecordLabel(const zqmolistream& in, const ZQMolBase& mol) {
+  const char* title = mol.GetTitle();
+  if (title && *title) return '"' + ZQSystem::ZQMessageText(title) + '"';
+  return std::to_string(in.GetRecordNumber() + 1);
 }
 
 // One record. Its atom and bond lines must be what the counts line
@@ -234,11 +273,7 @@ class MOL2Parser {
     return true;
   }
 
-  std::string Label() const {
-    const char* title = m_mol.GetTitle();
-    if (title && *title) return '"' + ZQSystem::ZQMessageText(title) + '"';
-    return std::to_string(m_in.GetRecordNumber() + 1);
-  }
+  std::string Label() const { return RecordLabel(m_in, m_mol); }
 
   // Passes over the rest of the record: up to the next MOLECULE line, which
   // is left for the next read, or the end of the data.
@@ -351,7 +386,9 @@ class MOL2Parser {
       if (f.Count() > 8) f.Float(8, charge);
       const char* name = f[1];
       const char* type = f[5];
-      unsigned element = ElementOf(type, false);
+      const bool generic = GenericType(type);
+      unsigned element = generic ? 0 : ElementOf(type, false);
+      if (!generic && !KnownAtomType(type, element)) return RefuseLine("has an unknown atom type");
       if (element == 0) element = ElementOf(name, true);
       ZQAtomBase* atom = m_mol.NewAtom(element);
       atom->SetName(name);
@@ -515,10 +552,13 @@ void ChargesFromTypes(ZQMolBase& mol, bool explicitH, std::vector<ZQAtomBase*>& 
         if (!(codes.count == 3 && codes.sum == 4)) atom.SetFormalCharge(1);
         break;
       case ZQTriposNar:
-        if (explicitH && connectivity == 3)
-          threeConnected.push_back(&atom);
-        else if (connectivity >= 3)
+        // With three bonds and no hydrogen atoms, the aromatic system
+        // decides between a pyrrole-type and a pyridinium nitrogen.
+        if (connectivity == 3) {
+          if (explicitH) threeConnected.push_back(&atom);
+        } else if (connectivity > 3) {
           atom.SetFormalCharge(1);
+        }
         break;
       case ZQTriposNpl3:
         if (connectivity == 2) {
@@ -632,6 +672,228 @@ void MoveCharges(ZQMolBase& mol) {
 }
 
 // ---------------------------------------------------------------------------
+// Records without hydrogen atoms
+
+// What an atom on aromatic bonds asks of them in a record without hydrogen
+// atoms: exactly one double bond, none, or either. An atom of the last kinds
+// has a form the types prefer (a ring nitrogen with two bonds takes a double
+// bond; one with three, or a ring oxygen or sulfur, takes none) and another
+// that costs a hydrogen (pyrrole's N-H) or a charge (a pyridinium nitrogen).
+enum class AromaticRole : unsigned char { kNone, kDouble, kSingle, kPreferDouble, kPreferSingle };
+
+AromaticRole RoleOf(const ZQAtomBase& atom, bool chargesGiven) {
+  unsigned aromatic = 0, valence = 0;
+  for (BondIter b(atom.IterBonds()); !b.AtEnd(); ++b) {
+    const int code = b->GetIntType();
+    if (code == kAromaticCode) {
+      ++aromatic;
+      ++valence;
+    } else if (code > 1) {
+      return AromaticRole::kSingle;  // a double bond of its own (a ring C=O)
+    } else {
+      valence += static_cast<unsigned>(code);
+    }
+  }
+  if (aromatic == 0) return AromaticRole::kNone;
+  const int q = atom.GetFormalCharge();
+  const unsigned degree = atom.GetDegree();
+  const unsigned z = atom.GetAtomicNumber();
+  switch (TypeCode(atom)) {
+    case ZQTriposNar:
+      if (chargesGiven) {
+        if (q > 0) return AromaticRole::kDouble;
+        return q == 0 && degree == 2 ? AromaticRole::kPreferDouble : AromaticRole::kSingle;
+      }
+      if (degree == 2) return AromaticRole::kPreferDouble;
+      if (degree == 3) return AromaticRole::kPreferSingle;
+      break;
+    case ZQTriposNpl3:
+      if (chargesGiven || degree != 3) return q > 0 ? AromaticRole::kDouble : AromaticRole::kSingle;
+      return AromaticRole::kPreferSingle;
+    case ZQTriposO2: case ZQTriposO3: case ZQTriposS2: case ZQTriposS3:
+      if (chargesGiven || degree != 2) return q > 0 ? AromaticRole::kDouble : AromaticRole::kSingle;
+      return AromaticRole::kPreferSingle;
+    default:
+      // A charged carbon carries the hydrogen its types leave (a
+      // cyclopentadienide CH); the valence without hydrogens cannot say.
+      if (z == 6 && q != 0) return AromaticRole::kSingle;
+      break;
+  }
+  const unsigned target = ZQKekuleTargetValence(z, q, valence);
+  return target != 0 && valence < target ? AromaticRole::kDouble : AromaticRole::kSingle;
+}
+
+// Trials of hydrogen and charge placements one aromatic system may take
+// before it is given up.
+constexpr unsigned kPlacementTrials = 4096;
+
+// Double bonds for the aromatic bonds of a record without hydrogen atoms.
+// Each system of atoms joined by aromatic bonds gets the assignment that
+// departs least from the preferred forms of its atoms, fewest charges first:
+// a pyrrole-type nitrogen takes its hydrogen only where no Kekule structure
+// exists without it. False when some system has none (within the trials).
+class HeavyAtomKekule {
+ public:
+  HeavyAtomKekule(ZQMolBase& mol, bool chargesGiven)
+      : m_atomLimit(mol.AtomIdxLimit()),
+        m_bondLimit(mol.BondIdxLimit()),
+        m_atoms(m_atomLimit, nullptr),
+        m_bonds(m_bondLimit, nullptr),
+        m_role(m_atomLimit, AromaticRole::kNone),
+        m_flip(m_atomLimit, 0),
+        m_decisions(m_bondLimit, nullptr),
+        m_bondStates(m_bondLimit, 1),
+        m_orders(m_bondLimit, 1),
+        m_atomStates(m_atomLimit, 1) {
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+      if (a->GetIdx() < m_atomLimit) m_atoms[a->GetIdx()] = &*a;
+    for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+      const int code = b->GetIntType();
+      if (b->GetIdx() < m_bondLimit && code == kAromaticCode) m_bonds[b->GetIdx()] = &*b;
+      b->SetOrder(code == kAromaticCode ? 1u : static_cast<unsigned>(code));
+    }
+    for (ZQAtomBase* atom : m_atoms)
+      if (atom) m_role[atom->GetIdx()] = RoleOf(*atom, chargesGiven);
+  }
+
+  bool Assign() {
+    std::vector<unsigned char> seen(m_atomLimit, 0), bondSeen(m_bondLimit, 0);
+    std::vector<unsigned> stack;
+    for (unsigned start = 0; start < m_atomLimit; ++start) {
+      if (m_role[start] == AromaticRole::kNone || seen[start]) continue;
+      m_system.clear();
+      m_systemBonds.clear();
+      seen[start] = 1;
+      stack.assign(1, start);
+      while (!stack.empty()) {
+        const unsigned x = stack.back();
+        stack.pop_back();
+        m_system.push_back(x);
+        for (BondIter b(m_atoms[x]->IterBonds()); !b.AtEnd(); ++b) {
+          if (b->GetIdx() >= m_bondLimit || m_bonds[b->GetIdx()] != &*b) continue;
+          const unsigned other = b->OtherEnd(m_atoms[x])->GetIdx();
+          if (!bondSeen[b->GetIdx()]) m_systemBonds.push_back(b->GetIdx());
+          bondSeen[b->GetIdx()] = 1;
+          if (other >= m_atomLimit || seen[other]) continue;
+          seen[other] = 1;
+          stack.push_back(other);
+        }
+      }
+      if (!AssignSystem()) return false;
+    }
+    return true;
+  }
+
+ private:
+  // The system's assignment with the fewest departures from the preferred
+  // forms: departures that cost a hydrogen before those that cost a charge.
+  bool AssignSystem() {
+    std::vector<unsigned> hydrogenFlips, chargeFlips;
+    for (unsigned x : m_system) {
+      if (m_role[x] == AromaticRole::kPreferDouble) hydrogenFlips.push_back(x);
+      if (m_role[x] == AromaticRole::kPreferSingle) chargeFlips.push_back(x);
+    }
+    m_trials = 0;
+    const size_t most = hydrogenFlips.size() + chargeFlips.size();
+    for (size_t k = 0; k <= most; ++k)
+      for (size_t charges = 0; charges <= k; ++charges) {
+        if (charges > chargeFlips.size() || k - charges > hydrogenFlips.size()) continue;
+        if (TryFlips(hydrogenFlips, k - charges, chargeFlips, charges)) return true;
+        if (m_trials >= kPlacementTrials) return false;
+      }
+    return false;
+  }
+
+  // Every choice of h atoms of the first list and c of the second.
+  bool TryFlips(const std::vector<unsigned>& first, size_t h, const std::vector<unsigned>& second, size_t c) {
+    std::vector<size_t> pickFirst(h), pickSecond(c);
+    for (size_t i = 0; i < h; ++i) pickFirst[i] = i;
+    for (size_t i = 0; i < c; ++i) pickSecond[i] = i;
+    for (;;) {
+      for (unsigned x : m_system) m_flip[x] = 0;
+      for (size_t i : pickFirst) m_flip[first[i]] = 1;
+      for (size_t i : pickSecond) m_flip[second[i]] = 1;
+      if (++m_trials > kPlacementTrials) return false;
+      if (Trial()) return true;
+      if (!NextChoice(pickSecond, second.size()) && !NextChoice(pickFirst, first.size())) return false;
+    }
+  }
+
+  // The next combination of pick.size() indices below n; false (and the
+  // first combination again) after the last.
+  static bool NextChoice(std::vector<size_t>& pick, size_t n) {
+    const size_t k = pick.size();
+    for (size_t i = k; i-- > 0;) {
+      if (pick[i] < n - k + i) {
+        ++pick[i];
+        for (size_t j = i + 1; j < k; ++j) pick[j] = pick[j - 1] + 1;
+        return true;
+      }
+    }
+    for (size_t i = 0; i < k; ++i) pick[i] = i;
+    return false;
+  }
+
+  bool NeedsDouble(unsigned x) const {
+    switch (m_role[x]) {
+      case AromaticRole::kDouble: return true;
+      case AromaticRole::kPreferDouble: return !m_flip[x];
+      case AromaticRole::kPreferSingle: return m_flip[x];
+      default: return false;
+    }
+  }
+
+  // One placement: the search for double bonds between atoms that need one.
+  bool Trial() {
+    unsigned needing = 0;
+    for (unsigned x : m_system) {
+      m_atomStates[x] = NeedsDouble(x) ? 0 : 1;
+      needing += m_atomStates[x] == 0;
+    }
+    if (needing % 2 != 0) return false;
+    for (unsigned b : m_systemBonds) {
+      const ZQBondBase* bond = m_bonds[b];
+      const bool open = m_atomStates[bond->GetBeginAtom()->GetIdx()] == 0 &&
+                        m_atomStates[bond->GetEndAtom()->GetIdx()] == 0;
+      m_decisions[b] = open ? m_bonds[b] : nullptr;
+      m_bondStates[b] = open ? 0 : 1;
+      m_orders[b] = 1;
+    }
+    // An atom that needs a double bond must have a bond to decide.
+    for (unsigned x : m_system) {
+      if (m_atomStates[x] != 0) continue;
+      bool any = false;
+      for (BondIter b(m_atoms[x]->IterBonds()); !b.AtEnd() && !any; ++b)
+        any = b->GetIdx() < m_bondLimit && m_decisions[b->GetIdx()] == &*b;
+      if (!any) return false;
+    }
+    const bool found = ZQKekuleSearchComponents(m_decisions.data(), m_atomStates.data(), m_atomLimit,
+                                                m_bondStates.data(), m_bondLimit, m_orders.data());
+    for (unsigned b : m_systemBonds) {
+      if (found) m_bonds[b]->SetOrder(m_orders[b]);
+      m_decisions[b] = nullptr;
+      m_bondStates[b] = 1;
+    }
+    for (unsigned x : m_system) m_atomStates[x] = 1;
+    return found;
+  }
+
+  const unsigned m_atomLimit;
+  const unsigned m_bondLimit;
+  std::vector<ZQAtomBase*> m_atoms;
+  std::vector<ZQBondBase*> m_bonds;  // the aromatic-coded bonds
+  std::vector<AromaticRole> m_role;
+  std::vector<unsigned char> m_flip;
+  std::vector<ZQBondBase*> m_decisions;
+  std::vector<std::int32_t> m_bondStates;
+  std::vector<unsigned char> m_orders;
+  std::vector<std::int32_t> m_atomStates;
+  std::vector<unsigned> m_system;
+  std::vector<unsigned> m_systemBonds;
+  unsigned m_trials = 0;
+};
+
+// ---------------------------------------------------------------------------
 // Writing
 
 // Walks the residue runs of a molecule in atom order: the substructure
@@ -714,20 +976,27 @@ bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
   RecodeTerminalAromaticBonds(mol);
   std::vector<ZQAtomBase*> threeConnected;
   if (!chargesGiven) ChargesFromTypes(mol, explicitH, threeConnected);
-  if (explicitH)
+  if (explicitH) {
     KekuliseWithGivenHydrogens(mol, threeConnected);
-  else
-    ZQAssignKekuleBondOrders(mol);
-  if (!explicitH) {
+  } else {
+    if (!HeavyAtomKekule(mol, chargesGiven).Assign()) {
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Molecule %s in %s format has aromatic bonds that no Kekule structure of its atom types fits; it is "
+          "not read.",
+          RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
+      return false;
+    }
+    // Each atom's hydrogens from its type and bonds. Without charges given,
+    // a carboxylate-type oxygen is the anion's: its single bond is no OH.
     for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
-      const int h = ZQTriposImplicitHCount(*a);
+      const int h = !chargesGiven && TypeCode(*a) == ZQTriposOco2 ? 0 : ZQTriposImplicitHCount(*a);
       if (h > 0) a->SetImplicitHCount(static_cast<unsigned>(h));
     }
   }
   if (!chargesGiven) {
     if (explicitH) MoveCharges(mol);
     ZQFormalChargesFromValence(mol);
-    if (explicitH) NeutralSulfuranes(mol);
+    NeutralSulfuranes(mol);
   }
   // Atoms all at one point were written from a molecule without
   // coordinates: there is no geometry to take anything from.

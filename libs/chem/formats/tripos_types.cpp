@@ -139,12 +139,29 @@ unsigned SulfurType(const ZQAtomBase& atom) {
   return ZQTriposS3;
 }
 
-// Oxygen and sulfur neighbours of an atom.
-unsigned ChalcogenNeighbours(const ZQAtomBase& atom) {
-  unsigned count = 0;
-  for (AtomIter n(atom.IterNbrs()); !n.AtEnd(); ++n)
-    if (n->GetAtomicNumber() == 8 || n->GetAtomicNumber() == 16) ++count;
-  return count;
+bool HasMultipleBond(const ZQAtomBase& atom) {
+  for (BondIter b(atom.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetOrder() > 1) return true;
+  return false;
+}
+
+// A carbon with one bond, a triple bond to a nitrogen that has another.
+bool Isocyanide(const ZQAtomBase& atom) {
+  BondIter b(atom.IterBonds());
+  if (b.AtEnd() || b->GetOrder() != 3) return false;
+  const ZQAtomBase* n = b->OtherEnd(&atom);
+  ++b;
+  return b.AtEnd() && n->GetAtomicNumber() == 7 && n->GetDegree() > 1;
+}
+
+// The end nitrogen of an azide or diazo group: one bond, a double bond to a
+// nitrogen of valence four.
+bool AzideEnd(const ZQAtomBase& atom) {
+  BondIter b(atom.IterBonds());
+  if (b.AtEnd() || b->GetOrder() != 2) return false;
+  const ZQAtomBase* n = b->OtherEnd(&atom);
+  ++b;
+  return b.AtEnd() && n->GetAtomicNumber() == 7 && n->GetExplicitValence() == 4;
 }
 
 const char* TextOf(const char* text) { return text ? text : ""; }
@@ -190,21 +207,42 @@ unsigned ZQTriposTypeCode(const ZQAtomBase& atom) {
 
 int ZQTriposImplicitHCount(const ZQAtomBase& atom) {
   const int v = static_cast<int>(atom.GetExplicitValence());
+  const int q = atom.GetFormalCharge();
   switch (ZQTriposTypeCodeFromText(TextOf(atom.GetStringType()))) {
     case ZQTriposBr: case ZQTriposCl: case ZQTriposF: case ZQTriposI:
       return v == 0 && atom.GetPartialCharge() >= 0.5 ? 1 : 0;
-    case ZQTriposC1: case ZQTriposC2: case ZQTriposC3: case ZQTriposCar: case ZQTriposN4: case ZQTriposSi:
+    case ZQTriposC1:
+      return q != 0 || Isocyanide(atom) ? 3 - v : 4 - v;
+    case ZQTriposC2:
+      // An sp2 carbon without a multiple bond is a carbanion or a cation.
+      return q != 0 || !HasMultipleBond(atom) ? 3 - v : 4 - v;
+    case ZQTriposC3:
+      return q != 0 ? 3 - v : 4 - v;
+    case ZQTriposCar:
+      // One hydrogen on a ring carbon with two ring bonds, whichever of
+      // them is double: never more.
+      return 3 - static_cast<int>(atom.GetDegree());
+    case ZQTriposN4: case ZQTriposSi:
       return 4 - v;
-    case ZQTriposCcat: case ZQTriposN2: case ZQTriposNar: case ZQTriposP3:
+    case ZQTriposCcat:
       return 3 - v;
+    case ZQTriposP3:
+      if (q != 0) return 3 + q - v;
+      return HasMultipleBond(atom) ? 5 - v : 3 - v;
+    case ZQTriposNar:
+      return 3 + q - v;
+    case ZQTriposN2:
+      if (q == 0 && AzideEnd(atom)) return 2 - v;
+      return 3 + q - v;
     case ZQTriposN3: case ZQTriposNam: case ZQTriposNpl3:
-      return HasDoubleBond(atom) ? 4 - v : 3 - v;
-    case ZQTriposO2: case ZQTriposO3: case ZQTriposS2: case ZQTriposS3: {
-      if (v == 0) return 2;
-      if (v >= 2) return 0;
-      AtomIter first(atom.IterNbrs());
-      return !first.AtEnd() && ChalcogenNeighbours(*first) <= 1 ? 1 : 0;
-    }
+      // A double bond makes no ammonium: a neutral amidine or guanidine
+      // has the types of its cation.
+      return 3 + q - v;
+    case ZQTriposO2: case ZQTriposO3: case ZQTriposS2: case ZQTriposS3:
+      // One single bond: a hydroxy or sulfanyl group (also an enol or an
+      // oxime typed as sp2), whatever its neighbour.
+    case ZQTriposOco2:
+      return 2 + q - v;
     default:
       return 0;
   }

@@ -191,10 +191,10 @@ TEST(MOL2Reader, DerivedChargesAndHydrogens) {
       {"1 N1 0 0 0 N.ar\n2 C1 0 0 0 C.ar\n3 C2 0 0 0 C.ar\n4 C3 0 0 0 C.ar\n5 C4 0 0 0 C.ar\n6 C5 0 0 0 C.ar\n"
        "7 C6 0 0 0 C.3\n",
        "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 1 ar\n7 1 7 1\n", "C[n+]1ccccc1"},
-      // Without hydrogen atoms an O.3 beside a second oxygen gets no
-      // hydrogen: an acid and its anion have the same types.
+      // Without hydrogen atoms an O.3 with one bond is a hydroxy group, also
+      // beside a carbonyl: the anion's oxygens are typed O.co2.
       {"1 C1 0 0 0 C.3\n2 C2 0 0 0 C.2\n3 O1 0 0 0 O.2\n4 O2 0 0 0 O.3\n", "1 1 2 1\n2 2 3 2\n3 2 4 1\n",
-       "CC(=O)[O-]"},
+       "CC(=O)O"},
       // A methoxy oxygen with one bond and no second oxygen gets one.
       {"1 C1 0 0 0 C.3\n2 O1 0 0 0 O.3\n", "1 1 2 1\n", "CO"},
   };
@@ -218,6 +218,47 @@ void ExpectReadsAs(const std::string& text, const char* smiles) {
   ZQDefaultMol expected;
   ASSERT_TRUE(ZQReadSmilesString(expected, smiles));
   EXPECT_EQ(HeavyAtomSmiles(read), HeavyAtomSmiles(expected)) << text;
+}
+
+// Records without hydrogen atoms as another toolkit writes them: each
+// atom's hydrogens come from its type and bonds, a ring nitrogen that the
+// types leave open carries one where the ring needs it (indole, pyrazole,
+// porphine), and the partial charges are no formal charges.
+TEST(MOL2Reader, HeavyAtomFilesOfAnotherToolkit) {
+  std::vector<ZQDefaultMol> sources = ReadAll(ReadTestData("obabel-3d/heavy-atoms.smi"), ZQFormatSmiles);
+  std::vector<ZQDefaultMol> read = ReadAll(ReadTestData("obabel-3d/heavy-atoms.mol2"), ZQFormatMOL2);
+  ASSERT_EQ(sources.size(), 14u);
+  ASSERT_EQ(read.size(), sources.size());
+  for (size_t i = 0; i < read.size(); ++i)
+    EXPECT_EQ(HeavyAtomSmiles(read[i]), HeavyAtomSmiles(sources[i])) << sources[i].GetTitle();
+}
+
+// A ring nitrogen typed N.ar takes a hydrogen, and one with three bonds a
+// charge, only where no Kekule structure exists without: pyrazole, a
+// pyridine, 1-methylpyrazole, 1-methylpyridinium.
+TEST(MOL2Reader, AromaticNitrogenHydrogensWhereTheRingNeedsThem) {
+  const char* const ring5 = "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 1 ar\n";
+  const char* const ring6 = "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 1 ar\n";
+  const struct {
+    std::string atoms;
+    std::string bonds;
+    const char* smiles;
+  } cases[] = {
+      {"1 N1 0 0 0 N.ar\n2 N2 1 0 0 N.ar\n3 C1 2 0 0 C.ar\n4 C2 2 1 0 C.ar\n5 C3 1 1 0 C.ar\n", ring5,
+       "c1cn[nH]c1"},
+      {"1 N1 0 0 0 N.ar\n2 C1 1 0 0 C.ar\n3 C2 2 0 0 C.ar\n4 C3 2 1 0 C.ar\n5 C4 1 1 0 C.ar\n6 C5 0 1 0 C.ar\n",
+       ring6, "c1ccncc1"},
+      {"1 N1 0 0 0 N.ar\n2 N2 1 0 0 N.ar\n3 C1 2 0 0 C.ar\n4 C2 2 1 0 C.ar\n5 C3 1 1 0 C.ar\n6 C4 0 2 0 C.3\n",
+       std::string(ring5) + "6 1 6 1\n", "Cn1cccn1"},
+      {"1 N1 0 0 0 N.ar\n2 C1 1 0 0 C.ar\n3 C2 2 0 0 C.ar\n4 C3 2 1 0 C.ar\n5 C4 1 1 0 C.ar\n6 C5 0 1 0 C.ar\n"
+       "7 C6 0 2 0 C.3\n",
+       std::string(ring6) + "7 1 7 1\n", "C[n+]1ccccc1"},
+  };
+  for (const auto& c : cases) {
+    const int atoms = static_cast<int>(Lines(c.atoms).size());
+    const int bonds = static_cast<int>(Lines(c.bonds).size());
+    ExpectReadsAs(Record("t", atoms, bonds, c.atoms, c.bonds), c.smiles);
+  }
 }
 
 // Formal charges a record gives as "charge" attributes of its
@@ -245,10 +286,9 @@ TEST(MOL2Reader, ChargesGivenAsAtomAttributes) {
   for (const auto& c : cases) ExpectReadsAs(Record("t", 9, 7, atoms, bonds) + c.attributes, c.smiles);
 }
 
-// Read with its hydrogens, a sulfur with four single bonds stays neutral
-// unless two negative oxygens ask for its +2 (a sulfate ester drawn with
-// single bonds); without hydrogen atoms the valence model gives +2 (here to
-// a sulfur with four methyl groups).
+// A sulfur with four single bonds stays neutral, with or without hydrogen
+// atoms, unless two negative oxygens ask for its +2 (a sulfate ester drawn
+// with single bonds).
 TEST(MOL2Reader, FourSingleBondedSulfur) {
   const char* const sulfurAndOxygens =
       "1 S1 0 0 0 S.3\n2 O1 1.6 0 0 O.3\n3 O2 -1.6 0 0 O.3\n4 O3 0 1.6 0 O.3\n5 O4 0 -1.6 0 O.3\n";
@@ -263,7 +303,7 @@ TEST(MOL2Reader, FourSingleBondedSulfur) {
       {std::string(sulfurAndOxygens) + "6 H1 2.5 0 0 H\n7 H2 -2.5 0 0 H\n",
        std::string(sulfurBonds) + "5 2 6 1\n6 3 7 1\n", "O[S+2](O)([O-])[O-]"},
       {"1 S1 0 0 0 S.3\n2 C1 1.8 0 0 C.3\n3 C2 -1.8 0 0 C.3\n4 C3 0 1.8 0 C.3\n5 C4 0 -1.8 0 C.3\n", sulfurBonds,
-       "C[S+2](C)(C)C"},
+       "CS(C)(C)C"},
   };
   for (const auto& c : cases) {
     const int atoms = static_cast<int>(Lines(c.atoms).size());
@@ -315,6 +355,16 @@ TEST(MOL2Reader, DamagedRecordsAreRefused) {
       {Record("t", 2, 1, "1 C1 0 0 0 C.3\n2 O1 1.4 0 O.3\n", "1 1 2 1\n"),
        "Line \"2 O1 1.4 0 O.3\" of molecule \"t\" in Tripos MOL2 format is not an atom number, name, three "
        "coordinates and a type" + refused},
+      {Record("t", 2, 1, "1 C1 0 0 0 C.3\n2 Q1 1.4 0 0 Qq\n", "1 1 2 1\n"),
+       "Line \"2 Q1 1.4 0 0 Qq\" of molecule \"t\" in Tripos MOL2 format has an unknown atom type" + refused},
+      {Record("t", 2, 1, "1 C1 0 0 0 C.5\n2 O1 1.4 0 0 O.3\n", "1 1 2 1\n"),
+       "Line \"1 C1 0 0 0 C.5\" of molecule \"t\" in Tripos MOL2 format has an unknown atom type" + refused},
+      // Five ring carbons typed aromatic, no charge given: no Kekule
+      // structure, and no nitrogen to carry a hydrogen.
+      {Record("t", 5, 5, "1 C1 0 0 0 C.ar\n2 C2 1 0 0 C.ar\n3 C3 2 0 0 C.ar\n4 C4 2 1 0 C.ar\n5 C5 1 1 0 C.ar\n",
+              "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 1 ar\n"),
+       "Molecule \"t\" in Tripos MOL2 format has aromatic bonds that no Kekule structure of its atom types fits; "
+       "it is not read.\n"},
       {Record("t", 2, 1, "1 C1 nan 0 0 C.3\n2 O1 1.4 0 0 O.3\n", "1 1 2 1\n"),
        "Line \"1 C1 nan 0 0 C.3\" of molecule \"t\" in Tripos MOL2 format is not an atom number, name, three "
        "coordinates and a type" + refused},

@@ -80,8 +80,8 @@ TEST(TriposTypes, ImpliedHydrogens) {
   cl->SetPartialCharge(0.5);
   EXPECT_EQ(ZQTriposImplicitHCount(*cl), 1);
 
-  // Oxygen with one bond: one hydrogen unless its neighbour has another
-  // oxygen (a carboxylate or an S-O-O pattern).
+  // Oxygen with one single bond: one hydrogen, whatever its neighbour; a
+  // charge given on it counts.
   ZQDefaultMol acid;
   ZQAtomBase* c = acid.NewAtom(6);
   ZQAtomBase* o1 = acid.NewAtom(8);
@@ -93,8 +93,11 @@ TEST(TriposTypes, ImpliedHydrogens) {
   EXPECT_EQ(ZQTriposImplicitHCount(*o1), 1);
   EXPECT_EQ(ZQTriposImplicitHCount(*o2), 2);
   acid.NewBond(c, o2, 2);
-  EXPECT_EQ(ZQTriposImplicitHCount(*o1), 0);
+  EXPECT_EQ(ZQTriposImplicitHCount(*o1), 1);
   EXPECT_EQ(ZQTriposImplicitHCount(*o2), 0);
+  o1->SetFormalCharge(-1);
+  EXPECT_EQ(ZQTriposImplicitHCount(*o1), 0);
+  o1->SetFormalCharge(0);
   // Over-full atoms give a negative count.
   EXPECT_EQ(ZQTriposImplicitHCount(*c), 1);
   c->SetStringType("C.cat");

@@ -502,7 +502,6 @@ TEST_F(Program, EveryRecordIsNamedOrReported) {
     EXPECT_EQ(titles, (std::vector<std::string>{"one", "two", "three"})) << r.out;
     EXPECT_EQ(r.err,
               "Warning: Molecule \"v3\" has a V3000 connection table, which is not read.\n"
-              "Warning: Error reading molecule \"v3\" in MDL SDF format.\n"
               "Warning: Molecule \"empty\" in MDL SDF format has no atoms and is skipped.\n"
               "Warning: Error reading molecule \"short\" in MDL SDF format.\n");
   }

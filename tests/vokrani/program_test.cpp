@@ -502,7 +502,6 @@ TEST_F(Program, EveryRecordIsNamedOrReported) {
     EXPECT_EQ(titles, (std::vector<std::string>{"one", "two", "three"})) << r.out;
     EXPECT_EQ(r.err,
               "Warning: Molecule \"v3\" has a V3000 connection table, which is not read.\n"
-              "Warning: Error reading molecule \"v3\" in MDL SDF format.\n"
               "Warning: Molecule \"empty\" in MDL SDF format has no atoms and is skipped.\n"
               "Warning: Error reading molecule \"short\" in MDL SDF format.\n");
   }
@@ -657,7 +656,7 @@ TEST_F(Program, SeveralMoleculesInAMolfileAndNoReactionFiles) {
 }
 
 // A molfile atom whose symbol is neither an element nor one of the format's
-// own atom symbols (R groups, attachment and query atoms) refuses its record.
+// own atom symbols (R groups, attachment points) refuses its record.
 TEST_F(Program, UnknownElementSymbolsRefuseTheMolfileRecord) {
   const auto record = [](const std::string& title, const std::string& symbol) {
     return title + "\n  -prog-\n\n  3  2  0     0  0  0  0  0  0999 V2000\n"
@@ -673,13 +672,36 @@ TEST_F(Program, UnknownElementSymbolsRefuseTheMolfileRecord) {
             std::string::npos)
       << bad.err;
   std::string known;
-  for (const char* symbol : {"R# ", "*  ", "A  ", "Q  ", "R1 ", "Cl "}) known += record(symbol, symbol);
+  for (const char* symbol : {"R# ", "*  ", "R1 ", "Cl "}) known += record(symbol, symbol);
   const ToolResult ok = RunOn({}, Write("known.sdf", known + record("unknown", "Xx ") + record("last", "O  ")));
   EXPECT_EQ(ok.exitCode, 0);
-  EXPECT_EQ(Lines(ok.out).size(), 7u) << ok.out;
-  EXPECT_EQ(ok.err,
-            "Warning: Molecule \"unknown\" has an atom of unknown element \"Xx\" and is not read.\n"
-            "Warning: Error reading molecule \"unknown\" in MDL SDF format.\n");
+  EXPECT_EQ(Lines(ok.out).size(), 5u) << ok.out;
+  EXPECT_EQ(ok.err, "Warning: Molecule \"unknown\" has an atom of unknown element \"Xx\" and is not read.\n");
+}
+
+// Queries and polymers drawn in molfiles stand for many molecules or for
+// none: each record is refused with one warning that says why, and the
+// molecules of the file are named.
+TEST_F(Program, MolfileQueriesAndPolymersAreRefused) {
+  const ToolResult r = RunOn({}, vk_test_support::TestDataPath("sdf/queries/queries-and-polymers.sdf"));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"acetic acid", "ethanol"}));
+  const std::vector<std::string> warnings = Lines(r.err);
+  const std::vector<std::string> starts = {
+      "Warning: Molecule \"poly(ethylene glycol) methyl ether\" is a polymer (SRU group: ",
+      "Warning: Molecule \"query propanol with a double or aromatic bond\" is a query (bond type 7, bond line 2: ",
+      "Warning: Molecule \"ring of single or aromatic bonds\" is a query (bond type 6, bond line 1: ",
+      "Warning: Molecule \"ethyl on an atom list\" is a query (query atom L, atom line 3: ",
+      "Warning: Molecule \"atom list on a carbon\" is a query (atom list: ",
+      "Warning: Molecule \"any atom and heteroatom\" is a query (query atom A, atom line 1: "};
+  ASSERT_EQ(warnings.size(), starts.size()) << r.err;
+  for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(warnings[i].rfind(starts[i], 0), 0u) << warnings[i];
+  // A file of a polymer alone names nothing and fails.
+  const std::string text = ReadFile(vk_test_support::TestDataPath("sdf/queries/queries-and-polymers.sdf"));
+  const ToolResult none = RunOn({}, Write("polymer.sdf", text.substr(0, text.find("$$$$\n") + 5)));
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(Lines(none.err).size(), 2u) << none.err;  // the refusal and the fatal error
 }
 
 // XYZ atom lines are an element and three coordinates: anything else (text
@@ -1866,6 +1888,8 @@ TEST_F(Program, NamesAromaticBondFilesWithoutHydrogens) {
   EXPECT_EQ(r.out, "pyrrole\n");
   EXPECT_EQ(r.err.find("Warning: Molecule \"c5\" has aromatic bonds (type 4) that no Kekule structure fits"), 0u)
       << r.err;
+  // The refusal says why; no second, general warning follows it.
+  EXPECT_EQ(r.err.find("Error reading molecule"), std::string::npos) << r.err;
 }
 
 }  // namespace

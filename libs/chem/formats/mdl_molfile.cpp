@@ -112,6 +112,24 @@ struct LineFault {
   }
 };
 
+// The first feature of a table that only a query or a polymer has: a query
+// bond type, atom or property, an atom list, a polymer group. A query
+// stands for many molecules and a polymer for none: read as a molecule, the
+// record is refused for it; the query readers read it.
+struct NotOneMolecule {
+  bool polymer = false;
+  std::string what;  // the feature, with its line where it has a number
+  std::string text;  // the line
+
+  bool Noted() const { return !what.empty(); }
+  void Note(bool isPolymer, std::string feature, const std::string& line) {
+    if (Noted()) return;
+    polymer = isPolymer;
+    what = std::move(feature);
+    text = line;
+  }
+};
+
 struct TableState {
   std::vector<ReadRecord> records;
   std::vector<unsigned char> bondMask;
@@ -132,6 +150,7 @@ struct TableState {
   // The first atom or bond line whose values are not what the format allows
   // there; the record is refused for it.
   LineFault fault;
+  NotOneMolecule notOne;
   // The record-end mode's buffers for the data values it passes over.
   std::string skippedValue;
   std::string skippedLine;
@@ -263,39 +282,72 @@ bool CheckBondLine(const Line& line, int lineNumber, TableState& state, int atom
     state.fault.Note(LineFault::kBondType, lineNumber, type, line.text);
     return false;
   }
+  if (!query) {
+    // Types 5 to 8 and a ring or chain topology are what a query asks of a
+    // bond.
+    const int topology = line.Int(16, 3);
+    if (type >= 5)
+      state.notOne.Note(false, "bond type " + std::to_string(type) + ", bond line " + std::to_string(lineNumber),
+                        line.text);
+    else if (topology == 1 || topology == 2)
+      state.notOne.Note(false,
+                        std::string(topology == 1 ? "ring" : "chain") + " bond topology, bond line " +
+                            std::to_string(lineNumber),
+                        line.text);
+  }
   return true;
 }
 
+// How a warning names a record: by its title in quotes or, without one, by
+// its number in the data where that is known.
+std::string RecordLabel(const ZQMolBase& mol, unsigned number) {
+  const char* title = mol.GetTitle();
+  if ((title && *title) || number == 0) return '"' + ZQSystem::ZQMessageText(title ? title : "") + '"';
+  return std::to_string(number);
+}
+
 // The warning that refuses a record for its fault.
-void WarnLineFault(const ZQMolBase& mol, const LineFault& fault) {
-  const std::string title = ZQSystem::ZQMessageText(mol.GetTitle());
+void WarnLineFault(const std::string& title, const LineFault& fault) {
   const std::string text = ZQSystem::ZQMessageText(fault.text);
   switch (fault.kind) {
     case LineFault::kCoordinate:
       ZQSystem::ZQGlobalErrorHandler.Warning(
-          "Molecule \"%s\" has an atom coordinate that is not a number (atom line %d: \"%s\") and is not read.",
+          "Molecule %s has an atom coordinate that is not a number (atom line %d: \"%s\") and is not read.",
           title.c_str(), fault.number, text.c_str());
       break;
     case LineFault::kAtomField:
     case LineFault::kBondField:
       ZQSystem::ZQGlobalErrorHandler.Warning(
-          "Molecule \"%s\" has a damaged number in columns %d-%d (%s line %d: \"%s\") and is not read.",
+          "Molecule %s has a damaged number in columns %d-%d (%s line %d: \"%s\") and is not read.",
           title.c_str(), fault.value, fault.value + fault.width - 1,
           fault.kind == LineFault::kAtomField ? "atom" : "bond", fault.number, text.c_str());
       break;
     case LineFault::kBondAtom:
       ZQSystem::ZQGlobalErrorHandler.Warning(
-          "Molecule \"%s\" has a bond to atom %d, which it does not have (bond line %d: \"%s\"), and is not read.",
+          "Molecule %s has a bond to atom %d, which it does not have (bond line %d: \"%s\"), and is not read.",
           title.c_str(), fault.value, fault.number, text.c_str());
       break;
     case LineFault::kBondType:
       ZQSystem::ZQGlobalErrorHandler.Warning(
-          "Molecule \"%s\" has a bond of undefined type %d (bond line %d: \"%s\") and is not read.", title.c_str(),
+          "Molecule %s has a bond of undefined type %d (bond line %d: \"%s\") and is not read.", title.c_str(),
           fault.value, fault.number, text.c_str());
       break;
     case LineFault::kNone:
       break;
   }
+}
+
+// The warning that refuses a query or a polymer read as a molecule.
+void WarnNotOneMolecule(const std::string& title, const NotOneMolecule& feature) {
+  const std::string text = ZQSystem::ZQMessageText(feature.text);
+  if (feature.polymer)
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "Molecule %s is a polymer (%s group: \"%s\") and is not read: a polymer is not one molecule.",
+        title.c_str(), feature.what.c_str(), text.c_str());
+  else
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "Molecule %s is a query (%s: \"%s\") and is not read: a query stands for many molecules, not one.",
+        title.c_str(), feature.what.c_str(), text.c_str());
 }
 
 // A line inside the atom or bond block that belongs to the end of a record
@@ -423,6 +475,21 @@ void NoteUnknownSymbol(const AtomSymbol& symbol, TableState& state) {
     state.unknownSymbol = symbol.text;
 }
 
+// The query atoms: any atom but hydrogen ("A") or with it ("AH"), a
+// heteroatom ("Q", "QH"), a halogen ("X", "XH"), a metal ("M", "MH") and
+// an atom list ("L"). Outside a query they are noted; attachment points
+// ("*", "R", "R#", "R1".."R99") are no query.
+void NoteQueryAtom(const AtomSymbol& symbol, const Line& line, int lineNumber, TableState& state) {
+  static const char* const kQueryAtoms[] = {"A", "AH", "Q", "QH", "X", "XH", "M", "MH", "L"};
+  if (symbol.kind != AtomSymbol::kName) return;
+  for (const char* q : kQueryAtoms)
+    if (std::strcmp(symbol.text, q) == 0) {
+      state.notOne.Note(false, std::string("query atom ") + q + ", atom line " + std::to_string(lineNumber),
+                        line.text);
+      return;
+    }
+}
+
 bool ReadAtom(const Line& line, int lineNumber, ZQMolBase& mol, ReadRecord& record, TableState& state,
               unsigned reactionPart, bool query) {
   ZQAtomBase* atom = mol.NewAtom(0u);
@@ -454,6 +521,7 @@ bool ReadAtom(const Line& line, int lineNumber, ZQMolBase& mol, ReadRecord& reco
     case AtomSymbol::kName:
       atom->SetName(symbol.text);
       NoteUnknownSymbol(symbol, state);
+      if (!query) NoteQueryAtom(symbol, line, lineNumber, state);
       break;
   }
   float xyz[3] = {0, 0, 0};
@@ -592,6 +660,57 @@ void ReadPairs(const std::string& text, const char* keyword, TableState& state, 
   }
 }
 
+// The next blank- or tab-separated word of a property line from pos
+// onwards; empty at the end of the line.
+std::string NextWord(const std::string& text, size_t& pos) {
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  const size_t start = pos;
+  while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') ++pos;
+  return text.substr(start, pos - start);
+}
+
+// The property lines only a query has (atom lists, link atoms, and ring
+// bond, substitution and unsaturation counts that are not off) and the
+// polymer groups of "M  STY" (repeat units, monomers, mers, copolymers,
+// crosslinks, grafts, modifications, any polymer). Superatoms, multiple
+// groups, data and the other groups draw one molecule.
+void NoteQueryOrPolymerLine(const std::string& text, const char* keyword, TableState& state) {
+  if (std::strcmp(keyword, "ALS") == 0 || std::strcmp(keyword, "LIN") == 0) {
+    state.notOne.Note(false, keyword[0] == 'A' ? "atom list" : "link atom", text);
+    return;
+  }
+  static const char* const kCounts[][2] = {
+      {"RBC", "ring bond count"}, {"SUB", "substitution count"}, {"UNS", "unsaturated atom"}};
+  static const char* const kPolymers[] = {"SRU", "MON", "MER", "COP", "CRO", "GRA", "MOD", "ANY"};
+  const bool groups = std::strcmp(keyword, "STY") == 0;
+  const char* what = nullptr;
+  for (const auto& count : kCounts)
+    if (std::strcmp(keyword, count[0]) == 0) what = count[1];
+  if (!groups && !what) return;
+  size_t pos = 6;
+  int entries = 0;
+  if (!NextToken(text, pos, entries)) return;
+  for (int i = 0; i < entries; ++i) {
+    int number = 0;
+    if (!NextToken(text, pos, number)) return;
+    if (groups) {
+      const std::string type = NextWord(text, pos);
+      for (const char* polymer : kPolymers)
+        if (type == polymer) {
+          state.notOne.Note(true, polymer, text);
+          return;
+        }
+    } else {
+      int value = 0;
+      if (!NextToken(text, pos, value)) return;
+      if (value != 0) {
+        state.notOne.Note(false, what, text);
+        return;
+      }
+    }
+  }
+}
+
 // The properties block and, in SD and RD files, what follows "M  END" up to
 // the end of the record. Without a molecule (the record-end mode) the same
 // lines are read and nothing is kept.
@@ -665,6 +784,7 @@ bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase* mol
       if (next == '$') ZQSkipToMDLRecordStart(in);
       return true;
     }
+    if (!query) NoteQueryOrPolymerLine(text, keyword, state);
     if (std::strcmp(keyword, "CHG") == 0 || std::strcmp(keyword, "RAD") == 0) {
       ResetCharges(state);
       ReadPairs(text, keyword, state, query);
@@ -711,7 +831,7 @@ void ApplyMDLValences(const TableState& state) {
 // Aromatic bonds of a table that draws no hydrogen: the hydrogens of
 // pyrrole-type atoms are placed so that a Kekulé structure exists, or the
 // record is refused. A table with hydrogens drawn keeps them as given.
-bool AssignAromaticBonds(ZQMolBase& mol, const TableState& state, bool query) {
+bool AssignAromaticBonds(ZQMolBase& mol, const TableState& state, bool query, unsigned recordNumber) {
   bool drawn = state.hydrogensDrawn;
   for (const ReadRecord& r : state.records)
     if (r.atom->GetAtomicNumber() == 1 && r.atom->GetMass() == 0) drawn = true;
@@ -719,7 +839,6 @@ bool AssignAromaticBonds(ZQMolBase& mol, const TableState& state, bool query) {
     ZQAssignKekuleBondOrders(mol);
     return true;
   }
-  const std::string title = ZQSystem::ZQMessageText(mol.GetTitle());
   const ZQBondBase* outside = nullptr;
   const ZQAromaticHydrogens placed = ZQPlaceAromaticHydrogens(mol, &outside);
   if (placed == ZQAromaticHydrogens::kBondOutsideRing) {
@@ -729,28 +848,28 @@ bool AssignAromaticBonds(ZQMolBase& mol, const TableState& state, bool query) {
       return 0;
     };
     ZQSystem::ZQGlobalErrorHandler.Warning(
-        "Molecule \"%s\" has an aromatic bond (type 4) outside a ring, between atoms %d and %d, and is not read.",
-        title.c_str(), number(outside->GetBeginAtom()), number(outside->GetEndAtom()));
+        "Molecule %s has an aromatic bond (type 4) outside a ring, between atoms %d and %d, and is not read.",
+        RecordLabel(mol, recordNumber).c_str(), number(outside->GetBeginAtom()), number(outside->GetEndAtom()));
     return false;
   }
   if (placed != ZQAromaticHydrogens::kPlaced || !ZQAssignKekuleBondOrders(mol)) {
     ZQSystem::ZQGlobalErrorHandler.Warning(
-        "Molecule \"%s\" has aromatic bonds (type 4) that no Kekule structure fits, with hydrogens on its "
+        "Molecule %s has aromatic bonds (type 4) that no Kekule structure fits, with hydrogens on its "
         "nitrogens or none, and is not read.",
-        title.c_str());
+        RecordLabel(mol, recordNumber).c_str());
     return false;
   }
   return true;
 }
 
-bool Finish(ZQMolBase& mol, TableState& state, unsigned reactionPart, bool query) {
+bool Finish(ZQMolBase& mol, TableState& state, unsigned reactionPart, bool query, unsigned number) {
   if (state.reaction || reactionPart != 0) mol.MarkReaction(true);
   for (const ReadRecord& r : state.records)
     if (r.rgroup != 0) {
       r.atom->SetMapNumber(r.rgroup);
       r.atom->SetAtomicNumber(0);
     }
-  if (state.aromatic && !AssignAromaticBonds(mol, state, query)) return false;
+  if (state.aromatic && !AssignAromaticBonds(mol, state, query, number)) return false;
   ApplyMDLValences(state);
   // Wedges drawn on atoms all at one point show nothing: parity decides.
   if (state.wedge && mol.GetDimension() != 3 && !ZQHasNullGeometry(mol)) ZQAtomStereoFromWedges(mol);
@@ -863,12 +982,20 @@ bool ReadHeader(ZQPlatform::zqistream& in, ZQMolBase* molOrNull, bool& sawText) 
   return true;
 }
 
+// What a record's reader knows of it beyond its text: its number in the
+// data (0 when not known), to name it by when it has no title, and, once it
+// is read, whether it was refused with a warning that says why.
+struct RecordNote {
+  unsigned number = 0;
+  bool refused = false;
+};
+
 // The connection table into the molecule or, without one (the record-end
 // mode), read line for line as far as it would be read into one: the same
 // lines taken, the same line put back, the same result, but no atoms, bonds
 // or messages.
 bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* titleTag, unsigned reactionPart,
-                         bool query) {
+                         bool query, RecordNote* note = nullptr) {
   Line line;
   if (!line.Read(in, kShortLine)) return false;
   // A header cut short by the record end: the next record follows.
@@ -893,7 +1020,9 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
     if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
     line.ExpandTabs();
     if (!mol) {
-      NoteUnknownSymbol(ReadAtomSymbol(line, query), state);
+      const AtomSymbol symbol = ReadAtomSymbol(line, query);
+      NoteUnknownSymbol(symbol, state);
+      if (!query) NoteQueryAtom(symbol, line, i + 1, state);
       ReadCoordinates(line, i + 1, state, nullptr);
     } else {
       state.records.emplace_back();
@@ -908,35 +1037,43 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
     if (IsAtomLine(line)) return FailAtRecordEnd(in, line);
     if (CheckBondLine(line, i + 1, state, atomCount, query) && mol) ReadBond(line, *mol, state, query);
   }
-  for (int i = 0; i < listCount; ++i)
+  for (int i = 0; i < listCount; ++i) {
     if (!line.Read(in, kShortLine)) return false;
+    if (!query) state.notOne.Note(false, "atom list", line.text);
+  }
   ReadProperties(in, state, mol, titleTag, query, line);
   if (state.misplacedTableLine) return false;
+  const bool refused = !state.unknownSymbol.empty() || state.fault.kind != LineFault::kNone ||
+                       state.notOne.Noted() || v3000;
+  if (!refused) {
+    if (!mol || Finish(*mol, state, reactionPart, query, note ? note->number : 0)) return true;
+    if (note) note->refused = true;
+    return false;
+  }
+  if (!mol) return false;
+  if (note) note->refused = true;
+  const std::string title = RecordLabel(*mol, note ? note->number : 0);
   if (!state.unknownSymbol.empty()) {
-    if (mol)
-      ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has an atom of unknown element \"%s\" and is not read.",
-                                             ZQSystem::ZQMessageText(mol->GetTitle()).c_str(),
-                                             ZQSystem::ZQMessageText(state.unknownSymbol.c_str()).c_str());
-    return false;
-  }
-  if (state.fault.kind != LineFault::kNone) {
-    if (mol) WarnLineFault(*mol, state.fault);
-    return false;
-  }
-  if (v3000) {
+    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule %s has an atom of unknown element \"%s\" and is not read.",
+                                           title.c_str(),
+                                           ZQSystem::ZQMessageText(state.unknownSymbol.c_str()).c_str());
+  } else if (state.fault.kind != LineFault::kNone) {
+    WarnLineFault(title, state.fault);
+  } else if (state.notOne.Noted()) {
+    WarnNotOneMolecule(title, state.notOne);
+  } else {
     // Only the V2000 layout is read; the record is passed over as a whole
     // and reported rather than skipped as if it held no atoms.
-    if (mol)
-      ZQSystem::ZQGlobalErrorHandler.Warning("Molecule \"%s\" has a V3000 connection table, which is not read.",
-                                             ZQSystem::ZQMessageText(mol->GetTitle()).c_str());
-    return false;
+    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule %s has a V3000 connection table, which is not read.",
+                                           title.c_str());
   }
-  return mol == nullptr || Finish(*mol, state, reactionPart, query);
+  return false;
 }
 
-bool ReadRecord(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* titleTag, bool& sawText) {
+bool ReadRecord(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* titleTag, bool& sawText,
+                RecordNote* note = nullptr) {
   if (!ReadHeader(in, mol, sawText)) return false;
-  const bool ok = ReadConnectionTable(in, mol, titleTag, 0, false);
+  const bool ok = ReadConnectionTable(in, mol, titleTag, 0, false, note);
   if (mol && mol->GetDimension() == 0) ZQDimensionFromCoordinates(*mol);
   return ok;
 }
@@ -967,8 +1104,11 @@ bool ZQReadMDLMol(zqmolistream& in, ZQMolBase& mol, const char* titleTag) {
   ZQPlatform::zqistream* stream = in.GetActiveStream();
   if (!stream) return false;
   bool sawText = false;
-  const bool ok = ReadRecord(*stream, &mol, titleTag, sawText);
+  RecordNote note;
+  note.number = in.GetRecordNumber() + 1;
+  const bool ok = ReadRecord(*stream, &mol, titleTag, sawText, &note);
   if (sawText) in.NoteRecordText();
+  if (note.refused) in.NoteRecordRefused();
   return ok;
 }
 

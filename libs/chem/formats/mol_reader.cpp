@@ -368,6 +368,7 @@ bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
     mol.Clear();
     const ReadProgress before(in);
     in.TakeRecordText();
+    in.TakeRecordRefused();
     ok = ZQReadMolByFormat(mol, in);
     // A record read up to damaged input may be any part of what was
     // written: it is refused.
@@ -378,11 +379,14 @@ bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
     // some of its text (a last record cut short, a last line that does not
     // parse); blank lines at the end are none.
     const bool recordText = in.TakeRecordText();
+    const bool refused = in.TakeRecordRefused();
     const bool bad = !ok && (cut || valid || mol.HasAtoms() || recordText);
     if (ok || bad) in.CountRecord();
     if (cut) {
       ZQGlobalErrorHandler.Warning("Molecule %s in %s format is cut short by damaged input and is not read.",
                                    RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
+      in.CountBadRecord();
+    } else if (bad && refused) {
       in.CountBadRecord();
     } else if (bad) {
       ReportBadRecord(in, mol);

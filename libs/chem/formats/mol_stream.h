@@ -155,6 +155,16 @@ class zqmolistream : public zqmolstreambase {
     m_recordText = false;
     return noted;
   }
+  // A reader notes that it has refused the record in hand with a warning of
+  // its own, which names the record and says why; the record is then counted
+  // as unreadable without a second, general warning. Taking the note clears
+  // it.
+  void NoteRecordRefused() { m_recordRefused = true; }
+  bool TakeRecordRefused() {
+    const bool noted = m_recordRefused;
+    m_recordRefused = false;
+    return noted;
+  }
 
  private:
   void ClearQueue();
@@ -183,6 +193,7 @@ class zqmolistream : public zqmolstreambase {
   unsigned m_badRecords = 0;
   unsigned m_records = 0;
   bool m_recordText = false;
+  bool m_recordRefused = false;
   // The gzip layer had found the data damaged when close dropped it.
   bool m_closedDamaged = false;
 };

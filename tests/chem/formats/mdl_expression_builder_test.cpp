@@ -694,6 +694,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "sdf/rdkit-data/bzr_q1.mol", "sdf/rdkit-data/cdk2.sdf",
                     "sdf/rdkit-data/egfr.sdf", "sdf/rdkit-data/first_200.props.sdf"));
 
+// The queries and polymers that the molecule reader refuses are read by the
+// query reader, each record whole, and a query matches more than one
+// molecule: the query bonds their alternatives, an atom list its elements.
+TEST(MDLQueryBuilder, RecordsRefusedAsMoleculesReadAsQueries) {
+  const std::vector<std::string> texts =
+      SplitRecords(vk_test_support::ReadTestData("sdf/queries/queries-and-polymers.sdf"));
+  ASSERT_EQ(texts.size(), 8u);
+  const std::vector<unsigned> atoms = {5, 4, 6, 3, 3, 3, 4, 3};
+  std::vector<std::unique_ptr<ZQDefaultQMol>> queries;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    MessageCapture capture;
+    queries.push_back(ReadQuery(texts[i], 0));
+    EXPECT_EQ(queries.back()->AtomCount(), atoms[i]) << i;
+    EXPECT_EQ(capture.Take(), "") << i;
+  }
+  const struct {
+    size_t record;
+    std::vector<const char*> matched;
+  } cases[] = {{1, {"CC=CO", "Cc1ccccc1O"}}, {2, {"C1CCCCC1", "c1ccccc1"}}, {3, {"CCF", "CCCl"}}};
+  for (const auto& c : cases)
+    for (const char* smiles : c.matched)
+      EXPECT_TRUE(ZQSubSearch(*queries[c.record]).SingleMatch(*Target(smiles))) << c.record << " " << smiles;
+}
+
 // The R-group atoms of a scaffold match anything, here methyl groups.
 TEST(MDLQueryBuilder, ScaffoldRGroupsMatchMethyls) {
   const std::string text =

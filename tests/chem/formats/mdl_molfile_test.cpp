@@ -177,23 +177,23 @@ TEST(MDLReader, PropertyLinesStopAtTheEndOfTheLine) {
 
 TEST(MDLReader, SymbolsNamesAndRGroups) {
   ZQDefaultMol mol;
-  ASSERT_TRUE(ReadText(Molfile({AtomLine("R#"), AtomLine("Q"), AtomLine("D"), AtomLine("Cl", " 2"),
+  ASSERT_TRUE(ReadText(Molfile({AtomLine("R#"), AtomLine("*"), AtomLine("D"), AtomLine("Cl", " 2"),
                                 AtomLine("Pol"), AtomLine("C")},
                                {"  1  6  1  0", "  2  6  1  0"}, {"M  RGP  1   1   2"}),
                        mol));
   EXPECT_EQ(AtomAt(mol, 0)->GetAtomicNumber(), 0u);
   EXPECT_EQ(AtomAt(mol, 0)->GetMapNumber(), 2u);
   EXPECT_EQ(AtomAt(mol, 1)->GetAtomicNumber(), 0u);
-  EXPECT_STREQ(AtomAt(mol, 1)->GetName(), "Q");
+  EXPECT_STREQ(AtomAt(mol, 1)->GetName(), "*");
   EXPECT_EQ(AtomAt(mol, 2)->GetAtomicNumber(), 1u);
   EXPECT_EQ(AtomAt(mol, 2)->GetMass(), 2u);
   EXPECT_EQ(AtomAt(mol, 3)->GetAtomicNumber(), 17u);
   EXPECT_EQ(AtomAt(mol, 3)->GetMass(), 37u);
   EXPECT_STREQ(AtomAt(mol, 4)->GetName(), "Pol");
   EXPECT_EQ(AtomAt(mol, 5)->GetImplicitHCount(), 2u);
-  // The format's other atom symbols read; a symbol it does not define
-  // refuses the record.
-  for (const char* symbol : {"*", "A", "AH", "QH", "X", "XH", "M", "MH", "L", "LP", "R", "R1", "R12", "Mod"}) {
+  // The format's other atom symbols read (its query atoms refuse a record
+  // read as a molecule); a symbol it does not define refuses the record.
+  for (const char* symbol : {"*", "LP", "R", "R1", "R12", "Mod"}) {
     ZQDefaultMol known;
     EXPECT_TRUE(ReadText(Molfile({AtomLine(symbol), AtomLine("C")}, {"  1  2  1  0"}), known)) << symbol;
   }
@@ -307,10 +307,9 @@ TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
     EXPECT_EQ(capture.Take().find("Warning: Molecule \"bad\" " + warning), 0u) << line;
     EXPECT_EQ(in.GetBadRecordCount(), 1u) << line;
   }
-  // Query bond types, bond lines without their stereo field, coordinates in
-  // any decimal notation and with any alignment.
+  // Bond lines without their stereo field, coordinates in any decimal
+  // notation and with any alignment.
   const std::vector<std::pair<std::string, std::string>> read = {
-      {carbon, "  1  2  5  0"},        {carbon, "  1  2  8  0"},
       {carbon, "  2  1  2"},            {carbon, "  1  2  1  0  0  0  0"},
       {"1.5e+00   " + tail, "  1  2  1  0"}, {"       -.5" + tail, "  1  2  1  0"},
       {"        +3" + tail, "  1  2  1  0"}, {"    2.E-1 " + tail, "  1  2  1  0"},
@@ -363,10 +362,9 @@ TEST(MDLReader, RecordBoundariesThroughTheStream) {
   std::vector<unsigned> elements;
   while (ZQStreamReadMol(in, mol)) elements.push_back(AtomAt(mol, 0)->GetAtomicNumber());
   EXPECT_EQ(elements, (std::vector<unsigned>{6, 7, 7}));
-  // The V3000 record is not read, and says so.
+  // The V3000 record is not read, and says so once.
   EXPECT_EQ(capture.Take(),
-            "Warning: Molecule \"v3\" has a V3000 connection table, which is not read.\n"
-            "Warning: Error reading molecule \"v3\" in MDL SDF format.\n");
+            "Warning: Molecule \"v3\" has a V3000 connection table, which is not read.\n");
   EXPECT_EQ(in.GetBadRecordCount(), 1u);
 }
 
@@ -590,11 +588,110 @@ TEST(MDLRecordEnd, AgreesOnUnknownAtomSymbols) {
   const struct {
     const char* symbol;
     size_t read;  // of the two records
-  } cases[] = {{"Xx", 1}, {"Abc", 1}, {"?", 1}, {"R#", 2}, {"Pol", 2}, {"Q", 2}, {"Cl", 2}};
+  } cases[] = {{"Xx", 1}, {"Abc", 1}, {"?", 1}, {"R#", 2}, {"Pol", 2}, {"Q", 1}, {"Cl", 2}};
   for (const auto& c : cases) {
     const std::string text = Molfile({AtomLine(c.symbol), AtomLine("C")}, {"  1  2  1  0"}) + "$$$$\n" +
                              Molfile({AtomLine("C")}, {}) + "$$$$\n";
     EXPECT_EQ(ExpectRecordEndsAgree(text, c.symbol), c.read) << c.symbol;
+  }
+}
+
+// A query (query bond types, query atoms, atom lists, query properties) or
+// a polymer (its repeat unit and the other polymer groups) read as a
+// molecule is refused with one warning that names the record and says why,
+// and the next record is read; the record-end mode ends it alike. The query
+// reader reads the same record as a query. What draws one molecule
+// (attachment points, superatoms, multiple groups, counts that are off)
+// reads.
+TEST(MDLReader, QueriesAndPolymersAreRefusedAsMolecules) {
+  const std::string c = AtomLine("C"), o = AtomLine("O", "", 1.4);
+  const std::string chain = Molfile({c, c, o}, {"  1  2  1  0", "  2  3  1  0"});
+  const auto with = [&](const std::vector<std::string>& props) {
+    return Molfile({c, c, o}, {"  1  2  1  0", "  2  3  1  0"}, props);
+  };
+  const auto polymer = [](const char* type, const std::string& line) {
+    return std::string("a polymer (") + type + " group: \"" + line + "\") and is not read: a polymer is not one molecule.";
+  };
+  const auto query = [](const std::string& what, const std::string& line) {
+    return "a query (" + what + ": \"" + line + "\") and is not read: a query stands for many molecules, not one.";
+  };
+  const std::string als = "M  ALS   1  2 F N   O   ";
+  const std::string sru = "M  STY  1   1 SRU";
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {Molfile({c, c, o}, {"  1  2  7  0", "  2  3  6  0"}), query("bond type 7, bond line 1", "  1  2  7  0")},
+      {Molfile({c, c, o}, {"  1  2  1  0", "  2  3  5  0"}), query("bond type 5, bond line 2", "  2  3  5  0")},
+      {Molfile({c, c, o}, {"  1  2  1  0", "  2  3  6  0"}), query("bond type 6, bond line 2", "  2  3  6  0")},
+      {Molfile({c, c, o}, {"  1  2  8  0", "  2  3  1  0"}), query("bond type 8, bond line 1", "  1  2  8  0")},
+      {Molfile({c, c, o}, {"  1  2  1  0  0  1", "  2  3  1  0"}),
+       query("ring bond topology, bond line 1", "  1  2  1  0  0  1")},
+      {Molfile({c, c, o}, {"  1  2  1  0  0  2", "  2  3  1  0"}),
+       query("chain bond topology, bond line 1", "  1  2  1  0  0  2")},
+      {Molfile({AtomLine("L"), c, o}, {"  1  2  1  0", "  2  3  1  0"}, {als}),
+       query("query atom L, atom line 1", AtomLine("L"))},
+      {with({als}), query("atom list", als)},
+      {Molfile({c, c, o}, {"  1  2  1  0", "  2  3  1  0"}, {"  1 F    2   7   8"},
+               "  3  2  1  0  0  0  0  0  0  0999 V2000"),
+       query("atom list", "  1 F    2   7   8")},
+      {Molfile({c, AtomLine("A"), o}, {"  1  2  1  0", "  2  3  1  0"}),
+       query("query atom A, atom line 2", AtomLine("A"))},
+      {Molfile({c, c, AtomLine("Q")}, {"  1  2  1  0", "  2  3  1  0"}),
+       query("query atom Q, atom line 3", AtomLine("Q"))},
+      {Molfile({c, c, AtomLine("X")}, {"  1  2  1  0", "  2  3  1  0"}),
+       query("query atom X, atom line 3", AtomLine("X"))},
+      {with({"M  RBC  1   2   2"}), query("ring bond count", "M  RBC  1   2   2")},
+      {with({"M  SUB  2   1   0   2  -2"}), query("substitution count", "M  SUB  2   1   0   2  -2")},
+      {with({"M  UNS  1   3   1"}), query("unsaturated atom", "M  UNS  1   3   1")},
+      {with({"M  LIN  1   2   3   1   3"}), query("link atom", "M  LIN  1   2   3   1   3")},
+      {with({sru, "M  SAL   1  1   2", "M  SBL   1  2   1   2", "M  SMT   1 n"}), polymer("SRU", sru)},
+      {with({"M  STY  2   1 SUP   2 COP"}), polymer("COP", "M  STY  2   1 SUP   2 COP")}};
+  const std::string good = Molfile({AtomLine("N")}, {}) + "> <id>\ngood\n\n$$$$\n";
+  for (const auto& [record, why] : refused) {
+    const std::string bad = "bad" + record.substr(5);
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(bad + "$$$$\n" + good));
+    in.SetFormat(ZQFormatSDF);
+    ZQDefaultMol mol;
+    std::vector<std::string> ids;
+    while (ZQStreamReadMol(in, mol)) ids.push_back(ZQGetSDValue(mol, "id"));
+    EXPECT_EQ(ids, std::vector<std::string>{"good"}) << why;
+    EXPECT_EQ(capture.Take(), "Warning: Molecule \"bad\" is " + why + "\n");
+    EXPECT_EQ(in.GetBadRecordCount(), 1u) << why;
+    EXPECT_EQ(ExpectRecordEndsAgree(bad + "$$$$\n" + good, why), 1u);
+    // Read as a query, the record keeps what makes it one.
+    zqmolistream queries;
+    ASSERT_TRUE(queries.openstring(bad));
+    queries.SetFormat(ZQFormatSDF);
+    ZQDefaultMol q;
+    EXPECT_TRUE(ZQReadMDLQueryMol(queries, q)) << why;
+    EXPECT_EQ(q.AtomCount(), 3u) << why;
+    EXPECT_EQ(capture.Take(), "") << why;
+  }
+  // A record without a title is named by its number.
+  {
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(good + "\n" + refused.front().first.substr(5) + "$$$$\n"));
+    in.SetFormat(ZQFormatSDF);
+    ZQDefaultMol mol;
+    while (ZQStreamReadMol(in, mol)) {
+    }
+    EXPECT_EQ(capture.Take(), "Warning: Molecule 2 is " + refused.front().second + "\n");
+  }
+  const std::vector<std::string> read = {
+      chain,
+      Molfile({c, AtomLine("*"), o}, {"  1  2  1  0", "  2  3  1  0"}),
+      Molfile({c, AtomLine("R#"), o}, {"  1  2  1  0", "  2  3  1  0"}, {"M  RGP  1   2   1"}),
+      with({"M  STY  1   1 SUP", "M  SAL   1  2   2   3", "M  SMT   1 OH"}),
+      with({"M  STY  1   1 MUL", "M  SAL   1  1   3", "M  SPA   1  1   3", "M  SMT   1 2"}),
+      with({"M  STY  1   1 DAT", "M  SAL   1  1   3"}),
+      with({"M  RBC  1   2   0", "M  SUB  1   2   0", "M  UNS  1   2   0"})};
+  for (const std::string& record : read) {
+    MessageCapture capture;
+    ZQDefaultMol mol;
+    EXPECT_TRUE(ReadText(record, mol)) << record;
+    EXPECT_EQ(mol.AtomCount(), 3u) << record;
+    EXPECT_EQ(capture.Take(), "") << record;
   }
 }
 

@@ -401,7 +401,6 @@ TEST(MolThreadStreams, EveryReaderGivesWhatThePlainReaderGives) {
   std::vector<std::string> sdMessages;
   const std::vector<std::string> sd = ToolLines(made.front(), "plain", &sdMessages);
   EXPECT_EQ(sdMessages, (std::vector<std::string>{
-                            "Warning: Error reading molecule \"L-Alanine\" in MDL SDF format.",
                             "Warning: Error reading molecule \"overstated\" in MDL SDF format.",
                             "Warning: Molecule \"L-Alanine\" has a V3000 connection table, which is not read.",
                         }));

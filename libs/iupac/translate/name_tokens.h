@@ -43,7 +43,8 @@ inline bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 inline bool IsDescriptorLetter(char c) {
-  return c == 'R' || c == 'S' || c == 'E' || c == 'Z' || c == 'r' || c == 's';
+  return c == 'R' || c == 'S' || c == 'E' || c == 'Z' || c == 'r' || c == 's' || c == 'e' ||
+         c == 'z';
 }
 
 // Whether the characters [p, end) of text are a locant as the naming core

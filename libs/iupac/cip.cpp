@@ -1215,6 +1215,21 @@ char StereoRankedBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
   return letter == 'E' ? 'e' : 'z';
 }
 
+// Whether the double bond is one of a mancude ring system (porphyrin,
+// an annulene) whose double bonds move from one Kekulé form to another:
+// which of its bonds are drawn double is the drawing's choice, so none of
+// them has a configuration, whatever the coordinates or marks say. A
+// double bond of a ring that is not mancude (cyclooctene) keeps its own.
+bool ShiftsAcrossKekuleForms(const ZQMolBase& mol, const ZQBondBase* bond) {
+  if (bond->GetOrder() != 2 || !bond->IsInRing()) return false;
+  std::vector<std::uint32_t> table;
+  CIPMancudeNumbers(mol, table);
+  const auto takesPart = [&table](const ZQAtomBase* atom) {
+    return atom != nullptr && atom->GetIdx() < table.size() && table[atom->GetIdx()] != 0;
+  };
+  return takesPart(bond->GetBeginAtom()) && takesPart(bond->GetEndAtom());
+}
+
 // Sets the stereo of a double bond whose ends rank only by the stereo rules
 // (the configurations further out, set before): stored one way, read back,
 // and turned when the letter comes out the other way. False, leaving the
@@ -1319,7 +1334,7 @@ char CIPAtomDescriptor(const ZQMolBase& mol, const ZQAtomBase* atom) {
 }
 
 char CIPBondDescriptor(const ZQMolBase& mol, const ZQBondBase* bond) {
-  if (bond == nullptr) return 'X';
+  if (bond == nullptr || ShiftsAcrossKekuleForms(mol, bond)) return 'X';
   const char letter = ConstitutionBondLetter(mol, bond);
   if (letter == 'X' && bond->HasStereoSpecified(ROVeza::ZQTagBondStereo))
     return StereoRankedBondLetter(mol, bond);

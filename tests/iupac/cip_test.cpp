@@ -13,6 +13,7 @@
 #include "chem/model/property_tags.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/perceive/bond_walk.h"
+#include "chem/perceive/ring_perception.h"
 #include "naming_presets.h"
 #include "system/error_handler.h"
 
@@ -589,9 +590,16 @@ TEST(CIP, WellKnownDoubleBonds) {
       {"CC(C)=CC", 'X'},
       {"C=O", 'X'},
       {"C=C", 'X'},
+      // A ring of eight holds either configuration, unless its double bonds
+      // move between Kekulé forms (cyclooctatetraene): then none has one.
+      {"C1=C\\CCCCCC/1", 'Z'},
+      {"C1=C\\C=C/C=C\\CC/1", 'Z'},
+      {"C1=C\\C=C/C=C\\C=C/1", 'X'},
+      {"ClC1=C\\C=C/C=C\\C=C/1", 'X'},
   };
   for (const Case& c : cases) {
     Mol m(c.smiles);
+    ROVeza::ZQPerceiveRingMembership(m.mol);
     ZQBondBase* bond = m.DoubleBond();
     ASSERT_NE(bond, nullptr) << c.smiles;
     EXPECT_EQ(CIPBondDescriptor(m.mol, bond), c.descriptor) << c.smiles;

@@ -199,6 +199,10 @@ TEST(ChainNames, PseudoAsymmetricDoubleBonds) {
        "O[C@H](C)/C=C(/C[C@H](C)O)C[C@@H](C)O"},
       {"(e,2R,6S)-4-[(2R)-2-hydroxypropyl]hept-3-ene-2,6-diol",
        "O[C@H](C)\\C=C(/C[C@H](C)O)C[C@@H](C)O"},
+      {"(2e)-2-[(2R,5S)-2,5-dimethylcyclopentylidene]acetic acid",
+       "C[C@H]1CC[C@@H](C)/C1=C/C(=O)O"},
+      {"(2z)-2-[(2R,5S)-2,5-dimethylcyclopentylidene]acetic acid",
+       "C[C@H]1CC[C@@H](C)/C1=C\\C(=O)O"},
   });
 }
 

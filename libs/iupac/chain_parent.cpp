@@ -909,10 +909,9 @@ void CollectChainParentPrefixes(std::string& out, NamingContext& context,
           const char letter = link->HasStereoSpecified(ROVeza::ZQTagAnyStereo)
                                   ? CIPBondDescriptor(*context.mol, link)
                                   : 'N';
-          if (letter == 'E' || letter == 'Z') {
+          if (const int code = BondDescriptorCode(letter); code != 0) {
             if (pending) list.stereo.push_back(pendingEZ);
-            pendingEZ = {PlainLocant(runs.StereoPosition(*link, position)),
-                         letter == 'E' ? kStereoE : kStereoZ};
+            pendingEZ = {PlainLocant(runs.StereoPosition(*link, position)), code};
             pending = true;
           }
         }

@@ -1196,8 +1196,10 @@ const ZQAtomBase* StereoRankedBondEnd(const ZQMolBase& mol, const ZQBondBase* bo
 
 // The E/Z letter of a double bond whose ends do not rank on constitution:
 // each end's substituents ordered by the stereo rules. 'X' when they still
-// tie, and when a decision rested on R before S at one end only (the bond
-// is then pseudo-asymmetric, which no letter of a name tells).
+// tie. Lower case when a decision rested on R before S at one end only: the
+// bond is then pseudo-asymmetric, as a centre is whose letter is r or s
+// (a ring end's two ways round to one centre included, as for the centres
+// of a 1,4-disubstituted cyclohexane).
 char StereoRankedBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
   unsigned byRS[2] = {0, 0};
   bool hydrogenFirst = false;
@@ -1206,9 +1208,49 @@ char StereoRankedBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
           StereoRankedBondEnd(mol, bond, bond->GetBeginAtom(), byRS[0], hydrogenFirst)),
       const_cast<ZQAtomBase*>(
           StereoRankedBondEnd(mol, bond, bond->GetEndAtom(), byRS[1], hydrogenFirst))};
-  if (refs[0] == nullptr || refs[1] == nullptr || byRS[0] + byRS[1] == 1) return 'X';
-  const char letter = StoredBondLetter(bond, refs);
-  return hydrogenFirst ? SwappedBondLetter(letter) : letter;
+  if (refs[0] == nullptr || refs[1] == nullptr) return 'X';
+  char letter = StoredBondLetter(bond, refs);
+  if (hydrogenFirst) letter = SwappedBondLetter(letter);
+  if (byRS[0] + byRS[1] != 1 || letter == 'N') return letter;
+  return letter == 'E' ? 'e' : 'z';
+}
+
+// Whether the double bond is one of a mancude ring system (porphyrin,
+// an annulene) whose double bonds move from one Kekulé form to another:
+// which of its bonds are drawn double is the drawing's choice, so none of
+// them has a configuration, whatever the coordinates or marks say. A
+// double bond of a ring that is not mancude (cyclooctene) keeps its own.
+bool ShiftsAcrossKekuleForms(const ZQMolBase& mol, const ZQBondBase* bond) {
+  if (bond->GetOrder() != 2 || !bond->IsInRing()) return false;
+  std::vector<std::uint32_t> table;
+  CIPMancudeNumbers(mol, table);
+  const auto takesPart = [&table](const ZQAtomBase* atom) {
+    return atom != nullptr && atom->GetIdx() < table.size() && table[atom->GetIdx()] != 0;
+  };
+  return takesPart(bond->GetBeginAtom()) && takesPart(bond->GetEndAtom());
+}
+
+// Sets the stereo of a double bond whose ends rank only by the stereo rules
+// (the configurations further out, set before): stored one way, read back,
+// and turned when the letter comes out the other way. False, leaving the
+// bond without stereo, when it has no configuration.
+bool SetStereoRankedBond(ZQMolBase& mol, ZQBondBase* bond, unsigned value) {
+  std::vector<ZQAtomBase*> refs(2, nullptr);
+  if (!ROVeza::ZQDoubleBondStereoReferences(*bond, refs[0], refs[1]) ||
+      !bond->SetStereo(refs, ROVeza::ZQTagBondStereo, value))
+    return false;
+  const char letter = CIPBondDescriptor(mol, bond);
+  unsigned found = 0;
+  if (letter == 'E' || letter == 'e') found = ROVeza::ZQBondStereoTrans;
+  if (letter == 'Z' || letter == 'z') found = ROVeza::ZQBondStereoCis;
+  if (found == value) return true;
+  if (found == 0) {
+    bond->SetStereo(refs, ROVeza::ZQTagBondStereo, 0);
+    return false;
+  }
+  return bond->SetStereo(refs, ROVeza::ZQTagBondStereo,
+                         value == ROVeza::ZQBondStereoTrans ? ROVeza::ZQBondStereoCis
+                                                            : ROVeza::ZQBondStereoTrans);
 }
 
 }  // namespace
@@ -1292,7 +1334,7 @@ char CIPAtomDescriptor(const ZQMolBase& mol, const ZQAtomBase* atom) {
 }
 
 char CIPBondDescriptor(const ZQMolBase& mol, const ZQBondBase* bond) {
-  if (bond == nullptr) return 'X';
+  if (bond == nullptr || ShiftsAcrossKekuleForms(mol, bond)) return 'X';
   const char letter = ConstitutionBondLetter(mol, bond);
   if (letter == 'X' && bond->HasStereoSpecified(ROVeza::ZQTagBondStereo))
     return StereoRankedBondLetter(mol, bond);
@@ -1319,17 +1361,18 @@ bool SetAtomStereoFromCIP(ZQMolBase& mol, ZQAtomBase* atom, char letter) {
 
 bool SetBondStereoFromCIP(ZQMolBase& mol, ZQBondBase* bond, char letter) {
   unsigned value;
-  if (letter == 'E')
+  if (letter == 'E' || letter == 'e')
     value = ROVeza::ZQBondStereoTrans;
-  else if (letter == 'Z')
+  else if (letter == 'Z' || letter == 'z')
     value = ROVeza::ZQBondStereoCis;
   else
     return false;
   std::uint32_t counter = 0;
   std::vector<ZQAtomBase*> ranked;
   bool hydrogenFirst = false;
-  if (bond == nullptr || !CIPRankDoubleBondEnds(bond, mol, ranked, counter, &hydrogenFirst))
-    return false;
+  if (bond == nullptr) return false;
+  if (!CIPRankDoubleBondEnds(bond, mol, ranked, counter, &hydrogenFirst))
+    return SetStereoRankedBond(mol, bond, value);
   if (hydrogenFirst)
     value = value == ROVeza::ZQBondStereoTrans ? ROVeza::ZQBondStereoCis : ROVeza::ZQBondStereoTrans;
   return bond->SetStereo(ranked, ROVeza::ZQTagBondStereo, value);

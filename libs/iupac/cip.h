@@ -272,14 +272,16 @@ bool CIPRankDoubleBondEnds(const ROVeza::ZQBondBase* bond, const ROVeza::ZQMolBa
 char CIPAtomDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQAtomBase* atom);
 // 'E', 'Z', 'N' or 'X'. An end whose substituents tie on constitution is
 // decided by the stereocentres of their branches as a centre's ties are;
-// 'X' when they still tie or when R before S alone decided at one end (a
-// pseudo-asymmetric double bond).
+// 'X' when they still tie. When R before S alone decided at one end (a
+// pseudo-asymmetric double bond) the letter is 'e' or 'z'.
 char CIPBondDescriptor(const ROVeza::ZQMolBase& mol, const ROVeza::ZQBondBase* bond);
 
 // Stores the atom's stereo so that the descriptor letter ('R' or 'S')
 // holds; false for another letter or an atom that cannot be ranked.
 bool SetAtomStereoFromCIP(ROVeza::ZQMolBase& mol, ROVeza::ZQAtomBase* atom, char letter);
-// The same for a double bond and 'E' or 'Z'.
+// The same for a double bond and 'E' or 'Z' ('e' and 'z' alike). A bond
+// whose ends rank only by the stereo rules takes the configuration that
+// gives the letter with the configurations further out as they stand.
 bool SetBondStereoFromCIP(ROVeza::ZQMolBase& mol, ROVeza::ZQBondBase* bond, char letter);
 
 }  // namespace ZQIUPAC

@@ -105,6 +105,8 @@ const char* DescriptorLetter(int code) {
     case kStereoZ: return "Z";
     case kStereoPseudoR: return "r";
     case kStereoPseudoS: return "s";
+    case kStereoPseudoE: return "e";
+    case kStereoPseudoZ: return "z";
     default: return "BLAH";
   }
 }
@@ -198,10 +200,8 @@ bool AddSubstituentPrefix(PrefixList& list, ZQAtomBase* parent, ZQAtomBase* firs
   ZQBondBase* bond = parent->FindBond(first);
   if (context.style->Flag(6) && bond != nullptr && bond->GetOrder() == 2 &&
       bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) {
-    const char letter = CachedBondDescriptor(context, bond);
-    const LocantCode at = locant == 0 ? kLocantUnspecified : locant;
-    if (letter == 'E') list.stereo.push_back({at, kStereoE});
-    if (letter == 'Z') list.stereo.push_back({at, kStereoZ});
+    const int code = BondDescriptorCode(CachedBondDescriptor(context, bond));
+    if (code != 0) list.stereo.push_back({locant == 0 ? kLocantUnspecified : locant, code});
   }
 
   GroupName group;
@@ -255,10 +255,20 @@ bool AddAtomCIPDescriptor(PrefixList& list, ZQAtomBase* atom, NamingContext& con
 
 bool AddBondCIPDescriptor(PrefixList& list, ZQBondBase* bond, NamingContext& context,
                           LocantCode locant) {
-  const char letter = CachedBondDescriptor(context, bond);
-  if (letter != 'E' && letter != 'Z') return false;
-  list.stereo.push_back({locant, letter == 'E' ? kStereoE : kStereoZ});
+  const int code = BondDescriptorCode(CachedBondDescriptor(context, bond));
+  if (code == 0) return false;
+  list.stereo.push_back({locant, code});
   return true;
+}
+
+int BondDescriptorCode(char letter) {
+  switch (letter) {
+    case 'E': return kStereoE;
+    case 'Z': return kStereoZ;
+    case 'e': return kStereoPseudoE;
+    case 'z': return kStereoPseudoZ;
+    default: return 0;
+  }
 }
 
 std::string AssemblePrefixString(PrefixList& list, const NamingContext& context, bool& plain,
@@ -465,7 +475,7 @@ int CompareStereoDescriptorLetters(const std::string& x, const std::string& y) {
   while (a[i] != '\0' && a[i] == b[i]) ++i;
   const char p = a[i];
   const char q = b[i];
-  // Preferred first: Z, R, r; their counterparts E, S, s.
+  // Preferred first: Z, R, r, z; their counterparts E, S, s, e.
   const auto rank = [](char c) {
     switch (c) {
       case 'Z': return 1;
@@ -474,6 +484,8 @@ int CompareStereoDescriptorLetters(const std::string& x, const std::string& y) {
       case 'S': return 4;
       case 'r': return 5;
       case 's': return 6;
+      case 'z': return 7;
+      case 'e': return 8;
       default: return 0;
     }
   };

@@ -42,10 +42,16 @@ enum StereoDescriptorCode : int {
   kStereoZ = 4,
   kStereoPseudoR = 5,  // "r" of a pseudo-asymmetric centre
   kStereoPseudoS = 6,  // "s"
+  kStereoPseudoE = 7,  // "e" of a pseudo-asymmetric double bond
+  kStereoPseudoZ = 8,  // "z"
 };
 
+// The code of a double bond's descriptor letter ('E', 'Z', 'e' or 'z'), 0
+// for any other letter.
+int BondDescriptorCode(char letter);
+
 // A CIP descriptor to cite: the locant of the centre or double bond and
-// its code (1 R, 2 S, 3 E, 4 Z, 5 r, 6 s).
+// its code (1 R, 2 S, 3 E, 4 Z, 5 r, 6 s, 7 e, 8 z).
 struct StereoDescriptor {
   LocantCode locant = 0;
   int descriptor = 0;

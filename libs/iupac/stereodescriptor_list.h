@@ -10,7 +10,7 @@ namespace ZQIUPAC {
 
 // The length of the parenthesised stereodescriptor list that starts at p, or
 // 0 when p does not start one. Each item of the list is a descriptor letter
-// (R, S, E, Z, r or s) after an optional locant: an element symbol, a "$"
+// (R, S, E, Z, r, s, e or z) after an optional locant: an element symbol, a "$"
 // code or o, m or p, then digits, primes and one locant letter, each
 // optional ("(R)", "(2E)", "(1r,4r)", "(3aR,7aS)", "(N'Z)").
 std::size_t StereodescriptorListLength(const char* p);
@@ -33,7 +33,8 @@ inline bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 inline bool IsDescriptorLetter(char c) {
-  return c == 'R' || c == 'S' || c == 'E' || c == 'Z' || c == 'r' || c == 's';
+  return c == 'R' || c == 'S' || c == 'E' || c == 'Z' || c == 'r' || c == 's' || c == 'e' ||
+         c == 'z';
 }
 
 // Whether the characters [p, end) of text are a locant as the naming core

@@ -13,6 +13,7 @@
 #include "chem/model/property_tags.h"
 #include "chem/notation/smiles_reader.h"
 #include "chem/perceive/bond_walk.h"
+#include "chem/perceive/ring_perception.h"
 #include "naming_presets.h"
 #include "system/error_handler.h"
 
@@ -283,9 +284,11 @@ TEST(CIP, CentresDecidedByDoubleBondsWithinTheDigraph) {
 TEST(CIP, DoubleBondsWhoseEndsTieOnConstitution) {
   // A ring end whose two ring branches tie on constitution is decided by the
   // stereocentres of the branches (like before unlike descriptor pairs);
-  // one decided by R before S alone is pseudo-asymmetric and gets no E/Z
-  // letter, nor one whose branches carry no stored stereo. Checked against
-  // an independent CIP labeller.
+  // one decided by R before S at one end alone is pseudo-asymmetric, with a
+  // lower-case letter (also where both ways round the ring reach one
+  // centre, as for the centres of a 1,4-disubstituted cyclohexane); one
+  // whose branches carry no stored stereo gets none. Checked against an
+  // independent CIP labeller.
   struct Case {
     const char* smiles;
     char descriptor;
@@ -295,8 +298,20 @@ TEST(CIP, DoubleBondsWhoseEndsTieOnConstitution) {
       {"NC(=S)N/N=C1\\[C@@H](O)[C@@H](O)[C@H](O)[C@H](O)[C@H]1O", 'Z'},
       {"CCC/C(Nc1ccccc1O)=C1\\C(=O)C[C@@H](C[C@H](C)SCC)CC1=O", 'E'},
       {"CCC/C(Nc1ccccc1O)=C1/C(=O)C[C@@H](C[C@H](C)SCC)CC1=O", 'Z'},
-      {"C[C@H]1CC/C(=C/C(=O)O)CC1", 'X'},
+      {"C[C@H]1CC/C(=C/C(=O)O)CC1", 'e'},
+      {"C[C@H]1CC/C(=C\\C(=O)O)CC1", 'z'},
       {"CC1CC/C(=C/C(=O)O)CC1", 'X'},
+      {"C[C@H]1CC[C@@H](C)/C1=C/C(=O)O", 'e'},
+      {"C[C@H]1CC[C@@H](C)/C1=C\\C(=O)O", 'z'},
+      // Chain ends whose branches are an R and an S 1-chloroethyl, or an R
+      // and an S 2-hydroxypropyl: the R branch ranks first.
+      {"C/C=C(/[C@H](Cl)C)\\[C@H](C)Cl", 'e'},
+      {"C/C=C(\\[C@H](Cl)C)/[C@H](C)Cl", 'z'},
+      {"O[C@H](C)/C=C(/C[C@H](C)O)C[C@@H](C)O", 'z'},
+      {"O[C@H](C)\\C=C(/C[C@H](C)O)C[C@@H](C)O", 'e'},
+      // Both ends decided by R before S: the mirror image keeps the letter.
+      {"C[C@@H](Cl)/C([C@H](C)Cl)=C(/[C@@H](C)Br)[C@H](C)Br", 'E'},
+      {"C[C@H](Cl)/C([C@@H](C)Cl)=C(/[C@H](C)Br)[C@@H](C)Br", 'E'},
   };
   for (const Case& c : cases) {
     Mol m(c.smiles);
@@ -505,6 +520,18 @@ TEST(CIP, NamesCiteTheSameConfigurationsInEveryWriting) {
       {{"C1CCC/C=C/CC1", "C1/C=C/CCCCC1", "C1=C/CCCCCC/1"}, "(E)-cyclooctene"},
       {{"C1CCC/C=C\\CC1", "C1/C=C\\CCCCC1", "C1=C\\CCCCCC/1"}, "(Z)-cyclooctene"},
       {{"OC1CCC/C=C/CC1"}, "(4E)-cyclooct-4-en-1-ol"},
+      // A double bond whose ends differ only by R before S at one end: two
+      // stereoisomers (mirror images), two names.
+      {{"C/C=C(/[C@H](Cl)C)\\[C@H](C)Cl", "[C@H](/C([C@@H](C)Cl)=C\\C)(Cl)C",
+        "Cl[C@@H](C)/C(=C\\C)[C@@H](C)Cl", "C/C=C(\\[C@@H](Cl)C)/[C@@H](C)Cl"},
+       "(e,4S)-4-chloro-3-[(1R)-1-chloroethyl]pent-2-ene"},
+      {{"C/C=C(\\[C@H](Cl)C)/[C@H](C)Cl", "C/C=C(/[C@H](C)Cl)[C@@H](C)Cl",
+        "Cl[C@H](/C(=C/C)[C@H](Cl)C)C", "C/C=C(/[C@@H](Cl)C)\\[C@@H](C)Cl"},
+       "(z,4S)-4-chloro-3-[(1R)-1-chloroethyl]pent-2-ene"},
+      {{"O[C@H](C)/C=C(/C[C@H](C)O)C[C@@H](C)O"},
+       "(z,2R,6S)-4-[(2R)-2-hydroxypropyl]hept-3-ene-2,6-diol"},
+      {{"O[C@H](C)\\C=C(/C[C@H](C)O)C[C@@H](C)O"},
+       "(e,2R,6S)-4-[(2R)-2-hydroxypropyl]hept-3-ene-2,6-diol"},
       // Rule 3 between branches whose double bonds differ further out.
       {{"C/C=C\\C/C(=C\\[C@H](C=C(C/C=C\\C)C/C=C\\C)O)/C/C=C/C",
         "C/C=C\\CC(C/C=C\\C)=C[C@H](O)/C=C(\\C/C=C\\C)C/C=C/C",
@@ -563,9 +590,16 @@ TEST(CIP, WellKnownDoubleBonds) {
       {"CC(C)=CC", 'X'},
       {"C=O", 'X'},
       {"C=C", 'X'},
+      // A ring of eight holds either configuration, unless its double bonds
+      // move between Kekulé forms (cyclooctatetraene): then none has one.
+      {"C1=C\\CCCCCC/1", 'Z'},
+      {"C1=C\\C=C/C=C\\CC/1", 'Z'},
+      {"C1=C\\C=C/C=C\\C=C/1", 'X'},
+      {"ClC1=C\\C=C/C=C\\C=C/1", 'X'},
   };
   for (const Case& c : cases) {
     Mol m(c.smiles);
+    ROVeza::ZQPerceiveRingMembership(m.mol);
     ZQBondBase* bond = m.DoubleBond();
     ASSERT_NE(bond, nullptr) << c.smiles;
     EXPECT_EQ(CIPBondDescriptor(m.mol, bond), c.descriptor) << c.smiles;

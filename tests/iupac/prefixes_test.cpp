@@ -201,7 +201,7 @@ TEST(PrefixAssembly, StereoBlock) {
   EXPECT_EQ(AssemblePrefixString(list, *c.context, plain, false), "(1R,2S,3E)-");
   EXPECT_FALSE(plain);
 
-  list.stereo = {{MakeLocant(kLocantKindPlain, 4, 1), kStereoZ}, {PlainLocant(2), 7},
+  list.stereo = {{MakeLocant(kLocantKindPlain, 4, 1), kStereoZ}, {PlainLocant(2), 99},
                  {kLocantUnspecified, kStereoE}};
   list.prefixes = {Record("chloro", "1110", {2}), Record("methyl", "1110", {3, 1})};
   EXPECT_EQ(AssemblePrefixString(list, *c.context, plain, false),

@@ -22,7 +22,8 @@ TEST(StereodescriptorList, LengthOfTheListAtTheStart) {
       {"(N'Z)", 5},          {"(SeR)", 5},       {"(1'R,2\"S)", 9}, {"($aS)", 5},
       {"(1H)", 0},           {"(2H)-one", 0},    {"(methyl)", 0},   {"(R", 0},
       {"(R,)", 0},           {"()", 0},          {"(,R)", 0},       {"(1R", 0},
-      {"(1aaR)", 0},         {"(e)", 0},         {"R)", 0},         {"(1234567890123R)", 0},
+      {"(1aaR)", 0},         {"(x)", 0},         {"R)", 0},         {"(1234567890123R)", 0},
+      {"(e,4S)-x", 6},       {"(2z)", 4},
       // A "$" code takes a letter: a list never reaches over a "; " between parts.
       {"($;r)", 0},          {"($;r) b", 0},     {"($1R)", 0},
   };

@@ -1444,6 +1444,18 @@ TEST_F(Program, ConfigurationsA3DMolfileLeavesOpenAreNotInvented) {
   }
 }
 
+// A mancude ring system's double bonds have no configuration, whatever a
+// 2D drawing shows: porphine's molfile is named as its SMILES is. A double
+// bond of a ring of eight that is not mancude keeps the drawing's.
+TEST_F(Program, RingDoubleBondsOfA2DMolfile) {
+  const std::vector<std::string> names =
+      Names(vk_test_support::TestDataPath("sdf/embedded/ring-double-bonds-2d.sdf"));
+  const std::vector<std::string> expected = {"21,23-dihydroporphyrin", "(Z)-cyclooctene"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(Names(Write("porphine.smi", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3\n")),
+            std::vector<std::string>{expected[0]});
+}
+
 // Every extension of the format table writes its own format or is refused
 // before any record is read (the bad first record would be reported) and
 // before the file is made; an extension of no format keeps SMILES.
@@ -1817,9 +1829,9 @@ TEST_F(Program, NamesHydrogenComplete3DFiles) {
   ASSERT_EQ(amines.size(), 10u);
   EXPECT_EQ(amines[0], "N,N-dimethylmethanamine");
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(amines[i].find("ammonium"), std::string::npos) << amines[i];
-  // Read from coordinates, the ring double bonds of porphyrin take stereo
-  // descriptors that SMILES without them does not give; the rest of each
-  // name is the same. The amine nitrogen of nicotine inverts and takes none.
+  // Read from coordinates, the names are those of the SMILES: the ring
+  // double bonds of porphyrin, a mancude ring system, take no E/Z. The
+  // amine nitrogen of nicotine inverts and takes none.
   const auto endsWith = [](const std::string& name, const std::string& tail) {
     return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
   };
@@ -1833,11 +1845,7 @@ TEST_F(Program, NamesHydrogenComplete3DFiles) {
   const std::vector<std::string> rings = Names(data("nh-aromatics.smi"));
   ASSERT_EQ(rings.size(), 9u);
   EXPECT_EQ(rings[0], "pyrrole");
-  std::vector<std::string> mol2 = Names(data("nh-aromatics.mol2"));
-  ASSERT_EQ(mol2.size(), rings.size());
-  EXPECT_TRUE(endsWith(mol2[5], rings[5])) << mol2[5];
-  mol2[5] = rings[5];
-  EXPECT_EQ(mol2, rings);
+  EXPECT_EQ(Names(data("nh-aromatics.mol2")), rings);
 
   // Heavy-atom MOL2 files of the same toolkit: hydrogens from the types.
   const std::vector<std::string> heavySources = Names(data("heavy-atoms.smi"));

@@ -189,6 +189,23 @@ TEST(ChainNames, CumulatedChainGeometry) {
   });
 }
 
+TEST(ChainNames, PseudoAsymmetricDoubleBonds) {
+  // e/z of a double bond whose end carries an R and an S branch: the R
+  // branch ranks first, so each letter gives one of the two isomers.
+  ExpectStructures({
+      {"(e,4S)-4-chloro-3-[(1R)-1-chloroethyl]pent-2-ene", "C/C=C(/[C@H](Cl)C)\\[C@H](C)Cl"},
+      {"(z,4S)-4-chloro-3-[(1R)-1-chloroethyl]pent-2-ene", "C/C=C(\\[C@H](Cl)C)/[C@H](C)Cl"},
+      {"(z,2R,6S)-4-[(2R)-2-hydroxypropyl]hept-3-ene-2,6-diol",
+       "O[C@H](C)/C=C(/C[C@H](C)O)C[C@@H](C)O"},
+      {"(e,2R,6S)-4-[(2R)-2-hydroxypropyl]hept-3-ene-2,6-diol",
+       "O[C@H](C)\\C=C(/C[C@H](C)O)C[C@@H](C)O"},
+      {"(2e)-2-[(2R,5S)-2,5-dimethylcyclopentylidene]acetic acid",
+       "C[C@H]1CC[C@@H](C)/C1=C/C(=O)O"},
+      {"(2z)-2-[(2R,5S)-2,5-dimethylcyclopentylidene]acetic acid",
+       "C[C@H]1CC[C@@H](C)/C1=C\\C(=O)O"},
+  });
+}
+
 TEST(ChainNames, SubstituentWordsGiveFreeValences) {
   ExpectStructures({
       {"PROPAN-2-YL", "CC(C)*"},

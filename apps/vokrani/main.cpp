@@ -80,11 +80,13 @@ bool IdentifyFile(const std::string& path, int standardFd, struct stat& file) {
 // prefixes, a redirected standard stream): opening it for writing would
 // empty it before a single record was read, and appending to it would feed
 // the output back in as input.
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 bool OutputIsInput(const std::string& outPath, const std::string& inPath) {
   struct stat out {};
   struct stat in {};
   if (!IdentifyFile(outPath, STDOUT_FILENO, out) || !IdentifyFile(inPath, STDIN_FILENO, in)) return false;
-  return out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+  return SameFile(out, in);
 }
 
 // An output file that this run made, so that a run that fails without
@@ -103,7 +105,7 @@ class CreatedOutput {
   // Removes the file it made, when it is still that file.
   void Remove() const {
     struct stat now {};
-    if (m_made && ::lstat(m_path.c_str(), &now) == 0 && now.st_dev == m_file.st_dev && now.st_ino == m_file.st_ino)
+    if (m_made && ::lstat(m_path.c_str(), &now) == 0 && SameFile(now, m_file))
       ::unlink(m_path.c_str());
   }
 

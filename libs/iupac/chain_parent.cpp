@@ -754,8 +754,8 @@ bool CompareChainCandidates(const ChainCandidate& x, const ChainCandidate& y,
 
 void ChainEsterNames(NamingContext& context, const ChainCandidate& chain,
                      std::vector<LocantedName>& out) {
+  if (!SeniorKindIsEster(context)) return;
   const int s = context.seniorKind;
-  if (s < 251 || s > 275) return;
   ChainMarks marks(context, chain);
   const std::size_t n = chain.atoms.size();
   for (std::size_t i = 0; i < n; ++i) {

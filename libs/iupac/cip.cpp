@@ -1222,9 +1222,9 @@ char StereoRankedBondLetter(const ZQMolBase& mol, const ZQBondBase* bond) {
 // double bond of a ring that is not mancude (cyclooctene) keeps its own.
 bool ShiftsAcrossKekuleForms(const ZQMolBase& mol, const ZQBondBase* bond) {
   if (bond->GetOrder() != 2 || !bond->IsInRing()) return false;
-  std::vector<std::uint32_t> table;
+  static thread_local std::vector<std::uint32_t> table;
   CIPMancudeNumbers(mol, table);
-  const auto takesPart = [&table](const ZQAtomBase* atom) {
+  const auto takesPart = [](const ZQAtomBase* atom) {
     return atom != nullptr && atom->GetIdx() < table.size() && table[atom->GetIdx()] != 0;
   };
   return takesPart(bond->GetBeginAtom()) && takesPart(bond->GetEndAtom());

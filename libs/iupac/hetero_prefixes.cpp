@@ -110,14 +110,11 @@ bool HeteroNamer::Linked(const std::string& word, ZQAtomBase* q, ZQAtomBase* fro
   // ("(4-methoxy-phenyl)-methyl"), so that before the word such a group takes
   // its own marks: "[(4-methoxy-phenyl)-methyl]amino" is the amino group on
   // the methyl, which "(4-methoxy-phenyl)-methylamino" is not.
-  const auto enclosed = [](const std::string& text, bool plain) {
-    return (plain ? "(" : "[") + text + (plain ? ")" : "]");
-  };
   std::string group = g.name;
   bool plain = g.parentheses != 0;
   const char last = LastNameChar(group);
   if (Flag(13) && g.noEnclosure == 0 && last != ')' && last != ']') {
-    group = enclosed(group, plain);
+    group = EnclosedGroupName(group, plain);
     plain = false;
   }
   if (stereo_ != 0) {
@@ -126,11 +123,11 @@ bool HeteroNamer::Linked(const std::string& word, ZQAtomBase* q, ZQAtomBase* fro
                 word + "]";
     SetFlags(out_, 0, 1, 0, 1);
   } else if (enclose_) {
-    out_.name = enclosed(group + word, plain);
+    out_.name = EnclosedGroupName(group + word, plain);
     SetFlags(out_, 0, 1, 0, 1);
   } else {
-    out_.name = group + word;
-    SetFlags(out_, 0, g.noEnclosure, plain ? 1 : 0, 1);
+    out_.name = g.name + word;
+    SetFlags(out_, 0, g.noEnclosure, g.parentheses, 1);
   }
   return true;
 }
@@ -792,7 +789,7 @@ bool MetalPrefixName(NamingContext& context, ZQAtomBase* parent, ZQAtomBase* fir
     SetFlags(out, 0, 0, parentheses ? 1 : 0, 1);
   } else {
     const std::string text = AssemblePrefixString(list, context, plain, inverted);
-    out.name = (plain ? "(" : "[") + text + word + (plain ? ")" : "]");
+    out.name = EnclosedGroupName(text + word, plain);
     SetFlags(out, 0, 1, 0, 1);
   }
   return true;

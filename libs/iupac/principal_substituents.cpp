@@ -275,9 +275,11 @@ void GroupAtomPrefixNames(NamingContext& context, ZQAtomBase* group, bool first,
     for (LocantCode at : p.locants) out.push_back({p.group.name, at});
 }
 
+bool SeniorKindIsEster(const NamingContext& context) { return InRange(context.seniorKind, 251, 275); }
+
 void EsterAlkylNames(NamingContext& context, ZQAtomBase* group, LocantCode locant,
                      std::vector<LocantedName>& out) {
-  if (!InRange(context.seniorKind, 251, 275)) return;
+  if (!SeniorKindIsEster(context)) return;
   // The group atom is marked while its ester atom's substituents are
   // named, and AddEsterAlkylPrefixes marks the oxygens of a peroxy ester,
   // one and two bonds from it; all these marks are given back.

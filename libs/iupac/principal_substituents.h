@@ -50,6 +50,9 @@ void AddGroupAtomPrefixesOfChain(NamingContext& context, const ChainCandidate& c
 void GroupAtomPrefixNames(NamingContext& context, ROVeza::ZQAtomBase* group, bool first,
                           bool second, LocantCode locant, std::vector<LocantedName>& out);
 
+// Whether the senior group kind is an ester (kinds 251 to 275).
+bool SeniorKindIsEster(const NamingContext& context);
+
 // The alkyl words that AddEsterAlkylPrefixes gives the ester group atom
 // group at the group's locant, each with its element locant (O1, S4),
 // appended to out; nothing unless the senior kind is an ester. Marks are
@@ -60,7 +63,7 @@ void EsterAlkylNames(NamingContext& context, ROVeza::ZQAtomBase* group, LocantCo
 // Two numberings' ester alkyl words (EsterAlkylNames, sorted here by
 // locant): when both give the same locants to words that differ only in
 // their stereodescriptors, the first pair whose descriptors differ decides
-// (CompareNameListDescriptors: Z, R, r first); otherwise 0. The last choice
+// (CompareNameListDescriptors: Z, R, r, z first); otherwise 0. The last choice
 // between numberings, so that the halves of a diester alike but for
 // configuration take their locants by it.
 int CompareEsterNameDescriptors(std::vector<LocantedName>& x, std::vector<LocantedName>& y);

@@ -162,6 +162,7 @@ std::vector<ZQAtomBase*> PrincipalGroupsOn(NamingContext& context, ZQAtomBase* a
 // the locants of their ring atoms.
 void RingEsterNames(NamingContext& context, const RingPath& path, int k,
                     std::vector<LocantedName>& out) {
+  if (!SeniorKindIsEster(context)) return;
   const unsigned n = path.count;
   for (unsigned j = 0; j < n; ++j)
     for (ZQAtomBase* group : PrincipalGroupsOn(context, path.atoms[RingPathAtomIndex(n, k, j)]))
@@ -473,6 +474,7 @@ int CompareLazyNames(NamingContext& context, LazyNames& x, LazyNames& y) {
 int CompareLazyNameDescriptors(NamingContext& context, LazyNames& x, LazyNames& y) {
   if (int c = CompareNameListDescriptors(NamesOf(x.Names(context)), NamesOf(y.Names(context))))
     return c;
+  if (!SeniorKindIsEster(context)) return 0;
   std::vector<LocantedName> xe, ye;
   for (const auto& [group, at] : x.groups) EsterAlkylNames(context, group, at, xe);
   for (const auto& [group, at] : y.groups) EsterAlkylNames(context, group, at, ye);

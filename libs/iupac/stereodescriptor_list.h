@@ -13,7 +13,7 @@ namespace ZQIUPAC {
 // (R, S, E, Z, r, s, e or z) after an optional locant: an element symbol, a "$"
 // code or o, m or p, then digits, primes and one locant letter, each
 // optional ("(R)", "(2E)", "(1r,4r)", "(3aR,7aS)", "(N'Z)").
-std::size_t StereodescriptorListLength(const char* p);
+inline std::size_t StereodescriptorListLength(const char* p);
 
 // The same for the list that starts at pos of text, any text read by
 // text[i], which gives '\0' at and after its end.
@@ -75,6 +75,15 @@ std::size_t StereodescriptorListLengthAt(Text& text, std::size_t pos) {
     if (text[end] == ')') return end + 1 - pos;
     item = end + 1;
   }
+}
+
+inline std::size_t StereodescriptorListLength(const char* p) {
+  // The name is read in place: its NUL ends every scan.
+  struct Bytes {
+    const char* text;
+    char operator[](std::size_t i) const { return text[i]; }
+  } bytes{p};
+  return StereodescriptorListLengthAt(bytes, 0);
 }
 
 }  // namespace ZQIUPAC

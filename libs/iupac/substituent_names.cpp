@@ -39,10 +39,6 @@ bool EndsInDigit(const std::string& text) {
   return last >= '0' && last <= '9';
 }
 
-std::string Enclose(const std::string& text, bool plain) {
-  return (plain ? "(" : "[") + text + (plain ? ")" : "]");
-}
-
 void SetFlags(GroupName& out, int simple, int bare, int parentheses, int encloseMultiplied) {
   out.simpleMultiplier = static_cast<std::uint8_t>(simple);
   out.noEnclosure = static_cast<std::uint8_t>(bare);
@@ -89,7 +85,7 @@ bool AcylWithWord(NamingContext& context, ZQAtomBase* s, ZQAtomBase* r, GroupNam
     CacheFunctionalGroup(context, s, r, g);
   }
   if (enclosed) {
-    out.name = Enclose(g.name + word, g.parentheses != 0);
+    out.name = EnclosedGroupName(g.name + word, g.parentheses != 0);
     SetFlags(out, 0, 1, 0, 1);
   } else {
     out.name = g.name + word;
@@ -126,7 +122,7 @@ std::string WithChainPrefixes(NamingContext& context, const ChainCandidate& chai
   out.simpleMultiplier = 0;
   out.noEnclosure = 0;
   if (enclose || encloseAlways) {
-    name = Enclose(name, out.parentheses != 0);
+    name = EnclosedGroupName(name, out.parentheses != 0);
     out.parentheses = 0;
     out.noEnclosure = 1;
   }
@@ -404,6 +400,10 @@ bool ChalcogenAcylName(NamingContext& context, ZQAtomBase* s, ZQAtomBase* x, ZQA
 
 }  // namespace
 
+std::string EnclosedGroupName(const std::string& text, bool plain) {
+  return (plain ? "(" : "[") + text + (plain ? ")" : "]");
+}
+
 const char* YlSuffix(unsigned order) {
   if (order == 3) return "ylidyne";
   if (order == 2) return "ylidene";
@@ -427,7 +427,7 @@ void AttachPrefixesToGroupName(const std::string& prefixes, bool plain, GroupNam
   }
   std::string text = prefixes;
   if ((locantFirst && LastNameChar(text) != '-') || EndsInDigit(text)) text += "-";
-  out.name = Enclose(text + out.name, plain);
+  out.name = EnclosedGroupName(text + out.name, plain);
   SetFlags(out, 0, 1, 0, 1);
 }
 
@@ -449,7 +449,7 @@ bool AssembleGroupWithWord(NamingContext& context, PrefixList& list, GroupName& 
   } else {
     bool parentheses = plain;
     const std::string text = AssemblePrefixString(list, context, parentheses, inverted);
-    out.name = Enclose(joined(text, word), parentheses);
+    out.name = EnclosedGroupName(joined(text, word), parentheses);
     out.parentheses = 0;
     out.noEnclosure = 1;
   }
@@ -607,7 +607,7 @@ bool RingSubstituentName(NamingContext& context, ZQAtomBase* parent, ZQAtomBase*
     std::string text = prefixes;
     if ((fragment.locantFirst != 0 && LastNameChar(text) != '-') || EndsInDigit(text))
       text += "-";
-    name = Enclose(text + name, fragment.parentheses != 0);
+    name = EnclosedGroupName(text + name, fragment.parentheses != 0);
     out.parentheses = 0;
   }
   out.name = name;

@@ -93,4 +93,7 @@ void AttachPrefixesToGroupName(const std::string& prefixes, bool plain, GroupNam
 // "yl" ("acet", "butyr").
 bool IsRetainedAcylStem(const std::string& stem);
 
+// The text in enclosing marks: parentheses when plain, else brackets.
+std::string EnclosedGroupName(const std::string& text, bool plain);
+
 }  // namespace ZQIUPAC

@@ -424,13 +424,23 @@ bool FailAtRecordEnd(ZQPlatform::zqistream& in, const Line& line) {
   return false;
 }
 
+// The query atoms: any atom but hydrogen ("A") or with it ("AH"), a
+// heteroatom ("Q", "QH"), a halogen ("X", "XH"), a metal ("M", "MH") and
+// an atom list ("L"); the symbol as listed, or null for another.
+const char* QueryAtomSymbol(const char* symbol) {
+  static const char* const kQueryAtoms[] = {"A", "AH", "Q", "QH", "X", "XH", "M", "MH", "L"};
+  for (const char* q : kQueryAtoms)
+    if (std::strcmp(symbol, q) == 0) return q;
+  return nullptr;
+}
+
 // The atom symbols a molfile uses for what is not an element: R-group and
 // attachment atoms ("R#", "R", "R1".."R99"), any atom ("*", "A", "AH"),
 // heteroatom and halogen queries ("Q", "QH", "X", "XH", "M", "MH"), atom
 // lists ("L"), lone pairs ("LP") and the polymer and modification atoms.
 bool IsMolfileNonElementSymbol(const char* symbol) {
-  static const char* const kSymbols[] = {"*", "A", "AH", "Q", "QH", "X", "XH", "M", "MH",
-                                         "L", "LP", "R", "R#", "Pol", "Mod"};
+  if (QueryAtomSymbol(symbol)) return true;
+  static const char* const kSymbols[] = {"*", "LP", "R", "R#", "Pol", "Mod"};
   for (const char* s : kSymbols)
     if (std::strcmp(symbol, s) == 0) return true;
   if (symbol[0] != 'R' || !std::isdigit(static_cast<unsigned char>(symbol[1]))) return false;
@@ -475,19 +485,13 @@ void NoteUnknownSymbol(const AtomSymbol& symbol, TableState& state) {
     state.unknownSymbol = symbol.text;
 }
 
-// The query atoms: any atom but hydrogen ("A") or with it ("AH"), a
-// heteroatom ("Q", "QH"), a halogen ("X", "XH"), a metal ("M", "MH") and
-// an atom list ("L"). Outside a query they are noted; attachment points
-// ("*", "R", "R#", "R1".."R99") are no query.
+// Outside a query the query atoms are noted; attachment points ("*", "R",
+// "R#", "R1".."R99") are no query.
 void NoteQueryAtom(const AtomSymbol& symbol, const Line& line, int lineNumber, TableState& state) {
-  static const char* const kQueryAtoms[] = {"A", "AH", "Q", "QH", "X", "XH", "M", "MH", "L"};
   if (symbol.kind != AtomSymbol::kName) return;
-  for (const char* q : kQueryAtoms)
-    if (std::strcmp(symbol.text, q) == 0) {
-      state.notOne.Note(false, std::string("query atom ") + q + ", atom line " + std::to_string(lineNumber),
-                        line.text);
-      return;
-    }
+  if (const char* q = QueryAtomSymbol(symbol.text))
+    state.notOne.Note(false, std::string("query atom ") + q + ", atom line " + std::to_string(lineNumber),
+                      line.text);
 }
 
 bool ReadAtom(const Line& line, int lineNumber, ZQMolBase& mol, ReadRecord& record, TableState& state,

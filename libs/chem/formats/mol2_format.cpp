@@ -86,15 +86,8 @@ unsigned ElementOf(const char* text, bool dropDigit) {
 // Whether the text (its first letter upper-cased, later letters in any
 // case) is one of the words.
 bool TypeIsOneOf(const char* text, std::initializer_list<const char*> words) {
-  for (const char* word : words) {
-    size_t i = 0;
-    while (word[i] && text[i] &&
-           (i == 0 ? std::toupper(static_cast<unsigned char>(text[0])) == word[0]
-                   : std::tolower(static_cast<unsigned char>(text[i])) ==
-                         std::tolower(static_cast<unsigned char>(word[i]))))
-      ++i;
-    if (!word[i] && !text[i]) return true;
-  }
+  for (const char* word : words)
+    if (ZQTriposTypeNameMatches(text, word)) return true;
   return false;
 }
 

@@ -184,7 +184,7 @@ bool ElementColumns(const char* line, size_t length, unsigned* z) {
 // The letters of the element columns when they are no element symbol:
 // one or two, right- or left-aligned, or (a letter in column 78 only) a
 // two-letter symbol shifted one column right. Digits and other text there
-// (line numbers of old files) give no element and are no fault.
+// (line numbers some files carry there) give no element and are no fault.
 void UnknownElementColumns(const char* line, size_t length, char* symbol) {
   if (length < 77) return;
   const char c77 = line[76], c78 = length >= 78 ? line[77] : ' ';

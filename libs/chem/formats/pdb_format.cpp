@@ -404,7 +404,7 @@ class PDBReader {
     const int serial = m_line.Int(7, 11);
     // The file has the serial number even where the line is skipped: a
     // CONECT record may name it.
-    SerialSlot(serial);
+    ZQAtomBase*& slot = SerialSlot(serial);
     m_serialKnown[SerialIndex(serial)] = true;
     if (Skipped()) return;
     const ZQPDBElement element = ZQPerceivePDBElement(m_line.text.data(), m_line.Length());
@@ -428,7 +428,6 @@ class PDBReader {
     if (digit >= '1' && digit <= '9' && (sign == '+' || sign == '-'))
       atom->SetFormalCharge(sign == '-' ? '0' - digit : digit - '0');
     atom->SetName(m_line.Columns(13, 16));
-    ZQAtomBase*& slot = SerialSlot(serial);
     if (!slot || element.atomicNumber != 1) slot = atom;
 
     ZQResidue r;

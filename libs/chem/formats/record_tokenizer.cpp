@@ -208,11 +208,10 @@ std::string* ZQXYZTokenizer::NextRecord(ZQPlatform::zqistream& input) {
   // Cut where the reader stops: a count line among the atoms starts the
   // next record; atom lines (and blank lines) after the last atom belong to
   // this one, up to the next line that is not one.
-  unsigned long next = 0;
   for (uint64_t i = 0; i <= count; ++i) {
     if (!ReadRawLine(input, used, 80, length)) return Take(used);
     const char* line = m_buffer.data() + used;
-    if (i > 0 && ZQIsXYZCountLine(line, next)) {
+    if (i > 0 && ZQIsXYZCountLine(line)) {
       input.PushBackLine(line);
       return Take(used);
     }
@@ -220,7 +219,7 @@ std::string* ZQXYZTokenizer::NextRecord(ZQPlatform::zqistream& input) {
   }
   while (ReadRawLine(input, used, 80, length)) {
     const char* line = m_buffer.data() + used;
-    if (line[std::strspn(line, " \t")] != '\0' && !ZQIsXYZAtomLine(line)) {
+    if (!ZQIsXYZBlankLine(line) && !ZQIsXYZAtomLine(line)) {
       input.PushBackLine(line);
       break;
     }

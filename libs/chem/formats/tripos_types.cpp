@@ -12,6 +12,7 @@
 #include "chem/model/property_tags.h"
 #include "chem/model/residue.h"
 #include "chem/perceive/element_table.h"
+#include "chem/perceive/neighbour_queries.h"
 #include "system/iterator.h"
 
 namespace ROVeza {
@@ -34,19 +35,6 @@ constexpr std::array<TriposType, ZQTriposTypeCount> kTypes = {{
     {"S.2", 16},  {"S.3", 16},  {"S.o", 16},  {"S.o2", 16}, {"Si", 14},
 }};
 
-bool Matches(const char* text, const char* name) {
-  if (std::toupper(static_cast<unsigned char>(text[0])) != name[0]) return false;
-  size_t i = 1;
-  for (; name[i]; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (std::isalpha(static_cast<unsigned char>(name[i]))) {
-      if (std::tolower(c) != std::tolower(static_cast<unsigned char>(name[i]))) return false;
-    } else if (c != static_cast<unsigned char>(name[i])) {
-      return false;
-    }
-  }
-  return text[i] == '\0';
-}
 
 bool HasDoubleBond(const ZQAtomBase& atom) {
   for (BondIter b(atom.IterBonds()); !b.AtEnd(); ++b)
@@ -139,12 +127,6 @@ unsigned SulfurType(const ZQAtomBase& atom) {
   return ZQTriposS3;
 }
 
-bool HasMultipleBond(const ZQAtomBase& atom) {
-  for (BondIter b(atom.IterBonds()); !b.AtEnd(); ++b)
-    if (b->GetOrder() > 1) return true;
-  return false;
-}
-
 // A carbon with one bond, a triple bond to a nitrogen that has another.
 bool Isocyanide(const ZQAtomBase& atom) {
   BondIter b(atom.IterBonds());
@@ -168,6 +150,20 @@ const char* TextOf(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
+bool ZQTriposTypeNameMatches(const char* text, const char* name) {
+  if (std::toupper(static_cast<unsigned char>(text[0])) != name[0]) return false;
+  size_t i = 1;
+  for (; name[i]; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (std::isalpha(static_cast<unsigned char>(name[i]))) {
+      if (std::tolower(c) != std::tolower(static_cast<unsigned char>(name[i]))) return false;
+    } else if (c != static_cast<unsigned char>(name[i])) {
+      return false;
+    }
+  }
+  return text[i] == '\0';
+}
+
 const char* ZQTriposTypeName(unsigned code) { return code < ZQTriposTypeCount ? kTypes[code].name : "Du"; }
 
 unsigned ZQTriposTypeElement(unsigned code) { return code < ZQTriposTypeCount ? kTypes[code].element : 0; }
@@ -175,7 +171,7 @@ unsigned ZQTriposTypeElement(unsigned code) { return code < ZQTriposTypeCount ? 
 unsigned ZQTriposTypeCodeFromText(const char* text) {
   if (!text || !*text) return 0;
   for (unsigned code = 1; code < ZQTriposTypeCount; ++code)
-    if (Matches(text, kTypes[code].name)) return code;
+    if (ZQTriposTypeNameMatches(text, kTypes[code].name)) return code;
   return 0;
 }
 
@@ -215,7 +211,7 @@ int ZQTriposImplicitHCount(const ZQAtomBase& atom) {
       return q != 0 || Isocyanide(atom) ? 3 - v : 4 - v;
     case ZQTriposC2:
       // An sp2 carbon without a multiple bond is a carbanion or a cation.
-      return q != 0 || !HasMultipleBond(atom) ? 3 - v : 4 - v;
+      return q != 0 || !ZQHasMultipleBond(&atom) ? 3 - v : 4 - v;
     case ZQTriposC3:
       return q != 0 ? 3 - v : 4 - v;
     case ZQTriposCar:
@@ -228,7 +224,7 @@ int ZQTriposImplicitHCount(const ZQAtomBase& atom) {
       return 3 - v;
     case ZQTriposP3:
       if (q != 0) return 3 + q - v;
-      return HasMultipleBond(atom) ? 5 - v : 3 - v;
+      return ZQHasMultipleBond(&atom) ? 5 - v : 3 - v;
     case ZQTriposNar:
       return 3 + q - v;
     case ZQTriposN2:

@@ -27,6 +27,8 @@ unsigned ZQTriposTypeElement(unsigned code);
 // The first character compared upper-cased, later letters in any case,
 // digits and '.' exactly; the whole text must match. 0 for no type.
 unsigned ZQTriposTypeCodeFromText(const char* text);
+// Whether the text is the type name, compared as ZQTriposTypeCodeFromText does.
+bool ZQTriposTypeNameMatches(const char* text, const char* name);
 // The type chosen for the atom from its element, connectivity, charge,
 // aromaticity and neighbours.
 unsigned ZQTriposTypeCode(const ZQAtomBase& atom);

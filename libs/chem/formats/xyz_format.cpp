@@ -97,13 +97,14 @@ bool ParseAtomLine(const char* line, AtomLine& atom) {
          std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 
-bool IsBlank(const char* line) { return line[std::strspn(line, " \t")] == '\0'; }
-
 }  // namespace
 
-bool ZQIsXYZCountLine(const char* line, unsigned long& count) {
+bool ZQIsXYZBlankLine(const char* line) { return line[std::strspn(line, " \t")] == '\0'; }
+
+bool ZQIsXYZCountLine(const char* line, unsigned long* count) {
   char* end = nullptr;
-  count = std::strtoul(line, &end, 10);
+  const unsigned long value = std::strtoul(line, &end, 10);
+  if (count) *count = value;
   return end != line && line[std::strspn(line, " \t")] != '-' && end[std::strspn(end, " \t\r")] == '\0';
 }
 
@@ -122,15 +123,14 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
     const int64_t start = stream->Tell();
     if (!stream->ReadLine(line, kLineLimit)) return false;
     ZQStripByteOrderMark(line, start);
-  } while (IsBlank(line));
+  } while (ZQIsXYZBlankLine(line));
   in.NoteRecordText();
   // The count line holds the number of atoms and nothing else.
   unsigned long count = 0;
-  if (!ZQIsXYZCountLine(line, count)) return false;
+  if (!ZQIsXYZCountLine(line, &count)) return false;
   if (!stream->ReadLine(line, kLineLimit)) return false;
   const char* title = ZQTrimTitleBlanks(line);
   if (*title) mol.SetTitle(title);
-  const std::string label = ZQSystem::ZQMessageText(mol.GetTitle());
   // A line that is no atom leaves the record unread, its remaining lines
   // still taken so that the next record starts where it should. A count
   // line among the atoms starts the next record: this one has fewer atom
@@ -139,8 +139,7 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
   unsigned long read = 0;
   for (; read < count; ++read) {
     if (!stream->ReadLine(line, kLineLimit)) break;
-    unsigned long next = 0;
-    if (ZQIsXYZCountLine(line, next)) {
+    if (ZQIsXYZCountLine(line)) {
       stream->PushBackLine(line);
       break;
     }
@@ -161,7 +160,7 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
   std::string extra;
   if (read == count) {
     while (stream->ReadLine(line, kLineLimit)) {
-      if (IsBlank(line)) continue;
+      if (ZQIsXYZBlankLine(line)) continue;
       if (!ZQIsXYZAtomLine(line)) {
         stream->PushBackLine(line);
         break;
@@ -169,6 +168,8 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
       if (extra.empty()) extra = ZQSystem::ZQMessageText(line);
     }
   }
+  if (badLine == 0 && read == count && extra.empty()) return true;
+  const std::string label = ZQSystem::ZQMessageText(mol.GetTitle());
   if (badLine != 0) {
     ZQSystem::ZQGlobalErrorHandler.Warning(
         "Atom line %u of XYZ molecule \"%s\" is not an element and three coordinates.", badLine, label.c_str());
@@ -180,13 +181,10 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
         count);
     return false;
   }
-  if (!extra.empty()) {
-    ZQSystem::ZQGlobalErrorHandler.Warning(
-        "XYZ molecule \"%s\" has more atom lines than its count line gives (%lu): \"%s\".", label.c_str(), count,
-        extra.c_str());
-    return false;
-  }
-  return true;
+  ZQSystem::ZQGlobalErrorHandler.Warning(
+      "XYZ molecule \"%s\" has more atom lines than its count line gives (%lu): \"%s\".", label.c_str(), count,
+      extra.c_str());
+  return false;
 }
 
 bool ZQCanWriteCoordinatesOnly(const ZQMolBase& mol, unsigned format) {

@@ -20,8 +20,11 @@ inline constexpr unsigned ZQFormulaElementCount = 112;
 // when atom lines follow its last atom (they are taken with it, up to the
 // next line that is not one).
 bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol);
-// A count line: an unsigned decimal number and nothing else (blanks aside).
-bool ZQIsXYZCountLine(const char* line, unsigned long& count);
+// A count line: an unsigned decimal number and nothing else (blanks aside);
+// the number goes to count when given.
+bool ZQIsXYZCountLine(const char* line, unsigned long* count = nullptr);
+// A line of blanks and tabs only.
+bool ZQIsXYZBlankLine(const char* line);
 // An atom line: an element (symbol or atomic number) and three finite
 // coordinates, then optional numbers.
 bool ZQIsXYZAtomLine(const char* line);

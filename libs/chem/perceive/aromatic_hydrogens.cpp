@@ -27,6 +27,10 @@ constexpr long kMaxTrials = 4096;
 // Rings weighed by their pi electrons: 5 to 7 members.
 constexpr unsigned kSmallestRing = 5;
 constexpr unsigned kLargestRing = 7;
+// Steps of the ring walk and rings found per system: a graph of aromatic
+// bonds far denser than any ring system's is given up on rather than walked.
+constexpr long kMaxRingSteps = 1L << 16;
+constexpr std::size_t kMaxRings = 1024;
 
 enum Kind : unsigned char { kOff, kSatisfied, kRequired, kCandidate };
 
@@ -202,7 +206,7 @@ class Placer {
  private:
   bool BuildGraph(const ZQBondBase** outsideRing);
   bool PlaceInSystem(std::uint32_t seed, std::uint32_t id);
-  void FindRings(const std::vector<std::uint32_t>& candidates);
+  bool FindRings(const std::vector<std::uint32_t>& candidates);
 
   ZQMolBase& m_mol;
   unsigned m_n;
@@ -268,8 +272,11 @@ bool Placer::BuildGraph(const ZQBondBase** outsideRing) {
 }
 
 // Rings of kSmallestRing to kLargestRing aromatic bonds through the given
-// atoms, each once, with their pi electrons when no candidate is chosen.
-void Placer::FindRings(const std::vector<std::uint32_t>& candidates) {
+// atoms, each once, with their pi electrons when no candidate is chosen;
+// false when the walk takes more than kMaxRingSteps steps or finds more
+// than kMaxRings rings.
+bool Placer::FindRings(const std::vector<std::uint32_t>& candidates) {
+  long steps = 0;
   m_rings.clear();
   m_ringAtoms.clear();
   std::array<std::uint32_t, kLargestRing> path{};
@@ -279,6 +286,7 @@ void Placer::FindRings(const std::vector<std::uint32_t>& candidates) {
     path[0] = start;
     next[0] = m_adjStart[start];
     while (true) {
+      if (++steps > kMaxRingSteps) return false;
       const std::uint32_t at = path[depth];
       if (next[depth] == m_adjStart[at + 1]) {
         if (depth == 0) break;
@@ -291,8 +299,10 @@ void Placer::FindRings(const std::vector<std::uint32_t>& candidates) {
         key.fill(kNone);
         std::copy(path.begin(), path.begin() + depth + 1, key.begin());
         std::sort(key.begin(), key.end());
-        if (std::find(m_ringAtoms.begin(), m_ringAtoms.end(), key) == m_ringAtoms.end())
+        if (std::find(m_ringAtoms.begin(), m_ringAtoms.end(), key) == m_ringAtoms.end()) {
+          if (m_ringAtoms.size() == kMaxRings) return false;
           m_ringAtoms.push_back(key);
+        }
         continue;
       }
       if (depth + 1 == kLargestRing || std::find(path.begin(), path.begin() + depth + 1, to) != path.begin() + depth + 1)
@@ -318,6 +328,7 @@ void Placer::FindRings(const std::vector<std::uint32_t>& candidates) {
     }
     m_rings.push_back(ring);
   }
+  return true;
 }
 
 // The hydrogens of one aromatic system (the atoms joined to `seed` by
@@ -365,7 +376,7 @@ bool Placer::PlaceInSystem(std::uint32_t seed, std::uint32_t id) {
   if (candidates.empty() || candidates.size() > kMaxCandidates)
     return ++m_trials <= kMaxTrials && m_matcher.Perfect(m_out);
 
-  FindRings(candidates);
+  if (!FindRings(candidates)) return false;
   // Each subset of candidates keyed by the rings it leaves without 4n+2 pi
   // electrons, then by its size, then by its bits.
   const unsigned c = static_cast<unsigned>(candidates.size());

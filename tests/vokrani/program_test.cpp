@@ -991,12 +991,14 @@ TEST_F(Program, RefusedSmilesRecordsAreNamed) {
   }
   EXPECT_EQ(r.err.find("Error reading", at), std::string::npos) << r.err;
 
-  // Text in a binary file: records that cannot be read, named by number; a
-  // run that read nothing fails.
+  // Text in a binary file: a record that cannot be read, named by number,
+  // and the rest said to be left unread; a run that read nothing fails.
   const ToolResult unread = RunOn({}, Write("x.zqb", "@<TRIPOS>MOLECULE\ntitle\n"));
   EXPECT_EQ(unread.exitCode, 1);
   EXPECT_EQ(unread.out, "");
   EXPECT_NE(unread.err.find("Warning: Error reading from ZQBinary v2, return value was \"Read Length Failed\"\n"
+                            "Warning: ZQBinary v2 data from position 11 on hold no record that can be read; the "
+                            "rest of the input is not read.\n"
                             "Warning: Error reading molecule 1 in ZQBinary v2 format.\n"),
             std::string::npos)
       << unread.err;

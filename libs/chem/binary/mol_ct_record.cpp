@@ -41,6 +41,13 @@ unsigned DecodedOrder(unsigned code) {
   }
 }
 
+// Whether the order bits of a bond entry are a code the writer makes: 0
+// (a bond of no order), 1, 2, 4 or 8.
+bool KnownOrderCode(unsigned code) {
+  const unsigned bits = code & 0x0F;
+  return bits == 0 || bits == 1 || bits == 2 || bits == 4 || bits == 8;
+}
+
 unsigned char OrderCode(unsigned order) {
   switch (order) {
     case 1: return 1;
@@ -554,7 +561,9 @@ ZQBReturn ReadCT(const unsigned char* p, const unsigned char* end, ZQMolBase& mo
         to = TakeSwapped<uint32_t>(p, swap);
       }
       const unsigned char flags = *p++;
-      if (from >= n || to >= n) {
+      // A bond to an atom the table lacks, an atom bonded to itself or an
+      // order no writer makes is damage, not a bond to guess at.
+      if (from >= n || to >= n || from == to || !KnownOrderCode(flags)) {
         result = ZQBIncorrectSize;
         break;
       }
@@ -579,6 +588,11 @@ ZQBReturn ReadCT(const unsigned char* p, const unsigned char* end, ZQMolBase& mo
         if (!atoms[to]->IsInRing()) atoms[to]->SetInRing(true);
       }
     }
+    // The table fills the record: bytes left after it (a bond count that
+    // falls short of the entries there) would drop bonds without a word.
+    // A two-byte table ends with its byte-order mark.
+    const uint64_t trailing = width == 2 ? 1 : 0;
+    if (result == ZQBSuccess && static_cast<uint64_t>(end - p) != trailing) result = ZQBIncorrectSize;
   }
   ZQMolCTSetDefaultHCounts(mol, sums, bracket);
   ZQMolCTSetAtomStereo(mol, atomStereo);

@@ -21,6 +21,7 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/notation/chirality.h"
+#include "chem/perceive/element_table.h"
 #include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/kekule.h"
 #include "chem/perceive/ring_perception.h"
@@ -28,6 +29,7 @@
 #include "platform/stream.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
+#include "system/message_text.h"
 
 namespace ROVeza {
 
@@ -83,6 +85,9 @@ constexpr const char* kShowAtomNumberData = "CDX Show Atom Number";
 // reserve more memory than the bytes that actually arrive.
 constexpr uint32_t kTextChunk = 64 * 1024;
 
+// The largest charge magnitude a node may carry, as in the other formats.
+constexpr int kChargeLimit = 15;
+
 void SwapElements(void* buffer, size_t size, size_t count) {
   auto* bytes = static_cast<unsigned char*>(buffer);
   for (size_t i = 0; i < count; ++i) std::reverse(bytes + i * size, bytes + (i + 1) * size);
@@ -120,8 +125,11 @@ class CDXReader {
   // data (or at bytes after a document that do not start another), false
   // when the data could not be read.
   bool Advance();
-  // The fragment whose tag was read last, as a molecule.
-  bool ReadMolecule(ZQMolBase& mol);
+  // The fragment whose tag was read last, as a molecule: read, refused for
+  // a field out of its range (the data after it still in step), or not
+  // readable (the data out of step).
+  enum class Outcome { Read, Refused, Damaged };
+  Outcome ReadMolecule(ZQMolBase& mol);
 
  private:
   // Reads count elements of size bytes, swapped on a big-endian host.
@@ -277,7 +285,8 @@ class CDXReader {
   bool ReadNode(int64_t tagPosition);
   bool ReadBond();
   bool ReadNodeProperty(uint16_t tag, ZQAtomBase* atom, bool& positioned);
-  ZQAtomBase* AtomOfNode(uint32_t id);
+  ZQAtomBase* AtomOfNode(uint32_t id, bool node);
+  void NoteFault(const std::string& fault);
   void AddHydrogen(ZQAtomBase* atom, unsigned stereo);
   void FinishMolecule();
 
@@ -285,7 +294,16 @@ class CDXReader {
   ZQPlatform::zqistream& m_stream;
   CDXPlace& m_place;
   ZQMolBase* m_mol = nullptr;
-  std::unordered_map<uint32_t, ZQAtomBase*> m_nodes;
+  // The atom of each node id, and whether the node itself was read (a bond
+  // may name a node before it).
+  struct NodeAtom {
+    ZQAtomBase* atom;
+    bool read;
+  };
+  std::unordered_map<uint32_t, NodeAtom> m_nodes;
+  // Why the fragment cannot be taken as drawn: the first field out of its
+  // range. The fragment is still read to its end, so the next one is found.
+  std::string m_fault;
   int m_dimension = 0;
   int m_depth = 0;
 };
@@ -311,8 +329,16 @@ bool CDXReader::Advance() {
   for (;;) {
     if (m_place.depth == 0) {
       // Between documents: another document may follow (files of several
-      // documents, one after the other); anything else ends the data.
-      if (m_stream.PeekByte() != kHeader[0]) return true;
+      // documents, one after the other); anything else ends the data, and
+      // is said to be left unread: an end tag too many closes the document
+      // before its last fragments.
+      const int next = m_stream.PeekByte();
+      if (next < 0) return true;
+      if (next != kHeader[0]) {
+        ZQGlobalErrorHandler.Warning("CDX data after the end of the document, from position %d, is not read.",
+                                     static_cast<int>(m_in.tell()));
+        return true;
+      }
       if (!ReadHeader()) return false;
       m_place.title.clear();
       m_place.depth = 1;
@@ -366,14 +392,31 @@ bool CDXReader::Advance() {
   }
 }
 
-bool CDXReader::ReadMolecule(ZQMolBase& mol) {
+CDXReader::Outcome CDXReader::ReadMolecule(ZQMolBase& mol) {
   m_mol = &mol;
   m_depth = std::max(m_place.depth - 1, 0);
   std::string name;
-  if (!ReadFragment(m_place.fragmentPosition, &name)) return false;
+  if (!ReadFragment(m_place.fragmentPosition, &name)) return Outcome::Damaged;
   mol.SetTitle(name.empty() ? m_place.title : name);
+  // A bond to a node the fragment never holds would make an atom of it.
+  uint32_t missing = 0;
+  bool anyMissing = false;
+  for (const auto& [id, node] : m_nodes)
+    if (!node.read && (!anyMissing || id < missing)) {
+      missing = id;
+      anyMissing = true;
+    }
+  if (anyMissing) NoteFault("a bond to node " + std::to_string(missing) + ", which the fragment does not have");
+  if (!m_fault.empty()) {
+    const char* title = mol.GetTitle();
+    const std::string label = title && *title ? '"' + ZQSystem::ZQMessageText(title) + '"'
+                                              : std::to_string(m_in.GetRecordNumber() + 1);
+    ZQGlobalErrorHandler.Warning("Molecule %s in CDX format has %s and is not read.", label.c_str(), m_fault.c_str());
+    m_in.NoteRecordRefused();
+    return Outcome::Refused;
+  }
   FinishMolecule();
-  return true;
+  return Outcome::Read;
 }
 
 // A fragment: its nodes and bonds; the name of the outermost fragment of a
@@ -393,13 +436,20 @@ bool CDXReader::ReadFragment(int64_t tagPosition, std::string* name) {
 
 // The atom of a node id, made as a carbon of unknown hydrogen count when
 // the id is new (a bond may name a node before the node itself appears).
-ZQAtomBase* CDXReader::AtomOfNode(uint32_t id) {
+ZQAtomBase* CDXReader::AtomOfNode(uint32_t id, bool node) {
   auto found = m_nodes.find(id);
-  if (found != m_nodes.end()) return found->second;
+  if (found != m_nodes.end()) {
+    found->second.read = found->second.read || node;
+    return found->second.atom;
+  }
   ZQAtomBase* atom = m_mol->NewAtom(6u);
   atom->SetIntType(-1);
-  m_nodes.emplace(id, atom);
+  m_nodes.emplace(id, NodeAtom{atom, node});
   return atom;
+}
+
+void CDXReader::NoteFault(const std::string& fault) {
+  if (m_fault.empty()) m_fault = fault;
 }
 
 void CDXReader::AddHydrogen(ZQAtomBase* atom, unsigned stereo) {
@@ -419,7 +469,7 @@ bool CDXReader::ReadNode(int64_t tagPosition) {
         if (tag == kFragment) return ReadFragment(position);
         return SkipObject();
       },
-      [&](uint32_t id) { atom = AtomOfNode(id); });
+      [&](uint32_t id) { atom = AtomOfNode(id, true); });
 }
 
 bool CDXReader::ReadNodeProperty(uint16_t tag, ZQAtomBase* atom, bool& positioned) {
@@ -456,7 +506,14 @@ bool CDXReader::ReadNodeProperty(uint16_t tag, ZQAtomBase* atom, bool& positione
     case kElement: {
       int16_t element = 0;
       if (!ReadProperty(length, element, found)) return false;
-      if (found && element >= 0) atom->SetAtomicNumber(static_cast<unsigned>(element));
+      if (!found) return true;
+      // 0 is the writer's mark of an atom of no element; anything else must
+      // be an element the toolkit knows.
+      if (element < 0 || (element > 0 && *ZQElementSymbolByNumber(static_cast<unsigned>(element)) == '\0')) {
+        NoteFault("a node of element number " + std::to_string(element) + ", which is no element");
+        return true;
+      }
+      atom->SetAtomicNumber(static_cast<unsigned>(element));
       return true;
     }
     case kIsotope: {
@@ -468,7 +525,12 @@ bool CDXReader::ReadNodeProperty(uint16_t tag, ZQAtomBase* atom, bool& positione
     case kCharge: {
       int8_t charge = 0;
       if (!ReadProperty(length, charge, found)) return false;
-      if (found) atom->SetFormalCharge(charge);
+      if (!found) return true;
+      if (charge < -kChargeLimit || charge > kChargeLimit) {
+        NoteFault("a node of charge " + std::to_string(charge) + ", beyond what an atom holds");
+        return true;
+      }
+      atom->SetFormalCharge(charge);
       return true;
     }
     case kHydrogens: {
@@ -529,6 +591,12 @@ bool CDXReader::ReadBond() {
         uint16_t order = 0;
         if (!ReadProperty(length, order, found)) return false;
         if (!found) break;
+        // One bit says one order; several say any of them (a query), and
+        // none says nothing.
+        if (order == 0 || (order & (order - 1)) != 0) {
+          NoteFault("a bond of order code " + std::to_string(order) + ", which is no single order");
+          break;
+        }
         if (order & 0x180) type = 5;
         else if (order & 0x8) type = 4;
         else if (order & 0x4) type = 3;
@@ -544,7 +612,7 @@ bool CDXReader::ReadBond() {
       case kBondEnd: {
         uint32_t node = 0;
         if (!ReadProperty(length, node, found)) return false;
-        if (found) ends[tag == kBondBegin ? 0 : 1] = AtomOfNode(node);
+        if (found) ends[tag == kBondBegin ? 0 : 1] = AtomOfNode(node, false);
         break;
       }
       case kBondShowQuery:
@@ -560,17 +628,9 @@ bool CDXReader::ReadBond() {
     }
   }
   if (!ends[0] || !ends[1]) {
-    // A bond without both ends takes the atom it does name with it.
-    for (ZQAtomBase* atom : ends) {
-      if (!atom) continue;
-      for (auto it = m_nodes.begin(); it != m_nodes.end(); ++it)
-        if (it->second == atom) {
-          m_nodes.erase(it);
-          break;
-        }
-      m_mol->DeleteAtom(atom);
-    }
-    return false;
+    // The fragment is refused; the objects after the bond are still in step.
+    NoteFault("a bond without both its ends");
+    return true;
   }
   unsigned stereo = 0;
   switch (display) {
@@ -849,13 +909,25 @@ class HeldCDX : public zqmolostream::HeldOutput {
 
 }  // namespace
 
+namespace {
+
+// Data that cannot be read are out of step: nothing after them can be
+// found again, which is said rather than passed over.
+void CloseDamaged(zqmolistream& in) {
+  ZQGlobalErrorHandler.Warning("The CDX data cannot be read on from position %d; the rest of the input is not read.",
+                               static_cast<int>(in.tell()));
+  in.NoteRecordText();
+  in.close();
+}
+
+}  // namespace
+
 bool ZQReadCDXMol(zqmolistream& in, ZQMolBase& mol) {
   auto* place = dynamic_cast<CDXPlace*>(in.GetReaderState());
   if (place && place->damaged) {
     // The data after the last molecule could not be read: a record that
     // fails, and the end of the input.
-    in.NoteRecordText();
-    in.close();
+    CloseDamaged(in);
     return false;
   }
   if (in.GetFormat() == ZQFormatUndefined || in.AtEnd()) return false;
@@ -875,15 +947,20 @@ bool ZQReadCDXMol(zqmolistream& in, ZQMolBase& mol) {
     place->depth = 1;
     if (!start.Advance()) place->damaged = true;
   }
-  if (place->damaged || !place->fragmentNext) {
-    // Damaged data, or a document without a fragment: a record that fails.
+  if (place->damaged) {
+    CloseDamaged(in);
+    return false;
+  }
+  if (!place->fragmentNext) {
+    // A document without a fragment: a record that fails.
     in.NoteRecordText();
     in.close();
     return false;
   }
   CDXReader reader(in, *stream, *place);
-  if (!reader.ReadMolecule(mol)) {
-    in.close();
+  const CDXReader::Outcome outcome = reader.ReadMolecule(mol);
+  if (outcome == CDXReader::Outcome::Damaged) {
+    CloseDamaged(in);
     return false;
   }
   // On to the next fragment, so that the end of the data is known now.
@@ -891,7 +968,7 @@ bool ZQReadCDXMol(zqmolistream& in, ZQMolBase& mol) {
     place->damaged = true;
   else if (!place->fragmentNext)
     in.close();
-  return true;
+  return outcome == CDXReader::Outcome::Read;
 }
 
 bool ZQWriteCDXFile(zqmolostream& out, const ZQMolBase& mol) {

@@ -9,6 +9,7 @@
 #include "chem/binary/expression_records.h"
 #include "chem/binary/record.h"
 #include "chem/binary/record_dispatch.h"
+#include "chem/binary/record_sync.h"
 #include <cstring>
 #include "chem/formats/fasta_format.h"
 #include "chem/formats/macromodel_format.h"
@@ -228,10 +229,46 @@ bool OtherTopLevelRecord(int code, const ZQMCMolBase& read) {
   return !name || *name == "ZQHeader" || *name == "ZQQMolBase";
 }
 
+// After a version-2 record the data go on with another record or end. A
+// record whose size field was damaged leaves them out of step, and every
+// record after it would be read from the wrong bytes: the next record that
+// can be found is read next, and the bytes passed over are said. When none
+// can be found the rest of the input is not read, which is said too.
+void KeepBinaryV2InStep(zqmolistream& in, bool read) {
+  ZQPlatform::zqistream* bytes = in.GetActiveStream();
+  if (!bytes) return;
+  // After a record that failed, a named record (whose tag begins with 0)
+  // is too weak a sign: the failed record's last bytes are often 0.
+  if (ZQBAtTopLevelRecord(*bytes) && (read || bytes->PeekByte() != 0)) return;
+  const int64_t from = bytes->Tell();
+  uint64_t skipped = 0;
+  if (ZQBFindNextRecord(*bytes, in.GetBinaryIOHandler(), skipped)) {
+    if (skipped != 0)
+      ZQGlobalErrorHandler.Warning("%llu bytes of ZQBinary v2 data from position %lld begin no record and are not read.",
+                                   static_cast<unsigned long long>(skipped), static_cast<long long>(from));
+    return;
+  }
+  ZQGlobalErrorHandler.Warning(
+      "ZQBinary v2 data from position %lld on hold no record that can be read; the rest of the input is not read.",
+      static_cast<long long>(from));
+  in.close();
+}
+
+bool ReadOneBinaryV2Record(zqmolistream& in, ZQMolBase& mol);
+
+// A version-2 record, and the data kept in step after it.
+bool ReadBinaryV2Record(zqmolistream& in, ZQMolBase& mol) {
+  char tag[ZQBTagBufferSize] = "";
+  if (!PeekBinaryV2Tag(in, tag)) return false;
+  const bool read = ReadOneBinaryV2Record(in, mol);
+  KeepBinaryV2InStep(in, read);
+  return read;
+}
+
 // A version-2 record: a molecule record fills the molecule; a
 // multi-conformer record gives its first conformer to the molecule and
 // queues the others as molecules of their own, in conformer order.
-bool ReadBinaryV2Record(zqmolistream& in, ZQMolBase& mol) {
+bool ReadOneBinaryV2Record(zqmolistream& in, ZQMolBase& mol) {
   char tag[ZQBTagBufferSize] = "";
   if (!PeekBinaryV2Tag(in, tag)) return false;
   // A record has begun: when it cannot be read it is reported, at the end

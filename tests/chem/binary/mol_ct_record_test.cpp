@@ -259,6 +259,18 @@ TEST(MolCTRecord, RefusedRecords) {
   // A bond table cut short.
   auto shortTable = NewMol();
   EXPECT_EQ(ReadCT(CTRecord("CC", Bytes("82 00 01 01 00")), *shortTable), ZQBIncorrectSize);
+  // Damaged tables: an order code no writer makes, an atom bonded to itself,
+  // a bond count one short of the entries there (the last bond's bytes
+  // left over) and one over.
+  for (const auto& [text, table] : std::vector<std::pair<std::string, std::string>>{
+           {"CC", "81 00 01 03"},
+           {"CC", "81 00 01 1F"},
+           {"CCC", "82 00 01 01 01 01 01"},
+           {"CCC", "81 00 01 01 01 02 01"},
+           {"CCC", "83 00 01 01 01 02 01"}}) {
+    auto damaged = NewMol();
+    EXPECT_EQ(ReadCT(CTRecord(text, Bytes(table)), *damaged), ZQBIncorrectSize) << table;
+  }
   // A second table in one molecule.
   auto twice = FromSmiles("CC");
   EXPECT_EQ(ReadCT(CTRecord("C", Bytes("80")), *twice), ZQBIncorrectSize);
@@ -277,10 +289,11 @@ TEST(MolCTRecord, BondOrdersAndStereoWithoutReference) {
   ZQSystem::ZQIterHolder<ZQBondBase> bond(back->IterBonds());
   EXPECT_EQ(bond->GetOrder(), 0u);
 
-  // Order codes 1, 2, 4, 8 give 1 to 4; every other code 0. A cis flag on a
-  // bond whose ends have no other neighbour is dropped.
+  // Order codes 1, 2, 4, 8 give 1 to 4, and 0 (what the writer makes of
+  // any other order) gives 0; codes no writer makes are refused below. A
+  // cis flag on a bond whose ends have no other neighbour is dropped.
   for (const auto& [flag, order] : std::vector<std::pair<int, unsigned>>{
-           {1, 1}, {2, 2}, {4, 3}, {8, 4}, {3, 0}, {0x1F, 0}}) {
+           {1, 1}, {2, 2}, {4, 3}, {8, 4}, {0, 0}, {0x10, 0}}) {
     std::string table = Bytes("81 00 01");
     table.push_back(static_cast<char>(flag));
     auto m = NewMol();

@@ -286,12 +286,53 @@ TEST(ZqbStreams, RecordsOfNoMoleculeAreRefused) {
     EXPECT_EQ(capture.Take(), c.warning + std::string("Warning: Error reading molecule 1 in ZQBinary v2 format.\n"));
     EXPECT_EQ(in.GetBadRecordCount(), 1u);
   }
+  // After the first such record the bytes begin no record a molecule file
+  // holds: they are passed over, and said to be.
   zqmolistream bytes;
   ASSERT_TRUE(OpenInput(bytes, std::string(400, '\x82')));
   ZQDefaultMol none;
   EXPECT_FALSE(ZQStreamReadMol(bytes, none));
-  EXPECT_EQ(bytes.GetBadRecordCount(), 100u);
-  capture.Take();
+  EXPECT_EQ(bytes.GetBadRecordCount(), 1u);
+  const std::string said = capture.Take();
+  EXPECT_NE(said.find("Warning: 396 bytes of ZQBinary v2 data from position 4 begin no record and are not "
+                                "read.\n"),
+            std::string::npos)
+      << said;
+}
+
+// A record whose size field is one or two off leaves the data out of step:
+// it is refused, and the records after it are found again and read (the
+// one whose first byte it took with it is passed over, and said to be).
+TEST(ZqbStreams, RecordsAfterADamagedSizeAreFoundAgain) {
+  const char* smiles[] = {"CCO", "CCCO", "c1ccccc1O", "CC(=O)O", "CCN"};
+  std::vector<std::string> records;
+  for (const char* s : smiles) {
+    ZQDefaultMol mol = Smiles(s, s);
+    records.push_back(Written(mol));
+  }
+  for (const int delta : {-2, -1, 1, 2}) {
+    std::string file;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      std::string record = records[i];
+      // A one-byte size field (with its end bit) right after the tag code.
+      if (i == 1) record[1] = static_cast<char>(static_cast<unsigned char>(record[1]) + delta);
+      file += record;
+    }
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(OpenInput(in, file));
+    std::vector<std::string> titles;
+    ZQDefaultMol mol;
+    while (ZQStreamReadMol(in, mol)) titles.push_back(mol.GetTitle());
+    const std::vector<std::string> lost = {"CCO", "CC(=O)O", "CCN"};
+    const std::vector<std::string> kept = {"CCO", "c1ccccc1O", "CC(=O)O", "CCN"};
+    EXPECT_EQ(titles, delta > 0 ? lost : kept) << delta;
+    EXPECT_EQ(in.GetBadRecordCount(), 1u) << delta;
+    const std::string messages = capture.Take();
+    EXPECT_NE(messages.find("Warning: Error reading molecule \"CCCO\" in ZQBinary v2 format."), std::string::npos)
+        << messages;
+    if (delta > 0) EXPECT_NE(messages.find("of ZQBinary v2 data from position"), std::string::npos) << messages;
+  }
 }
 
 }  // namespace

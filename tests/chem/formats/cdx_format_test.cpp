@@ -476,13 +476,67 @@ TEST(CDXReader, EveryFragmentIsAMolecule) {
   EXPECT_EQ(elements, (std::vector<unsigned>{8, 6, 7}));
 }
 
-TEST(CDXReader, BondWithoutAnEndFailsTheRead) {
+// A fragment with a field out of its range, or a bond to a node it lacks,
+// is refused with a warning saying why; the fragment after it is read.
+TEST(CDXReader, FragmentsWithFieldsOutOfRangeAreRefusedAndTheNextRead) {
+  const struct {
+    const char* fault;
+    void (*body)(Cdx&);
+  } cases[] = {
+      {"a bond to node 99, which the fragment does not have", [](Cdx& c) { c.Node(3).Node(4, 8).Bond(5, 3, 99); }},
+      {"a bond without both its ends", [](Cdx& c) { c.Node(3).Object(0x8005, 4).Prop32(0x0604, 3).End(); }},
+      {"a node of element number -5, which is no element", [](Cdx& c) { c.Node(3, 0xFFFB); }},
+      {"a node of element number 200, which is no element", [](Cdx& c) { c.Node(3, 200); }},
+      {"a node of charge 99, beyond what an atom holds", [](Cdx& c) { c.Object(0x8004, 3).Prop(0x0421, "\x63").End(); }},
+      {"a node of charge -99, beyond what an atom holds",
+       [](Cdx& c) { c.Object(0x8004, 3).Prop32(0x0421, static_cast<uint32_t>(-99)).End(); }},
+      {"a bond of order code 3, which is no single order", [](Cdx& c) { c.Node(3).Node(4).Bond(5, 3, 4, 3); }},
+      {"a bond of order code 0, which is no single order", [](Cdx& c) { c.Node(3).Node(4).Bond(5, 3, 4, 0); }},
+  };
+  for (const auto& c : cases) {
+    Cdx cdx;
+    cdx.Header().Object(0x8000, 0).Object(0x8001, 1).Object(0x8003, 2);
+    c.body(cdx);
+    cdx.End().Object(0x8003, 40).Node(41, 9).End().End().End();
+    MessageCapture capture;
+    unsigned bad = 0;
+    const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes, &bad);
+    EXPECT_EQ(bad, 1u) << c.fault;
+    ASSERT_EQ(mols.size(), 1u) << c.fault;
+    EXPECT_EQ(AtomsOf(mols[0])[0]->GetAtomicNumber(), 9u) << c.fault;
+    EXPECT_EQ(capture.Take(), std::string("Warning: Molecule 1 in CDX format has ") + c.fault + " and is not read.\n");
+  }
+  // Element 0 (the writer's atom of no element) and a charge within range
+  // are read.
   Cdx cdx;
-  cdx.Open().Node(3).Object(0x8005, 4).Prop32(0x0604, 3).End().Close();
-  unsigned bad = 0;
-  MessageCapture capture;
-  EXPECT_TRUE(ReadCdx(cdx.bytes, &bad).empty());
-  EXPECT_EQ(bad, 1u);
+  cdx.Open().Node(3, 0).Object(0x8004, 4).Prop(0x0421, "\x0f").End().Close();
+  const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes);
+  ASSERT_EQ(mols.size(), 1u);
+  EXPECT_EQ(AtomsOf(mols[0])[0]->GetAtomicNumber(), 0u);
+  EXPECT_EQ(AtomsOf(mols[0])[1]->GetFormalCharge(), 15);
+}
+
+// Damaged framing in the first of two pages: an end tag doubled, deleted,
+// or a property one byte longer or shorter than its data. The fragment of
+// the second page is read, or the warnings say that the rest of the input
+// is not read: it is never lost without a word.
+TEST(CDXReader, DamagedFramingNeverLosesAFragmentWithoutAWord) {
+  for (int damage = 0; damage < 4; ++damage) {
+    Cdx cdx;
+    cdx.Header().Object(0x8000, 0).Object(0x8001, 1).Object(0x8003, 2);
+    cdx.Object(0x8004, 3).U16(0x0402).U16(damage == 2 ? 3 : damage == 3 ? 1 : 2).U16(8).End();
+    if (damage != 1) cdx.End();
+    if (damage == 0) cdx.End();
+    cdx.End().Object(0x8001, 4).Object(0x8003, 5).Node(6, 9).End().End().End();
+    MessageCapture capture;
+    unsigned bad = 0;
+    const std::vector<ZQDefaultMol> mols = ReadCdx(cdx.bytes, &bad);
+    const std::string said = capture.Take();
+    bool fluorine = false;
+    for (const ZQDefaultMol& mol : mols)
+      for (ZQAtomBase* atom : AtomsOf(mol)) fluorine = fluorine || atom->GetAtomicNumber() == 9;
+    EXPECT_TRUE(fluorine || said.find("is not read") != std::string::npos) << damage << ": " << said;
+  }
 }
 
 TEST(CDXReader, SelfBondsAndRepeatedBondsArePassedOver) {
@@ -549,7 +603,9 @@ TEST(CDXReader, NestingBeyondTheLimitFails) {
       EXPECT_EQ(capture.Take(), "");
     } else {
       EXPECT_FALSE(ZQReadCDXMol(in, mol));
-      EXPECT_EQ(capture.Take(), "Warning: Error: ReadCDX failed at position: " + std::to_string(offending) + "\n");
+      EXPECT_EQ(capture.Take(), "Warning: Error: ReadCDX failed at position: " + std::to_string(offending) +
+                                    "\nWarning: The CDX data cannot be read on from position " +
+                                    std::to_string(offending + 2) + "; the rest of the input is not read.\n");
     }
   }
 }
@@ -631,7 +687,13 @@ TEST(CDXReader, EveryMoleculeOfAFileIsAFragmentOfOneDocument) {
     }
     EXPECT_EQ(read, want) << tail.size() << " trailing bytes";
     EXPECT_EQ(titles, wantTitles);
-    EXPECT_EQ(capture.Take(), "");
+    // Bytes after the document that start no other one (end tags too many,
+    // say, which close the document before fragments that follow) are
+    // said to be left unread.
+    EXPECT_EQ(capture.Take(), tail.empty() || tail == single
+                                  ? std::string()
+                                  : "Warning: CDX data after the end of the document, from position " +
+                                        std::to_string(bytes.size()) + ", is not read.\n");
     EXPECT_EQ(in.GetBadRecordCount(), 0u);
   }
   // A damaged second document is reported, and the input ends there.

@@ -332,13 +332,14 @@ TEST_F(MolStreams, TextInABinaryFileGivesBadRecords) {
   const std::string bad =
       "Warning: data size corrupt in ZQBinary file\n"
       "Warning: Error reading from ZQBinary v2, return value was \"Read Length Failed\"\n";
-  // The bytes left after the second failure begin a third record, which
-  // the data end inside.
-  EXPECT_EQ(capture.Take(), bad + "Warning: Error reading molecule 1 in ZQBinary v2 format.\n" + bad +
-                                "Warning: Error reading molecule 2 in ZQBinary v2 format.\n"
-                                "Warning: Error reading from ZQBinary v2, return value was \"End of File\"\n"
-                                "Warning: Error reading molecule 3 in ZQBinary v2 format.\n");
-  EXPECT_EQ(in.GetBadRecordCount(), 3u);
+  // The bytes after the first failure begin no record that reads whole:
+  // one record refused, and the rest of the input said to be left unread
+  // rather than read as more records out of step.
+  EXPECT_EQ(capture.Take(), bad +
+                                "Warning: ZQBinary v2 data from position 11 on hold no record that can be read; the "
+                                "rest of the input is not read.\n"
+                                "Warning: Error reading molecule 1 in ZQBinary v2 format.\n");
+  EXPECT_EQ(in.GetBadRecordCount(), 1u);
 }
 
 TEST_F(MolStreams, ReadingWithoutAFormatIsFatal) {

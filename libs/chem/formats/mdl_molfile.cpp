@@ -1024,13 +1024,16 @@ bool AssignAromaticBonds(ZQMolBase& mol, const TableState& state, bool query, un
 
 // A wavy single bond at an atom of a double bond marks the double bond's
 // configuration unknown, as bond stereo 3 on the double bond does: it takes
-// none from the coordinates.
+// none from the coordinates. A double bond that can have no configuration
+// (a carbonyl) is left as it is.
 void MarkDoubleBondsAtWavyBonds(ZQMolBase& mol, TableState& state) {
   for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
     if (b->GetOrder() != 1 || *b->GetData<unsigned int>(ZQTagWedgeStereo) != ZQWedgeStereoEither) continue;
     for (const ZQAtomBase* end : {b->GetBeginAtom(), b->GetEndAtom()})
       for (BondIter d(end->IterBonds()); !d.AtEnd(); ++d) {
-        if (d->GetOrder() != 2) continue;
+        if (d->GetOrder() != 2 || !ZQCanBeDoubleBondStereoEnd(d->GetBeginAtom()) ||
+            !ZQCanBeDoubleBondStereoEnd(d->GetEndAtom()))
+          continue;
         d->SetData<unsigned int>(ZQTagWedgeStereo, ZQWedgeStereoEither);
         if (d->GetIdx() < state.bondMask.size()) state.bondMask[d->GetIdx()] = 0;
       }

@@ -1357,6 +1357,16 @@ TEST(MDLStereo, WavyBondAtADoubleBondLeavesItUnknown) {
   EXPECT_EQ(smiles(replaced("  2  4  1  4", "  4  2  1  4")), "C(=CC(=O)O)C(=O)O");
   const std::string drawn = smiles(replaced("  2  4  1  4", "  2  4  1  0"));
   EXPECT_NE(drawn.find('/'), std::string::npos) << drawn;
+  // The carbonyl beside the wavy bond has no configuration to lose and is
+  // not marked.
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ReadText(record, mol));
+  std::vector<std::string> either;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetOrder() == 2 && *b->GetData<unsigned int>(ZQTagWedgeStereo) == ZQWedgeStereoEither)
+      either.push_back(std::to_string(b->GetBeginAtom()->GetIdx() + 1) + "=" +
+                       std::to_string(b->GetEndAtom()->GetIdx() + 1));
+  EXPECT_EQ(either, std::vector<std::string>{"4=5"});
 }
 
 // A valence field below the atom's bond count (a writer that puts the

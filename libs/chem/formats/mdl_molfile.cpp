@@ -91,16 +91,20 @@ struct ReadRecord {
   unsigned char rgroup = 0;
 };
 
-// A line of the atom or bond block that the record is refused for: a
-// coordinate that is not a number, a number field holding anything but an
-// integer, a bond to an atom the table does not have, a bond type the
-// format does not define.
+// A line of the table that the record is refused for: a coordinate that is
+// not a number, a number field holding anything but an integer, a bond to an
+// atom the table does not have, a bond type the format does not define, or
+// (kOther, told by what) a field whose value the format does not define
+// there or an atom line without a symbol, an atom or bond line (number from
+// 1) or a property line (number 0).
 struct LineFault {
-  enum Kind { kNone, kCoordinate, kAtomField, kBondField, kBondAtom, kBondType } kind = kNone;
+  enum Kind { kNone, kCoordinate, kAtomField, kBondField, kBondAtom, kBondType, kValence, kOther } kind = kNone;
   int number = 0;  // of the line in its block, from 1
-  int value = 0;   // the atom number, the bond type, or the first column of a field
-  int width = 0;   // of the field
+  int value = 0;   // the atom number, the bond type, the valence, or the first column of a field
+  int width = 0;   // of the field; kValence: the atom's bond count
   std::string text;
+  std::string what;   // kOther: what is wrong, as the warning says it
+  const char* block = "";  // kOther: "atom", "bond" or "" for a property line
 
   void Note(Kind k, int lineNumber, int v, const std::string& line, int fieldWidth = 0) {
     if (kind != kNone) return;
@@ -109,6 +113,12 @@ struct LineFault {
     value = v;
     width = fieldWidth;
     text = line;
+  }
+  void NoteOther(const char* lineBlock, int lineNumber, std::string problem, const std::string& line) {
+    if (kind != kNone) return;
+    Note(kOther, lineNumber, 0, line);
+    block = lineBlock;
+    what = std::move(problem);
   }
 };
 
@@ -131,10 +141,21 @@ struct NotOneMolecule {
 };
 
 struct TableState {
+  // The atom count of the counts line.
+  int atomCount = 0;
+  // The valence field of each atom (0 blank, 15 valence zero), and the
+  // atom pairs of the bond lines, (lower, higher) number: kept once some
+  // atom line gives a valence, in both reading modes.
+  std::vector<unsigned char> valenceFields;
+  std::vector<std::pair<int, int>> bondPairs;
   std::vector<ReadRecord> records;
   std::vector<unsigned char> bondMask;
   bool parity = false;
+  // Some atom line gives a parity (1, 2 or 3).
+  bool parityRead = false;
   bool wedge = false;
+  // A wavy bond (stereo 4) among the single bonds.
+  bool wavy = false;
   bool aromatic = false;
   // Hydrogens drawn as atoms or given in hydrogen-count fields.
   bool hydrogensDrawn = false;
@@ -167,6 +188,25 @@ bool NextToken(const std::string& text, size_t& pos, int& value) {
   const size_t start = pos;
   while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') ++pos;
   value = ZQMDLFixedInt(text.data() + start, pos - start);
+  return true;
+}
+
+// The next word of a property line from pos onwards read whole as an
+// integer: a sign, digits and nothing else (a value too large for an int
+// reads as the largest one). False at the end of the line (pos then stays
+// at the end); whole tells whether the word was such a number.
+bool NextWholeToken(const std::string& text, size_t& pos, int& value, bool& whole) {
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  value = 0;
+  whole = false;
+  if (pos >= text.size()) return false;
+  const size_t start = pos;
+  while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t') ++pos;
+  size_t i = start;
+  if (text[i] == '-' || text[i] == '+') ++i;
+  whole = i < pos;
+  for (size_t k = i; k < pos; ++k) whole = whole && text[k] >= '0' && text[k] <= '9';
+  if (whole) value = ZQMDLFixedInt(text.data() + start, pos - start);
   return true;
 }
 
@@ -257,6 +297,48 @@ void CheckAtomLine(const Line& line, int lineNumber, TableState& state, bool que
     if (line.Length() >= f.minLength && (query || !f.queryOnly) &&
         !CheckNumberField(line, lineNumber, state, LineFault::kAtomField, f.column, f.width, f.sign))
       return;
+  // The mass difference is -3 to +4; the charge code 0 to 7, or -1 for +5.
+  // Another value read as none would give another compound.
+  const int difference = line.Int(35, 2);
+  if (difference < -3 || difference > 4)
+    state.fault.NoteOther("atom", lineNumber, "a mass difference of " + std::to_string(difference) + ", not -3 to 4",
+                          line.text);
+  const int charge = line.Int(37, 3);
+  if (charge < -1 || charge > 7)
+    state.fault.NoteOther("atom", lineNumber, "a charge code of " + std::to_string(charge) + ", not 0 to 7",
+                          line.text);
+}
+
+// The valence field of an atom line, kept when it gives a valence.
+void NoteValenceField(const Line& line, int lineNumber, TableState& state) {
+  if (line.Length() < 51) return;
+  const int valence = line.Int(49, 3);
+  if (valence < 1 || valence > 15) return;
+  if (state.valenceFields.empty()) state.valenceFields.assign(static_cast<size_t>(state.atomCount), 0);
+  state.valenceFields[static_cast<size_t>(lineNumber - 1)] = static_cast<unsigned char>(valence);
+}
+
+// A valence field below the atom's bond count (15 is valence zero; a bond
+// of an atom to itself and a second bond between two atoms are no bonds) is
+// no valence the atom can have: writers that put the hydrogen count there
+// damage the line, and the atom would be read as a radical. The first such
+// atom is noted as the record's fault.
+void CheckValenceFields(TableState& state) {
+  if (state.valenceFields.empty()) return;
+  std::sort(state.bondPairs.begin(), state.bondPairs.end());
+  state.bondPairs.erase(std::unique(state.bondPairs.begin(), state.bondPairs.end()), state.bondPairs.end());
+  std::vector<int> bonds(state.valenceFields.size(), 0);
+  for (const auto& [first, second] : state.bondPairs) {
+    ++bonds[static_cast<size_t>(first - 1)];
+    ++bonds[static_cast<size_t>(second - 1)];
+  }
+  for (size_t i = 0; i < bonds.size(); ++i) {
+    const int field = state.valenceFields[i];
+    const int valence = field == 15 ? 0 : field;
+    if (field == 0 || valence >= bonds[i]) continue;
+    state.fault.Note(LineFault::kValence, static_cast<int>(i + 1), valence, std::string(), bonds[i]);
+    return;
+  }
 }
 
 // The bond types of the format: 1 to 3 single to triple, 4 aromatic, 5 to 8
@@ -280,6 +362,13 @@ bool CheckBondLine(const Line& line, int lineNumber, TableState& state, int atom
   const int type = line.Int(7, 3);
   if (!query && (type < 1 || type > 8)) {
     state.fault.Note(LineFault::kBondType, lineNumber, type, line.text);
+    return false;
+  }
+  // Stereo 0 none, 1 wedge, 3 either (a double bond), 4 wavy, 6 hash.
+  const int stereo = line.Int(10, 3);
+  if (stereo != 0 && stereo != 1 && stereo != 3 && stereo != 4 && stereo != 6) {
+    state.fault.NoteOther("bond", lineNumber, "a bond stereo code of " + std::to_string(stereo) + ", not 0, 1, 3, 4 or 6",
+                          line.text);
     return false;
   }
   if (!query) {
@@ -332,6 +421,18 @@ void WarnLineFault(const std::string& title, const LineFault& fault) {
           "Molecule %s has a bond of undefined type %d (bond line %d: \"%s\") and is not read.", title.c_str(),
           fault.value, fault.number, text.c_str());
       break;
+    case LineFault::kValence:
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Molecule %s has valence %d in the valence field of atom %d, which has %d bonds, and is not read.",
+          title.c_str(), fault.value, fault.number, fault.width);
+      break;
+    case LineFault::kOther: {
+      const std::string place =
+          *fault.block ? std::string(fault.block) + " line " + std::to_string(fault.number) : "property line";
+      ZQSystem::ZQGlobalErrorHandler.Warning("Molecule %s has %s (%s: \"%s\") and is not read.", title.c_str(),
+                                             fault.what.c_str(), place.c_str(), text.c_str());
+      break;
+    }
     case LineFault::kNone:
       break;
   }
@@ -449,7 +550,9 @@ bool IsMolfileNonElementSymbol(const char* symbol) {
 
 // An atom line's symbol columns as the reader takes them: deuterium or
 // tritium, a query atom type (L, A, Q in a query), an element, or a name
-// (any other symbol, three letters, or none).
+// (any other symbol, three letters, one that starts in lower case, or
+// none). Symbols are written with a capital first letter: "c" is no
+// carbon.
 struct AtomSymbol {
   enum Kind { kHydrogenIsotope, kQueryType, kElement, kName } kind = kName;
   char text[4] = {0, 0, 0, 0};
@@ -469,6 +572,8 @@ AtomSymbol ReadAtomSymbol(const Line& line, bool query) {
     symbol.kind = AtomSymbol::kHydrogenIsotope;
   } else if (query && (c1 == 'L' || c1 == 'A' || c1 == 'Q') && c2 == ' ') {
     symbol.kind = AtomSymbol::kQueryType;
+  } else if (c1 >= 'a' && c1 <= 'z') {
+    if (c2 != ' ') symbol.text[1] = c2;
   } else {
     if (c2 != ' ') symbol.text[1] = c2;
     if (c1 == ' ' && c2 == ' ') symbol.text[0] = '\0';
@@ -478,11 +583,13 @@ AtomSymbol ReadAtomSymbol(const Line& line, bool query) {
   return symbol;
 }
 
-// A symbol the format does not define is kept for the record's refusal.
-void NoteUnknownSymbol(const AtomSymbol& symbol, TableState& state) {
-  if (symbol.kind == AtomSymbol::kName && symbol.text[0] != '\0' && state.unknownSymbol.empty() &&
-      !IsMolfileNonElementSymbol(symbol.text))
-    state.unknownSymbol = symbol.text;
+// A symbol the format does not define is kept for the record's refusal; an
+// atom line without one (blank columns, or a line cut before them) is the
+// record's fault.
+void NoteUnknownSymbol(const AtomSymbol& symbol, const Line& line, int lineNumber, TableState& state) {
+  if (symbol.kind != AtomSymbol::kName) return;
+  if (symbol.text[0] == '\0') state.fault.NoteOther("atom", lineNumber, "an atom without an element symbol", line.text);
+  else if (state.unknownSymbol.empty() && !IsMolfileNonElementSymbol(symbol.text)) state.unknownSymbol = symbol.text;
 }
 
 // Outside a query the query atoms are noted; attachment points ("*", "R",
@@ -524,7 +631,7 @@ bool ReadAtom(const Line& line, int lineNumber, ZQMolBase& mol, ReadRecord& reco
     }
     case AtomSymbol::kName:
       atom->SetName(symbol.text);
-      NoteUnknownSymbol(symbol, state);
+      NoteUnknownSymbol(symbol, line, lineNumber, state);
       if (!query) NoteQueryAtom(symbol, line, lineNumber, state);
       break;
   }
@@ -552,7 +659,10 @@ bool ReadAtom(const Line& line, int lineNumber, ZQMolBase& mol, ReadRecord& reco
   const size_t length = line.Length();
   if (length >= 42) {
     const int parity = line.Int(40, 3);
-    if (parity != 0) atom->SetData<unsigned int>(ZQMDLAtomParityTag(), static_cast<unsigned>(parity));
+    if (parity != 0) {
+      atom->SetData<unsigned int>(ZQMDLAtomParityTag(), static_cast<unsigned>(parity));
+      state.parityRead = true;
+    }
     if (parity == 1 || parity == 2) state.parity = true;
   }
   if (length >= 45) {
@@ -612,6 +722,7 @@ void ReadBond(const Line& line, ZQMolBase& mol, TableState& state, bool query) {
     // Either: a centre's configuration (4) or a double bond's (3) is
     // unknown, and no coordinates give it one.
     bond->SetData<unsigned int>(ZQTagWedgeStereo, ZQWedgeStereoEither);
+    if (stereo == 4 && type != 2) state.wavy = true;
   }
   if (type == 2 && stereo != 3) {
     const unsigned idx = bond->GetIdx();
@@ -630,6 +741,48 @@ void ResetCharges(TableState& state) {
   for (ReadRecord& r : state.records) {
     r.atom->SetFormalCharge(0);
     r.radical = 0;
+  }
+}
+
+// A pair line of the molecule ("CHG", "ISO", "RAD", "RGP") whose count,
+// atom numbers and values are not whole numbers, that names an atom the
+// table does not have, or gives a charge outside -15..15, a radical code
+// outside 0..3 or a mass below 1 is noted as the record's fault: read in
+// part, it would give another compound. The pairs stop at the end of the
+// line, whatever the entry count says.
+void CheckPairLine(const std::string& text, const char* keyword, TableState& state) {
+  size_t pos = 6;
+  int count = 0;
+  bool whole = false;
+  if (!NextWholeToken(text, pos, count, whole)) return;
+  if (!whole || count < 0) {
+    state.fault.NoteOther("", 0, "an entry count that is not a number", text);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    int number = 0, value = 0;
+    bool numberWhole = false, valueWhole = false;
+    if (!NextWholeToken(text, pos, number, numberWhole)) return;
+    const bool more = NextWholeToken(text, pos, value, valueWhole);
+    if (!numberWhole || (more && !valueWhole)) {
+      state.fault.NoteOther("", 0, "an entry that is not a number", text);
+      return;
+    }
+    if (number < 1 || number > state.atomCount) {
+      state.fault.NoteOther("", 0, "an entry for atom " + std::to_string(number) + ", which it does not have", text);
+      return;
+    }
+    if (!more) return;
+    const bool charge = std::strcmp(keyword, "CHG") == 0, radical = std::strcmp(keyword, "RAD") == 0,
+               mass = std::strcmp(keyword, "ISO") == 0;
+    if ((charge && (value < -15 || value > 15)) || (radical && (value < 0 || value > 3)) || (mass && value < 1)) {
+      state.fault.NoteOther("",
+                            0,
+                            std::string(charge ? "a charge" : radical ? "a radical code" : "a mass") + " of " +
+                                std::to_string(value) + " out of range",
+                            text);
+      return;
+    }
   }
 }
 
@@ -789,6 +942,9 @@ bool ReadProperties(ZQPlatform::zqistream& in, TableState& state, ZQMolBase* mol
       return true;
     }
     if (!query) NoteQueryOrPolymerLine(text, keyword, state);
+    if (std::strcmp(keyword, "CHG") == 0 || std::strcmp(keyword, "RAD") == 0 ||
+        std::strcmp(keyword, "ISO") == 0 || std::strcmp(keyword, "RGP") == 0)
+      CheckPairLine(text, keyword, state);
     if (std::strcmp(keyword, "CHG") == 0 || std::strcmp(keyword, "RAD") == 0) {
       ResetCharges(state);
       ReadPairs(text, keyword, state, query);
@@ -866,6 +1022,24 @@ bool AssignAromaticBonds(ZQMolBase& mol, const TableState& state, bool query, un
   return true;
 }
 
+// A wavy single bond at an atom of a double bond marks the double bond's
+// configuration unknown, as bond stereo 3 on the double bond does: it takes
+// none from the coordinates. A double bond that can have no configuration
+// (a carbonyl) is left as it is.
+void MarkDoubleBondsAtWavyBonds(ZQMolBase& mol, TableState& state) {
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    if (b->GetOrder() != 1 || *b->GetData<unsigned int>(ZQTagWedgeStereo) != ZQWedgeStereoEither) continue;
+    for (const ZQAtomBase* end : {b->GetBeginAtom(), b->GetEndAtom()})
+      for (BondIter d(end->IterBonds()); !d.AtEnd(); ++d) {
+        if (d->GetOrder() != 2 || !ZQCanBeDoubleBondStereoEnd(d->GetBeginAtom()) ||
+            !ZQCanBeDoubleBondStereoEnd(d->GetEndAtom()))
+          continue;
+        d->SetData<unsigned int>(ZQTagWedgeStereo, ZQWedgeStereoEither);
+        if (d->GetIdx() < state.bondMask.size()) state.bondMask[d->GetIdx()] = 0;
+      }
+  }
+}
+
 bool Finish(ZQMolBase& mol, TableState& state, unsigned reactionPart, bool query, unsigned number) {
   if (state.reaction || reactionPart != 0) mol.MarkReaction(true);
   for (const ReadRecord& r : state.records)
@@ -875,6 +1049,8 @@ bool Finish(ZQMolBase& mol, TableState& state, unsigned reactionPart, bool query
     }
   if (state.aromatic && !AssignAromaticBonds(mol, state, query, number)) return false;
   ApplyMDLValences(state);
+  if (state.wavy) MarkDoubleBondsAtWavyBonds(mol, state);
+  if (state.parityRead) ZQClearParitiesOffStereocentres(mol);
   // Wedges drawn on atoms all at one point show nothing: parity decides.
   if (state.wedge && mol.GetDimension() != 3 && !ZQHasNullGeometry(mol)) ZQAtomStereoFromWedges(mol);
   else if (state.parity) ZQAtomStereoFromMDLParity(mol);
@@ -1010,6 +1186,20 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
     return false;
   }
   const bool v3000 = IsV3000CountsLine(line);
+  // The atom, bond and atom-list counts read whole: a count moved by a
+  // column reads as another number, and the lines it would take belong to
+  // this record's other blocks or to the next record.
+  for (const size_t column : {1, 4, 7}) {
+    if (v3000 || IsNumberField(line, column, 3, false)) continue;
+    ZQSkipToMDLRecordStart(in);
+    if (!mol) return false;
+    if (note) note->refused = true;
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "Molecule %s has a damaged number in columns %d-%d (counts line: \"%s\") and is not read.",
+        RecordLabel(*mol, note ? note->number : 0).c_str(), static_cast<int>(column), static_cast<int>(column) + 2,
+        ZQSystem::ZQMessageText(line.text).c_str());
+    return false;
+  }
   const int atomCount = std::max(0, line.Int(1, 3));
   const int bondCount = std::max(0, line.Int(4, 3));
   const int listCount = line.Length() >= 9 ? std::max(0, line.Int(7, 3)) : 0;
@@ -1018,6 +1208,7 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
   // The counts have three digits: the loops below take at most 999 lines
   // each, and stop at the end of the data.
   TableState state;
+  state.atomCount = atomCount;
   if (mol) state.bondMask.assign(mol->BondIdxLimit() + static_cast<size_t>(bondCount) + 1, 0);
   for (int i = 0; i < atomCount; ++i) {
     if (!line.Read(in, kShortLine)) return false;
@@ -1025,7 +1216,7 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
     line.ExpandTabs();
     if (!mol) {
       const AtomSymbol symbol = ReadAtomSymbol(line, query);
-      NoteUnknownSymbol(symbol, state);
+      NoteUnknownSymbol(symbol, line, i + 1, state);
       if (!query) NoteQueryAtom(symbol, line, i + 1, state);
       ReadCoordinates(line, i + 1, state, nullptr);
     } else {
@@ -1033,16 +1224,23 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
       if (!ReadAtom(line, i + 1, *mol, state.records.back(), state, reactionPart, query)) return false;
     }
     CheckAtomLine(line, i + 1, state, query);
+    if (!query) NoteValenceField(line, i + 1, state);
   }
   for (int i = 0; i < bondCount; ++i) {
     if (!line.Read(in, kShortLine)) return false;
     if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
     line.ExpandTabs();
     if (IsAtomLine(line)) return FailAtRecordEnd(in, line);
-    if (CheckBondLine(line, i + 1, state, atomCount, query) && mol) ReadBond(line, *mol, state, query);
+    if (!CheckBondLine(line, i + 1, state, atomCount, query)) continue;
+    if (mol) ReadBond(line, *mol, state, query);
+    const int first = line.Int(1, 3), second = line.Int(4, 3);
+    if (!state.valenceFields.empty() && first != second)
+      state.bondPairs.emplace_back(std::min(first, second), std::max(first, second));
   }
+  CheckValenceFields(state);
   for (int i = 0; i < listCount; ++i) {
     if (!line.Read(in, kShortLine)) return false;
+    if (IsRecordEndLine(line)) return FailAtRecordEnd(in, line);
     if (!query) state.notOne.Note(false, "atom list", line.text);
   }
   ReadProperties(in, state, mol, titleTag, query, line);

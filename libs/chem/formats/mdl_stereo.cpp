@@ -11,6 +11,7 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
+#include "chem/notation/canonical_ranking.h"
 #include "chem/notation/chirality.h"
 #include "chem/perceive/neighbour_queries.h"
 #include "chem/perceive/ring_perception.h"
@@ -380,6 +381,103 @@ void ZQAtomStereoFromMDLParity(ZQMolBase& mol) {
     });
     a->SetStereo(nbrs, ZQTagAtomStereo, parity == 1 ? ZQAtomStereoA : ZQAtomStereoB);
   }
+}
+
+void ZQClearParitiesOffStereocentres(ZQMolBase& mol) {
+  const int tag = ZQMDLAtomParityTag();
+  std::vector<ZQAtomBase*> candidates;
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (*a->GetData<unsigned int>(tag) != 0) candidates.push_back(&*a);
+  if (candidates.empty()) return;
+  ZQAssignSymmetryClasses(mol, false, false);
+  const size_t size = static_cast<size_t>(mol.AtomIdxLimit()) + 1;
+  // 0 no parity or cleared; 1 a parity that stays while 2 kept; 2 a centre
+  // with alike neighbours, kept while each alike group's branch holds a
+  // parity that stays.
+  std::vector<unsigned char> state(size, 0);
+  const auto plainHydrogen = [](const ZQAtomBase* x) {
+    return x->GetAtomicNumber() == 1 && x->GetMass() == 0 && x->GetFormalCharge() == 0;
+  };
+  for (ZQAtomBase* a : candidates) {
+    if (a->GetAtomicNumber() == 1 || a->GetConnectivity() < 3) continue;
+    unsigned hydrogens = a->GetImplicitHCount();
+    for (AtomIter n(a->IterNbrs()); !n.AtEnd(); ++n) hydrogens += plainHydrogen(&*n);
+    if (hydrogens < 2) state[a->GetIdx()] = 1;
+  }
+  // The alike groups of the centres, each with the atoms of parity state 1
+  // or 2 in the branch beyond one of its neighbours (the centre not
+  // entered): group g of centre[g] needs one of members[start[g]..start[g+1])
+  // to stay.
+  std::vector<ZQAtomBase*> groupCentre;
+  std::vector<size_t> groupStart;
+  std::vector<ZQAtomBase*> members;
+  std::vector<unsigned> seen(size, 0);
+  unsigned stamp = 0;
+  std::vector<ZQAtomBase*> queue;
+  std::vector<ZQAtomBase*> nbrs;
+  for (ZQAtomBase* a : candidates) {
+    if (state[a->GetIdx()] != 1) continue;
+    nbrs.clear();
+    for (AtomIter n(a->IterNbrs()); !n.AtEnd(); ++n)
+      if (!plainHydrogen(&*n)) nbrs.push_back(&*n);
+    for (size_t i = 0; i < nbrs.size(); ++i) {
+      bool first = true, alike = false;
+      for (size_t j = 0; j < nbrs.size(); ++j) {
+        if (j == i || nbrs[j]->GetSymmetryClass() != nbrs[i]->GetSymmetryClass()) continue;
+        if (j < i) first = false;
+        alike = true;
+      }
+      if (!alike || !first) continue;
+      state[a->GetIdx()] = 2;
+      groupCentre.push_back(a);
+      groupStart.push_back(members.size());
+      ++stamp;
+      seen[a->GetIdx()] = stamp;
+      seen[nbrs[i]->GetIdx()] = stamp;
+      queue.assign(1, nbrs[i]);
+      for (size_t at = 0; at < queue.size(); ++at) {
+        ZQAtomBase* x = queue[at];
+        if (state[x->GetIdx()] != 0) members.push_back(x);
+        for (AtomIter n(x->IterNbrs()); !n.AtEnd(); ++n) {
+          if (seen[n->GetIdx()] == stamp) continue;
+          seen[n->GetIdx()] = stamp;
+          queue.push_back(&*n);
+        }
+      }
+    }
+  }
+  groupStart.push_back(members.size());
+  // A group whose branch holds no parity that stays clears its centre; a
+  // cleared parity may leave other groups without one in turn. Each member
+  // entry is counted down at most once.
+  const size_t groups = groupCentre.size();
+  std::vector<size_t> alive(groups);
+  // The groups each atom is a member of: groupsOf[firstOf[x]..firstOf[x+1]).
+  std::vector<size_t> firstOf(size + 1, 0), groupsOf(members.size());
+  for (const ZQAtomBase* m : members) ++firstOf[m->GetIdx() + 1];
+  for (size_t x = 0; x < size; ++x) firstOf[x + 1] += firstOf[x];
+  std::vector<size_t> fill(firstOf.begin(), firstOf.end() - 1);
+  std::vector<ZQAtomBase*> cleared;
+  for (size_t g = 0; g < groups; ++g) {
+    alive[g] = groupStart[g + 1] - groupStart[g];
+    for (size_t k = groupStart[g]; k < groupStart[g + 1]; ++k) groupsOf[fill[members[k]->GetIdx()]++] = g;
+    if (alive[g] == 0 && state[groupCentre[g]->GetIdx()] != 0) {
+      state[groupCentre[g]->GetIdx()] = 0;
+      cleared.push_back(groupCentre[g]);
+    }
+  }
+  for (size_t at = 0; at < cleared.size(); ++at) {
+    const size_t x = cleared[at]->GetIdx();
+    for (size_t k = firstOf[x]; k < firstOf[x + 1]; ++k) {
+      const size_t g = groupsOf[k];
+      if (--alive[g] == 0 && state[groupCentre[g]->GetIdx()] != 0) {
+        state[groupCentre[g]->GetIdx()] = 0;
+        cleared.push_back(groupCentre[g]);
+      }
+    }
+  }
+  for (ZQAtomBase* a : candidates)
+    if (state[a->GetIdx()] == 0) a->SetData<unsigned int>(tag, 0u);
 }
 
 bool ZQAtomStereoFromWedges(ZQMolBase& mol) {

@@ -26,6 +26,15 @@ const char* ZQMDLAtomParityTagName();
 // Atom stereo from parities 1 and 2 of atoms with three or four neighbours,
 // relative to the neighbours in index order with explicit hydrogens last.
 void ZQAtomStereoFromMDLParity(ZQMolBase& mol);
+// Clears the parity of every atom that is no stereocentre, as writers that
+// give every sp3 atom a parity write them: a hydrogen, an atom with fewer
+// than three neighbours (implicit hydrogens counted) or two plain
+// hydrogens, and an atom two of whose neighbours are alike (one symmetry
+// class) where the branch beyond them holds no atom whose parity stays. A
+// centre whose alike branches hold such atoms may be pseudo-asymmetric or a
+// ring cis/trans centre, and keeps its parity. Sets symmetry classes when
+// some atom has a parity.
+void ZQClearParitiesOffStereocentres(ZQMolBase& mol);
 // Atom stereo from wedge and hash bonds at their begin atoms (2D drawings);
 // atoms that already have stereo are left alone. True; false, with nothing
 // set, when the atoms all sit at one point.

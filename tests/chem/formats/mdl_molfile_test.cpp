@@ -35,6 +35,7 @@
 #include "chem/notation/smiles_reader.h"
 #include "chem/notation/smiles_writer.h"
 #include "chem/perceive/aromaticity.h"
+#include "chem/perceive/element_table.h"
 #include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/ring_perception.h"
 #include "platform/memory_stream.h"
@@ -241,15 +242,21 @@ TEST(MDLReader, SelfAndRepeatedBondsArePassedOver) {
   EXPECT_EQ(AtomAt(mol, 0)->GetImplicitHCount(), 2u);
 }
 
-// An atom line whose coordinate is not a number, a bond line that names an
-// atom the table does not have or gives a bond type the format does not
-// define: the record is refused with a warning that names it and the line,
-// and the next record is read. What real files hold in those places reads.
+// An atom line whose coordinate is not a number, whose symbol is blank or
+// in lower case, whose charge code or mass difference the format does not
+// define; a bond line that names an atom the table does not have or gives a
+// bond type or stereo code the format does not define; a charge, radical or
+// isotope line with a damaged entry, an entry out of range or for an atom
+// the table does not have: the record is refused with a warning that names
+// it and the line, and the next record is read. What real files hold in
+// those places reads.
 TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
   const std::string carbon = AtomLine("C", " 0  0  0  0  0  0  0  0  0  0  0  0");
-  const auto record = [&](const std::string& title, const std::string& first, const std::string& bond) {
+  const auto record = [&](const std::string& title, const std::string& first, const std::string& bond,
+                          const std::string& property = "") {
     return title + "\n  prog\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n" + first + "\n" +
-           AtomLine("O", "", 1.4) + "\n" + bond + "\nM  END\n> <id>\n" + title + "\n\n$$$$\n";
+           AtomLine("O", "", 1.4) + "\n" + bond + "\n" + (property.empty() ? "" : property + "\n") +
+           "M  END\n> <id>\n" + title + "\n\n$$$$\n";
   };
   const std::string good = Molfile({AtomLine("N")}, {}) + "> <id>\ngood\n\n$$$$\n";
   const std::string tail = carbon.substr(10);
@@ -261,6 +268,9 @@ TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
   };
   const auto damaged = [](const char* columns, const std::string& kind, const std::string& line) {
     return std::string("has a damaged number in columns ") + columns + " (" + kind + " line 1: \"" + line + "\") and";
+  };
+  const auto other = [](const std::string& what, const std::string& place, const std::string& line) {
+    return what + " (" + place + ": \"" + line + "\") and";
   };
   const std::vector<std::pair<std::string, std::string>> refused = {
       {" ;1  2  1  0", damaged("1-3", "bond", " ;1  2  1  0")},
@@ -293,19 +303,40 @@ TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
       {"    1.0e  " + tail, coordinate + "    1.0e  " + tail + "\") and"},
       {"    0x1p3 " + tail, coordinate + "    0x1p3 " + tail + "\") and"},
       {"       -  " + tail, coordinate + "       -  " + tail + "\") and"},
-      {carbon.substr(0, 20) + "    0.00x0" + carbon.substr(30), coordinate}};
-  for (const auto& [line, warning] : refused) {
-    const bool atomLine = line.size() > 30;
-    MessageCapture capture;
+      {carbon.substr(0, 20) + "    0.00x0" + carbon.substr(30), coordinate},
+      {withField(37, "  8"), other("has a charge code of 8, not 0 to 7", "atom line 1", withField(37, "  8"))},
+      {withField(37, " 99"), other("has a charge code of 99, not 0 to 7", "atom line 1", withField(37, " 99"))},
+      {withField(37, " -3"), other("has a charge code of -3, not 0 to 7", "atom line 1", withField(37, " -3"))},
+      {withField(35, " 5"), other("has a mass difference of 5, not -3 to 4", "atom line 1", withField(35, " 5"))},
+      {withField(35, "-4"), other("has a mass difference of -4, not -3 to 4", "atom line 1", withField(35, "-4"))},
+      {withField(32, "   "), other("has an atom without an element symbol", "atom line 1", withField(32, "   "))},
+      {carbon.substr(0, 31), other("has an atom without an element symbol", "atom line 1", carbon.substr(0, 31))},
+      {withField(32, "c  "), "has an atom of unknown element \"c\" and"},
+      {withField(32, "cl "), "has an atom of unknown element \"cl\" and"},
+      {"  1  2  1  2", other("has a bond stereo code of 2, not 0, 1, 3, 4 or 6", "bond line 1", "  1  2  1  2")},
+      {"  1  2  2  5", other("has a bond stereo code of 5, not 0, 1, 3, 4 or 6", "bond line 1", "  1  2  2  5")},
+      {"  1  2  1 99", other("has a bond stereo code of 99, not 0, 1, 3, 4 or 6", "bond line 1", "  1  2  1 99")}};
+  // The ids of the records of an SD text that are read; bad counts the
+  // records refused.
+  const auto readIds = [](const std::string& text, size_t& bad) {
     zqmolistream in;
-    ASSERT_TRUE(in.openstring(record("bad", atomLine ? line : carbon, atomLine ? "  1  2  1  0" : line) + good));
+    EXPECT_TRUE(in.openstring(text));
     in.SetFormat(ZQFormatSDF);
     ZQDefaultMol mol;
     std::vector<std::string> ids;
     while (ZQStreamReadMol(in, mol)) ids.push_back(ZQGetSDValue(mol, "id"));
+    bad = in.GetBadRecordCount();
+    return ids;
+  };
+  for (const auto& [line, warning] : refused) {
+    const bool atomLine = line.size() > 30;
+    MessageCapture capture;
+    size_t bad = 0;
+    const std::vector<std::string> ids =
+        readIds(record("bad", atomLine ? line : carbon, atomLine ? "  1  2  1  0" : line) + good, bad);
     EXPECT_EQ(ids, std::vector<std::string>{"good"}) << line;
     EXPECT_EQ(capture.Take().find("Warning: Molecule \"bad\" " + warning), 0u) << line;
-    EXPECT_EQ(in.GetBadRecordCount(), 1u) << line;
+    EXPECT_EQ(bad, 1u) << line;
   }
   // Bond lines without their stereo field, coordinates in any decimal
   // notation and with any alignment.
@@ -315,13 +346,44 @@ TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
       {"        +3" + tail, "  1  2  1  0"}, {"    2.E-1 " + tail, "  1  2  1  0"},
       {"       12." + tail, "  1  2  1  0"}, {"-9999.9999" + tail, "  1  2  1  0"},
       {withField(35, "-1"), "  1  2  1  0"},      {withField(37, " -1"), "  1  2  1  0"},
-      {withField(61, "999"), "  1  2  1  0"},     {carbon, "  1  2  2  3  0  0  0"}};
+      {withField(61, "999"), "  1  2  1  0"},     {carbon, "  1  2  2  3  0  0  0"},
+      {withField(35, " 4"), "  1  2  1  4"},      {withField(35, "-3"), "  1  2  1  6"},
+      {withField(37, "  7"), "  1  2  1  1"},     {withField(32, "Cl "), "  1  2  1  0"}};
   for (const auto& [atom, bond] : read) {
     MessageCapture capture;
     ZQDefaultMol mol;
     EXPECT_TRUE(ReadText(record("ok", atom, bond), mol)) << atom << "|" << bond;
     EXPECT_EQ(mol.BondCount(), 1u) << atom << "|" << bond;
     EXPECT_EQ(capture.Take(), "") << atom << "|" << bond;
+  }
+  // Property lines: each entry read whole and in its range.
+  const std::vector<std::pair<std::string, std::string>> properties = {
+      {"M  CHG  1   1  -x", "has an entry that is not a number"},
+      {"M  CHG  1   1  9x", "has an entry that is not a number"},
+      {"M  CHG  1  1x   1", "has an entry that is not a number"},
+      {"M  CHG  x   1   1", "has an entry count that is not a number"},
+      {"M  CHG  1   1  99", "has a charge of 99 out of range"},
+      {"M  CHG  2   1   1   3  -1", "has an entry for atom 3, which it does not have"},
+      {"M  CHG  1   0   1", "has an entry for atom 0, which it does not have"},
+      {"M  RAD  1   2   7", "has a radical code of 7 out of range"},
+      {"M  ISO  1   2   0", "has a mass of 0 out of range"},
+      {"M  ISO  1   2   x", "has an entry that is not a number"}};
+  for (const auto& [property, warning] : properties) {
+    MessageCapture capture;
+    size_t bad = 0;
+    EXPECT_EQ(readIds(record("bad", carbon, "  1  2  1  0", property) + good, bad), std::vector<std::string>{"good"})
+        << property;
+    EXPECT_EQ(bad, 1u) << property;
+    EXPECT_EQ(capture.Take(), "Warning: Molecule \"bad\" " + other(warning, "property line", property) +
+                                  " is not read.\n")
+        << property;
+  }
+  for (const std::string property : {"M  CHG  2   1  -1   2   1", "M  CHG  1   2 +15", "M  RAD  1   1   2",
+                                     "M  ISO  1   2  17", "M  CHG  2   1  -1"}) {
+    MessageCapture capture;
+    ZQDefaultMol mol;
+    EXPECT_TRUE(ReadText(record("ok", carbon, "  1  2  1  0", property), mol)) << property;
+    EXPECT_EQ(capture.Take(), "") << property;
   }
   ZQDefaultMol placed;
   ASSERT_TRUE(ReadText(record("ok", "1.5e+00   " + tail.substr(0, 10) + "     -0.25" + tail.substr(20), "  1  2  1"),
@@ -500,6 +562,55 @@ TEST(MDLReader, OverstatedCountsLoseOnlyTheirRecord) {
   EXPECT_EQ(capture.Take(),
             "Warning: Error reading molecule \"bad\" in MDL SDF format.\n"
             "Warning: Error reading molecule \"bad2\" in MDL SDF format.\n");
+}
+
+// A counts line whose atom, bond or atom-list count is damaged (a count
+// moved by a column) refuses its record with a warning that quotes it; an
+// atom-list count that overstates the lines ends at the record's end. The
+// next record is read.
+TEST(MDLReader, DamagedCountsLineLosesOnlyItsRecord) {
+  const auto acetic = [](const std::string& counts) {
+    return "acetic acid\n  prog\n\n" + counts + "\n" + AtomLine("C") + "\n" + AtomLine("C", "", 1.5) + "\n" +
+           AtomLine("O", "", 2.2, 1.2) + "\n" + AtomLine("O", "", 2.2, -1.2) +
+           "\n  1  2  1  0\n  2  3  2  0\n  2  4  1  0\nM  END\n> <id>\nacetic\n\n$$$$\n";
+  };
+  std::vector<std::string> ring;
+  std::vector<std::string> bonds;
+  for (int i = 0; i < 6; ++i) {
+    ring.push_back(AtomLine("C", "", std::cos(i * 1.047), std::sin(i * 1.047)));
+    char b[32];
+    std::snprintf(b, sizeof b, "%3d%3d  %d  0", i + 1, (i + 1) % 6 + 1, i % 2 + 1);
+    bonds.push_back(b);
+  }
+  ring.push_back(AtomLine("O", "", 2, 0));
+  bonds.push_back("  1  7  1  0");
+  const std::string phenol = "phenol\n" + Molfile(ring, bonds).substr(6) + "> <id>\nphenol\n\n$$$$\n";
+  const std::string tail = "  0  0  0  0  0  0  0999 V2000";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"  4  3  0" + tail, ""},
+      {"  4   3 0" + tail, "has a damaged number in columns 7-9 (counts line: \"  4   3 0" + tail + "\")"},
+      {"  4 3   0" + tail, "has a damaged number in columns 4-6 (counts line: \"  4 3   0" + tail + "\")"},
+      {" 4   3  0" + tail, "has a damaged number in columns 1-3 (counts line: \" 4   3  0" + tail + "\")"},
+      {"  4  0 99" + tail, "Error reading"},
+      {"  4  3  2" + tail, "Error reading"}};
+  for (const auto& [counts, warning] : cases) {
+    MessageCapture capture;
+    zqmolistream in;
+    ASSERT_TRUE(in.openstring(acetic(counts) + phenol));
+    in.SetFormat(ZQFormatSDF);
+    ZQDefaultMol mol;
+    std::vector<std::string> ids;
+    while (ZQStreamReadMol(in, mol)) ids.push_back(ZQGetSDValue(mol, "id"));
+    const std::string messages = capture.Take();
+    if (warning.empty()) {
+      EXPECT_EQ(ids, (std::vector<std::string>{"acetic", "phenol"})) << counts;
+      EXPECT_EQ(messages, "") << counts;
+    } else {
+      EXPECT_EQ(ids, std::vector<std::string>{"phenol"}) << counts;
+      EXPECT_NE(messages.find(warning), std::string::npos) << counts << "\n" << messages;
+      EXPECT_EQ(in.GetBadRecordCount(), 1u) << counts;
+    }
+  }
 }
 
 TEST(MDLReader, AliasesAndStreamEnd) {
@@ -744,6 +855,13 @@ TEST(MDLRecordEnd, AgreesWithTheFullReaderOnDamagedRecords) {
       {"separators only", "$$$$\n$$$$\n\n\n$$$$\n"},
       {"blank lines only", "\n\n \n\t\n"},
       {"NUL bytes", std::string("t\0x\n\n\n  1  0\n", 13) + AtomLine("C") + "\nM  END\n> <a>\n\0\n\n$$$$\n"},
+      {"a damaged count", "t\n\n\n  1   0 1\n" + AtomLine("C") + "\n  1 F    2   9  17\nM  END\n$$$$\n"},
+      {"an overstated atom-list count", "t\n\n\n  1  0 99\n" + AtomLine("C") + "\n  1 F    2   9  17\nM  END\n$$$$\n"},
+      {"a damaged charge line", Molfile({AtomLine("C")}, {}, {"M  CHG  1   1  -x"}) + "$$$$\n"},
+      {"a charge code out of range", Molfile({AtomLine("C", " 0  8")}, {}) + "$$$$\n"},
+      {"a valence below the bond count",
+       Molfile({AtomLine("C", " 0  0  0  0  0  1"), AtomLine("C"), AtomLine("O")}, {"  1  2  1  0", "  1  3  1  0"}) +
+           "$$$$\n"},
   };
   for (const auto& [name, text] : cases) {
     ExpectRecordEndsAgree(text, name);
@@ -1192,6 +1310,87 @@ TEST(MDLStereo, EitherDoubleBondsTakeNoConfigurationFromCoordinates) {
 // gives it leaves it without a configuration once the stereo is taken from
 // the coordinates, as every other 3D format leaves it. A carbon centre's
 // parity gives way to its coordinates as before.
+// Records of a writer that gives every sp3 atom a parity (the hydrogens
+// drawn): the parities of atoms that are no stereocentre (sulfur of sulfuric
+// acid, CH2 and CH3 groups) are dropped; a stereocentre, the pseudo-
+// asymmetric centre of pentane-2,3,4-triol and the ring cis/trans centres of
+// 1,4-dimethylcyclohexane keep theirs.
+TEST(MDLStereo, ParitiesOfAtomsThatAreNoStereocentreAreDropped) {
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(vk_test_support::ReadTestData("sdf/jmol/every-sp3-parity.sdf")));
+  in.SetFormat(ZQFormatSDF);
+  ZQDefaultMol mol;
+  std::map<std::string, std::string> kept;
+  while (ZQStreamReadMol(in, mol)) {
+    std::string centres;
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+      const bool stereo = a->HasStereoSpecified(ZQTagAtomStereo);
+      EXPECT_EQ(ZQGetMDLAtomParity(&*a) != 0, stereo) << mol.GetTitle() << " atom " << a->GetIdx() + 1;
+      if (stereo) centres += std::string(ZQElementSymbolByNumber(a->GetAtomicNumber())) + std::to_string(a->GetHCount()) + " ";
+    }
+    kept[mol.GetTitle()] = centres;
+  }
+  EXPECT_EQ(kept, (std::map<std::string, std::string>{{"sulfuric-acid.ethanol", ""},
+                                                      {"pentane-2,3,4-triol", "C1 C1 C1 "},
+                                                      {"1,4-dimethylcyclohexane", "C1 C1 "},
+                                                      {"alanine", "C1 "}}));
+}
+
+// A wavy bond at an atom of a double bond (as written from either end)
+// leaves the double bond without a configuration, as stereo 3 on it does;
+// without it the drawing gives one.
+TEST(MDLStereo, WavyBondAtADoubleBondLeavesItUnknown) {
+  const std::string text = vk_test_support::ReadTestData("sdf/cdk/aromatic-and-wavy.sdf");
+  const std::string record = text.substr(text.find("$$$$\n") + 5);
+  const auto smiles = [](const std::string& molfile) {
+    ZQDefaultMol mol;
+    EXPECT_TRUE(ReadText(molfile, mol));
+    return CanonicalIsomeric(mol);
+  };
+  const auto replaced = [&record](const char* from, const char* to) {
+    std::string r = record;
+    const size_t at = r.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? r : r.replace(at, std::strlen(from), to);
+  };
+  EXPECT_EQ(smiles(record), "C(=CC(=O)O)C(=O)O");
+  EXPECT_EQ(smiles(replaced("  2  4  1  4", "  4  2  1  4")), "C(=CC(=O)O)C(=O)O");
+  const std::string drawn = smiles(replaced("  2  4  1  4", "  2  4  1  0"));
+  EXPECT_NE(drawn.find('/'), std::string::npos) << drawn;
+  // The carbonyl beside the wavy bond has no configuration to lose and is
+  // not marked.
+  ZQDefaultMol mol;
+  ASSERT_TRUE(ReadText(record, mol));
+  std::vector<std::string> either;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetOrder() == 2 && *b->GetData<unsigned int>(ZQTagWedgeStereo) == ZQWedgeStereoEither)
+      either.push_back(std::to_string(b->GetBeginAtom()->GetIdx() + 1) + "=" +
+                       std::to_string(b->GetEndAtom()->GetIdx() + 1));
+  EXPECT_EQ(either, std::vector<std::string>{"4=5"});
+}
+
+// A valence field below the atom's bond count (a writer that puts the
+// hydrogen count there) refuses the record rather than read radicals; the
+// next record is read.
+TEST(MDLReader, ValenceFieldBelowTheBondCountRefusesTheRecord) {
+  MessageCapture capture;
+  zqmolistream in;
+  ASSERT_TRUE(in.openstring(vk_test_support::ReadTestData("sdf/cdk/aromatic-and-wavy.sdf")));
+  in.SetFormat(ZQFormatSDF);
+  ZQDefaultMol mol;
+  std::vector<std::string> titles;
+  while (ZQStreamReadMol(in, mol)) titles.push_back(mol.GetTitle());
+  EXPECT_EQ(titles, std::vector<std::string>{"buten"});
+  EXPECT_EQ(capture.Take(),
+            "Warning: Molecule \"phenol\" has valence 1 in the valence field of atom 1, which has 2 bonds, and is "
+            "not read.\n");
+  // Valence 15 is valence zero.
+  ZQDefaultMol zero;
+  EXPECT_FALSE(ReadText(Molfile({AtomLine("C", " 0  0  0  0  0 15"), AtomLine("C")}, {"  1  2  1  0"}), zero));
+  ZQDefaultMol ok;
+  EXPECT_TRUE(ReadText(Molfile({AtomLine("C", " 0  0  0  0  0  2"), AtomLine("C")}, {"  1  2  1  0"}), ok));
+}
+
 TEST(MDLStereo, AmineParitiesOf3DRecordsGiveNoConfiguration) {
   // Ethyl(methyl)(butan-2-yl)ammonium, heavy atoms, embedded by RDKit with
   // its parities.

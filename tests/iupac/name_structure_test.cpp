@@ -197,6 +197,18 @@ TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
        "(2R,3r,4S)-pentane-2,3,4-triol", "(2R,3r,4S)-pentane-2,3,4-triol"},
       {"C[C@@H](O)[C@@H](O)[C@@H](C)O", "(2R,4R)-pentane-2,3,4-triol",
        "(2R,4R)-pentane-2,3,4-triol", "(2R,4R)-pentane-2,3,4-triol"},
+      // C=N+ configuration inside an iminium prefix, with or without a
+      // substituent on the nitrogen.
+      {"C/C=[NH+]/CCCC[N+](C)(C)C", "4-[(E)-ethylideneammonio]butyl-trimethyl-ammonium",
+       "4-[(E)-ethylideneazaniumyl]butyl-trimethylazanium",
+       "4-[(E)-ethylideneammonio]butyl-trimethylammonium"},
+      {"C/C=[NH+]\\CCCC[N+](C)(C)C", "4-[(Z)-ethylideneammonio]butyl-trimethyl-ammonium",
+       "4-[(Z)-ethylideneazaniumyl]butyl-trimethylazanium",
+       "4-[(Z)-ethylideneammonio]butyl-trimethylammonium"},
+      {"C/C=[N+](C)/CCCC[N+](C)(C)C",
+       "4-[(E)-ethylidene(methyl)ammonio]butyl-trimethyl-ammonium",
+       "4-[(E)-ethylidene(methyl)azaniumyl]butyl-trimethylazanium",
+       "4-[(E)-ethylidene(methyl)ammonio]butyl-trimethylammonium"},
       // C=N configuration of ketone oximes, hydrazones and imines.
       {"C/C(CC)=N/O", "(2Z)-butan-2-one oxime", nullptr, "(2Z)-2-butanone oxime"},
       {"C/C(CC)=N\\O", "(2E)-butan-2-one oxime", nullptr, "(2E)-2-butanone oxime"},

@@ -375,7 +375,9 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
     return true;
   }
 
-  if (RingLookupMayFind(SimpleParentName, ring) &&
+  // A listed ring implies standard bonding of its atoms: a ring with an atom
+  // that needs a lambda locant goes to the names that give it.
+  if (RingLookupMayFind(SimpleParentName, ring) && !HasLambdaAtom(context, ring) &&
       LookupRingTableName(SimpleParentName, fragment, SaturatedRingKey(ring).c_str(), style,
                           mode != kRingParentMode) != nullptr) {
     NumberMonocycle(path, context, true, true, mode);
@@ -397,7 +399,7 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
   if (mode != kRingParentMode) return false;
 
   if (ZQIUPACDebugLevel >= 1) std::printf("Difficult Simple Ring: %s\n", key.c_str());
-  NumberMonocycle(path, context, true, false, kRingParentMode);
+  NumberMonocycle(path, context, true, false, kRingParentMode, 0, true);
   if (path.uniform != 0)
     for (unsigned j = 0; j < n; ++j)
       context.atoms[path.atoms[j]->GetIdx()].locant = PlainLocant(j + 1);

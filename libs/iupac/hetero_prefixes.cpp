@@ -86,6 +86,8 @@ class HeteroNamer {
   bool RGroupOrUnknown();
   // Records the R/S descriptor of the central atom under style flag 6.
   void RecordAtomStereo();
+  // Records the E/Z descriptor of a double bond under style flag 6.
+  void RecordBondStereo(const ZQBondBase* bond);
 
   NamingContext& context_;
   const StylePreset& style_;
@@ -101,6 +103,10 @@ bool HeteroNamer::Linked(const std::string& word, ZQAtomBase* q, ZQAtomBase* fro
   if (from == nullptr) from = s_;
   if (q == nullptr) q = ROVeza::ZQFirstOtherNbr(s_, p_);
   if (q == nullptr) return Hydride();
+  // A configuration of the double bond between the group and the linking
+  // atom ("[(E)-ethylideneammonio]") is cited before the group, as the
+  // linking atom's own is.
+  if (stereo_ == 0) RecordBondStereo(from->FindBond(q));
   GroupName g;
   {
     ScopedMark mark(context_, from);
@@ -351,6 +357,15 @@ void HeteroNamer::RecordAtomStereo() {
   if (d == 'S') stereo_ = 2;
 }
 
+void HeteroNamer::RecordBondStereo(const ZQBondBase* bond) {
+  if (!Flag(6) || bond == nullptr || bond->GetOrder() != 2 ||
+      !bond->HasStereoSpecified(ROVeza::ZQTagAnyStereo))
+    return;
+  const char d = CIPBondDescriptor(*context_.mol, bond);
+  if (d == 'E') stereo_ = 3;
+  if (d == 'Z') stereo_ = 4;
+}
+
 // The P, As and Sb atoms of valence 5 with a doubly bonded heteroatom X.
 bool HeteroNamer::PnictogenOxo(const char* w19, const char* w45, const char* w114,
                                const char* w188, const char* w253, bool stereo) {
@@ -409,11 +424,7 @@ bool HeteroNamer::Name() {
       if (q == nullptr) return Hydride();
       ZQBondBase* sq = s_->FindBond(q);
       if (Single()) {
-        if (Flag(6) && sq != nullptr && sq->HasStereoSpecified(ROVeza::ZQTagAnyStereo)) {
-          const char d = CIPBondDescriptor(*context_.mol, sq);
-          if (d == 'E') stereo_ = 3;
-          if (d == 'Z') stereo_ = 4;
-        }
+        RecordBondStereo(sq);
         if (Code(q) == 27 && sq != nullptr && sq->GetOrder() == 2) {
           ZQAtomBase* q2 = ROVeza::ZQFirstOtherNbr(q, s_);
           if (q2 == nullptr) return Hydride();

@@ -208,11 +208,15 @@ bool MakeReplacementItem(const ZQAtomBase& atom, LocantCode locant, ReplacementI
   return false;
 }
 
-// An uncharged atom below the lowest standard valence of its element.
+// An uncharged atom below the lowest standard valence of its element, or a
+// chalcogen cation below the three bonds of its onium ion: a ring O+, S+ or
+// Se+ of two bonds is a radical cation, which the ring's name would give as
+// the neutral ring.
 bool HasFreeValence(const ZQAtomBase& atom) {
-  if (atom.GetFormalCharge() != 0) return false;
   const unsigned z = atom.GetAtomicNumber();
   const unsigned v = atom.GetValence();
+  if (atom.GetFormalCharge() == 1) return IsOneOf(z, {8, 16, 34, 52}) && v < 3;
+  if (atom.GetFormalCharge() != 0) return false;
   if (IsOneOf(z, {6, 14, 32, 50, 82})) return v < 4;
   if (IsOneOf(z, {5, 7, 15, 33, 51, 83})) return v < 3;
   if (IsOneOf(z, {8, 16, 34, 52})) return v < 2;
@@ -371,7 +375,9 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
     return true;
   }
 
-  if (RingLookupMayFind(SimpleParentName, ring) &&
+  // A listed ring implies standard bonding of its atoms: a ring with an atom
+  // that needs a lambda locant goes to the names that give it.
+  if (RingLookupMayFind(SimpleParentName, ring) && !HasLambdaAtom(context, ring) &&
       LookupRingTableName(SimpleParentName, fragment, SaturatedRingKey(ring).c_str(), style,
                           mode != kRingParentMode) != nullptr) {
     NumberMonocycle(path, context, true, true, mode);
@@ -393,7 +399,7 @@ bool NameSimpleRing(NamingContext& context, NameFragment& fragment, ROVeza::ZQMo
   if (mode != kRingParentMode) return false;
 
   if (ZQIUPACDebugLevel >= 1) std::printf("Difficult Simple Ring: %s\n", key.c_str());
-  NumberMonocycle(path, context, true, false, kRingParentMode);
+  NumberMonocycle(path, context, true, false, kRingParentMode, 0, true);
   if (path.uniform != 0)
     for (unsigned j = 0; j < n; ++j)
       context.atoms[path.atoms[j]->GetIdx()].locant = PlainLocant(j + 1);

@@ -247,18 +247,29 @@ void PlaceMesomericCharges(ROVeza::ZQMolBase& mol) {
   });
 }
 
+// The parts' names: cations, neutral parts, anions, adducts, joined with
+// blanks, or with "; " when more than one part is neutral. A neutral part
+// beside ions of both signs comes first, set apart with "; " from the ions,
+// which are joined with blanks: between a cation and an anion its name would
+// read as part of a salt or ester name ("sodium acetic acid chloride" as
+// sodium and acetyl chloride, "silver ethanol perchlorate" as ethyl
+// perchlorate), so it is written "acetic acid; sodium chloride".
 std::string JoinParts(const std::vector<PartRecord>& parts, const StylePreset& style) {
-  unsigned neutral = 0;
-  for (const PartRecord& part : parts)
-    if (part.partClass == kPartNeutral) ++neutral;
-  const char* separator = neutral > 1 ? "; " : " ";
+  unsigned count[kPartAdduct + 1] = {};
+  for (const PartRecord& part : parts) ++count[part.partClass];
+  const bool neutralFirst =
+      count[kPartNeutral] != 0 && count[kPartCation] != 0 && count[kPartAnion] != 0;
+  static constexpr int kOrder[] = {kPartCation, kPartNeutral, kPartAnion, kPartAdduct};
+  static constexpr int kNeutralFirstOrder[] = {kPartNeutral, kPartCation, kPartAnion, kPartAdduct};
   std::string name;
   bool first = true;
-  for (int partClass = kPartCation; partClass <= kPartAdduct; ++partClass) {
+  bool afterNeutral = false;
+  for (const int partClass : neutralFirst ? kNeutralFirstOrder : kOrder) {
     for (const PartRecord& part : parts) {
       if (part.partClass != partClass) continue;
-      if (!first) name += separator;
+      if (!first) name += (neutralFirst ? afterNeutral : count[kPartNeutral] > 1) ? "; " : " ";
       first = false;
+      afterNeutral = partClass == kPartNeutral;
       name += CountedPartName(part, style);
     }
   }

@@ -755,7 +755,11 @@ bool NameComplexRing(NamingContext& context, NameFragment& fragment, ZQMolBase& 
   ROVeza::ZQGraphMol saturated(ring);
   SaturateRingSkeleton(*saturated);
   // Saturating keeps the elements: the ring's summary is the skeleton's.
-  const bool parentListed = RingLookupMayFind(ComplexParentName, ring);
+  // A listed skeleton implies standard bonding of its atoms, as do the fusion
+  // names by the numbering table: a ring system with an atom that needs a
+  // lambda locant is not named by them.
+  const bool lambda = HasLambdaAtom(context, ring);
+  const bool parentListed = !lambda && RingLookupMayFind(ComplexParentName, ring);
   const std::string parentKey = parentListed ? RingKey(*saturated) : std::string();
   if (const RingNameRecord* record =
           parentListed
@@ -788,7 +792,7 @@ bool NameComplexRing(NamingContext& context, NameFragment& fragment, ZQMolBase& 
     bool result = false;
     if (NameSpiroSystem(context, fragment, ring, result)) return result;
   }
-  if (NumberByNumberingTable(ring, context, fragment)) return true;
+  if (!lambda && NumberByNumberingTable(ring, context, fragment)) return true;
   if (ZQIUPACDebugLevel >= 1) std::printf("Unknown complex ring parent: %s\n", parentKey.c_str());
   ++NamingSeamUseCounts().complexRings;
   NamingSeamUseCounts().lastUnnamedPolycycle = parentListed ? parentKey : RingKey(*saturated);

@@ -170,7 +170,8 @@ void RingEsterNames(NamingContext& context, const RingPath& path, int k,
 }
 
 bool PreferredNumbering(NamingContext& context, const RingPath& path, const MonocycleFacts& facts,
-                        int a, int b, bool hetero, bool hydro, int mode, unsigned namedDoubleBond) {
+                        int a, int b, bool hetero, bool hydro, int mode, unsigned namedDoubleBond,
+                        bool bondLocants) {
   const unsigned n = path.count;
   auto A = [&](unsigned j) -> const RingAtomFacts& { return facts.Atom(n, a, j); };
   auto B = [&](unsigned j) -> const RingAtomFacts& { return facts.Atom(n, b, j); };
@@ -219,7 +220,7 @@ bool PreferredNumbering(NamingContext& context, const RingPath& path, const Mono
     c = FirstDifference(0, n, [&](unsigned j) { return Higher(A(j).connectivity, B(j).connectivity); });
     if (c != 0) return c > 0;
   }
-  if (!hetero) {
+  if (!hetero || bondLocants) {
     c = FirstDifference(0, n, [&](unsigned j) {
       const bool x = facts.Order(n, a, j) > 1, y = facts.Order(n, b, j) > 1;
       return x == y ? 0 : (x ? 1 : -1);
@@ -602,18 +603,19 @@ TemplateCandidate FusionPlacement(NamingContext& context, const FusionPlaces& pl
 bool CompareRingNumberings(NamingContext& context, const RingPath& path, int a, int b,
                            bool hetero, bool hydro, int mode, unsigned namedDoubleBond) {
   const MonocycleFacts facts(context, path);
-  return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode, namedDoubleBond);
+  return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode, namedDoubleBond, false);
 }
 
 void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool hydro, int mode,
-                     unsigned namedDoubleBond) {
+                     unsigned namedDoubleBond, bool bondLocants) {
   const unsigned n = path.count;
   if (n == 0) return;
   int best = 0;
   {
     const MonocycleFacts facts(context, path);
     auto better = [&](int a, int b) {
-      return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode, namedDoubleBond);
+      return PreferredNumbering(context, path, facts, a, b, hetero, hydro, mode, namedDoubleBond,
+                                bondLocants);
     };
     // A ring whose atoms and bonds are all alike keeps the numbering it
     // has: every candidate compares equal to it, so the search below would

@@ -43,9 +43,12 @@ enum RingNamingMode : int { kRingParentMode = 0, kFusionPrefixMode = 1, kFusionB
 // the locant k of a double bond that the ring's name fixes ("2-pyrazoline",
 // "3-imidazoline": the double bond joins positions k and k + 1), 0 when the
 // name fixes none; right after the heteroatom criteria, a numbering that
-// puts a double bond there wins.
+// puts a double bond there wins. bondLocants: the name cites the locants of
+// the ring's multiple bonds (a cycloalkene name with replacement prefixes),
+// so after the heteroatoms and attachments they take the lowest locants, as
+// in a carbocycle.
 void NumberMonocycle(RingPath& path, NamingContext& context, bool hetero, bool hydro, int mode,
-                     unsigned namedDoubleBond = 0);
+                     unsigned namedDoubleBond = 0, bool bondLocants = false);
 
 // True when numbering a of the path is strictly preferred to numbering b.
 bool CompareRingNumberings(NamingContext& context, const RingPath& path, int a, int b,

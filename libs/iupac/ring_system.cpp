@@ -218,6 +218,57 @@ bool HasStandardBonding(const ZQAtomBase& atom) {
   }
 }
 
+bool NeedsLambda(const ZQAtomBase& atom) {
+  if (atom.GetFormalCharge() != 0) return false;
+  unsigned standard = 0;
+  switch (atom.GetAtomicNumber()) {
+    case 9:
+    case 17:
+    case 35:
+    case 53:
+      standard = 1;
+      break;
+    case 8:
+    case 16:
+    case 34:
+    case 52:
+      standard = 2;
+      break;
+    case 5:
+    case 7:
+    case 13:
+    case 15:
+    case 31:
+    case 33:
+    case 49:
+    case 51:
+    case 81:
+    case 83:
+      standard = 3;
+      break;
+    case 14:
+    case 32:
+    case 50:
+    case 82:
+      standard = 4;
+      break;
+    default:
+      return false;
+  }
+  return RingBondOrderSum(atom) > standard;
+}
+
+bool HasLambdaAtom(const NamingContext& context, const ROVeza::ZQMolBase& ring) {
+  bool found = false;
+  ROVeza::ZQForEachAtomOfMol(ring, [&](const ZQAtomBase* atom) {
+    const unsigned idx = atom->GetMapNumber();
+    const ZQAtomBase* part =
+        idx < context.atomPointers.size() ? context.atomPointers[idx] : nullptr;
+    if (!found && part != nullptr && NeedsLambda(*part)) found = true;
+  });
+  return found;
+}
+
 bool IsReplaceableRingAtom(const ZQAtomBase& atom, const StylePreset& style) {
   switch (atom.GetAtomicNumber()) {
     case 6:

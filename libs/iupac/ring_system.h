@@ -122,6 +122,16 @@ unsigned AttachmentWeight(const NamingContext& context, const ROVeza::ZQAtomBase
 // The atom has the standard valence of its element for its charge (0 or
 // +1; sulfur also 4 or 6 in a ring with ring-bond order sum 2).
 bool HasStandardBonding(const ROVeza::ZQAtomBase& atom);
+// An uncharged heteroatom of a ring-name element (F to Tl) whose ring bonds
+// alone exceed the standard bonding number of its element ("CS1=CCCC1": a
+// sulfur with a ring double bond and a substituent; a spiro sulfur). A name
+// of a listed ring or skeleton, with its hydro prefixes, implies the
+// standard bonding of each ring atom, so such an atom needs a lambda locant,
+// which the replacement and von Baeyer names give.
+bool NeedsLambda(const ROVeza::ZQAtomBase& atom);
+// Some atom of the part that an atom of the ring system copy stands for
+// (through its map number) needs a lambda locant.
+bool HasLambdaAtom(const NamingContext& context, const ROVeza::ZQMolBase& ring);
 // The atom may stand in a Hantzsch-Widman or replacement name.
 bool IsReplaceableRingAtom(const ROVeza::ZQAtomBase& atom, const StylePreset& style);
 // At most 10 atoms, bonds of order 1 or 2 with no two consecutive doubles,

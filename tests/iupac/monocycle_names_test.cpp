@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chem/model/atom_base.h"
@@ -152,11 +153,35 @@ TEST(MonocycleNamesTest, FusionComponentFragments) {
 TEST(MonocycleNamesTest, InexpressibleAtomGivesBlah) {
   // An atom no replacement prefix expresses, and ring atoms with a free
   // valence, which no ring name shows.
-  for (const char* smiles : {"C1CC[Na]CC1", "[CH]1CCCCC1", "C1CC[N]CC1", "[C]1CCCCC1"}) {
+  // A chalcogen cation of two ring bonds is a radical cation, which the
+  // name of the neutral ring would misstate.
+  for (const char* smiles : {"C1CC[Na]CC1", "[CH]1CCCCC1", "C1CC[N]CC1", "[C]1CCCCC1",
+                             "C1CC[S+]CC1", "O=C1C=C[S+]C=C1", "C1CC[O+]CC1", "C1CC[Se+]CC1",
+                             "C1=CC=C[S+]1"}) {
     const Named named = NameZone(smiles, iupac_test::Preset("default"));
     EXPECT_FALSE(named.ok) << smiles;
     EXPECT_EQ(named.fragment.stem.rfind("BLAH", 0), 0u) << smiles << " " << named.fragment.stem;
   }
+}
+
+TEST(MonocycleNamesTest, LambdaRingAtomsAndReplacementNames) {
+  // A sulfur or selenium with a ring double bond and a substituent has four
+  // bonds: the ring names with hydro prefixes would give it two, so the
+  // replacement name with its lambda locant names it. The multiple bonds of
+  // a replacement name take the lowest locants after the heteroatoms and
+  // the principal groups. Oxides and onium rings keep their ring names.
+  const std::pair<const char*, const char*> cases[] = {
+      {"CS1=CCCC1", "1-methyl-1$l^{4}-thiacyclopentene"},
+      {"C[Se]1=CC=CC1", "1-methyl-1$l^{4}-selenacyclopenta-1,3-diene"},
+      {"CS1=CCCC1=O", "1-methyl-1$l^{4}-thiacyclopent-5-en-2-one"},
+      {"C1=CCOCCCCCCCCC1", "1-oxacyclotridec-3-ene"},
+      {"O1C=CCCCCCCCCC1", "1-oxacyclododec-2-ene"},
+      {"O=S1C=CC=C1", "thiophene 1-oxide"},
+      {"O=N1=CC=CC=C1", "pyridine 1-oxide"},
+      {"C[S+]1CCCC1", "1-methyltetrahydrothiophen-1-ium"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles), name) << smiles;
+  EXPECT_EQ(NameOf("CS1=CCCC1", "autonom"), "1-methyl-1lambda*4*-thiacyclopentene");
 }
 
 TEST(MonocycleNamesTest, DebugTraces) {

@@ -172,6 +172,24 @@ TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
        "acetonitrile; thallium(1+)"},
       {"[Tl+].[Tl+].[Cl-]", "bis[thallium(1+)] chloride", "bis[thallium(1+)] chloride",
        "bis[thallium(1+)] chloride"},
+      // A neutral part beside ions of both signs stands first, set apart:
+      // between them it would read as an acid chloride or an ester.
+      {"CC(=O)O.[Na+].[Cl-]", "acetic acid; sodium chloride", "acetic acid; sodium chloride",
+       "acetic acid; sodium chloride"},
+      {"CCO.[Ag+].[O-]Cl(=O)(=O)=O", "ethanol; silver perchlorate", "ethanol; silver perchlorate",
+       "ethanol; silver perchlorate"},
+      {"CC(=O)O.CCO.O.[Na+].[Cl-]", "acetic acid; ethanol; sodium chloride hydrate",
+       "acetic acid; ethanol; sodium chloride hydrate",
+       "acetic acid; ethanol; sodium chloride hydrate"},
+      {"[Fe+3].[Cl-].[Cl-].OC(=O)CCc1ccc[n-]1",
+       "3-pyrrol-1-id-2-ylpropanoic acid; ferric dichloride",
+       "iron(3+); 3-pyrrol-1-id-2-ylpropanoic acid; dichloride",
+       "iron(3+); 3-(2-pyrrol-1-idyl)propanoic acid; dichloride"},
+      {"[Tl+].[Tl+].[O-]S(=O)(=O)[O-].CCO", "ethanol; dithallium sulfate",
+       "ethanol; dithallium sulfate", "ethanol; dithallium sulfate"},
+      {"CC(=O)[O-].[Na+]", "sodium acetate", "sodium acetate", "sodium acetate"},
+      {"C[NH3+].[Cl-]", "methylammonium chloride", "methylazanium chloride",
+       "methylammonium chloride"},
       // Pseudo-asymmetric centres.
       {"C[C@@H](O)[C@@H](O)[C@H](C)O", "(2R,3s,4S)-pentane-2,3,4-triol",
        "(2R,3s,4S)-pentane-2,3,4-triol", "(2R,3s,4S)-pentane-2,3,4-triol"},
@@ -179,6 +197,18 @@ TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
        "(2R,3r,4S)-pentane-2,3,4-triol", "(2R,3r,4S)-pentane-2,3,4-triol"},
       {"C[C@@H](O)[C@@H](O)[C@@H](C)O", "(2R,4R)-pentane-2,3,4-triol",
        "(2R,4R)-pentane-2,3,4-triol", "(2R,4R)-pentane-2,3,4-triol"},
+      // C=N+ configuration inside an iminium prefix, with or without a
+      // substituent on the nitrogen.
+      {"C/C=[NH+]/CCCC[N+](C)(C)C", "4-[(E)-ethylideneammonio]butyl-trimethyl-ammonium",
+       "4-[(E)-ethylideneazaniumyl]butyl-trimethylazanium",
+       "4-[(E)-ethylideneammonio]butyl-trimethylammonium"},
+      {"C/C=[NH+]\\CCCC[N+](C)(C)C", "4-[(Z)-ethylideneammonio]butyl-trimethyl-ammonium",
+       "4-[(Z)-ethylideneazaniumyl]butyl-trimethylazanium",
+       "4-[(Z)-ethylideneammonio]butyl-trimethylammonium"},
+      {"C/C=[N+](C)/CCCC[N+](C)(C)C",
+       "4-[(E)-ethylidene(methyl)ammonio]butyl-trimethyl-ammonium",
+       "4-[(E)-ethylidene(methyl)azaniumyl]butyl-trimethylazanium",
+       "4-[(E)-ethylidene(methyl)ammonio]butyl-trimethylammonium"},
       // C=N configuration of ketone oximes, hydrazones and imines.
       {"C/C(CC)=N/O", "(2Z)-butan-2-one oxime", nullptr, "(2Z)-2-butanone oxime"},
       {"C/C(CC)=N\\O", "(2E)-butan-2-one oxime", nullptr, "(2E)-2-butanone oxime"},
@@ -391,7 +421,7 @@ TEST(NameStructureTest, AcyclicCompounds) {
       {"CCN.Cl", "default", "ethanamine hydrochloride"},
       {"CCO.O", "default", "ethanol hydrate"},
       {"CCO.CCN", "default", "ethanamine; ethanol"},
-      {"CCO.CCO.[Na+].[Cl-]", "default", "sodium bis(ethanol) chloride"},
+      {"CCO.CCO.[Na+].[Cl-]", "default", "bis(ethanol); sodium chloride"},
       {"CC(=O)[O-].CC(=O)[O-].[Ca+2]", "default", "calcium diacetate"},
       // A labelled heavy atom has no expression in these names, so its part
       // gets none rather than the name of the unlabelled compound; isotopic

@@ -83,6 +83,20 @@ TEST(PolycycleNames, SpiroAndVonBaeyerNames) {
   for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
 }
 
+TEST(PolycycleNames, LambdaRingAtomsLeaveTheListedSkeletons) {
+  // A sulfur of four bonds, with a ring double bond or at a spiro union, is
+  // not named by a listed skeleton ("2-benzothiophene", "1,2-benzothiazole"),
+  // which would give it two: the von Baeyer name carries its lambda locant.
+  const NameCase cases[] = {
+      {"CS1=Cc2ccccc2C1", "default", "8-methyl-8$l^{4}-thiabicyclo[4.3.0]nona-1,3,5,7-tetraene"},
+      {"CC(=O)N1Cc2ccccc2S12OC(=O)c1ccccc12", "default",
+       "8-acetylspiro[7$l^{4}-thia-8-azabicyclo[4.3.0]nona-1,3,5-triene-7,7'-8-oxa-7$l^{4}-"
+       "thiabicyclo[4.3.0]nona-1,3,5-triene]-9'-one"},
+      {"C1SCc2ccccc21", "default", "1,3-dihydro-2-benzothiophene"},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(NameOf(c.smiles, c.preset), c.name) << c.smiles;
+}
+
 TEST(PolycycleNames, SpiroOxygenCarriesItsLocant) {
   // A one-heteroatom spiro bicycle: the oxygen next to the spiro atom is 1,
   // and is named with its locant all the same.

@@ -1,7 +1,9 @@
 // Names the namer prints that once read back as another compound or were
 // refused: a locant before a parent whose atoms are all alike, the nitrile
 // oxide of a trivial nitrile, a prefix at locant 1 of an imidate anion, and
-// metal cations with their charge in parentheses.
+// metal cations with their charge in parentheses; and the names of mixtures
+// with a neutral part set apart, ring atoms with their lambda and iminium
+// prefixes with their configuration read back.
 
 #include "iupac/parse/name_test_support.h"
 
@@ -73,6 +75,23 @@ TEST(RoundTripFixesC, MetalWithItsChargeInParenthesesIsTheCation) {
       {"copper", "[Cu]"},
   });
   ExpectRefused({"copper(IX) sulfate", "copper(II sulfate", "copper(II)sulfate"});
+}
+
+TEST(RoundTripFixesC, NamesThatNoLongerReadAsAnotherCompound) {
+  ExpectStructures({
+      {"acetic acid; sodium chloride", "CC(=O)O.[Na+].[Cl-]"},
+      {"ethanol; silver perchlorate", "CCO.[Ag+].[O-]Cl(=O)(=O)=O"},
+      {"acetic acid; ethanol; sodium chloride hydrate", "CC(=O)O.CCO.O.[Na+].[Cl-]"},
+      {"3-pyrrol-1-id-2-ylpropanoic acid; ferric dichloride",
+       "[Fe+3].[Cl-].[Cl-].OC(=O)CCc1ccc[n-]1"},
+      {"1-methyl-1$l^{4}-thiacyclopentene", "CS1=CCCC1"},
+      {"1-methyl-1lambda*4*-thiacyclopentene", "CS1=CCCC1"},
+      {"1-methyl-1$l^{4}-selenacyclopenta-1,3-diene", "C[Se]1=CC=CC1"},
+      {"8-methyl-8$l^{4}-thiabicyclo[4.3.0]nona-1,3,5,7-tetraene", "CS1=Cc2ccccc2C1"},
+      {"1-oxacyclotridec-3-ene", "C1=CCOCCCCCCCCC1"},
+      {"4-[(E)-ethylideneammonio]butyl-trimethyl-ammonium", "C/C=[NH+]/CCCC[N+](C)(C)C"},
+      {"4-[(Z)-ethylideneammonio]butyl-trimethyl-ammonium", "C/C=[NH+]\\CCCC[N+](C)(C)C"},
+  });
 }
 
 }  // namespace

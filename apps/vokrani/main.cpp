@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "chem/formats/format_table.h"
@@ -29,6 +30,7 @@
 #include "system/interface/command_line.h"
 #include "system/interface/definition_language.h"
 #include "system/interface/interface.h"
+#include "system/message_text.h"
 #include "system/object_cache.h"
 #include "system/progress_dots.h"
 #include "vokrani/interface_text.h"
@@ -87,6 +89,13 @@ bool OutputIsInput(const std::string& outPath, const std::string& inPath) {
   struct stat in {};
   if (!IdentifyFile(outPath, STDOUT_FILENO, out) || !IdentifyFile(inPath, STDIN_FILENO, in)) return false;
   return SameFile(out, in);
+}
+
+// How a message names the record in hand: by its title in quotes, or by
+// its number in the input when it has none.
+std::string RecordLabel(const std::string& title, const ROVeza::zqmolistream& in) {
+  if (title.empty()) return std::to_string(in.GetRecordNumber());
+  return '"' + ZQSystem::ZQMessageText(title) + '"';
 }
 
 // An output file that this run made, so that a run that fails without
@@ -198,6 +207,15 @@ int main(int argc, char** argv) {
       std::string text = hasDelim && !title.empty() ? title + delim + name : name;
       if (hasTag) ROVeza::ZQSetSDData(*mol, tag, text);
       mol->SetTitle(text);
+      // A title holds a bounded number of characters: a longer name, or a
+      // long input title before it, is cut, and every format that carries
+      // the title writes it cut. Said once for the record, before any
+      // warning of the writer.
+      const std::size_t kept = std::strlen(mol->GetTitle());
+      const std::size_t whole = std::strlen(text.c_str());
+      if (kept < whole)
+        ZQGlobalErrorHandler.Warning("The title of molecule %s is cut to %zu of its %zu characters.",
+                                     RecordLabel(title, in).c_str(), kept, whole);
       // The title echo and the naming traces of "-debug" sit in the C
       // library's buffer while the molecule stream writes on its own; with
       // the molecules going to standard output too ("-out -"), they are

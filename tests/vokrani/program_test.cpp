@@ -1517,16 +1517,45 @@ TEST_F(Program, OutputThatCannotBeOpenedIsFatalBeforeReading) {
   EXPECT_EQ(both.err.find("for writing"), std::string::npos);
 }
 
-TEST_F(Program, LongTitlesAreCutInTheOutputFile) {
+// A title holds 4091 characters: a longer one is cut with a warning that
+// names the record, once, whatever the output format.
+TEST_F(Program, LongTitlesAreCutInTheOutputFileWithAWarning) {
   const std::string title(5000, 't');
   const std::string smi = Write("in.smi", "CCO " + title + "\n");
   const std::string name = Names(smi)[0];
-  EXPECT_EQ(Run({"-nobanner", "-out", "y.smi", "-delim", "=", smi}).exitCode, 0);
+  ToolResult r = Run({"-nobanner", "-out", "y.smi", "-delim", "=", smi});
+  EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(ReadFile(Path("y.smi")), "CCO " + title.substr(0, 4091) + "\n");
-  // A title that fits keeps the whole name.
+  EXPECT_EQ(r.err, "Warning: The title of molecule \"" + title.substr(0, 100) + "...\" is cut to 4091 of its " +
+                       std::to_string(4091 + 1 + name.size()) + " characters.\n");
+  // A title that fits keeps the whole name, without a word.
   const std::string shorter(4091 - 1 - name.size(), 's');
-  EXPECT_EQ(Run({"-nobanner", "-out", "z.smi", "-delim", "=", Write("s.smi", "CCO " + shorter + "\n")}).exitCode, 0);
+  r = Run({"-nobanner", "-out", "z.smi", "-delim", "=", Write("s.smi", "CCO " + shorter + "\n")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(ReadFile(Path("z.smi")), "CCO " + shorter + "=" + name + "\n");
+
+  // A name longer than a title: printed whole, and cut in every output
+  // that carries it as the title, with one warning naming the record by its
+  // number.
+  std::string peptide = "N";
+  for (int i = 0; i < 40; ++i)
+    for (const char* side : {"C", "CO", "CC(C)C", "Cc1ccccc1"}) peptide += std::string("[C@@H](") + side + ")C(=O)N";
+  const std::string long_name = Names(Write("p.smi", "CC(=O)O.O\n" + peptide + "CC(=O)O\n"))[1];
+  ASSERT_GT(long_name.size(), 4091u);
+  const std::string cut = "Warning: The title of molecule 2 is cut to 4091 of its " +
+                          std::to_string(long_name.size()) + " characters.\n";
+  for (const char* out : {"o.smi", "o.mf", "o.mol2", "o.cdx", "o.zqb"}) {
+    r = Run({"-nobanner", "-out", out, "p.smi"});
+    EXPECT_EQ(r.exitCode, 0) << out;
+    const size_t at = r.err.find(cut);
+    EXPECT_NE(at, std::string::npos) << out << "\n" << r.err;
+    EXPECT_EQ(r.err.find(cut, at + 1), std::string::npos) << out << "\n" << r.err;
+    EXPECT_EQ(r.err.find("molecule 1"), std::string::npos) << out << "\n" << r.err;
+  }
+  const std::string written = Lines(ReadFile(Path("o.smi")))[1];
+  ASSERT_GT(written.size(), 4092u);
+  EXPECT_EQ(written.substr(written.size() - 4092), " " + long_name.substr(0, 4091));
 }
 
 TEST_F(Program, DebugEchoesTitlesBeforeNames) {

@@ -1614,6 +1614,41 @@ TEST_F(Program, FailedWritesAreFatal) {
   }
 }
 
+// An output file is written beside and put in place when the run is over:
+// a run that fails having written nothing leaves the file that was there as
+// it was; one that succeeds replaces it, keeping its permissions and the
+// link that names it, and a new file gets its permissions from the umask.
+// No temporary file is left either way.
+TEST_F(Program, OutputFilesTakeTheirPlaceOnlyWhenTheRunWroteThem) {
+  Write("k.sdf", "precious\n");
+  Write("j.smi", "junk\n");
+  ToolResult r = Run({"-nobanner", "j.smi", "k.sdf"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Fatal: No molecule was read from j.smi"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(Path("k.sdf")), "precious\n");
+
+  const std::string name = Names(Write("x.smi", "CCO\n"))[0];
+  ASSERT_EQ(chmod(Path("k.sdf").c_str(), 0604), 0);
+  ASSERT_EQ(symlink("k.sdf", Path("link.sdf").c_str()), 0);
+  r = Run({"-nobanner", "x.smi", "link.sdf"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(Path("k.sdf")).rfind(name + "\n", 0), 0u);
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.sdf")));
+  EXPECT_EQ(std::filesystem::status(Path("k.sdf")).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::others_read);
+
+  r = Shell("umask 027; \"$VOKRANI\" -nobanner x.smi new.smi && stat -c %a new.smi");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "640\n");
+  EXPECT_EQ(ReadFile(Path("new.smi")), "CCO " + name + "\n");
+
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) entries.push_back(entry.path().filename());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"j.smi", "k.sdf", "link.sdf", "new.smi", "x.smi"}));
+}
+
 TEST_F(Program, ClosedPipeEndsTheProgramQuietly) {
   std::string many;
   for (int i = 0; i < 20000; ++i) many += "CCO\n";
@@ -1766,7 +1801,7 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
   EXPECT_FALSE(std::filesystem::exists(Path("y.pdb")));
   Write("y.pdb", "before\n");
   EXPECT_EQ(RunOn({"-out", Path("y.pdb")}, input).exitCode, 1);
-  EXPECT_TRUE(std::filesystem::exists(Path("y.pdb")));
+  EXPECT_EQ(ReadFile(Path("y.pdb")), "before\n");
   std::filesystem::remove(Path("y.pdb"));
   // So does a run that read nothing.
   EXPECT_EQ(RunOn({"-out", Path("none.sdf")}, Write("junk.xyz", "1\njunk\nfoo bar\n")).exitCode, 1);

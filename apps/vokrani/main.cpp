@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
     ZQGlobalErrorHandler.Fatal("Output file %s is the input file", StreamLabel(outPath, "standard output"));
   // A file is written under a temporary name beside it and put in its
   // place when the run is over (below), so that a run that fails leaves the
-  // file that was there as it was. A device, a pipe, or a file whose
-  // directory takes no new file, is written in place.
+  // file that was there as it was. A device, a pipe, a read-only file and
+  // a file whose directory takes no new file are written in place.
   ZQPlatform::ZQReplacementFile replacement;
   if (hasOut) {
     const int fd = NamesFile(outPath) ? replacement.Create(outPath) : -1;

@@ -1643,6 +1643,11 @@ TEST_F(Program, OutputFilesTakeTheirPlaceOnlyWhenTheRunWroteThem) {
   EXPECT_EQ(r.out, "640\n");
   EXPECT_EQ(ReadFile(Path("new.smi")), "CCO " + name + "\n");
 
+  // Refused at opening, by a fatal message: nothing is made.
+  r = Run({"-nobanner", "x.smi", "y.rdf"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Fatal: RD files (y.rdf) are not written"), std::string::npos) << r.err;
+
   std::vector<std::string> entries;
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) entries.push_back(entry.path().filename());
   std::sort(entries.begin(), entries.end());

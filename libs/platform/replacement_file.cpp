@@ -122,7 +122,11 @@ int ZQReplacementFile::Create(const std::string& path) {
     }
     // A file the process may not write (read-only) is not replaced either:
     // written in place, it is refused as it would be without replacement.
+    // Nor is a file of another owner, unless the process may give it back
+    // to its owner: written in place it stays that owner's, and a folder
+    // with the sticky bit would refuse the rename.
     if (!S_ISREG(file.st_mode) || ::access(target.c_str(), W_OK) != 0) return -1;
+    if (file.st_uid != ::geteuid() && ::geteuid() != 0) return -1;
     exists = true;
   } else if (errno != ENOENT) {
     return -1;
@@ -140,9 +144,8 @@ int ZQReplacementFile::Create(const std::string& path) {
 
   mode_t mode = NewFileMode();
   if (exists) {
-    // The file that replaces another keeps its owner and permissions where
-    // the process may give them; a file of another owner is then this
-    // process's, as any file it makes.
+    // The file that replaces another keeps its owner, group and permissions
+    // where the process may give them.
     if (file.st_uid != ::geteuid() || file.st_gid != ::getegid()) {
       if (::fchown(fd, file.st_uid, file.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), file.st_gid) != 0) {
       }

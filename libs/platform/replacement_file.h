@@ -23,8 +23,9 @@ class ZQReplacementFile {
   // descriptor, open for writing; the caller owns the descriptor. -1 where
   // path names anything but a regular file or nothing (a device such as
   // /dev/null, a pipe, a directory, a dangling link), a file the process may
-  // not write, and where no file can be made in that directory: such a path
-  // is written in place, if at all.
+  // not write, a file of another owner (unless the process is the super-
+  // user, who may give it back), and where no file can be made in that
+  // directory: such a path is written in place, if at all.
   //
   // Until it is put in place or discarded, the temporary file is removed
   // when the process ends through exit (a fatal message) and when a signal

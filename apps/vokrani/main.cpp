@@ -8,11 +8,15 @@
 // handler. The exit code is 0 after a normal run or help, 1 after any fatal
 // message, a bad command line or a failed write of the output. SIGPIPE keeps
 // its default action, so a reader that stops early ends the program quietly.
+// An output file is written under a temporary name beside it and renamed
+// into place at the end; until then, exit and SIGHUP, SIGINT and SIGTERM
+// remove the temporary file, and the file that was there stays as it was.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "chem/formats/format_table.h"
@@ -24,11 +28,13 @@
 #include "chem/model/tag_data.h"
 #include "chem/notation/chirality.h"
 #include "iupac/name_structure.h"
+#include "platform/replacement_file.h"
 #include "platform/stream.h"
 #include "system/error_handler.h"
 #include "system/interface/command_line.h"
 #include "system/interface/definition_language.h"
 #include "system/interface/interface.h"
+#include "system/message_text.h"
 #include "system/object_cache.h"
 #include "system/progress_dots.h"
 #include "vokrani/interface_text.h"
@@ -61,18 +67,21 @@ bool BannerWanted(int argc, char** argv) {
   return !itf.Get<bool>("-nobanner");
 }
 
-// The path of an input or output as messages show it: "-", a bare
-// extension (".sdf") and no path at all stand for the standard stream.
+// Whether a path names a file: "-", a bare extension (".sdf") and no path
+// at all stand for the standard stream.
+bool NamesFile(const std::string& path) {
+  return !path.empty() && path != "-" && !ROVeza::ZQIsExtensionOnly(path.c_str());
+}
+
+// The path of an input or output as messages show it.
 const char* StreamLabel(const std::string& path, const char* standardStream) {
-  const bool standard = path.empty() || path == "-" || ROVeza::ZQIsExtensionOnly(path.c_str());
-  return standard ? standardStream : path.c_str();
+  return NamesFile(path) ? path.c_str() : standardStream;
 }
 
 // The file a path names, or the file behind the standard stream when the
 // path stands for one (a pipe or a terminal is no file); false when none.
 bool IdentifyFile(const std::string& path, int standardFd, struct stat& file) {
-  if (path.empty() || path == "-" || ROVeza::ZQIsExtensionOnly(path.c_str()))
-    return ::fstat(standardFd, &file) == 0 && S_ISREG(file.st_mode);
+  if (!NamesFile(path)) return ::fstat(standardFd, &file) == 0 && S_ISREG(file.st_mode);
   return ::stat(path.c_str(), &file) == 0;
 }
 
@@ -80,42 +89,19 @@ bool IdentifyFile(const std::string& path, int standardFd, struct stat& file) {
 // prefixes, a redirected standard stream): opening it for writing would
 // empty it before a single record was read, and appending to it would feed
 // the output back in as input.
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 bool OutputIsInput(const std::string& outPath, const std::string& inPath) {
   struct stat out {};
   struct stat in {};
   if (!IdentifyFile(outPath, STDOUT_FILENO, out) || !IdentifyFile(inPath, STDIN_FILENO, in)) return false;
-  return SameFile(out, in);
+  return out.st_dev == in.st_dev && out.st_ino == in.st_ino;
 }
 
-// An output file that this run made, so that a run that fails without
-// writing anything leaves none behind. A file that was there before (the
-// user's, or a device such as /dev/null) and the standard output are never
-// removed.
-class CreatedOutput {
- public:
-  // Before the output is opened: whether a file of that name is there.
-  explicit CreatedOutput(const std::string& path)
-      : m_path(path),
-        m_named(!path.empty() && path != "-" && !ROVeza::ZQIsExtensionOnly(path.c_str())),
-        m_existed(m_named && ::lstat(path.c_str(), &m_file) == 0) {}
-  // After it was opened: the file it made, when it made a plain file.
-  void Opened() { m_made = m_named && !m_existed && ::lstat(m_path.c_str(), &m_file) == 0 && S_ISREG(m_file.st_mode); }
-  // Removes the file it made, when it is still that file.
-  void Remove() const {
-    struct stat now {};
-    if (m_made && ::lstat(m_path.c_str(), &now) == 0 && SameFile(now, m_file))
-      ::unlink(m_path.c_str());
-  }
-
- private:
-  std::string m_path;
-  struct stat m_file {};
-  bool m_named;
-  bool m_existed;
-  bool m_made = false;
-};
+// How a message names the record in hand: by its title in quotes, or by
+// its number in the input when it has none.
+std::string RecordLabel(const std::string& title, const ROVeza::zqmolistream& in) {
+  if (title.empty()) return std::to_string(in.GetRecordNumber());
+  return '"' + ZQSystem::ZQMessageText(title) + '"';
+}
 
 }  // namespace
 
@@ -153,10 +139,18 @@ int main(int argc, char** argv) {
   const std::string outPath = hasOut ? itf.Get<std::string>("-out") : std::string();
   if (OutputIsInput(outPath, inPath))
     ZQGlobalErrorHandler.Fatal("Output file %s is the input file", StreamLabel(outPath, "standard output"));
-  CreatedOutput created(outPath);
-  if (hasOut && !out.open(outPath))
-    ZQGlobalErrorHandler.Fatal("Unable to open %s for writing", outPath.c_str());
-  created.Opened();
+  // A file is written under a temporary name beside it and put in its
+  // place when the run is over (below), so that a run that fails leaves the
+  // file that was there as it was. A device, a pipe, a read-only file and
+  // a file whose directory takes no new file are written in place.
+  ZQPlatform::ZQReplacementFile replacement;
+  if (hasOut) {
+    const int fd = NamesFile(outPath) ? replacement.Create(outPath) : -1;
+    if (!(fd != -1 ? out.open(outPath.c_str(), fd) : out.open(outPath))) {
+      replacement.Discard();
+      ZQGlobalErrorHandler.Fatal("Unable to open %s for writing", outPath.c_str());
+    }
+  }
   const bool konsole = outPath.empty() && itf.Get<bool>("-konsole");
   if (konsole) {
     // Switches the terminal to UTF-8 until the matching sequence at the end.
@@ -198,6 +192,15 @@ int main(int argc, char** argv) {
       std::string text = hasDelim && !title.empty() ? title + delim + name : name;
       if (hasTag) ROVeza::ZQSetSDData(*mol, tag, text);
       mol->SetTitle(text);
+      // A title holds a bounded number of characters: a longer name, or a
+      // long input title before it, is cut, and every format that carries
+      // the title writes it cut. Said once for the record, before any
+      // warning of the writer.
+      const std::size_t kept = std::strlen(mol->GetTitle());
+      const std::size_t whole = std::strlen(text.c_str());
+      if (kept < whole)
+        ZQGlobalErrorHandler.Warning("The title of molecule %s is cut to %zu of its %zu characters.",
+                                     RecordLabel(title, in).c_str(), kept, whole);
       // The title echo and the naming traces of "-debug" sit in the C
       // library's buffer while the molecule stream writes on its own; with
       // the molecules going to standard output too ("-out -"), they are
@@ -231,8 +234,15 @@ int main(int argc, char** argv) {
     if (out.WriteFailed()) writeFailed = true;
   }
   const bool readNothing = named == 0 && in.GetBadRecordCount() != 0;
-  // A failed run that wrote nothing leaves no empty output file behind.
-  if (outputEmpty && (writeFailed || inputDamaged || wroteNothing || readNothing)) created.Remove();
+  // The output takes the place of the file that was there when the run
+  // succeeded, or when it wrote records before its input turned out
+  // damaged. A run that fails having written nothing, and one whose writes
+  // failed, leave that file as it was, and no file where there was none.
+  if (replacement.Pending()) {
+    const bool failed = writeFailed || inputDamaged || wroteNothing || readNothing;
+    if (writeFailed || (failed && outputEmpty)) replacement.Discard();
+    else if (!replacement.PutInPlace()) writeFailed = true;
+  }
   if (writeFailed) ZQGlobalErrorHandler.Fatal("Error writing output to %s", StreamLabel(outPath, "standard output"));
   if (inputDamaged) ZQGlobalErrorHandler.Fatal("Error reading input from %s", StreamLabel(inPath, "standard input"));
   // A run whose every record was refused has done nothing, and says so.

@@ -1519,16 +1519,45 @@ TEST_F(Program, OutputThatCannotBeOpenedIsFatalBeforeReading) {
   EXPECT_EQ(both.err.find("for writing"), std::string::npos);
 }
 
-TEST_F(Program, LongTitlesAreCutInTheOutputFile) {
+// A title holds 4091 characters: a longer one is cut with a warning that
+// names the record, once, whatever the output format.
+TEST_F(Program, LongTitlesAreCutInTheOutputFileWithAWarning) {
   const std::string title(5000, 't');
   const std::string smi = Write("in.smi", "CCO " + title + "\n");
   const std::string name = Names(smi)[0];
-  EXPECT_EQ(Run({"-nobanner", "-out", "y.smi", "-delim", "=", smi}).exitCode, 0);
+  ToolResult r = Run({"-nobanner", "-out", "y.smi", "-delim", "=", smi});
+  EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(ReadFile(Path("y.smi")), "CCO " + title.substr(0, 4091) + "\n");
-  // A title that fits keeps the whole name.
+  EXPECT_EQ(r.err, "Warning: The title of molecule \"" + title.substr(0, 100) + "...\" is cut to 4091 of its " +
+                       std::to_string(4091 + 1 + name.size()) + " characters.\n");
+  // A title that fits keeps the whole name, without a word.
   const std::string shorter(4091 - 1 - name.size(), 's');
-  EXPECT_EQ(Run({"-nobanner", "-out", "z.smi", "-delim", "=", Write("s.smi", "CCO " + shorter + "\n")}).exitCode, 0);
+  r = Run({"-nobanner", "-out", "z.smi", "-delim", "=", Write("s.smi", "CCO " + shorter + "\n")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(ReadFile(Path("z.smi")), "CCO " + shorter + "=" + name + "\n");
+
+  // A name longer than a title: printed whole, and cut in every output
+  // that carries it as the title, with one warning naming the record by its
+  // number.
+  std::string peptide = "N";
+  for (int i = 0; i < 40; ++i)
+    for (const char* side : {"C", "CO", "CC(C)C", "Cc1ccccc1"}) peptide += std::string("[C@@H](") + side + ")C(=O)N";
+  const std::string long_name = Names(Write("p.smi", "CC(=O)O.O\n" + peptide + "CC(=O)O\n"))[1];
+  ASSERT_GT(long_name.size(), 4091u);
+  const std::string cut = "Warning: The title of molecule 2 is cut to 4091 of its " +
+                          std::to_string(long_name.size()) + " characters.\n";
+  for (const char* out : {"o.smi", "o.mf", "o.mol2", "o.cdx", "o.zqb"}) {
+    r = Run({"-nobanner", "-out", out, "p.smi"});
+    EXPECT_EQ(r.exitCode, 0) << out;
+    const size_t at = r.err.find(cut);
+    EXPECT_NE(at, std::string::npos) << out << "\n" << r.err;
+    EXPECT_EQ(r.err.find(cut, at + 1), std::string::npos) << out << "\n" << r.err;
+    EXPECT_EQ(r.err.find("molecule 1"), std::string::npos) << out << "\n" << r.err;
+  }
+  const std::string written = Lines(ReadFile(Path("o.smi")))[1];
+  ASSERT_GT(written.size(), 4092u);
+  EXPECT_EQ(written.substr(written.size() - 4092), " " + long_name.substr(0, 4091));
 }
 
 TEST_F(Program, DebugEchoesTitlesBeforeNames) {
@@ -1585,6 +1614,46 @@ TEST_F(Program, FailedWritesAreFatal) {
     EXPECT_EQ(r.exitCode, 1) << options;
     EXPECT_NE(r.err.find("Fatal: Error writing output to standard output\n"), std::string::npos) << r.err;
   }
+}
+
+// An output file is written beside and put in place when the run is over:
+// a run that fails having written nothing leaves the file that was there as
+// it was; one that succeeds replaces it, keeping its permissions and the
+// link that names it, and a new file gets its permissions from the umask.
+// No temporary file is left either way.
+TEST_F(Program, OutputFilesTakeTheirPlaceOnlyWhenTheRunWroteThem) {
+  Write("k.sdf", "precious\n");
+  Write("j.smi", "junk\n");
+  ToolResult r = Run({"-nobanner", "j.smi", "k.sdf"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Fatal: No molecule was read from j.smi"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(Path("k.sdf")), "precious\n");
+
+  const std::string name = Names(Write("x.smi", "CCO\n"))[0];
+  ASSERT_EQ(chmod(Path("k.sdf").c_str(), 0604), 0);
+  ASSERT_EQ(symlink("k.sdf", Path("link.sdf").c_str()), 0);
+  r = Run({"-nobanner", "x.smi", "link.sdf"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(Path("k.sdf")).rfind(name + "\n", 0), 0u);
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.sdf")));
+  EXPECT_EQ(std::filesystem::status(Path("k.sdf")).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::others_read);
+
+  r = Shell("umask 027; \"$VOKRANI\" -nobanner x.smi new.smi && stat -c %a new.smi");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "640\n");
+  EXPECT_EQ(ReadFile(Path("new.smi")), "CCO " + name + "\n");
+
+  // Refused at opening, by a fatal message: nothing is made.
+  r = Run({"-nobanner", "x.smi", "y.rdf"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Fatal: RD files (y.rdf) are not written"), std::string::npos) << r.err;
+
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) entries.push_back(entry.path().filename());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"j.smi", "k.sdf", "link.sdf", "new.smi", "x.smi"}));
 }
 
 TEST_F(Program, ClosedPipeEndsTheProgramQuietly) {
@@ -1739,7 +1808,7 @@ TEST_F(Program, WritesPDBFastaAndMopac) {
   EXPECT_FALSE(std::filesystem::exists(Path("y.pdb")));
   Write("y.pdb", "before\n");
   EXPECT_EQ(RunOn({"-out", Path("y.pdb")}, input).exitCode, 1);
-  EXPECT_TRUE(std::filesystem::exists(Path("y.pdb")));
+  EXPECT_EQ(ReadFile(Path("y.pdb")), "before\n");
   std::filesystem::remove(Path("y.pdb"));
   // So does a run that read nothing.
   EXPECT_EQ(RunOn({"-out", Path("none.sdf")}, Write("junk.xyz", "1\njunk\nfoo bar\n")).exitCode, 1);

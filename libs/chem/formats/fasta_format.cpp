@@ -144,8 +144,11 @@ bool ZQReadFASTAMol(zqmolistream& in, ZQMolBase& mol) {
   ZQAtomBase* previousC = nullptr;
   std::vector<ZQAtomBase*> atoms;
   // The record's lines (the header is line 1) up to the next line that
-  // begins with ">"; a character that is neither a residue letter nor one
-  // passed over leaves the record unread, its remaining lines still taken.
+  // begins with ">". A character that is neither a residue letter nor one
+  // passed over leaves the record unread and ends it with its line: that
+  // line may be the next record's header without its ">", and the lines
+  // after it, up to the next header, are then a record of their own, which
+  // has no header and is refused by number rather than lost with this one.
   unsigned lineNumber = 2;
   unsigned badLine = 0;
   int badCharacter = 0;
@@ -156,6 +159,10 @@ bool ZQReadFASTAMol(zqmolistream& in, ZQMolBase& mol) {
     lineStart = c == '\n' || c == '\r';
     if (lineStart) {
       if (c == '\r' || previous != '\r') ++lineNumber;
+      if (badLine != 0) {
+        if (c == '\r' && stream->PeekByte() == '\n') stream->GetByte();
+        break;
+      }
       continue;
     }
     if (badLine != 0) continue;
@@ -191,9 +198,11 @@ bool ZQReadFASTAMol(zqmolistream& in, ZQMolBase& mol) {
   }
   if (badLine != 0) {
     const char character[2] = {static_cast<char>(badCharacter), '\0'};
-    ZQSystem::ZQGlobalErrorHandler.Warning("Line %u of FASTA molecule \"%s\" has \"%s\", which is no residue letter.",
-                                           badLine, ZQSystem::ZQMessageText(mol.GetTitle()).c_str(),
-                                           ZQSystem::ZQMessageText(std::string_view(character, 1)).c_str());
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "Line %u of FASTA molecule \"%s\" has \"%s\", which is no residue letter; the molecule ends at that line "
+        "and is not read.",
+        badLine, ZQSystem::ZQMessageText(mol.GetTitle()).c_str(),
+        ZQSystem::ZQMessageText(std::string_view(character, 1)).c_str());
     return false;
   }
   if (previousC != nullptr) {

@@ -30,6 +30,12 @@ namespace {
 
 bool IsStdPath(const char* path) { return !path || std::strcmp(path, "-") == 0; }
 
+// A descriptor handed to a stream that does not write to it: a file stream
+// of its own takes it, to close it.
+void CloseUntaken(int fd) {
+  if (fd != -1) zqofstream{fd}.Close();
+}
+
 // The format a path names: SMILES for standard input/output, else the
 // format of its extension.
 unsigned FormatOfPath(const char* path) {
@@ -391,11 +397,17 @@ bool zqmolostream::Flush() {
   return !m_writeFailed;
 }
 
-bool zqmolostream::open(const char* path) {
+bool zqmolostream::open(const char* path) { return OpenFile(path, -1); }
+
+bool zqmolostream::open(const char* path, int fd) { return OpenFile(path, fd); }
+
+// Opens path, or takes fd (when not -1) for the file path names.
+bool zqmolostream::OpenFile(const char* path, int fd) {
   // Files that are read but never written (reactions, RD files, drawings,
   // old binary records) are refused before anything is written, rather than
   // filled with records of another format.
   if (const ZQUnwrittenFiles* files = ZQUnwrittenOutput(path)) {
+    CloseUntaken(fd);
     ZQGlobalErrorHandler.Error("%s files (%s) are not written; write molecules as %s.", files->kind, path,
                                files->instead);
     return false;
@@ -408,13 +420,16 @@ bool zqmolostream::open(const char* path) {
   unsigned format = ZQFormatSmiles;
   if (!IsStdPath(path) && !ZQIsExtensionOnly(path)) {
     if (IsStandard(m_file)) {
-      m_file = new zqofstream(path);
+      m_file = fd != -1 ? new zqofstream(fd) : new zqofstream(path);
+    } else if (fd != -1) {
+      static_cast<zqofstream*>(m_file)->OpenDescriptor(fd, true);
     } else {
       m_file->Open(path);
     }
     m_name = path;
     format = FormatOfPath(path);
   } else {
+    CloseUntaken(fd);
     if (!IsStandard(m_file)) {
       if (m_base == m_file) m_base = nullptr;
       delete m_file;

@@ -127,19 +127,25 @@ TEST(Fasta, RecordsAndErrors) {
 }
 
 // A record with a character that is neither a residue letter nor one passed
-// over is refused with a warning naming its line and title, and the next
-// record is still read; lines before a header are one refused record.
+// over is refused with a warning naming its line and title, and ends with
+// that line: the lines after it, up to the next header (those of a record
+// whose header lost its ">"), are refused as a record of their own, by
+// number; the next record is still read. Lines before a header are one
+// refused record.
 TEST(Fasta, RecordsOfOtherBytesAreRefused) {
+  const std::string ends = ", which is no residue letter; the molecule ends at that line and is not read.\n";
   struct Case {
     std::string text;
-    const char* warning;  // the reader's own, before "Error reading molecule"
+    std::string warning;  // the reader's own, before "Error reading molecule"
+    unsigned refused;     // records refused before the next one read
   } cases[] = {
-      {">a selenoprotein\nACDU\nGG\n",
-       "Warning: Line 2 of FASTA molecule \"selenoprotein\" has \"U\", which is no residue letter.\n"},
-      {">a t\r\nAC\r\n\x01\x02\r\n", "Warning: Line 3 of FASTA molecule \"t\" has \"\\x01\", which is no residue letter.\n"},
-      {">a t\nAC>D\n", "Warning: Line 2 of FASTA molecule \"t\" has \">\", which is no residue letter.\n"},
-      {std::string(">a t\nGG\nA\0C\n", 12), "Warning: Line 3 of FASTA molecule \"t\" has \"\\x00\", which is no residue letter.\n"},
-      {"\x89PNG\r\n\x1a\nbinary bytes\n", ""},
+      {">a selenoprotein\nACDU\nGG\n", "Warning: Line 2 of FASTA molecule \"selenoprotein\" has \"U\"" + ends, 2},
+      {">a first\nGA\nsp|P1 kinase\nGG\n\nAC\n", "Warning: Line 3 of FASTA molecule \"first\" has \"|\"" + ends, 2},
+      {">a t\r\nAC\r\n\x01\x02\r\n", "Warning: Line 3 of FASTA molecule \"t\" has \"\\x01\"" + ends, 1},
+      {">a t\r\nAC\r\n\x01\x02\r\nGG\r\n", "Warning: Line 3 of FASTA molecule \"t\" has \"\\x01\"" + ends, 2},
+      {">a t\nAC>D\n", "Warning: Line 2 of FASTA molecule \"t\" has \">\"" + ends, 1},
+      {std::string(">a t\nGG\nA\0C\n", 12), "Warning: Line 3 of FASTA molecule \"t\" has \"\\x00\"" + ends, 1},
+      {"\x89PNG\r\n\x1a\nbinary bytes\n", "", 1},
   };
   for (const Case& c : cases) {
     MessageCapture capture;
@@ -151,10 +157,15 @@ TEST(Fasta, RecordsOfOtherBytesAreRefused) {
     EXPECT_STREQ(mol.GetTitle(), "next");
     EXPECT_EQ(mol.AtomCount(), 10u);
     EXPECT_FALSE(ZQStreamReadMol(in, mol));
-    EXPECT_EQ(in.GetBadRecordCount(), 1u) << c.text;
+    EXPECT_EQ(in.GetBadRecordCount(), c.refused) << c.text;
     const std::string messages = capture.Take();
     EXPECT_EQ(messages.rfind(c.warning, 0), 0u) << messages;
     EXPECT_NE(messages.find("Error reading molecule"), std::string::npos) << messages;
+    // The lines after the damaged one are named by their record's number.
+    if (c.refused == 2) {
+      EXPECT_NE(messages.find("Warning: Error reading molecule 2 in FASTA format.\n"), std::string::npos)
+          << messages;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "chem/formats/mol_stream.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -732,6 +733,24 @@ TEST_F(MolStreams, GzipFileOutput) {
   while (size_t n = fread(buf, 1, sizeof buf, pipe)) text.append(buf, n);
   EXPECT_EQ(pclose(pipe), 0);
   EXPECT_EQ(text, "A2B1 a\nA3B2 b\n");
+}
+
+// Opened with a descriptor, the stream writes there, in the format and
+// with the gzip layer of the path, which itself is left alone.
+TEST_F(MolStreams, OpenWithADescriptorTakesFormatAndGzipFromThePath) {
+  const std::string other = Path("other");
+  const int fd = ::open(other.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  {
+    zqmolostream out;
+    ASSERT_TRUE(out.open(Path("named.smi.gz").c_str(), fd));
+    ZQDefaultMol a = MolOf("CC", "a");
+    out << a;
+  }
+  EXPECT_FALSE(std::ifstream(Path("named.smi.gz")).good());
+  std::string text;
+  ASSERT_TRUE(ZQPlatform::ZQUncompressBuffer(text, ReadFile(other), "gz"));
+  EXPECT_EQ(text, "A2B1 a\n");
 }
 
 TEST_F(MolStreams, GzipStringOutputIsACompleteMember) {

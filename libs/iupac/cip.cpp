@@ -216,6 +216,7 @@ class RankWorkspaceLease {
   ~RankWorkspaceLease() {
     if (ws_->graph.Capacity() > kKeptCIPNodes) ws_->graph = CIPDigraph();
     ws_->graph.SetMancudeTable(nullptr);
+    ws_->graph.SetBudgetLimit(kCIPBudgetLimit);
     ws_->busy = false;
   }
   RankWorkspaceLease(const RankWorkspaceLease&) = delete;
@@ -397,7 +398,7 @@ CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ZQAtomBase* atom, std::uint8_
   auto enter = [&](const ZQAtomBase* a, const ZQAtomBase* f, std::uint32_t depth,
                    bool& opened) -> CIPNodeId {
     opened = false;
-    if (counter >= kCIPBudgetLimit) {
+    if (counter >= graph.budgetLimit_) {
       graph.truncated_ = true;
       return kNoCIPNode;
     }
@@ -634,16 +635,19 @@ std::uint32_t DeeperLimit(std::uint32_t depth) {
 
 // Builds the digraphs of the neighbours of centre except skip into ws (as
 // BuildNeighbourDigraphs) to kCIPFirstDepth, and calls rank on them; while
-// rank compared beyond what was built, builds them again twice as deep. The
-// budget bounds one attempt: the counter starts each from its value on
-// entry, and the digraphs of an attempt that looked too shallow are
-// dropped. False when the budget refused a build.
+// rank compared beyond what was built, builds them again twice as deep (the
+// digraphs of an attempt that looked too shallow are dropped). The budget
+// bounds the whole ranking: the counter goes on over the attempts, so the
+// work of a tie that no depth decides ends with it. The ranking may build
+// kCIPBaseNodes and kCIPNodesPerAtom for each atom of the molecule, within
+// kCIPBudgetLimit. False when the budget refused a build.
 template <typename Rank>
 bool RankAsDeepAsNeeded(RankWorkspace& ws, const ZQMolBase& mol, const ZQAtomBase* centre,
                         const ZQAtomBase* skip, std::uint32_t& counter, const Rank& rank) {
-  const std::uint32_t start = counter;
+  const std::uint64_t nodes = kCIPBaseNodes + std::uint64_t{kCIPNodesPerAtom} * mol.AtomIdxLimit();
+  ws.graph.SetBudgetLimit(static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(kCIPBudgetLimit, std::uint64_t{counter} + kCIPNodeBytes * nodes)));
   for (std::uint32_t depth = kCIPFirstDepth;; depth = DeeperLimit(depth)) {
-    counter = start;
     ws.graph.Reset();
     ws.graph.SetDepthLimit(depth);
     ws.roots.clear();

@@ -18,9 +18,18 @@
 // ranks between 1H and 2H). Ties give "X".
 //
 // Digraphs live in an arena with 32-bit node indices. Every node created
-// adds 12 to the request's budget counter; no digraph is built from
-// 300000001 on, which bounds the memory of one request. Building, comparing
-// and freeing walk explicit stacks, so a long chain cannot exhaust the call
+// adds 12 to the request's budget counter; nothing is built once the
+// counter reaches the graph's budget limit (kCIPBudgetLimit unless set
+// lower), which bounds the work and the memory of one request. A ranking
+// of the neighbours of an atom or of the ends of a double bond, over every
+// depth it tries, may build kCIPBaseNodes and kCIPNodesPerAtom more for
+// each atom of the molecule: the digraphs of a molecule without rings hold
+// each atom once (with its hydrogens and duplicates), however long its
+// chains, and the rankings of drug-like ring molecules take a few thousand
+// nodes. A centre whose neighbours tie round a cage (two mirror-image paths
+// round a fullerene, whose digraphs never end) gives up there, in a few
+// milliseconds, with a warning and no descriptor. Building, comparing and
+// freeing walk explicit stacks, so a long chain cannot exhaust the call
 // stack.
 //
 // A digraph holds a node per path, so it doubles behind every ring that a
@@ -49,10 +58,13 @@ inline constexpr CIPNodeId kNoCIPNode = 0xffffffffu;
 // The unit of the atomic numbers of nodes: twelfths.
 inline constexpr std::uint32_t kCIPTwelfths = 12;
 
-// Budget: bytes counted per node, and the counter value from which nothing
-// more is built.
+// Budget: bytes counted per node, the counter value from which nothing
+// more is built (2^20 nodes, 24 MB), and the nodes of one ranking: a base
+// and more for each atom of the molecule, up to that limit.
 inline constexpr std::uint32_t kCIPNodeBytes = 12;
-inline constexpr std::uint32_t kCIPBudgetLimit = 300000001;
+inline constexpr std::uint32_t kCIPBudgetLimit = kCIPNodeBytes * (1u << 20) + 1;
+inline constexpr std::uint32_t kCIPBaseNodes = 1u << 16;
+inline constexpr std::uint32_t kCIPNodesPerAtom = 16;
 
 // A node: its atom (null for an implicit hydrogen), its next sibling and its
 // first child. Sibling lists are kept highest priority first. In a digraph
@@ -110,6 +122,9 @@ class CIPDigraph {
   // forms (see CIPMancudeNumbers); null (the default) for none. The table
   // must outlive the builds.
   void SetMancudeTable(const std::uint32_t* table) { mancude_ = table; }
+  // Builds refuse to start a node once the counter has reached limit
+  // (kCIPBudgetLimit, the default, or lower); Reset keeps it.
+  void SetBudgetLimit(std::uint32_t limit) { budgetLimit_ = limit; }
   // Whether a build was refused for the budget since the last Reset.
   bool Truncated() const { return truncated_; }
   // Nodes held (live or freed).
@@ -175,6 +190,7 @@ class CIPDigraph {
   mutable bool distancesOnly_ = false;      // the pass of duplicate distances
   std::vector<std::uint32_t> pathDepth_;    // by atom index, while on the path
   std::uint32_t depthLimit_ = kCIPNoDepthLimit;
+  std::uint32_t budgetLimit_ = kCIPBudgetLimit;
   std::vector<BuildFrame> buildStack_;
   std::vector<ROVeza::ZQBondBase*> bondStack_;
   mutable std::vector<CompareFrame> compareStack_;
@@ -191,7 +207,8 @@ void CIPMancudeNumbers(const ROVeza::ZQMolBase& mol, std::vector<std::uint32_t>&
 
 // The digraph of atom, reached from from, with the atoms of the current path
 // marked 1 in mask (by atom index; restored on return), down to the graph's
-// depth limit. kNoCIPNode when the counter has reached the limit.
+// depth limit. kNoCIPNode when the counter has reached the graph's budget
+// limit.
 CIPNodeId BuildCIPDigraph(CIPDigraph& graph, const ROVeza::ZQAtomBase* atom, std::uint8_t* mask,
                           const ROVeza::ZQAtomBase* from, std::uint32_t& counter);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -910,6 +911,35 @@ TEST(CIP, BudgetExhaustedWarns) {
   counter = kCIPBudgetLimit;
   EXPECT_FALSE(CIPRankDoubleBondEnds(b.DoubleBond(), b.mol, ranked, counter));
   EXPECT_EQ(WarningCount(), warnings + 2);
+}
+
+TEST(CIP, CageTiesGiveUpAtTheBudgetOfOneRanking) {
+  // The cage carbon of a 2H-[60]fulleren-1-yl ethanol: two of its cage
+  // neighbours are mirror images whose digraphs, round and round the cage,
+  // never end. Its ranking gives up once it has built its budget (over all
+  // the depths it tried), with a warning and no descriptor; the ethanol
+  // carbon beside it is ranked as ever, and the name goes without the cage
+  // carbon's descriptor.
+  const std::string smiles =
+      "C[C@H](O)[C@]12c3c4c5c6c7c8c(c9c%10c1c1c%11c3c3c%12c4c4c6c6c7c7c%13c8c9c8c9c%10c1c1c%10c%11c3c3c%11"
+      "c%12c4c4c6c6c7c7c%13c8c8c9c1c1c%10c3c3c%11c4c6c4c7c8c1c34)C52";
+  Mol m(smiles);
+  const unsigned warnings = WarningCount();
+  std::vector<ZQAtomBase*> ranked;
+  std::uint32_t counter = 0;
+  // The hydrogen of [C@H] is kept as atom 2: the cage carbon is atom 4.
+  ZQAtomBase* cage = m.Atom(4);
+  EXPECT_FALSE(CIPRankNeighbours(m.mol, cage, ranked, counter));
+  EXPECT_EQ(WarningCount(), warnings + 1);
+  // The nodes on the path when the budget ran out still take their
+  // duplicates, a few for each.
+  const std::uint32_t atoms = m.mol.AtomIdxLimit();
+  const std::uint32_t budget = kCIPBaseNodes + kCIPNodesPerAtom * atoms;
+  EXPECT_GE(counter, kCIPNodeBytes * budget);
+  EXPECT_LE(counter, kCIPNodeBytes * (budget + 4 * atoms));
+  EXPECT_EQ(CIPAtomDescriptor(m.mol, cage), 'X');
+  EXPECT_EQ(CIPAtomDescriptor(m.mol, m.Atom(1)), 'S');
+  EXPECT_EQ(iupac_test::NameOf(smiles), "(1S)-1-(2H-[60]fulleren-1-yl)ethanol");
 }
 
 TEST(CIP, LongChainsNeedNoDeepCallStack) {

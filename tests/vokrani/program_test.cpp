@@ -822,6 +822,40 @@ TEST_F(Program, RingCisTransFromCoordinates) {
   EXPECT_EQ(Names(Write("rings.xyz", xyz)), smiles);
 }
 
+// A pseudo-asymmetric centre (3s of pentane-2,3,4-triol: two alike branches
+// of opposite configuration) takes its configuration from coordinates in
+// every 3D format, as its neighbours do: XYZ, and an SD file without
+// parities or wedges.
+TEST_F(Program, PseudoAsymmetricCentreFromCoordinates) {
+  const std::vector<std::string> smiles = Names(Write("triol.smi", "C[C@@H](O)[C@@H](O)[C@H](C)O triol\n"));
+  ASSERT_EQ(smiles, std::vector<std::string>{"(2R,3s,4S)-pentane-2,3,4-triol"});
+  struct Atom {
+    const char* element;
+    double x, y, z;
+  };
+  const Atom atoms[] = {{"C", -1.889285, 0.292668, -0.778412}, {"C", -1.225687, 0.294366, 0.579258},
+                        {"O", -1.962528, -0.470616, 1.484256}, {"C", 0.122489, -0.343977, 0.441052},
+                        {"O", 0.015629, -1.653253, -0.031023}, {"C", 1.019830, 0.407287, -0.522836},
+                        {"C", 2.371203, -0.317261, -0.487534}, {"O", 1.186054, 1.733162, -0.130526}};
+  const int bonds[][2] = {{1, 2}, {2, 3}, {2, 4}, {4, 5}, {4, 6}, {6, 7}, {6, 8}};
+  std::string xyz = "8\ntriol\n", sd = "triol\n  -prog-  3D\n\n  8  7  0  0  0  0  0  0  0  0999 V2000\n";
+  char line[96];
+  for (const Atom& a : atoms) {
+    std::snprintf(line, sizeof line, "%s %.6f %.6f %.6f\n", a.element, a.x, a.y, a.z);
+    xyz += line;
+    std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n", a.x, a.y,
+                  a.z, a.element);
+    sd += line;
+  }
+  for (const auto& b : bonds) {
+    std::snprintf(line, sizeof line, "%3d%3d  1  0\n", b[0], b[1]);
+    sd += line;
+  }
+  sd += "M  END\n$$$$\n";
+  EXPECT_EQ(Names(Write("triol.xyz", xyz)), smiles);
+  EXPECT_EQ(Names(Write("triol.sdf", sd)), smiles);
+}
+
 // gzip input of several members is read whole; gzip input that is cut short
 // or corrupt ends the run with exit code 1 after the names of what could be
 // read, so that it does not pass for a complete run.

@@ -1,6 +1,8 @@
 #include "chem/notation/chirality.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "chem/geometry/coordinate_measures.h"
@@ -164,46 +166,94 @@ bool IsInvertingAmine(const ZQAtomBase* atom, PathsAround& paths) {
   return !(heavyCount == 3 && allInRings && IsBridgehead(atom, heavy, paths));
 }
 
-// A ring atom whose two ring neighbours are alike (one symmetry class) and
-// whose other two positions differ, a hydrogen counting as one: a centre of
-// ring cis/trans isomerism (the 1 and 4 of a 1,4-disubstituted cyclohexane)
-// when its ring system holds another such atom. Alike neighbours keep it
-// from being marked chiral, yet its configuration reads from coordinates
+// An atom whose four positions hold one pair of alike neighbours (one
+// symmetry class) and two others unlike them and each other, a hydrogen
+// counting as one; pair gets the alike two. The pair keeps the atom from
+// being marked chiral, yet when the branches of the pair carry
+// configurations of their own the two can differ by them, and the atom is
+// then stereogenic (pseudo-asymmetric): the 3 of pentane-2,3,4-triol, the 1
+// and 4 of a 1,4-disubstituted cyclohexane, the 1 and 3 of a
+// 1,3-disubstituted adamantane. Its configuration reads from coordinates
 // as any other does.
-bool IsRingCisTransCandidate(const ZQAtomBase* a) {
-  if (a->IsChiral() || !a->IsInRing() || a->GetAtomicNumber() == 1 || a->IsAromatic()) return false;
+bool IsAlikePairCentre(const ZQAtomBase* a, const ZQAtomBase* (&pair)[2]) {
+  if (a->IsChiral() || a->GetAtomicNumber() == 1 || a->IsAromatic()) return false;
   if (a->GetConnectivity() != 4 || a->GetHCount() >= 2 || ZQAtomHybridization(a) != 3) return false;
-  unsigned ring[2] = {0, 0}, other[2] = {0, 0};
-  unsigned ringCount = 0, otherCount = 0;
+  const ZQAtomBase* nbr[4] = {nullptr, nullptr, nullptr, nullptr};
+  unsigned cls[4] = {0, 0, 0, 0};
+  unsigned count = 0;
   for (ZQSystem::ZQIterHolder<ZQBondBase> b(a->IterBonds()); !b.AtEnd(); ++b) {
-    const ZQAtomBase* nbr = b->OtherEnd(a);
-    if (nbr == nullptr || b->GetOrder() != 1) return false;
-    unsigned* slot = b->IsInRing() ? ring : other;
-    unsigned& count = b->IsInRing() ? ringCount : otherCount;
-    if (count == 2) return false;
-    slot[count++] = nbr->GetSymmetryClass();
+    const ZQAtomBase* other = b->OtherEnd(a);
+    if (other == nullptr || b->GetOrder() != 1 || count == 4) return false;
+    nbr[count] = other;
+    cls[count++] = other->GetSymmetryClass();
   }
   // An implicit hydrogen is unlike every atom.
-  if (a->GetImplicitHCount() == 1) {
-    if (otherCount == 2) return false;
-    other[otherCount++] = ~0u;
-  }
-  return ringCount == 2 && otherCount == 2 && ring[0] == ring[1] && other[0] != other[1];
+  if (a->GetImplicitHCount() == 1 && count < 4) cls[count++] = ~0u;
+  if (count != 4) return false;
+  unsigned pairs = 0;
+  for (unsigned i = 0; i < 4; ++i)
+    for (unsigned j = i + 1; j < 4; ++j)
+      if (cls[i] == cls[j]) {
+        ++pairs;
+        pair[0] = nbr[i];
+        pair[1] = nbr[j];
+      }
+  return pairs == 1 && pair[0] != nullptr && pair[1] != nullptr;
 }
 
-// Marks (by atom index) the ring cis/trans centres that share a ring
-// system with another one.
-void MarkRingCisTransCentres(const ZQMolBase& mol, std::vector<unsigned char>& centre) {
-  centre.assign(static_cast<std::size_t>(mol.AtomIdxLimit()) + 1, 0);
-  std::vector<const ZQAtomBase*> found;
-  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a)
-    if (IsRingCisTransCandidate(a.Target())) found.push_back(a.Target());
-  if (found.size() < 2) return;
-  std::vector<int> system(centre.size(), 0);
-  ZQLabelRingSystems(mol, system.data());
-  for (const ZQAtomBase* x : found)
-    for (const ZQAtomBase* y : found)
-      if (x != y && system[x->GetIdx()] == system[y->GetIdx()]) centre[x->GetIdx()] = 1;
+// Marks (by atom index) the alike-pair centres whose pair's branches carry
+// a configuration. A walk from one atom of the pair, never through the
+// centre, meets a chiral atom or an end of a stereogenic double bond (and
+// ends there), or another alike-pair centre whose own walk meets this one
+// (two such centres of one ring system: the 1 and 4 of a cyclohexane). One
+// met only one way (an isopropyl's carbon seen from the centre of
+// 2,4-dimethylpentan-3-ol) carries nothing that could tell the pair apart.
+void MarkPseudoAsymmetricCentres(const ZQMolBase& mol, std::vector<unsigned char>& centre) {
+  const std::size_t limit = static_cast<std::size_t>(mol.AtomIdxLimit()) + 1;
+  centre.assign(limit, 0);
+  std::vector<std::pair<const ZQAtomBase*, const ZQAtomBase*>> found;
+  std::vector<unsigned char> candidate(limit, 0);
+  for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    const ZQAtomBase* pair[2] = {nullptr, nullptr};
+    if (!IsAlikePairCentre(a.Target(), pair)) continue;
+    found.emplace_back(a.Target(), pair[0]);
+    candidate[a->GetIdx()] = 1;
+  }
+  if (found.empty()) return;
+  const auto configured = [](const ZQAtomBase* x) {
+    if (x->IsChiral()) return true;
+    for (ZQSystem::ZQIterHolder<ZQBondBase> b(x->IterBonds()); !b.AtEnd(); ++b)
+      if (b->GetOrder() == 2 && b->IsChiral()) return true;
+    return false;
+  };
+  // Atoms seen by each walk carry its number, so nothing is cleared between
+  // walks. The centres met, as (walk's centre, centre met) index pairs.
+  std::vector<unsigned> seen(limit, 0);
+  std::vector<const ZQAtomBase*> queue;
+  std::vector<std::pair<unsigned, unsigned>> met;
+  unsigned walk = 0;
+  for (const auto& [atom, start] : found) {
+    ++walk;
+    const unsigned idx = atom->GetIdx();
+    queue.assign(1, start);
+    seen[idx] = walk;
+    seen[start->GetIdx()] = walk;
+    for (std::size_t head = 0; head < queue.size() && centre[idx] == 0; ++head) {
+      const ZQAtomBase* x = queue[head];
+      if (configured(x)) centre[idx] = 1;
+      if (candidate[x->GetIdx()] != 0) met.emplace_back(idx, x->GetIdx());
+      for (ZQSystem::ZQIterHolder<ZQAtomBase> n(x->IterNbrs()); !n.AtEnd(); ++n) {
+        const std::size_t next = n->GetIdx();
+        if (next >= limit || seen[next] == walk) continue;
+        seen[next] = walk;
+        queue.push_back(n.Target());
+      }
+    }
+  }
+  std::sort(met.begin(), met.end());
+  for (const auto& [from, to] : met)
+    if (std::binary_search(met.begin(), met.end(), std::make_pair(to, from)))
+      centre[from] = centre[to] = 1;
 }
 
 // The largest bridge of a small bicycle, in atoms: a ring through two
@@ -378,10 +428,10 @@ bool ZQSetAtomStereoFromCoordinates(ZQMolBase& mol) {
   ZQPerceiveRingMembership(mol);
   std::vector<ZQAtomBase*> nbrs;
   PathsAround paths(mol);
-  std::vector<unsigned char> ringCentre;
-  MarkRingCisTransCentres(mol, ringCentre);
+  std::vector<unsigned char> pseudoCentre;
+  MarkPseudoAsymmetricCentres(mol, pseudoCentre);
   ZQForEachAtomOfMol(mol, [&](ZQAtomBase* a) {
-    const bool candidate = a->IsChiral() || ringCentre[a->GetIdx()];
+    const bool candidate = a->IsChiral() || pseudoCentre[a->GetIdx()];
     const bool stored = a->HasStereoSpecified(ZQTagAtomStereo);
     if (!candidate && !stored) return;
     // An amine nitrogen, protonated or not, inverts freely: coordinates give

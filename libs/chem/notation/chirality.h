@@ -22,7 +22,9 @@ bool ZQMarkChiralAtomsAndBonds(ZQMolBase& mol);
 bool ZQCanBeDoubleBondStereoEnd(const ZQAtomBase* atom);
 // False unless the molecule's dimension is 3; otherwise stores atom stereo
 // (2 when the torsion first-nbr, atom, second-nbr, third-nbr is positive,
-// else 3) on every chiral atom that is not nearly planar.
+// else 3) on every atom that is not nearly planar and is chiral or may be
+// pseudo-asymmetric: two alike neighbours whose branches carry
+// configurations, and two other positions unlike them and each other.
 bool ZQSetAtomStereoFromCoordinates(ZQMolBase& mol);
 // Always true. Stores cis (3) or trans (4) on chiral double bonds whose
 // reference torsion is below 30 or above 150 degrees; selection, when not

@@ -229,6 +229,13 @@ bool NameParser::ApplyStereoDescriptors() {
         SetBondStereoFromCIP(*molecule, ROVeza::ZQCumulatedStereoBond(bond), static_cast<char>(letter));
     }
   }
+  // The stereocentres, found once for all descriptors without a locant:
+  // the ranking reads the constitution alone, which setting configurations
+  // leaves as it is.
+  std::vector<ZQAtomBase*> stereocentres;
+  if (!unplacedStereo.empty())
+    for (AtomIter atom(molecule->IterAtoms()); atom; ++atom)
+      if (IsStereocentre(*molecule, &*atom)) stereocentres.push_back(&*atom);
   for (const UnplacedStereo& unplaced : unplacedStereo) {
     // A descriptor without a locant names the one stereocentre of its part
     // or, when the part has none, of the structure; with several it names
@@ -238,12 +245,11 @@ bool NameParser::ApplyStereoDescriptors() {
     unsigned inPart = 0;
     unsigned inWhole = 0;
     ZQAtomBase* wholeCentre = nullptr;
-    for (AtomIter atom(molecule->IterAtoms()); atom; ++atom) {
-      if (!IsStereocentre(*molecule, &*atom)) continue;
-      wholeCentre = &*atom;
+    for (ZQAtomBase* atom : stereocentres) {
+      wholeCentre = atom;
       ++inWhole;
-      if (std::find(unplaced.part.begin(), unplaced.part.end(), &*atom) == unplaced.part.end()) continue;
-      centre = &*atom;
+      if (std::find(unplaced.part.begin(), unplaced.part.end(), atom) == unplaced.part.end()) continue;
+      centre = atom;
       ++inPart;
     }
     if (inPart == 0 && inWhole == 1) centre = wholeCentre;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,15 +321,28 @@ void PlaceScattered(ZQMolBase& mol) {
   Place(mol, coords, 3);
 }
 
+// An atom of a SMILES and whether it takes a configuration from scattered
+// coordinates.
+struct ScatteredCase {
+  const char* smiles;
+  unsigned atom;
+  bool stereo;
+};
+
+void ExpectStereoFromScatteredCoordinates(std::initializer_list<ScatteredCase> cases) {
+  for (const ScatteredCase& c : cases) {
+    auto mol = Read(c.smiles);
+    PlaceScattered(*mol);
+    EXPECT_TRUE(ZQSetAtomStereoFromCoordinates(*mol)) << c.smiles;
+    EXPECT_EQ(Atom(*mol, c.atom)->HasStereoSpecified(ZQTagAtomStereo), c.stereo)
+        << c.smiles << " atom " << c.atom;
+  }
+}
+
 }  // namespace
 
 TEST(StereoFromCoordinatesTest, InvertingAmineNitrogensTakeNoConfiguration) {
-  struct Case {
-    const char* smiles;
-    unsigned nitrogen;
-    bool stereo;
-  };
-  const Case cases[] = {
+  ExpectStereoFromScatteredCoordinates({
       {"CCN(C)CCC", 2, false},            // tertiary amine
       {"CC[NH+](C)CCC", 2, false},        // protonated
       {"CC[N+](C)(CC=C)CCC", 2, true},    // quaternary ammonium
@@ -337,13 +351,7 @@ TEST(StereoFromCoordinatesTest, InvertingAmineNitrogensTakeNoConfiguration) {
       {"N12CCCC(C1)CC2", 0, true},        // bridgehead of 1-azabicyclo[3.2.1]octane
       {"C1CCN2CCCC2C1", 3, false},        // ring fusion of indolizidine
       {"CC(N)CC", 1, true},               // a carbon centre is untouched
-  };
-  for (const Case& c : cases) {
-    auto mol = Read(c.smiles);
-    PlaceScattered(*mol);
-    EXPECT_TRUE(ZQSetAtomStereoFromCoordinates(*mol)) << c.smiles;
-    EXPECT_EQ(Atom(*mol, c.nitrogen)->HasStereoSpecified(ZQTagAtomStereo), c.stereo) << c.smiles;
-  }
+  });
 }
 
 TEST(StereoFromCoordinatesTest, RingCisTransCentresAndNullGeometry) {
@@ -365,6 +373,25 @@ TEST(StereoFromCoordinatesTest, RingCisTransCentresAndNullGeometry) {
   EXPECT_FALSE(ZQSetAtomStereoFromCoordinates(*flat));
   ZQSetBondStereoFromCoordinates(*flat, nullptr);
   for (unsigned i = 0; i < 7; ++i) EXPECT_FALSE(Atom(*flat, i)->HasStereoSpecified(ZQTagAnyStereo)) << i;
+}
+
+TEST(StereoFromCoordinatesTest, PseudoAsymmetricCentres) {
+  // An atom with two alike neighbours whose branches carry configurations
+  // (stereocentres, stereogenic double bonds, another such atom) may be
+  // stereogenic by them: its configuration reads from coordinates. One whose
+  // alike branches carry none has nothing to read.
+  ExpectStereoFromScatteredCoordinates({
+      {"CC(O)C(O)C(C)O", 3, true},                        // pentane-2,3,4-triol
+      {"OC1CC(C)CC(C)C1", 1, true},                       // 3,5-dimethylcyclohexanol
+      {"CC(O)C(=O)OCC(OC(C)=O)COC(=O)C(C)O", 7, true},    // glycerol between two lactates
+      {"CC(O)(C=CC)C=CC", 1, true},                       // between two propenyls
+      {"CC(C)C(O)C(C)C", 3, false},                       // 2,4-dimethylpentan-3-ol
+      {"CCC(O)CC", 2, false},                             // pentan-3-ol
+      {"CC(O)C(F)(Cl)C(C)O", 3, true},                    // 3-chloro-3-fluoropentane-2,4-diol
+      {"CCC(CC)(C(C)O)C(C)O", 2, false},                  // two alike pairs
+      {"NC12CC3CC(CC(C3)C1)C2", 3, true},                 // adamantane bridgeheads
+      {"NC12CC3CC(CC(C3)C1)C2", 1, false},                // three alike branches
+  });
 }
 
 // Cage bridgeheads. Writings whose two bridgehead marks describe a shape no

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -302,6 +303,33 @@ TEST(ParseNameToStructure, StereoDescriptors) {
     EXPECT_EQ(ParseNameToStructure(*mol, "X"), c.accepted) << char(c.atomLetter) << char(c.bondLetter);
     EXPECT_EQ(ZQIUPAC::CIPBondDescriptor(*mol, doubleBond), c.expected) << char(c.atomLetter) << char(c.bondLetter);
   }
+}
+
+// A name (found by fuzzing, with one more descriptor) whose descriptors
+// without a locant send the parse looking for the one stereocentre among
+// the atoms of a saturated fullerene: the two mirror-image cage neighbours
+// of each cage atom tie however deep their digraphs go. Each atom is ranked
+// once for both descriptors, and each such ranking gives up at its budget
+// with a warning.
+TEST(ParseNameToStructure, StereocentreSurveyOfACageGivesUp) {
+  const char* const name =
+      "FULLERANE 60 2,5-dimethyl-4H-{{{{{{{{{{{{{{{{{{(z,R,S,2S)-4-[(2R)-2-hydroxypropyl]"
+      "hept-3-ene-2,6-diol((({{{{{{{{{{PHENAMPR{OMIDE;PHENANTHRENEQUINONE;PHENARSERUEAZINE "
+      "CHLORNAZOE;{{L{{\x85\x84\x84\x8d{{{{pyrazoll/PHENCYCL3-IDNNoneE;";
+  ROVeza::ZQGraphMol mol;
+  MessageCapture capture;
+  ParseNameToStructure(*mol, name);
+  const std::string text = capture.Take();
+  const std::string warning = "Problem getting CIP stereo for atom ";
+  std::vector<std::string> atoms;
+  for (std::size_t at = text.find(warning); at != std::string::npos; at = text.find(warning, at + 1)) {
+    const std::size_t begin = at + warning.size();
+    atoms.push_back(text.substr(begin, text.find(' ', begin) - begin));
+  }
+  EXPECT_FALSE(atoms.empty()) << text;
+  std::sort(atoms.begin(), atoms.end());
+  EXPECT_EQ(std::adjacent_find(atoms.begin(), atoms.end()), atoms.end()) << text;
+  EXPECT_NE(text.find("Stereodescriptor without a locant"), std::string::npos) << text;
 }
 
 // ---- parser object and scope frames ----

@@ -28,6 +28,7 @@
 #include "chem/model/mol_impl.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/residue.h"
+#include "chem/perceive/aromatic_hydrogens.h"
 #include "chem/perceive/charges.h"
 #include "chem/perceive/element_table.h"
 #include "chem/perceive/explicit_hydrogens.h"
@@ -667,14 +668,12 @@ void MoveCharges(ZQMolBase& mol) {
 // ---------------------------------------------------------------------------
 // Records without hydrogen atoms
 
-// What an atom on aromatic bonds asks of them in a record without hydrogen
+// What an atom on aromatic bonds may take in a record without hydrogen
 // atoms: exactly one double bond, none, or either. An atom of the last kinds
 // has a form the types prefer (a ring nitrogen with two bonds takes a double
 // bond; one with three, or a ring oxygen or sulfur, takes none) and another
 // that costs a hydrogen (pyrrole's N-H) or a charge (a pyridinium nitrogen).
-enum class AromaticRole : unsigned char { kNone, kDouble, kSingle, kPreferDouble, kPreferSingle };
-
-AromaticRole RoleOf(const ZQAtomBase& atom, bool chargesGiven) {
+ZQAromaticRole RoleOf(const ZQAtomBase& atom, bool chargesGiven) {
   unsigned aromatic = 0, valence = 0;
   for (BondIter b(atom.IterBonds()); !b.AtEnd(); ++b) {
     const int code = b->GetIntType();
@@ -682,209 +681,59 @@ AromaticRole RoleOf(const ZQAtomBase& atom, bool chargesGiven) {
       ++aromatic;
       ++valence;
     } else if (code > 1) {
-      return AromaticRole::kSingle;  // a double bond of its own (a ring C=O)
+      return ZQAromaticRole::kNoDouble;  // a double bond of its own (a ring C=O)
     } else {
       valence += static_cast<unsigned>(code);
     }
   }
-  if (aromatic == 0) return AromaticRole::kNone;
+  if (aromatic == 0) return ZQAromaticRole::kByElement;
   const int q = atom.GetFormalCharge();
   const unsigned degree = atom.GetDegree();
   const unsigned z = atom.GetAtomicNumber();
   switch (TypeCode(atom)) {
     case ZQTriposNar:
       if (chargesGiven) {
-        if (q > 0) return AromaticRole::kDouble;
-        return q == 0 && degree == 2 ? AromaticRole::kPreferDouble : AromaticRole::kSingle;
+        if (q > 0) return ZQAromaticRole::kOneDouble;
+        return q == 0 && degree == 2 ? ZQAromaticRole::kDoubleOrHydrogen : ZQAromaticRole::kNoDouble;
       }
-      if (degree == 2) return AromaticRole::kPreferDouble;
-      if (degree == 3) return AromaticRole::kPreferSingle;
+      if (degree == 2) return ZQAromaticRole::kDoubleOrHydrogen;
+      if (degree == 3) return ZQAromaticRole::kSingleOrCation;
       break;
     case ZQTriposNpl3:
-      if (chargesGiven || degree != 3) return q > 0 ? AromaticRole::kDouble : AromaticRole::kSingle;
-      return AromaticRole::kPreferSingle;
+      if (chargesGiven || degree != 3) return q > 0 ? ZQAromaticRole::kOneDouble : ZQAromaticRole::kNoDouble;
+      return ZQAromaticRole::kSingleOrCation;
     case ZQTriposO2: case ZQTriposO3: case ZQTriposS2: case ZQTriposS3:
-      if (chargesGiven || degree != 2) return q > 0 ? AromaticRole::kDouble : AromaticRole::kSingle;
-      return AromaticRole::kPreferSingle;
+      if (chargesGiven || degree != 2) return q > 0 ? ZQAromaticRole::kOneDouble : ZQAromaticRole::kNoDouble;
+      return ZQAromaticRole::kSingleOrCation;
     default:
       // A charged carbon carries the hydrogen its types leave (a
       // cyclopentadienide CH); the valence without hydrogens cannot say.
-      if (z == 6 && q != 0) return AromaticRole::kSingle;
+      if (z == 6 && q != 0) return ZQAromaticRole::kNoDouble;
       break;
   }
   const unsigned target = ZQKekuleTargetValence(z, q, valence);
-  return target != 0 && valence < target ? AromaticRole::kDouble : AromaticRole::kSingle;
+  return target != 0 && valence < target ? ZQAromaticRole::kOneDouble : ZQAromaticRole::kNoDouble;
 }
 
-// Trials of hydrogen and charge placements one aromatic system may take
-// before it is given up.
-constexpr unsigned kPlacementTrials = 4096;
-
-// Double bonds for the aromatic bonds of a record without hydrogen atoms.
-// Each system of atoms joined by aromatic bonds gets the assignment that
-// departs least from the preferred forms of its atoms, fewest charges first:
-// a pyrrole-type nitrogen takes its hydrogen only where no Kekule structure
-// exists without it. False when some system has none (within the trials).
-class HeavyAtomKekule {
- public:
-  HeavyAtomKekule(ZQMolBase& mol, bool chargesGiven)
-      : m_atomLimit(mol.AtomIdxLimit()),
-        m_bondLimit(mol.BondIdxLimit()),
-        m_atoms(m_atomLimit, nullptr),
-        m_bonds(m_bondLimit, nullptr),
-        m_role(m_atomLimit, AromaticRole::kNone),
-        m_flip(m_atomLimit, 0),
-        m_decisions(m_bondLimit, nullptr),
-        m_bondStates(m_bondLimit, 1),
-        m_orders(m_bondLimit, 1),
-        m_atomStates(m_atomLimit, 1) {
-    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
-      if (a->GetIdx() < m_atomLimit) m_atoms[a->GetIdx()] = &*a;
-    for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
-      const int code = b->GetIntType();
-      if (b->GetIdx() < m_bondLimit && code == kAromaticCode) m_bonds[b->GetIdx()] = &*b;
-      b->SetOrder(code == kAromaticCode ? 1u : static_cast<unsigned>(code));
-    }
-    for (ZQAtomBase* atom : m_atoms)
-      if (atom) m_role[atom->GetIdx()] = RoleOf(*atom, chargesGiven);
+// Double bonds for the aromatic bonds of a record without hydrogen atoms,
+// by the aromatic hydrogen placement with each atom's role from its type:
+// a pyrrole-type nitrogen takes its hydrogen where the ring needs it, and a
+// pyridinium-type atom its charge only where no Kekule structure exists
+// without it. False when some system has none.
+bool HeavyAtomKekule(ZQMolBase& mol, bool chargesGiven) {
+  std::vector<ZQAromaticRole> roles(mol.AtomIdxLimit(), ZQAromaticRole::kByElement);
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    const int code = b->GetIntType();
+    b->SetOrder(code == kAromaticCode ? 1u : static_cast<unsigned>(code));
   }
-
-  bool Assign() {
-    std::vector<unsigned char> seen(m_atomLimit, 0), bondSeen(m_bondLimit, 0);
-    std::vector<unsigned> stack;
-    for (unsigned start = 0; start < m_atomLimit; ++start) {
-      if (m_role[start] == AromaticRole::kNone || seen[start]) continue;
-      m_system.clear();
-      m_systemBonds.clear();
-      seen[start] = 1;
-      stack.assign(1, start);
-      while (!stack.empty()) {
-        const unsigned x = stack.back();
-        stack.pop_back();
-        m_system.push_back(x);
-        for (BondIter b(m_atoms[x]->IterBonds()); !b.AtEnd(); ++b) {
-          if (b->GetIdx() >= m_bondLimit || m_bonds[b->GetIdx()] != &*b) continue;
-          const unsigned other = b->OtherEnd(m_atoms[x])->GetIdx();
-          if (!bondSeen[b->GetIdx()]) m_systemBonds.push_back(b->GetIdx());
-          bondSeen[b->GetIdx()] = 1;
-          if (other >= m_atomLimit || seen[other]) continue;
-          seen[other] = 1;
-          stack.push_back(other);
-        }
-      }
-      if (!AssignSystem()) return false;
-    }
-    return true;
-  }
-
- private:
-  // The system's assignment with the fewest departures from the preferred
-  // forms: departures that cost a hydrogen before those that cost a charge.
-  bool AssignSystem() {
-    std::vector<unsigned> hydrogenFlips, chargeFlips;
-    for (unsigned x : m_system) {
-      if (m_role[x] == AromaticRole::kPreferDouble) hydrogenFlips.push_back(x);
-      if (m_role[x] == AromaticRole::kPreferSingle) chargeFlips.push_back(x);
-    }
-    m_trials = 0;
-    const size_t most = hydrogenFlips.size() + chargeFlips.size();
-    for (size_t k = 0; k <= most; ++k)
-      for (size_t charges = 0; charges <= k; ++charges) {
-        if (charges > chargeFlips.size() || k - charges > hydrogenFlips.size()) continue;
-        if (TryFlips(hydrogenFlips, k - charges, chargeFlips, charges)) return true;
-        if (m_trials >= kPlacementTrials) return false;
-      }
-    return false;
-  }
-
-  // Every choice of h atoms of the first list and c of the second.
-  bool TryFlips(const std::vector<unsigned>& first, size_t h, const std::vector<unsigned>& second, size_t c) {
-    std::vector<size_t> pickFirst(h), pickSecond(c);
-    for (size_t i = 0; i < h; ++i) pickFirst[i] = i;
-    for (size_t i = 0; i < c; ++i) pickSecond[i] = i;
-    for (;;) {
-      for (unsigned x : m_system) m_flip[x] = 0;
-      for (size_t i : pickFirst) m_flip[first[i]] = 1;
-      for (size_t i : pickSecond) m_flip[second[i]] = 1;
-      if (++m_trials > kPlacementTrials) return false;
-      if (Trial()) return true;
-      if (!NextChoice(pickSecond, second.size()) && !NextChoice(pickFirst, first.size())) return false;
-    }
-  }
-
-  // The next combination of pick.size() indices below n; false (and the
-  // first combination again) after the last.
-  static bool NextChoice(std::vector<size_t>& pick, size_t n) {
-    const size_t k = pick.size();
-    for (size_t i = k; i-- > 0;) {
-      if (pick[i] < n - k + i) {
-        ++pick[i];
-        for (size_t j = i + 1; j < k; ++j) pick[j] = pick[j - 1] + 1;
-        return true;
-      }
-    }
-    for (size_t i = 0; i < k; ++i) pick[i] = i;
-    return false;
-  }
-
-  bool NeedsDouble(unsigned x) const {
-    switch (m_role[x]) {
-      case AromaticRole::kDouble: return true;
-      case AromaticRole::kPreferDouble: return !m_flip[x];
-      case AromaticRole::kPreferSingle: return m_flip[x];
-      default: return false;
-    }
-  }
-
-  // One placement: the search for double bonds between atoms that need one.
-  bool Trial() {
-    unsigned needing = 0;
-    for (unsigned x : m_system) {
-      m_atomStates[x] = NeedsDouble(x) ? 0 : 1;
-      needing += m_atomStates[x] == 0;
-    }
-    if (needing % 2 != 0) return false;
-    for (unsigned b : m_systemBonds) {
-      const ZQBondBase* bond = m_bonds[b];
-      const bool open = m_atomStates[bond->GetBeginAtom()->GetIdx()] == 0 &&
-                        m_atomStates[bond->GetEndAtom()->GetIdx()] == 0;
-      m_decisions[b] = open ? m_bonds[b] : nullptr;
-      m_bondStates[b] = open ? 0 : 1;
-      m_orders[b] = 1;
-    }
-    // An atom that needs a double bond must have a bond to decide.
-    for (unsigned x : m_system) {
-      if (m_atomStates[x] != 0) continue;
-      bool any = false;
-      for (BondIter b(m_atoms[x]->IterBonds()); !b.AtEnd() && !any; ++b)
-        any = b->GetIdx() < m_bondLimit && m_decisions[b->GetIdx()] == &*b;
-      if (!any) return false;
-    }
-    const bool found = ZQKekuleSearchComponents(m_decisions.data(), m_atomStates.data(), m_atomLimit,
-                                                m_bondStates.data(), m_bondLimit, m_orders.data());
-    for (unsigned b : m_systemBonds) {
-      if (found) m_bonds[b]->SetOrder(m_orders[b]);
-      m_decisions[b] = nullptr;
-      m_bondStates[b] = 1;
-    }
-    for (unsigned x : m_system) m_atomStates[x] = 1;
-    return found;
-  }
-
-  const unsigned m_atomLimit;
-  const unsigned m_bondLimit;
-  std::vector<ZQAtomBase*> m_atoms;
-  std::vector<ZQBondBase*> m_bonds;  // the aromatic-coded bonds
-  std::vector<AromaticRole> m_role;
-  std::vector<unsigned char> m_flip;
-  std::vector<ZQBondBase*> m_decisions;
-  std::vector<std::int32_t> m_bondStates;
-  std::vector<unsigned char> m_orders;
-  std::vector<std::int32_t> m_atomStates;
-  std::vector<unsigned> m_system;
-  std::vector<unsigned> m_systemBonds;
-  unsigned m_trials = 0;
-};
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (a->GetIdx() < roles.size()) roles[a->GetIdx()] = RoleOf(*a, chargesGiven);
+  ZQAromaticPlacement how;
+  how.roles = &roles;
+  how.bondsOutsideRings = true;
+  how.setOrders = true;
+  return ZQPlaceAromaticHydrogens(mol, nullptr, how) == ZQAromaticHydrogens::kPlaced;
+}
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -951,6 +800,21 @@ void NeutralSulfuranes(ZQMolBase& mol) {
   }
 }
 
+// In a record without hydrogen atoms or charges given, a terminal oxygen on
+// a single bond to a nitrogen with four bonds (a nitro group typed N.pl3
+// with two O.2, an N-oxide) is the anion of the nitrogen's cation, no OH.
+void OxidesOfFourBondedNitrogen(ZQMolBase& mol) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    ZQAtomBase& o = *a;
+    if (o.GetAtomicNumber() != 8 || o.GetDegree() != 1 || o.GetFormalCharge() != 0) continue;
+    BondIter bond(o.IterBonds());
+    const ZQAtomBase* n = bond->OtherEnd(&o);
+    if (bond->GetOrder() == 1 && n->GetAtomicNumber() == 7 && n->GetFormalCharge() == 0 &&
+        n->GetExplicitValence() >= 4)
+      o.SetFormalCharge(-1);
+  }
+}
+
 bool AnyFormalCharge(const ZQMolBase& mol) {
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
     if (a->GetFormalCharge() != 0) return true;
@@ -972,13 +836,14 @@ bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
   if (explicitH) {
     KekuliseWithGivenHydrogens(mol, threeConnected);
   } else {
-    if (!HeavyAtomKekule(mol, chargesGiven).Assign()) {
+    if (!HeavyAtomKekule(mol, chargesGiven)) {
       ZQSystem::ZQGlobalErrorHandler.Warning(
           "Molecule %s in %s format has aromatic bonds that no Kekule structure of its atom types fits; it is "
           "not read.",
           RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
       return false;
     }
+    if (!chargesGiven) OxidesOfFourBondedNitrogen(mol);
     // Each atom's hydrogens from its type and bonds. Without charges given,
     // a carboxylate-type oxygen is the anion's: its single bond is no OH.
     for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {

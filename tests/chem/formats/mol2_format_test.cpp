@@ -197,6 +197,16 @@ TEST(MOL2Reader, DerivedChargesAndHydrogens) {
        "CC(=O)O"},
       // A methoxy oxygen with one bond and no second oxygen gets one.
       {"1 C1 0 0 0 C.3\n2 O1 0 0 0 O.3\n", "1 1 2 1\n", "CO"},
+      // A terminal oxygen on a single bond to a nitrogen with four bonds is
+      // the nitrogen's anion: a nitro group typed N.pl3 with two O.2, an
+      // amine oxide.
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.pl3\n3 O1 2 0 0 O.2\n4 O2 2 1 0 O.2\n", "1 1 2 1\n2 2 3 2\n3 2 4 1\n",
+       "C[N+](=O)[O-]"},
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.3\n3 C2 2 0 0 C.3\n4 C3 2 1 0 C.3\n5 O1 1 1 0 O.3\n",
+       "1 1 2 1\n2 2 3 1\n3 2 4 1\n4 2 5 1\n", "C[N+](C)(C)[O-]"},
+      // A bare element type beside hydrogen atoms.
+      {"1 C1 0 0 0 C\n2 O1 1.4 0 0 O\n3 H1 -1 0 0 H\n4 H2 0 1 0 H\n5 H3 0 -1 0 H\n6 H4 1.8 0.9 0 H\n",
+       "1 1 2 1\n2 1 3 1\n3 1 4 1\n4 1 5 1\n5 2 6 1\n", "CO"},
   };
   for (const Case& c : cases) {
     const int atoms = static_cast<int>(Lines(c.atoms).size());
@@ -233,9 +243,11 @@ TEST(MOL2Reader, HeavyAtomFilesOfAnotherToolkit) {
     EXPECT_EQ(HeavyAtomSmiles(read[i]), HeavyAtomSmiles(sources[i])) << sources[i].GetTitle();
 }
 
-// A ring nitrogen typed N.ar takes a hydrogen, and one with three bonds a
-// charge, only where no Kekule structure exists without: pyrazole, a
-// pyridine, 1-methylpyrazole, 1-methylpyridinium.
+// A ring nitrogen typed N.ar takes a hydrogen where its rings need it for
+// six pi electrons (a lactam's NH before a lactim's), and one with three
+// bonds a charge only where no Kekule structure exists without: pyrazole, a
+// pyridine, 1-methylpyrazole, 1-methylpyridinium, and hypoxanthine, guanine
+// and 7-deazapurine as a toolkit writes them without hydrogens.
 TEST(MOL2Reader, AromaticNitrogenHydrogensWhereTheRingNeedsThem) {
   const char* const ring5 = "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 1 ar\n";
   const char* const ring6 = "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 1 ar\n";
@@ -253,6 +265,20 @@ TEST(MOL2Reader, AromaticNitrogenHydrogensWhereTheRingNeedsThem) {
       {"1 N1 0 0 0 N.ar\n2 C1 1 0 0 C.ar\n3 C2 2 0 0 C.ar\n4 C3 2 1 0 C.ar\n5 C4 1 1 0 C.ar\n6 C5 0 1 0 C.ar\n"
        "7 C6 0 2 0 C.3\n",
        std::string(ring6) + "7 1 7 1\n", "C[n+]1ccccc1"},
+      {"1 O 0 0 0 O.2\n2 C 0 0 0 C.ar\n3 N 0 0 0 N.ar\n4 C 0 0 0 C.ar\n5 N 0 0 0 N.ar\n6 C 0 0 0 C.ar\n"
+       "7 N 0 0 0 N.ar\n8 C 0 0 0 C.ar\n9 N 0 0 0 N.ar\n10 C 0 0 0 C.ar\n",
+       "1 1 2 2\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 7 ar\n7 7 8 ar\n8 8 9 ar\n9 9 10 ar\n10 10 2 ar\n"
+       "11 10 6 ar\n",
+       "O=c1[nH]cnc2[nH]cnc12"},
+      {"1 N 0 0 0 N.pl3\n2 C 0 0 0 C.ar\n3 N 0 0 0 N.ar\n4 C 0 0 0 C.ar\n5 N 0 0 0 N.ar\n6 C 0 0 0 C.ar\n"
+       "7 N 0 0 0 N.ar\n8 C 0 0 0 C.ar\n9 C 0 0 0 C.ar\n10 O 0 0 0 O.2\n11 N 0 0 0 N.ar\n",
+       "1 1 2 1\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 7 ar\n7 7 8 ar\n8 8 9 ar\n9 9 10 2\n10 9 11 ar\n"
+       "11 11 2 ar\n12 8 4 ar\n",
+       "Nc1nc2[nH]cnc2c(=O)[nH]1"},
+      {"1 C 0 0 0 C.ar\n2 N 0 0 0 N.ar\n3 C 0 0 0 C.ar\n4 C 0 0 0 C.ar\n5 C 0 0 0 C.ar\n6 C 0 0 0 C.ar\n"
+       "7 N 0 0 0 N.ar\n8 C 0 0 0 C.ar\n9 N 0 0 0 N.ar\n",
+       "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 7 ar\n7 7 8 ar\n8 8 9 ar\n9 9 1 ar\n10 8 4 ar\n",
+       "c1ncc2cc[nH]c2n1"},
   };
   for (const auto& c : cases) {
     const int atoms = static_cast<int>(Lines(c.atoms).size());

@@ -108,6 +108,14 @@ bool KnownAtomType(const char* type, unsigned element) {
   return std::strchr(type, '.') == nullptr;
 }
 
+// A bare element symbol as the type of an element whose Tripos types give
+// its hybridisation, and so its hydrogens: carbon, nitrogen, oxygen,
+// phosphorus, sulfur.
+bool UnhybridisedType(const char* type, unsigned element) {
+  if (std::strchr(type, '.') != nullptr || ZQTriposTypeCodeFromText(type) != 0) return false;
+  return element == 6 || element == 7 || element == 8 || element == 15 || element == 16;
+}
+
 // The blank-separated fields of a line of at most kLineLimit bytes, cut in
 // place in a buffer of its own.
 class Fields {
@@ -163,6 +171,46 @@ bool IsMoleculeLine(const std::string& line) {
   return std::strncmp(section, "MOLECULE", 8) == 0;
 }
 
+// The record type indicators of the format (the word after "@<TRIPOS>").
+// A section line with another word is damage, a misspelled MOLECULE line
+// among them: it is reported, not passed over as a section of no use.
+bool IsKnownSection(const char* section) {
+  static const char* const kSections[] = {
+      "ALT_TYPE", "ANCHOR_ATOM", "ASSOCIATED_ANNOTATION", "ATOM", "BOND", "CENTER_OF_MASS", "CENTROID",
+      "COMMENT", "CRYSIN", "DATA_FILE", "DICT", "EXTENSION_POINT", "FF_PBC", "FFCON_ANGLE", "FFCON_DIST",
+      "FFCON_MULTI", "FFCON_RANGE", "FFCON_TORSION", "LINE", "LSPLANE", "MOLECULE", "NORMAL",
+      "QSAR_ALIGN_RULE", "RING_CLOSURE", "ROTATABLE_BOND", "SEARCH_DIST", "SEARCH_OPTIONS", "SET",
+      "SUBSTRUCTURE", "U_FEAT", "UNITY_ATOM_ATTR", "UNITY_BOND_ATTR"};
+  size_t n = 0;
+  while (section[n] && section[n] != ' ' && section[n] != '\t' && section[n] != '\r') ++n;
+  for (const char* known : kSections)
+    if (std::strlen(known) == n && std::strncmp(section, known, n) == 0) return true;
+  return false;
+}
+
+// The section a line opens, after "@" and "<TRIPOS>" when it has them; null
+// for a line that opens none.
+const char* SectionOf(const std::string& line, bool* tripos = nullptr) {
+  if (line.empty() || line[0] != '@') return nullptr;
+  const char* section = line.c_str() + 1;
+  const bool marked = std::strncmp(section, "<TRIPOS>", 8) == 0;
+  if (tripos) *tripos = marked;
+  return marked ? section + 8 : section;
+}
+
+// A section that holds a molecule's atoms or bonds.
+bool OpensRecordSection(const char* section) {
+  for (const char* word : {"ATOM", "BOND", "UNITY_ATOM_ATTR", "UNITY_BOND_ATTR", "SUBSTRUCTURE"})
+    if (std::strncmp(section, word, std::strlen(word)) == 0) return true;
+  return false;
+}
+
+// A section line whose word is no record type indicator of the format.
+bool IsUnknownSectionLine(const std::string& line) {
+  const char* section = SectionOf(line);
+  return section && !IsKnownSection(section);
+}
+
 // A first part of a record's first line, shorter than the whole.
 bool IsCutMoleculeLine(const std::string& line) {
   constexpr std::string_view kHeader = "@<TRIPOS>MOLECULE";
@@ -193,7 +241,12 @@ std::string RecordLabel(const zqmolistream& in, const ZQMolBase& mol) {
 // and passed over.
 class MOL2Parser {
  public:
-  MOL2Parser(zqmolistream& in, ZQMolBase& mol) : m_in(in), m_mol(mol) {}
+  // `stated`, when given, gets every atom that a charge attribute gives its
+  // charge, zero included. With `hydrogensGiven`, the record's hydrogens are
+  // all atoms, whether it has any or not.
+  MOL2Parser(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomBase*>* stated = nullptr,
+             bool hydrogensGiven = true)
+      : m_in(in), m_mol(mol), m_stated(stated), m_hydrogensGiven(hydrogensGiven) {}
 
   bool Parse() {
     m_stream = m_in.GetActiveStream();
@@ -211,12 +264,12 @@ class MOL2Parser {
         continue;
       }
       if (m_line[0] == '@') {
+        if (m_attributesLeft > 0) return RefuseAttributes();
         m_counter = 0;
         m_inAttributes = false;
         m_extraLines = nullptr;
-        const char* section = m_line.c_str() + 1;
-        const bool tripos = std::strncmp(section, "<TRIPOS>", 8) == 0;
-        if (tripos) section += 8;
+        bool tripos = false;
+        const char* section = SectionOf(m_line, &tripos);
         if (IsMoleculeLine(m_line)) {
           // The next record: the one in hand ends here.
           if (m_seen) {
@@ -228,9 +281,17 @@ class MOL2Parser {
           if (!Molecule()) return false;
         } else if (!m_seen) {
           // Sections before the first record are passed over with their
-          // lines; other text there is no part of any record.
-          m_sectionBeforeRecord = tripos;
-          if (!tripos) NoteOtherText();
+          // lines, unless they hold atoms or bonds, which no record has;
+          // other text there is no part of any record.
+          m_sectionBeforeRecord = tripos && IsKnownSection(section) && !OpensRecordSection(section);
+          if (!m_sectionBeforeRecord) NoteOtherText();
+        } else if (!IsKnownSection(section)) {
+          // A section the format does not have (a misspelled MOLECULE
+          // line): the record in hand ends here, and the lines from it up
+          // to the next record are reported and passed over.
+          if (!Whole(false)) return false;
+          m_stream->PushBackLine(m_line);
+          return true;
         } else if (std::strncmp(section, "UNITY_ATOM_ATTR", 15) == 0) {
           m_inAttributes = m_atomsRead;
           m_attributesLeft = 0;
@@ -248,7 +309,7 @@ class MOL2Parser {
       } else if (m_extraLines) {
         if (!IsBlankOrComment(m_line)) return Refuse(m_extraLines);
       } else if (m_inAttributes) {
-        AttributeLine();
+        if (!IsBlankOrComment(m_line) && !AttributeLine()) return false;
       } else if (m_counter != 0 && ++m_counter == 5) {
         ZQSetMolComment(m_mol, m_line);
         m_counter = 0;
@@ -274,6 +335,11 @@ class MOL2Parser {
   bool SkipRecord() {
     do {
       if (IsMoleculeLine(m_line)) return PassOver();
+      if (IsUnknownSectionLine(m_line)) {
+        // Reported by the next read, with the lines that follow it.
+        m_stream->PushBackLine(m_line);
+        return false;
+      }
     } while (Next());
     return false;
   }
@@ -285,12 +351,21 @@ class MOL2Parser {
     return SkipRecord();
   }
 
-  // The record is refused for the line in hand.
-  bool RefuseLine(const char* what) {
+  // The record is refused for the line in hand, or for the line given.
+  bool RefuseLine(const char* what) { return RefuseLine(what, m_line); }
+  bool RefuseLine(const char* what, const std::string& line) {
     ZQSystem::ZQGlobalErrorHandler.Warning("Line \"%s\" of molecule %s in %s format %s; the molecule is not read.",
-                                           ZQSystem::ZQMessageText(m_line).c_str(), Label().c_str(),
+                                           ZQSystem::ZQMessageText(line).c_str(), Label().c_str(),
                                            ZQFormatName(m_in.GetFormat()).c_str(), what);
     return SkipRecord();
+  }
+
+  // The section or the data ended before every attribute line that the
+  // atom's line of the UNITY_ATOM_ATTR section announced.
+  bool RefuseAttributes() {
+    const std::string header = m_attributeHeader;
+    m_attributesLeft = 0;
+    return RefuseLine("announces more attribute lines than follow it", header);
   }
 
   // The record ended (at the data end or at the next record's first line)
@@ -307,6 +382,13 @@ class MOL2Parser {
     if (m_otherText || IsBlankOrComment(m_line)) return;
     m_otherText = true;
     m_in.NoteRecordText();
+    if (m_line[0] == '@') {
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Line \"%s\" in %s format opens %s; it and the lines after it up to the next molecule are passed over.",
+          ZQSystem::ZQMessageText(m_line).c_str(), ZQFormatName(m_in.GetFormat()).c_str(),
+          IsUnknownSectionLine(m_line) ? "no section the format has" : "a molecule's section before any molecule");
+      return;
+    }
     ZQSystem::ZQGlobalErrorHandler.Warning("Text \"%s\" in %s format is no part of a molecule and is passed over.",
                                            ZQSystem::ZQMessageText(m_line).c_str(),
                                            ZQFormatName(m_in.GetFormat()).c_str());
@@ -324,6 +406,7 @@ class MOL2Parser {
   // where the atom attributes were to follow.
   bool AtDataEnd() {
     if (!m_seen) return false;
+    if (m_attributesLeft > 0) return RefuseAttributes();
     return Whole(true);
   }
 
@@ -367,6 +450,10 @@ class MOL2Parser {
   // counts line reserves nothing.
   bool Atoms() {
     m_atoms.clear();
+    // The first line whose type leaves the atom's hydrogens open, and
+    // whether any atom is a hydrogen.
+    std::string unhybridised;
+    bool hydrogen = false;
     for (int i = 0; i < m_atomCount; ++i) {
       if (!NextInBlock()) return RefuseShort("atoms", i, m_atomCount);
       // serial, name, x, y, z, type, and optionally the substructure number
@@ -384,6 +471,8 @@ class MOL2Parser {
       unsigned element = generic ? 0 : ElementOf(type, false);
       if (!generic && !KnownAtomType(type, element)) return RefuseLine("has an unknown atom type");
       if (element == 0) element = ElementOf(name, true);
+      if (unhybridised.empty() && !generic && UnhybridisedType(type, element)) unhybridised = m_line;
+      hydrogen = hydrogen || element == 1;
       ZQAtomBase* atom = m_mol.NewAtom(element);
       atom->SetName(name);
       atom->SetStringType(type);
@@ -395,6 +484,11 @@ class MOL2Parser {
       }
       m_atoms.push_back(atom);
     }
+    // Without hydrogen atoms, each atom's hydrogens come from its type.
+    if (!m_hydrogensGiven && !hydrogen && !unhybridised.empty())
+      return RefuseLine("has an atom type without the hybridisation that gives the atom's hydrogens, in a molecule "
+                        "without hydrogen atoms",
+                        unhybridised);
     m_atomsRead = true;
     m_extraLines = "has more atom lines than its counts line gives";
     return true;
@@ -406,18 +500,16 @@ class MOL2Parser {
     for (int i = 0; i < m_bondCount; ++i) {
       if (!NextInBlock()) return RefuseShort("bonds", i, m_bondCount);
       // serial, origin, target, type, and optionally status bits. A line
-      // that ends with the data is whole only with its type: it may have
-      // been cut inside its atom numbers.
+      // without its type was cut, or has two fields run together.
       const Fields f(m_line);
       int serial = 0, origin = 0, target = 0;
-      if (f.Count() < 3 || !f.Int(0, serial) || !f.Int(1, origin) || !f.Int(2, target) ||
-          (f.Count() < 4 && m_lineOpen))
+      if (f.Count() < 4 || !f.Int(0, serial) || !f.Int(1, origin) || !f.Int(2, target))
         return RefuseLine("is not a bond number, two atom numbers and a bond type");
       const char* type = f[3];
       if (origin < 1 || origin > count || target < 1 || target > count)
         return RefuseLine("names an atom that the molecule does not have");
       if (origin == target) return RefuseLine("bonds an atom to itself");
-      if (*type && !KnownBondType(type)) return RefuseLine("has an unknown bond type");
+      if (!KnownBondType(type)) return RefuseLine("has an unknown bond type");
       ZQAtomBase* begin = m_atoms[static_cast<size_t>(origin - 1)];
       ZQAtomBase* end = m_atoms[static_cast<size_t>(target - 1)];
       const int code = BondCode(type);
@@ -432,33 +524,43 @@ class MOL2Parser {
 
   // A line of the UNITY_ATOM_ATTR section: an atom (by its position in the
   // ATOM block, as bonds name atoms) and its number of attribute lines, or
-  // one of those lines. The "charge" attribute is the atom's formal charge.
-  void AttributeLine() {
+  // one of those lines, a name and a value. The "charge" attribute is the
+  // atom's formal charge. A line that does not read whole, an atom the
+  // record lacks or a charge no atom carries refuses the record.
+  bool AttributeLine() {
+    const Fields f(m_line);
     if (m_attributesLeft <= 0) {
-      m_attributeAtom = 0;
-      m_attributesLeft = 0;
-      std::sscanf(m_line.c_str(), "%d %d", &m_attributeAtom, &m_attributesLeft);
-      return;
+      m_attributeHeader = m_line;
+      if (f.Count() != 2 || !f.Int(0, m_attributeAtom) || !f.Int(1, m_attributesLeft) || m_attributesLeft < 0) {
+        m_attributesLeft = 0;
+        return RefuseLine("is not an atom number and a count of attribute lines");
+      }
+      if (m_attributeAtom < 1 || m_attributeAtom > static_cast<int>(m_atoms.size())) {
+        m_attributesLeft = 0;
+        return RefuseLine("names an atom that the molecule does not have");
+      }
+      return true;
     }
     --m_attributesLeft;
-    char name[kLineLimit + 1] = "";
-    long charge = 0;
-    char* end = nullptr;
-    if (std::sscanf(m_line.c_str(), "%80s", name) != 1 || std::strcmp(name, "charge") != 0) return;
-    const char* value = std::strstr(m_line.c_str(), "charge") + 6;
-    charge = std::strtol(value, &end, 10);
-    if (end == value || charge < -kChargeLimit || charge > kChargeLimit) return;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end) return;
-    if (m_attributeAtom < 1 || m_attributeAtom > static_cast<int>(m_atoms.size())) return;
-    m_atoms[static_cast<size_t>(m_attributeAtom - 1)]->SetFormalCharge(static_cast<int>(charge));
+    if (std::strcmp(f[0], "charge") != 0) return true;
+    int charge = 0;
+    if (f.Count() != 2 || !f.Int(1, charge) || charge < -kChargeLimit || charge > kChargeLimit) {
+      m_attributesLeft = 0;
+      return RefuseLine("is not a charge from -15 to 15");
+    }
+    ZQAtomBase* atom = m_atoms[static_cast<size_t>(m_attributeAtom - 1)];
+    atom->SetFormalCharge(charge);
+    if (m_stated) m_stated->push_back(atom);
+    return true;
   }
 
-  // Larger charges than any atom can carry are passed over.
-  static constexpr long kChargeLimit = 15;
+  // The largest charge an atom may be given.
+  static constexpr int kChargeLimit = 15;
 
   zqmolistream& m_in;
   ZQMolBase& m_mol;
+  std::vector<ZQAtomBase*>* m_stated;
+  const bool m_hydrogensGiven;
   ZQPlatform::zqistream* m_stream = nullptr;
   std::string m_line;
   bool m_lineOpen = false;
@@ -473,6 +575,7 @@ class MOL2Parser {
   const char* m_extraLines = nullptr;
   int m_attributeAtom = 0;
   int m_attributesLeft = 0;
+  std::string m_attributeHeader;
   int m_counter = 0;
   int m_atomCount = 0;
   int m_bondCount = 0;
@@ -824,7 +927,8 @@ bool AnyFormalCharge(const ZQMolBase& mol) {
 }  // namespace
 
 bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
-  if (!ZQParseMOL2Record(in, mol)) return false;
+  std::vector<ZQAtomBase*> stated;
+  if (!MOL2Parser(in, mol, &stated, explicitHydrogens).Parse()) return false;
   bool explicitH = explicitHydrogens;
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd() && !explicitH; ++a) explicitH = a->GetAtomicNumber() == 1;
   // Formal charges given by the record (its atom attributes) are its
@@ -853,7 +957,13 @@ bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
   }
   if (!chargesGiven) {
     if (explicitH) MoveCharges(mol);
-    ZQFormalChargesFromValence(mol);
+    // An atom whose charge the record states keeps it, also when it is
+    // zero: a lone neutral metal atom is no ion.
+    std::vector<unsigned char> kept(mol.AtomIdxLimit(), 0);
+    for (const ZQAtomBase* atom : stated)
+      if (atom->GetIdx() < kept.size()) kept[atom->GetIdx()] = 1;
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+      if (a->GetIdx() >= kept.size() || !kept[a->GetIdx()]) ZQFormalChargeFromValence(a.Target());
     NeutralSulfuranes(mol);
   }
   // Atoms all at one point were written from a molecule without
@@ -943,7 +1053,10 @@ void ZQWriteMOL2Atoms(std::string& text, const ZQMolBase& mol, std::vector<int>&
 void ZQWriteMOL2ChargeAttributes(std::string& text, const ZQMolBase& mol, const std::vector<int>& serials) {
   bool any = false;
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
-    if (a->GetFormalCharge() == 0) continue;
+    // A neutral atom without bonds or hydrogens is said to be neutral:
+    // readers take a lone metal or halogen atom of no stated charge for its
+    // ion.
+    if (a->GetFormalCharge() == 0 && (a->GetValence() != 0 || a->GetAtomicNumber() == 0)) continue;
     if (!any) text += "@<TRIPOS>UNITY_ATOM_ATTR\n";
     any = true;
     ZQAppendFormat(text, "%d 1\ncharge %d\n", serials[a->GetIdx()], a->GetFormalCharge());

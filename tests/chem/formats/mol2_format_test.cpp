@@ -290,7 +290,8 @@ TEST(MOL2Reader, AromaticNitrogenHydrogensWhereTheRingNeedsThem) {
 // Formal charges a record gives as "charge" attributes of its
 // UNITY_ATOM_ATTR section are its charges: a free zinc atom the record does
 // not charge stays neutral, and nothing is derived from types beside them.
-// Without the section the charge model of types and valences holds.
+// Without the section the charge model of types and valences holds, but for
+// an atom whose charge is given as zero.
 TEST(MOL2Reader, ChargesGivenAsAtomAttributes) {
   // Acetamide's anion (N.am with one hydrogen) and a zinc atom.
   const std::string atoms =
@@ -302,12 +303,11 @@ TEST(MOL2Reader, ChargesGivenAsAtomAttributes) {
     const char* smiles;
   } cases[] = {
       {"@<TRIPOS>UNITY_ATOM_ATTR\n4 1\ncharge -1\n", "CC(=O)[NH-].[Zn]"},
-      // Other attributes, an atom beyond the ATOM block, a charge beyond
-      // any element's and a count running past the section are passed over.
-      {"@<TRIPOS>UNITY_ATOM_ATTR\n2 2\nfixed 1\ncharge 1x\n12 1\ncharge 2\n5 1\ncharge 99\n4 7\ncharge -1\n"
-       "@<TRIPOS>SUBSTRUCTURE\n1 UNL1 1\n",
+      // Other attributes and blank lines are passed over.
+      {"@<TRIPOS>UNITY_ATOM_ATTR\n2 1\nfixed 1\n\n4 1\ncharge -1\n@<TRIPOS>SUBSTRUCTURE\n1 UNL1 1\n",
        "CC(=O)[NH-].[Zn]"},
       {"", "CC(=O)[NH-].[Zn+2]"},
+      {"@<TRIPOS>UNITY_ATOM_ATTR\n5 1\ncharge 0\n", "CC(=O)[NH-].[Zn]"},
   };
   for (const auto& c : cases) ExpectReadsAs(Record("t", 9, 7, atoms, bonds) + c.attributes, c.smiles);
 }
@@ -375,6 +375,31 @@ TEST(MOL2Reader, DamagedRecordsAreRefused) {
                                            "to itself" + refused},
       {Record("t", 2, 1, co, "1 1 x2 1\n"), "Line \"1 1 x2 1\" of molecule \"t\" in Tripos MOL2 format is not a "
                                             "bond number, two atom numbers and a bond type" + refused},
+      // A bond line without its type, or with its number and first atom
+      // run together.
+      {Record("t", 2, 1, co, "1 1 2\n"), "Line \"1 1 2\" of molecule \"t\" in Tripos MOL2 format is not a bond "
+                                        "number, two atom numbers and a bond type" + refused},
+      {Record("t", 2, 1, co, "11 2 1\n"), "Line \"11 2 1\" of molecule \"t\" in Tripos MOL2 format is not a bond "
+                                         "number, two atom numbers and a bond type" + refused},
+      // Charge attributes that do not read whole or fit no atom.
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>UNITY_ATOM_ATTR\n2 1\ncharge x\n",
+       "Line \"charge x\" of molecule \"t\" in Tripos MOL2 format is not a charge from -15 to 15" + refused},
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>UNITY_ATOM_ATTR\n2 1\ncharge 99\n",
+       "Line \"charge 99\" of molecule \"t\" in Tripos MOL2 format is not a charge from -15 to 15" + refused},
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>UNITY_ATOM_ATTR\n12 1\ncharge -1\n",
+       "Line \"12 1\" of molecule \"t\" in Tripos MOL2 format names an atom that the molecule does not have" +
+           refused},
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>UNITY_ATOM_ATTR\n2 3\ncharge -1\n",
+       "Line \"2 3\" of molecule \"t\" in Tripos MOL2 format announces more attribute lines than follow it" +
+           refused},
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>UNITY_ATOM_ATTR\n2 0\ncharge -1\n",
+       "Line \"charge -1\" of molecule \"t\" in Tripos MOL2 format is not an atom number and a count of "
+       "attribute lines" + refused},
+      // A bare element symbol leaves a carbon's hydrogens open when the
+      // record has no hydrogen atoms.
+      {Record("t", 2, 1, "1 C1 0 0 0 C\n2 O1 1.4 0 0 O.3\n", "1 1 2 1\n"),
+       "Line \"1 C1 0 0 0 C\" of molecule \"t\" in Tripos MOL2 format has an atom type without the hybridisation "
+       "that gives the atom's hydrogens, in a molecule without hydrogen atoms" + refused},
       {Record("t", 2, 1, "1 C1 0 0 0 C.3\n2 O1 abc.defg 0 0 O.3\n", "1 1 2 1\n"),
        "Line \"2 O1 abc.defg 0 0 O.3\" of molecule \"t\" in Tripos MOL2 format is not an atom number, name, three "
        "coordinates and a type" + refused},
@@ -437,6 +462,42 @@ TEST(MOL2Reader, TextBeforeTheFirstRecord) {
   EXPECT_EQ(capture.Take(),
             "Warning: Text \"no MOL2\" in Tripos MOL2 format is no part of a molecule and is passed over.\n"
             "Warning: Error reading molecule 1 in Tripos MOL2 format.\n");
+}
+
+// A section line the format does not have (a misspelled MOLECULE line)
+// ends the record in hand, and it and the lines up to the next record are
+// reported as a record that is not read; so are atoms before any record.
+TEST(MOL2Reader, LinesOfNoRecordAreReported) {
+  const std::string misspelled = "@<TRIPOS>MOLECUL\nmeth\n1 0\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n"
+                                 "@<TRIPOS>BOND\n";
+  const std::string first = Record("first", 1, 0, "1 C1 0 0 0 C.3\n", "");
+  const std::string last = Record("last", 1, 0, "1 N1 0 0 0 N.3\n", "");
+  const std::string passed = " in Tripos MOL2 format opens no section the format has; it and the lines after it up "
+                             "to the next molecule are passed over.\n";
+  const struct {
+    std::string text;
+    std::vector<std::string> titles;
+    std::string warnings;
+  } cases[] = {
+      {misspelled, {}, "Warning: Line \"@<TRIPOS>MOLECUL\"" + passed +
+                           "Warning: Error reading molecule 1 in Tripos MOL2 format.\n"},
+      {first + misspelled + last, {"first", "last"},
+       "Warning: Line \"@<TRIPOS>MOLECUL\"" + passed + "Warning: Error reading molecule 2 in Tripos MOL2 format.\n"},
+      {first + "@<TRIPOS>MOLECULX\n" + last, {"first", "last"},
+       "Warning: Line \"@<TRIPOS>MOLECULX\"" + passed + "Warning: Error reading molecule 2 in Tripos MOL2 format.\n"},
+      {"@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n" + last, {"last"},
+       "Warning: Line \"@<TRIPOS>ATOM\" in Tripos MOL2 format opens a molecule's section before any molecule; it "
+       "and the lines after it up to the next molecule are passed over.\nWarning: Error reading molecule 1 in "
+       "Tripos MOL2 format.\n"},
+  };
+  for (const auto& c : cases) {
+    MessageCapture capture;
+    const std::vector<ZQDefaultMol> mols = ReadAll(c.text, ZQFormatMOL2);
+    std::vector<std::string> titles;
+    for (const ZQDefaultMol& mol : mols) titles.push_back(mol.GetTitle());
+    EXPECT_EQ(titles, c.titles) << c.text;
+    EXPECT_EQ(capture.Take(), c.warnings) << c.text;
+  }
 }
 
 // Records written by this writer, cut at every byte: each molecule read is
@@ -590,6 +651,11 @@ TEST(MOL2Writer, FormalChargesAreWrittenAsAtomAttributes) {
       {"CC(=O)[O-]", "@<TRIPOS>UNITY_ATOM_ATTR\n4 1\ncharge -1\n"},
       {"C[NH3+]", "@<TRIPOS>UNITY_ATOM_ATTR\n2 1\ncharge 1\n"},
       {"CCO", ""},
+      // A lone neutral atom is said to be neutral: one without a charge
+      // reads as its ion.
+      {"[Fe]", "@<TRIPOS>UNITY_ATOM_ATTR\n1 1\ncharge 0\n"},
+      {"[Na].[Cu]", "@<TRIPOS>UNITY_ATOM_ATTR\n1 1\ncharge 0\n2 1\ncharge 0\n"},
+      {"[Zn+2].[Cl-].[Cl-]", "@<TRIPOS>UNITY_ATOM_ATTR\n1 1\ncharge 2\n2 1\ncharge -1\n3 1\ncharge -1\n"},
   };
   for (const auto& c : cases) {
     ZQDefaultMol mol = vk_test_support::MolFromSmiles(c.smiles);

@@ -108,12 +108,12 @@ bool KnownAtomType(const char* type, unsigned element) {
   return std::strchr(type, '.') == nullptr;
 }
 
-// A bare element symbol as the type of an element whose Tripos types give
-// its hybridisation, and so its hydrogens: carbon, nitrogen, oxygen,
-// phosphorus, sulfur.
+// A bare "C" as a carbon's type: its Tripos types give its hybridisation,
+// and so its hydrogens. (Writers give a bare O or N to an atom their types
+// do not fit, a charged one such as an amine oxide's oxygen, which reads
+// right without hydrogens.)
 bool UnhybridisedType(const char* type, unsigned element) {
-  if (std::strchr(type, '.') != nullptr || ZQTriposTypeCodeFromText(type) != 0) return false;
-  return element == 6 || element == 7 || element == 8 || element == 15 || element == 16;
+  return element == 6 && std::strchr(type, '.') == nullptr && ZQTriposTypeCodeFromText(type) == 0;
 }
 
 // The blank-separated fields of a line of at most kLineLimit bytes, cut in

@@ -204,6 +204,9 @@ TEST(MOL2Reader, DerivedChargesAndHydrogens) {
        "C[N+](=O)[O-]"},
       {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.3\n3 C2 2 0 0 C.3\n4 C3 2 1 0 C.3\n5 O1 1 1 0 O.3\n",
        "1 1 2 1\n2 2 3 1\n3 2 4 1\n4 2 5 1\n", "C[N+](C)(C)[O-]"},
+      // The bare O a writer gives that oxygen.
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.3\n3 C2 2 0 0 C.3\n4 C3 2 1 0 C.3\n5 O1 1 1 0 O\n",
+       "1 1 2 1\n2 2 3 1\n3 2 4 1\n4 2 5 1\n", "C[N+](C)(C)[O-]"},
       // A bare element type beside hydrogen atoms.
       {"1 C1 0 0 0 C\n2 O1 1.4 0 0 O\n3 H1 -1 0 0 H\n4 H2 0 1 0 H\n5 H3 0 -1 0 H\n6 H4 1.8 0.9 0 H\n",
        "1 1 2 1\n2 1 3 1\n3 1 4 1\n4 1 5 1\n5 2 6 1\n", "CO"},

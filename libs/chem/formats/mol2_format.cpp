@@ -824,11 +824,14 @@ ZQAromaticRole RoleOf(const ZQAtomBase& atom, bool chargesGiven) {
 // pyridinium-type atom its charge only where no Kekule structure exists
 // without it. False when some system has none.
 bool HeavyAtomKekule(ZQMolBase& mol, bool chargesGiven) {
-  std::vector<ZQAromaticRole> roles(mol.AtomIdxLimit(), ZQAromaticRole::kByElement);
+  bool aromatic = false;
   for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
     const int code = b->GetIntType();
     b->SetOrder(code == kAromaticCode ? 1u : static_cast<unsigned>(code));
+    aromatic = aromatic || code == kAromaticCode;
   }
+  if (!aromatic) return true;
+  std::vector<ZQAromaticRole> roles(mol.AtomIdxLimit(), ZQAromaticRole::kByElement);
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
     if (a->GetIdx() < roles.size()) roles[a->GetIdx()] = RoleOf(*a, chargesGiven);
   ZQAromaticPlacement how;

@@ -19,8 +19,8 @@ namespace {
 
 constexpr std::size_t kStackEntries = 999;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-// Atoms of one aromatic system that may carry the hydrogen: every subset is
-// weighed up to this number; beyond it, only none of them.
+// Atoms of one aromatic system that may carry the hydrogen or the charge:
+// every subset is weighed up to this number; beyond it, the fewest first.
 constexpr unsigned kMaxCandidates = 16;
 // A choice's key keeps its bits in the low 16 bits.
 static_assert(kMaxCandidates <= 16);
@@ -638,7 +638,8 @@ unsigned Placer::BenzenoidRings() {
 }
 
 ZQAromaticHydrogens Placer::Run(const ZQBondBase** outsideRing) {
-  ZQPerceiveRingMembership(m_mol);
+  // The ring marks tell an aromatic bond outside a ring.
+  if (!m_how.bondsOutsideRings) ZQPerceiveRingMembership(m_mol);
   if (!BuildGraph(outsideRing)) return ZQAromaticHydrogens::kBondOutsideRing;
   if (m_adjStart.empty()) return ZQAromaticHydrogens::kPlaced;
   std::uint32_t id = 0;

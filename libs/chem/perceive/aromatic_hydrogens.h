@@ -52,7 +52,8 @@ struct ZQAromaticPlacement {
 // the fewest cations and then the fewest hydrogens alone. The chosen atoms
 // get an implicit hydrogen count of 1 or a charge of +1; nothing else
 // changes unless the orders are asked for. Any other result leaves the
-// molecule as it was (ring marks aside); for kBondOutsideRing the bond is
+// molecule as it was (ring marks aside, which are perceived unless bonds
+// outside rings take part); for kBondOutsideRing the bond is
 // stored in `outsideRing` when that is not null.
 ZQAromaticHydrogens ZQPlaceAromaticHydrogens(ZQMolBase& mol, const ZQBondBase** outsideRing = nullptr,
                                              const ZQAromaticPlacement& how = ZQAromaticPlacement());

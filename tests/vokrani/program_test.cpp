@@ -704,6 +704,18 @@ TEST_F(Program, MolfileQueriesAndPolymersAreRefused) {
   EXPECT_EQ(Lines(none.err).size(), 2u) << none.err;  // the refusal and the fatal error
 }
 
+// A MOL2 file whose only record opens with a misspelled MOLECULE line reads
+// nothing, says so, and fails the run.
+TEST_F(Program, MOL2FileOfAMisspelledRecordFailsTheRun) {
+  const ToolResult r = RunOn({}, Write("misspelled.mol2", "@<TRIPOS>MOLECUL\nmethane\n1 0\nSMALL\nNO_CHARGES\n\n"
+                                                          "@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n@<TRIPOS>BOND\n"));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Warning: Line \"@<TRIPOS>MOLECUL\" in Tripos MOL2 format opens no section"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("every record was refused\n"), std::string::npos) << r.err;
+}
+
 // XYZ atom lines are an element and three coordinates: anything else (text
 // that is no structure) refuses its record, and the next record is read; a
 // run in which every record was refused fails.

@@ -28,6 +28,7 @@
 #include "chem/model/mol_impl.h"
 #include "chem/model/property_tags.h"
 #include "chem/model/residue.h"
+#include "chem/perceive/aromatic_hydrogens.h"
 #include "chem/perceive/charges.h"
 #include "chem/perceive/element_table.h"
 #include "chem/perceive/explicit_hydrogens.h"
@@ -107,6 +108,14 @@ bool KnownAtomType(const char* type, unsigned element) {
   return std::strchr(type, '.') == nullptr;
 }
 
+// A bare "C" as a carbon's type: its Tripos types give its hybridisation,
+// and so its hydrogens. (Writers give a bare O or N to an atom their types
+// do not fit, a charged one such as an amine oxide's oxygen, which reads
+// right without hydrogens.)
+bool UnhybridisedType(const char* type, unsigned element) {
+  return element == 6 && std::strchr(type, '.') == nullptr && ZQTriposTypeCodeFromText(type) == 0;
+}
+
 // The blank-separated fields of a line of at most kLineLimit bytes, cut in
 // place in a buffer of its own.
 class Fields {
@@ -162,6 +171,46 @@ bool IsMoleculeLine(const std::string& line) {
   return std::strncmp(section, "MOLECULE", 8) == 0;
 }
 
+// The record type indicators of the format (the word after "@<TRIPOS>").
+// A section line with another word is damage, a misspelled MOLECULE line
+// among them: it is reported, not passed over as a section of no use.
+bool IsKnownSection(const char* section) {
+  static const char* const kSections[] = {
+      "ALT_TYPE", "ANCHOR_ATOM", "ASSOCIATED_ANNOTATION", "ATOM", "BOND", "CENTER_OF_MASS", "CENTROID",
+      "COMMENT", "CRYSIN", "DATA_FILE", "DICT", "EXTENSION_POINT", "FF_PBC", "FFCON_ANGLE", "FFCON_DIST",
+      "FFCON_MULTI", "FFCON_RANGE", "FFCON_TORSION", "LINE", "LSPLANE", "MOLECULE", "NORMAL",
+      "QSAR_ALIGN_RULE", "RING_CLOSURE", "ROTATABLE_BOND", "SEARCH_DIST", "SEARCH_OPTIONS", "SET",
+      "SUBSTRUCTURE", "U_FEAT", "UNITY_ATOM_ATTR", "UNITY_BOND_ATTR"};
+  size_t n = 0;
+  while (section[n] && section[n] != ' ' && section[n] != '\t' && section[n] != '\r') ++n;
+  for (const char* known : kSections)
+    if (std::strlen(known) == n && std::strncmp(section, known, n) == 0) return true;
+  return false;
+}
+
+// The section a line opens, after "@" and "<TRIPOS>" when it has them; null
+// for a line that opens none.
+const char* SectionOf(const std::string& line, bool* tripos = nullptr) {
+  if (line.empty() || line[0] != '@') return nullptr;
+  const char* section = line.c_str() + 1;
+  const bool marked = std::strncmp(section, "<TRIPOS>", 8) == 0;
+  if (tripos) *tripos = marked;
+  return marked ? section + 8 : section;
+}
+
+// A section that holds a molecule's atoms or bonds.
+bool OpensRecordSection(const char* section) {
+  for (const char* word : {"ATOM", "BOND", "UNITY_ATOM_ATTR", "UNITY_BOND_ATTR", "SUBSTRUCTURE"})
+    if (std::strncmp(section, word, std::strlen(word)) == 0) return true;
+  return false;
+}
+
+// A section line whose word is no record type indicator of the format.
+bool IsUnknownSectionLine(const std::string& line) {
+  const char* section = SectionOf(line);
+  return section && !IsKnownSection(section);
+}
+
 // A first part of a record's first line, shorter than the whole.
 bool IsCutMoleculeLine(const std::string& line) {
   constexpr std::string_view kHeader = "@<TRIPOS>MOLECULE";
@@ -192,7 +241,12 @@ std::string RecordLabel(const zqmolistream& in, const ZQMolBase& mol) {
 // and passed over.
 class MOL2Parser {
  public:
-  MOL2Parser(zqmolistream& in, ZQMolBase& mol) : m_in(in), m_mol(mol) {}
+  // `stated`, when given, gets every atom that a charge attribute gives its
+  // charge, zero included. With `hydrogensGiven`, the record's hydrogens are
+  // all atoms, whether it has any or not.
+  MOL2Parser(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomBase*>* stated = nullptr,
+             bool hydrogensGiven = true)
+      : m_in(in), m_mol(mol), m_stated(stated), m_hydrogensGiven(hydrogensGiven) {}
 
   bool Parse() {
     m_stream = m_in.GetActiveStream();
@@ -210,12 +264,12 @@ class MOL2Parser {
         continue;
       }
       if (m_line[0] == '@') {
+        if (m_attributesLeft > 0) return RefuseAttributes();
         m_counter = 0;
         m_inAttributes = false;
         m_extraLines = nullptr;
-        const char* section = m_line.c_str() + 1;
-        const bool tripos = std::strncmp(section, "<TRIPOS>", 8) == 0;
-        if (tripos) section += 8;
+        bool tripos = false;
+        const char* section = SectionOf(m_line, &tripos);
         if (IsMoleculeLine(m_line)) {
           // The next record: the one in hand ends here.
           if (m_seen) {
@@ -227,9 +281,17 @@ class MOL2Parser {
           if (!Molecule()) return false;
         } else if (!m_seen) {
           // Sections before the first record are passed over with their
-          // lines; other text there is no part of any record.
-          m_sectionBeforeRecord = tripos;
-          if (!tripos) NoteOtherText();
+          // lines, unless they hold atoms or bonds, which no record has;
+          // other text there is no part of any record.
+          m_sectionBeforeRecord = tripos && IsKnownSection(section) && !OpensRecordSection(section);
+          if (!m_sectionBeforeRecord) NoteOtherText();
+        } else if (!IsKnownSection(section)) {
+          // A section the format does not have (a misspelled MOLECULE
+          // line): the record in hand ends here, and the lines from it up
+          // to the next record are reported and passed over.
+          if (!Whole(false)) return false;
+          m_stream->PushBackLine(m_line);
+          return true;
         } else if (std::strncmp(section, "UNITY_ATOM_ATTR", 15) == 0) {
           m_inAttributes = m_atomsRead;
           m_attributesLeft = 0;
@@ -247,7 +309,7 @@ class MOL2Parser {
       } else if (m_extraLines) {
         if (!IsBlankOrComment(m_line)) return Refuse(m_extraLines);
       } else if (m_inAttributes) {
-        AttributeLine();
+        if (!IsBlankOrComment(m_line) && !AttributeLine()) return false;
       } else if (m_counter != 0 && ++m_counter == 5) {
         ZQSetMolComment(m_mol, m_line);
         m_counter = 0;
@@ -273,6 +335,11 @@ class MOL2Parser {
   bool SkipRecord() {
     do {
       if (IsMoleculeLine(m_line)) return PassOver();
+      if (IsUnknownSectionLine(m_line)) {
+        // Reported by the next read, with the lines that follow it.
+        m_stream->PushBackLine(m_line);
+        return false;
+      }
     } while (Next());
     return false;
   }
@@ -284,12 +351,21 @@ class MOL2Parser {
     return SkipRecord();
   }
 
-  // The record is refused for the line in hand.
-  bool RefuseLine(const char* what) {
+  // The record is refused for the line in hand, or for the line given.
+  bool RefuseLine(const char* what) { return RefuseLine(what, m_line); }
+  bool RefuseLine(const char* what, const std::string& line) {
     ZQSystem::ZQGlobalErrorHandler.Warning("Line \"%s\" of molecule %s in %s format %s; the molecule is not read.",
-                                           ZQSystem::ZQMessageText(m_line).c_str(), Label().c_str(),
+                                           ZQSystem::ZQMessageText(line).c_str(), Label().c_str(),
                                            ZQFormatName(m_in.GetFormat()).c_str(), what);
     return SkipRecord();
+  }
+
+  // The section or the data ended before every attribute line that the
+  // atom's line of the UNITY_ATOM_ATTR section announced.
+  bool RefuseAttributes() {
+    const std::string header = m_attributeHeader;
+    m_attributesLeft = 0;
+    return RefuseLine("announces more attribute lines than follow it", header);
   }
 
   // The record ended (at the data end or at the next record's first line)
@@ -306,6 +382,13 @@ class MOL2Parser {
     if (m_otherText || IsBlankOrComment(m_line)) return;
     m_otherText = true;
     m_in.NoteRecordText();
+    if (m_line[0] == '@') {
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Line \"%s\" in %s format opens %s; it and the lines after it up to the next molecule are passed over.",
+          ZQSystem::ZQMessageText(m_line).c_str(), ZQFormatName(m_in.GetFormat()).c_str(),
+          IsUnknownSectionLine(m_line) ? "no section the format has" : "a molecule's section before any molecule");
+      return;
+    }
     ZQSystem::ZQGlobalErrorHandler.Warning("Text \"%s\" in %s format is no part of a molecule and is passed over.",
                                            ZQSystem::ZQMessageText(m_line).c_str(),
                                            ZQFormatName(m_in.GetFormat()).c_str());
@@ -323,6 +406,7 @@ class MOL2Parser {
   // where the atom attributes were to follow.
   bool AtDataEnd() {
     if (!m_seen) return false;
+    if (m_attributesLeft > 0) return RefuseAttributes();
     return Whole(true);
   }
 
@@ -366,6 +450,10 @@ class MOL2Parser {
   // counts line reserves nothing.
   bool Atoms() {
     m_atoms.clear();
+    // The first line whose type leaves the atom's hydrogens open, and
+    // whether any atom is a hydrogen.
+    std::string unhybridised;
+    bool hydrogen = false;
     for (int i = 0; i < m_atomCount; ++i) {
       if (!NextInBlock()) return RefuseShort("atoms", i, m_atomCount);
       // serial, name, x, y, z, type, and optionally the substructure number
@@ -383,6 +471,8 @@ class MOL2Parser {
       unsigned element = generic ? 0 : ElementOf(type, false);
       if (!generic && !KnownAtomType(type, element)) return RefuseLine("has an unknown atom type");
       if (element == 0) element = ElementOf(name, true);
+      if (unhybridised.empty() && !generic && UnhybridisedType(type, element)) unhybridised = m_line;
+      hydrogen = hydrogen || element == 1;
       ZQAtomBase* atom = m_mol.NewAtom(element);
       atom->SetName(name);
       atom->SetStringType(type);
@@ -394,6 +484,11 @@ class MOL2Parser {
       }
       m_atoms.push_back(atom);
     }
+    // Without hydrogen atoms, each atom's hydrogens come from its type.
+    if (!m_hydrogensGiven && !hydrogen && !unhybridised.empty())
+      return RefuseLine("has an atom type without the hybridisation that gives the atom's hydrogens, in a molecule "
+                        "without hydrogen atoms",
+                        unhybridised);
     m_atomsRead = true;
     m_extraLines = "has more atom lines than its counts line gives";
     return true;
@@ -405,18 +500,16 @@ class MOL2Parser {
     for (int i = 0; i < m_bondCount; ++i) {
       if (!NextInBlock()) return RefuseShort("bonds", i, m_bondCount);
       // serial, origin, target, type, and optionally status bits. A line
-      // that ends with the data is whole only with its type: it may have
-      // been cut inside its atom numbers.
+      // without its type was cut, or has two fields run together.
       const Fields f(m_line);
       int serial = 0, origin = 0, target = 0;
-      if (f.Count() < 3 || !f.Int(0, serial) || !f.Int(1, origin) || !f.Int(2, target) ||
-          (f.Count() < 4 && m_lineOpen))
+      if (f.Count() < 4 || !f.Int(0, serial) || !f.Int(1, origin) || !f.Int(2, target))
         return RefuseLine("is not a bond number, two atom numbers and a bond type");
       const char* type = f[3];
       if (origin < 1 || origin > count || target < 1 || target > count)
         return RefuseLine("names an atom that the molecule does not have");
       if (origin == target) return RefuseLine("bonds an atom to itself");
-      if (*type && !KnownBondType(type)) return RefuseLine("has an unknown bond type");
+      if (!KnownBondType(type)) return RefuseLine("has an unknown bond type");
       ZQAtomBase* begin = m_atoms[static_cast<size_t>(origin - 1)];
       ZQAtomBase* end = m_atoms[static_cast<size_t>(target - 1)];
       const int code = BondCode(type);
@@ -431,33 +524,43 @@ class MOL2Parser {
 
   // A line of the UNITY_ATOM_ATTR section: an atom (by its position in the
   // ATOM block, as bonds name atoms) and its number of attribute lines, or
-  // one of those lines. The "charge" attribute is the atom's formal charge.
-  void AttributeLine() {
+  // one of those lines, a name and a value. The "charge" attribute is the
+  // atom's formal charge. A line that does not read whole, an atom the
+  // record lacks or a charge no atom carries refuses the record.
+  bool AttributeLine() {
+    const Fields f(m_line);
     if (m_attributesLeft <= 0) {
-      m_attributeAtom = 0;
-      m_attributesLeft = 0;
-      std::sscanf(m_line.c_str(), "%d %d", &m_attributeAtom, &m_attributesLeft);
-      return;
+      m_attributeHeader = m_line;
+      if (f.Count() != 2 || !f.Int(0, m_attributeAtom) || !f.Int(1, m_attributesLeft) || m_attributesLeft < 0) {
+        m_attributesLeft = 0;
+        return RefuseLine("is not an atom number and a count of attribute lines");
+      }
+      if (m_attributeAtom < 1 || m_attributeAtom > static_cast<int>(m_atoms.size())) {
+        m_attributesLeft = 0;
+        return RefuseLine("names an atom that the molecule does not have");
+      }
+      return true;
     }
     --m_attributesLeft;
-    char name[kLineLimit + 1] = "";
-    long charge = 0;
-    char* end = nullptr;
-    if (std::sscanf(m_line.c_str(), "%80s", name) != 1 || std::strcmp(name, "charge") != 0) return;
-    const char* value = std::strstr(m_line.c_str(), "charge") + 6;
-    charge = std::strtol(value, &end, 10);
-    if (end == value || charge < -kChargeLimit || charge > kChargeLimit) return;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end) return;
-    if (m_attributeAtom < 1 || m_attributeAtom > static_cast<int>(m_atoms.size())) return;
-    m_atoms[static_cast<size_t>(m_attributeAtom - 1)]->SetFormalCharge(static_cast<int>(charge));
+    if (std::strcmp(f[0], "charge") != 0) return true;
+    int charge = 0;
+    if (f.Count() != 2 || !f.Int(1, charge) || charge < -kChargeLimit || charge > kChargeLimit) {
+      m_attributesLeft = 0;
+      return RefuseLine("is not a charge from -15 to 15");
+    }
+    ZQAtomBase* atom = m_atoms[static_cast<size_t>(m_attributeAtom - 1)];
+    atom->SetFormalCharge(charge);
+    if (m_stated) m_stated->push_back(atom);
+    return true;
   }
 
-  // Larger charges than any atom can carry are passed over.
-  static constexpr long kChargeLimit = 15;
+  // The largest charge an atom may be given.
+  static constexpr int kChargeLimit = 15;
 
   zqmolistream& m_in;
   ZQMolBase& m_mol;
+  std::vector<ZQAtomBase*>* m_stated;
+  const bool m_hydrogensGiven;
   ZQPlatform::zqistream* m_stream = nullptr;
   std::string m_line;
   bool m_lineOpen = false;
@@ -472,6 +575,7 @@ class MOL2Parser {
   const char* m_extraLines = nullptr;
   int m_attributeAtom = 0;
   int m_attributesLeft = 0;
+  std::string m_attributeHeader;
   int m_counter = 0;
   int m_atomCount = 0;
   int m_bondCount = 0;
@@ -667,14 +771,12 @@ void MoveCharges(ZQMolBase& mol) {
 // ---------------------------------------------------------------------------
 // Records without hydrogen atoms
 
-// What an atom on aromatic bonds asks of them in a record without hydrogen
+// What an atom on aromatic bonds may take in a record without hydrogen
 // atoms: exactly one double bond, none, or either. An atom of the last kinds
 // has a form the types prefer (a ring nitrogen with two bonds takes a double
 // bond; one with three, or a ring oxygen or sulfur, takes none) and another
 // that costs a hydrogen (pyrrole's N-H) or a charge (a pyridinium nitrogen).
-enum class AromaticRole : unsigned char { kNone, kDouble, kSingle, kPreferDouble, kPreferSingle };
-
-AromaticRole RoleOf(const ZQAtomBase& atom, bool chargesGiven) {
+ZQAromaticRole RoleOf(const ZQAtomBase& atom, bool chargesGiven) {
   unsigned aromatic = 0, valence = 0;
   for (BondIter b(atom.IterBonds()); !b.AtEnd(); ++b) {
     const int code = b->GetIntType();
@@ -682,209 +784,62 @@ AromaticRole RoleOf(const ZQAtomBase& atom, bool chargesGiven) {
       ++aromatic;
       ++valence;
     } else if (code > 1) {
-      return AromaticRole::kSingle;  // a double bond of its own (a ring C=O)
+      return ZQAromaticRole::kNoDouble;  // a double bond of its own (a ring C=O)
     } else {
       valence += static_cast<unsigned>(code);
     }
   }
-  if (aromatic == 0) return AromaticRole::kNone;
+  if (aromatic == 0) return ZQAromaticRole::kByElement;
   const int q = atom.GetFormalCharge();
   const unsigned degree = atom.GetDegree();
   const unsigned z = atom.GetAtomicNumber();
   switch (TypeCode(atom)) {
     case ZQTriposNar:
       if (chargesGiven) {
-        if (q > 0) return AromaticRole::kDouble;
-        return q == 0 && degree == 2 ? AromaticRole::kPreferDouble : AromaticRole::kSingle;
+        if (q > 0) return ZQAromaticRole::kOneDouble;
+        return q == 0 && degree == 2 ? ZQAromaticRole::kDoubleOrHydrogen : ZQAromaticRole::kNoDouble;
       }
-      if (degree == 2) return AromaticRole::kPreferDouble;
-      if (degree == 3) return AromaticRole::kPreferSingle;
+      if (degree == 2) return ZQAromaticRole::kDoubleOrHydrogen;
+      if (degree == 3) return ZQAromaticRole::kSingleOrCation;
       break;
     case ZQTriposNpl3:
-      if (chargesGiven || degree != 3) return q > 0 ? AromaticRole::kDouble : AromaticRole::kSingle;
-      return AromaticRole::kPreferSingle;
+      if (chargesGiven || degree != 3) return q > 0 ? ZQAromaticRole::kOneDouble : ZQAromaticRole::kNoDouble;
+      return ZQAromaticRole::kSingleOrCation;
     case ZQTriposO2: case ZQTriposO3: case ZQTriposS2: case ZQTriposS3:
-      if (chargesGiven || degree != 2) return q > 0 ? AromaticRole::kDouble : AromaticRole::kSingle;
-      return AromaticRole::kPreferSingle;
+      if (chargesGiven || degree != 2) return q > 0 ? ZQAromaticRole::kOneDouble : ZQAromaticRole::kNoDouble;
+      return ZQAromaticRole::kSingleOrCation;
     default:
       // A charged carbon carries the hydrogen its types leave (a
       // cyclopentadienide CH); the valence without hydrogens cannot say.
-      if (z == 6 && q != 0) return AromaticRole::kSingle;
+      if (z == 6 && q != 0) return ZQAromaticRole::kNoDouble;
       break;
   }
   const unsigned target = ZQKekuleTargetValence(z, q, valence);
-  return target != 0 && valence < target ? AromaticRole::kDouble : AromaticRole::kSingle;
+  return target != 0 && valence < target ? ZQAromaticRole::kOneDouble : ZQAromaticRole::kNoDouble;
 }
 
-// Trials of hydrogen and charge placements one aromatic system may take
-// before it is given up.
-constexpr unsigned kPlacementTrials = 4096;
-
-// Double bonds for the aromatic bonds of a record without hydrogen atoms.
-// Each system of atoms joined by aromatic bonds gets the assignment that
-// departs least from the preferred forms of its atoms, fewest charges first:
-// a pyrrole-type nitrogen takes its hydrogen only where no Kekule structure
-// exists without it. False when some system has none (within the trials).
-class HeavyAtomKekule {
- public:
-  HeavyAtomKekule(ZQMolBase& mol, bool chargesGiven)
-      : m_atomLimit(mol.AtomIdxLimit()),
-        m_bondLimit(mol.BondIdxLimit()),
-        m_atoms(m_atomLimit, nullptr),
-        m_bonds(m_bondLimit, nullptr),
-        m_role(m_atomLimit, AromaticRole::kNone),
-        m_flip(m_atomLimit, 0),
-        m_decisions(m_bondLimit, nullptr),
-        m_bondStates(m_bondLimit, 1),
-        m_orders(m_bondLimit, 1),
-        m_atomStates(m_atomLimit, 1) {
-    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
-      if (a->GetIdx() < m_atomLimit) m_atoms[a->GetIdx()] = &*a;
-    for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
-      const int code = b->GetIntType();
-      if (b->GetIdx() < m_bondLimit && code == kAromaticCode) m_bonds[b->GetIdx()] = &*b;
-      b->SetOrder(code == kAromaticCode ? 1u : static_cast<unsigned>(code));
-    }
-    for (ZQAtomBase* atom : m_atoms)
-      if (atom) m_role[atom->GetIdx()] = RoleOf(*atom, chargesGiven);
+// Double bonds for the aromatic bonds of a record without hydrogen atoms,
+// by the aromatic hydrogen placement with each atom's role from its type:
+// a pyrrole-type nitrogen takes its hydrogen where the ring needs it, and a
+// pyridinium-type atom its charge only where no Kekule structure exists
+// without it. False when some system has none.
+bool HeavyAtomKekule(ZQMolBase& mol, bool chargesGiven) {
+  bool aromatic = false;
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    const int code = b->GetIntType();
+    b->SetOrder(code == kAromaticCode ? 1u : static_cast<unsigned>(code));
+    aromatic = aromatic || code == kAromaticCode;
   }
-
-  bool Assign() {
-    std::vector<unsigned char> seen(m_atomLimit, 0), bondSeen(m_bondLimit, 0);
-    std::vector<unsigned> stack;
-    for (unsigned start = 0; start < m_atomLimit; ++start) {
-      if (m_role[start] == AromaticRole::kNone || seen[start]) continue;
-      m_system.clear();
-      m_systemBonds.clear();
-      seen[start] = 1;
-      stack.assign(1, start);
-      while (!stack.empty()) {
-        const unsigned x = stack.back();
-        stack.pop_back();
-        m_system.push_back(x);
-        for (BondIter b(m_atoms[x]->IterBonds()); !b.AtEnd(); ++b) {
-          if (b->GetIdx() >= m_bondLimit || m_bonds[b->GetIdx()] != &*b) continue;
-          const unsigned other = b->OtherEnd(m_atoms[x])->GetIdx();
-          if (!bondSeen[b->GetIdx()]) m_systemBonds.push_back(b->GetIdx());
-          bondSeen[b->GetIdx()] = 1;
-          if (other >= m_atomLimit || seen[other]) continue;
-          seen[other] = 1;
-          stack.push_back(other);
-        }
-      }
-      if (!AssignSystem()) return false;
-    }
-    return true;
-  }
-
- private:
-  // The system's assignment with the fewest departures from the preferred
-  // forms: departures that cost a hydrogen before those that cost a charge.
-  bool AssignSystem() {
-    std::vector<unsigned> hydrogenFlips, chargeFlips;
-    for (unsigned x : m_system) {
-      if (m_role[x] == AromaticRole::kPreferDouble) hydrogenFlips.push_back(x);
-      if (m_role[x] == AromaticRole::kPreferSingle) chargeFlips.push_back(x);
-    }
-    m_trials = 0;
-    const size_t most = hydrogenFlips.size() + chargeFlips.size();
-    for (size_t k = 0; k <= most; ++k)
-      for (size_t charges = 0; charges <= k; ++charges) {
-        if (charges > chargeFlips.size() || k - charges > hydrogenFlips.size()) continue;
-        if (TryFlips(hydrogenFlips, k - charges, chargeFlips, charges)) return true;
-        if (m_trials >= kPlacementTrials) return false;
-      }
-    return false;
-  }
-
-  // Every choice of h atoms of the first list and c of the second.
-  bool TryFlips(const std::vector<unsigned>& first, size_t h, const std::vector<unsigned>& second, size_t c) {
-    std::vector<size_t> pickFirst(h), pickSecond(c);
-    for (size_t i = 0; i < h; ++i) pickFirst[i] = i;
-    for (size_t i = 0; i < c; ++i) pickSecond[i] = i;
-    for (;;) {
-      for (unsigned x : m_system) m_flip[x] = 0;
-      for (size_t i : pickFirst) m_flip[first[i]] = 1;
-      for (size_t i : pickSecond) m_flip[second[i]] = 1;
-      if (++m_trials > kPlacementTrials) return false;
-      if (Trial()) return true;
-      if (!NextChoice(pickSecond, second.size()) && !NextChoice(pickFirst, first.size())) return false;
-    }
-  }
-
-  // The next combination of pick.size() indices below n; false (and the
-  // first combination again) after the last.
-  static bool NextChoice(std::vector<size_t>& pick, size_t n) {
-    const size_t k = pick.size();
-    for (size_t i = k; i-- > 0;) {
-      if (pick[i] < n - k + i) {
-        ++pick[i];
-        for (size_t j = i + 1; j < k; ++j) pick[j] = pick[j - 1] + 1;
-        return true;
-      }
-    }
-    for (size_t i = 0; i < k; ++i) pick[i] = i;
-    return false;
-  }
-
-  bool NeedsDouble(unsigned x) const {
-    switch (m_role[x]) {
-      case AromaticRole::kDouble: return true;
-      case AromaticRole::kPreferDouble: return !m_flip[x];
-      case AromaticRole::kPreferSingle: return m_flip[x];
-      default: return false;
-    }
-  }
-
-  // One placement: the search for double bonds between atoms that need one.
-  bool Trial() {
-    unsigned needing = 0;
-    for (unsigned x : m_system) {
-      m_atomStates[x] = NeedsDouble(x) ? 0 : 1;
-      needing += m_atomStates[x] == 0;
-    }
-    if (needing % 2 != 0) return false;
-    for (unsigned b : m_systemBonds) {
-      const ZQBondBase* bond = m_bonds[b];
-      const bool open = m_atomStates[bond->GetBeginAtom()->GetIdx()] == 0 &&
-                        m_atomStates[bond->GetEndAtom()->GetIdx()] == 0;
-      m_decisions[b] = open ? m_bonds[b] : nullptr;
-      m_bondStates[b] = open ? 0 : 1;
-      m_orders[b] = 1;
-    }
-    // An atom that needs a double bond must have a bond to decide.
-    for (unsigned x : m_system) {
-      if (m_atomStates[x] != 0) continue;
-      bool any = false;
-      for (BondIter b(m_atoms[x]->IterBonds()); !b.AtEnd() && !any; ++b)
-        any = b->GetIdx() < m_bondLimit && m_decisions[b->GetIdx()] == &*b;
-      if (!any) return false;
-    }
-    const bool found = ZQKekuleSearchComponents(m_decisions.data(), m_atomStates.data(), m_atomLimit,
-                                                m_bondStates.data(), m_bondLimit, m_orders.data());
-    for (unsigned b : m_systemBonds) {
-      if (found) m_bonds[b]->SetOrder(m_orders[b]);
-      m_decisions[b] = nullptr;
-      m_bondStates[b] = 1;
-    }
-    for (unsigned x : m_system) m_atomStates[x] = 1;
-    return found;
-  }
-
-  const unsigned m_atomLimit;
-  const unsigned m_bondLimit;
-  std::vector<ZQAtomBase*> m_atoms;
-  std::vector<ZQBondBase*> m_bonds;  // the aromatic-coded bonds
-  std::vector<AromaticRole> m_role;
-  std::vector<unsigned char> m_flip;
-  std::vector<ZQBondBase*> m_decisions;
-  std::vector<std::int32_t> m_bondStates;
-  std::vector<unsigned char> m_orders;
-  std::vector<std::int32_t> m_atomStates;
-  std::vector<unsigned> m_system;
-  std::vector<unsigned> m_systemBonds;
-  unsigned m_trials = 0;
-};
+  if (!aromatic) return true;
+  std::vector<ZQAromaticRole> roles(mol.AtomIdxLimit(), ZQAromaticRole::kByElement);
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+    if (a->GetIdx() < roles.size()) roles[a->GetIdx()] = RoleOf(*a, chargesGiven);
+  ZQAromaticPlacement how;
+  how.roles = &roles;
+  how.bondsOutsideRings = true;
+  how.setOrders = true;
+  return ZQPlaceAromaticHydrogens(mol, nullptr, how) == ZQAromaticHydrogens::kPlaced;
+}
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -951,6 +906,21 @@ void NeutralSulfuranes(ZQMolBase& mol) {
   }
 }
 
+// In a record without hydrogen atoms or charges given, a terminal oxygen on
+// a single bond to a nitrogen with four bonds (a nitro group typed N.pl3
+// with two O.2, an N-oxide) is the anion of the nitrogen's cation, no OH.
+void OxidesOfFourBondedNitrogen(ZQMolBase& mol) {
+  for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
+    ZQAtomBase& o = *a;
+    if (o.GetAtomicNumber() != 8 || o.GetDegree() != 1 || o.GetFormalCharge() != 0) continue;
+    BondIter bond(o.IterBonds());
+    const ZQAtomBase* n = bond->OtherEnd(&o);
+    if (bond->GetOrder() == 1 && n->GetAtomicNumber() == 7 && n->GetFormalCharge() == 0 &&
+        n->GetExplicitValence() >= 4)
+      o.SetFormalCharge(-1);
+  }
+}
+
 bool AnyFormalCharge(const ZQMolBase& mol) {
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
     if (a->GetFormalCharge() != 0) return true;
@@ -960,7 +930,8 @@ bool AnyFormalCharge(const ZQMolBase& mol) {
 }  // namespace
 
 bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
-  if (!ZQParseMOL2Record(in, mol)) return false;
+  std::vector<ZQAtomBase*> stated;
+  if (!MOL2Parser(in, mol, &stated, explicitHydrogens).Parse()) return false;
   bool explicitH = explicitHydrogens;
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd() && !explicitH; ++a) explicitH = a->GetAtomicNumber() == 1;
   // Formal charges given by the record (its atom attributes) are its
@@ -972,13 +943,14 @@ bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
   if (explicitH) {
     KekuliseWithGivenHydrogens(mol, threeConnected);
   } else {
-    if (!HeavyAtomKekule(mol, chargesGiven).Assign()) {
+    if (!HeavyAtomKekule(mol, chargesGiven)) {
       ZQSystem::ZQGlobalErrorHandler.Warning(
           "Molecule %s in %s format has aromatic bonds that no Kekule structure of its atom types fits; it is "
           "not read.",
           RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
       return false;
     }
+    if (!chargesGiven) OxidesOfFourBondedNitrogen(mol);
     // Each atom's hydrogens from its type and bonds. Without charges given,
     // a carboxylate-type oxygen is the anion's: its single bond is no OH.
     for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
@@ -988,7 +960,13 @@ bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
   }
   if (!chargesGiven) {
     if (explicitH) MoveCharges(mol);
-    ZQFormalChargesFromValence(mol);
+    // An atom whose charge the record states keeps it, also when it is
+    // zero: a lone neutral metal atom is no ion.
+    std::vector<unsigned char> kept(mol.AtomIdxLimit(), 0);
+    for (const ZQAtomBase* atom : stated)
+      if (atom->GetIdx() < kept.size()) kept[atom->GetIdx()] = 1;
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
+      if (a->GetIdx() >= kept.size() || !kept[a->GetIdx()]) ZQFormalChargeFromValence(a.Target());
     NeutralSulfuranes(mol);
   }
   // Atoms all at one point were written from a molecule without
@@ -1078,7 +1056,10 @@ void ZQWriteMOL2Atoms(std::string& text, const ZQMolBase& mol, std::vector<int>&
 void ZQWriteMOL2ChargeAttributes(std::string& text, const ZQMolBase& mol, const std::vector<int>& serials) {
   bool any = false;
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
-    if (a->GetFormalCharge() == 0) continue;
+    // A neutral atom without bonds or hydrogens is said to be neutral:
+    // readers take a lone metal or halogen atom of no stated charge for its
+    // ion.
+    if (a->GetFormalCharge() == 0 && (a->GetValence() != 0 || a->GetAtomicNumber() == 0)) continue;
     if (!any) text += "@<TRIPOS>UNITY_ATOM_ATTR\n";
     any = true;
     ZQAppendFormat(text, "%d 1\ncharge %d\n", serials[a->GetIdx()], a->GetFormalCharge());

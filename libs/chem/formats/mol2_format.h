@@ -41,8 +41,9 @@ bool ZQMOL2HydrogensDisagree(const ZQMolBase& mol);
 // hydrogen, in atom order), or at their heavy atom's when none are given.
 void ZQWriteMOL2Atoms(std::string& text, const ZQMolBase& mol, std::vector<int>& serials, bool addHydrogens,
                       const std::vector<float>* hydrogenPositions = nullptr);
-// The formal charges of the atoms that have one, as "charge" attributes of
-// a UNITY_ATOM_ATTR section; nothing when no atom is charged. Tripos types
+// The formal charges of the atoms that have one, and the zero charge of
+// atoms without bonds or hydrogens, as "charge" attributes of a
+// UNITY_ATOM_ATTR section; nothing when there are none. Tripos types
 // do not say where a charge sits (a nitro or carboxylate oxygen, an
 // ammonium nitrogen), and readers that find these attributes take the
 // charges from them.

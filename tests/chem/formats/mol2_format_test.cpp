@@ -197,6 +197,19 @@ TEST(MOL2Reader, DerivedChargesAndHydrogens) {
        "CC(=O)O"},
       // A methoxy oxygen with one bond and no second oxygen gets one.
       {"1 C1 0 0 0 C.3\n2 O1 0 0 0 O.3\n", "1 1 2 1\n", "CO"},
+      // A terminal oxygen on a single bond to a nitrogen with four bonds is
+      // the nitrogen's anion: a nitro group typed N.pl3 with two O.2, an
+      // amine oxide.
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.pl3\n3 O1 2 0 0 O.2\n4 O2 2 1 0 O.2\n", "1 1 2 1\n2 2 3 2\n3 2 4 1\n",
+       "C[N+](=O)[O-]"},
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.3\n3 C2 2 0 0 C.3\n4 C3 2 1 0 C.3\n5 O1 1 1 0 O.3\n",
+       "1 1 2 1\n2 2 3 1\n3 2 4 1\n4 2 5 1\n", "C[N+](C)(C)[O-]"},
+      // The bare O a writer gives that oxygen.
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.3\n3 C2 2 0 0 C.3\n4 C3 2 1 0 C.3\n5 O1 1 1 0 O\n",
+       "1 1 2 1\n2 2 3 1\n3 2 4 1\n4 2 5 1\n", "C[N+](C)(C)[O-]"},
+      // A bare element type beside hydrogen atoms.
+      {"1 C1 0 0 0 C\n2 O1 1.4 0 0 O\n3 H1 -1 0 0 H\n4 H2 0 1 0 H\n5 H3 0 -1 0 H\n6 H4 1.8 0.9 0 H\n",
+       "1 1 2 1\n2 1 3 1\n3 1 4 1\n4 1 5 1\n5 2 6 1\n", "CO"},
   };
   for (const Case& c : cases) {
     const int atoms = static_cast<int>(Lines(c.atoms).size());
@@ -233,9 +246,11 @@ TEST(MOL2Reader, HeavyAtomFilesOfAnotherToolkit) {
     EXPECT_EQ(HeavyAtomSmiles(read[i]), HeavyAtomSmiles(sources[i])) << sources[i].GetTitle();
 }
 
-// A ring nitrogen typed N.ar takes a hydrogen, and one with three bonds a
-// charge, only where no Kekule structure exists without: pyrazole, a
-// pyridine, 1-methylpyrazole, 1-methylpyridinium.
+// A ring nitrogen typed N.ar takes a hydrogen where its rings need it for
+// six pi electrons (a lactam's NH before a lactim's), and one with three
+// bonds a charge only where no Kekule structure exists without: pyrazole, a
+// pyridine, 1-methylpyrazole, 1-methylpyridinium, and hypoxanthine, guanine
+// and 7-deazapurine as a toolkit writes them without hydrogens.
 TEST(MOL2Reader, AromaticNitrogenHydrogensWhereTheRingNeedsThem) {
   const char* const ring5 = "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 1 ar\n";
   const char* const ring6 = "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 1 ar\n";
@@ -253,6 +268,20 @@ TEST(MOL2Reader, AromaticNitrogenHydrogensWhereTheRingNeedsThem) {
       {"1 N1 0 0 0 N.ar\n2 C1 1 0 0 C.ar\n3 C2 2 0 0 C.ar\n4 C3 2 1 0 C.ar\n5 C4 1 1 0 C.ar\n6 C5 0 1 0 C.ar\n"
        "7 C6 0 2 0 C.3\n",
        std::string(ring6) + "7 1 7 1\n", "C[n+]1ccccc1"},
+      {"1 O 0 0 0 O.2\n2 C 0 0 0 C.ar\n3 N 0 0 0 N.ar\n4 C 0 0 0 C.ar\n5 N 0 0 0 N.ar\n6 C 0 0 0 C.ar\n"
+       "7 N 0 0 0 N.ar\n8 C 0 0 0 C.ar\n9 N 0 0 0 N.ar\n10 C 0 0 0 C.ar\n",
+       "1 1 2 2\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 7 ar\n7 7 8 ar\n8 8 9 ar\n9 9 10 ar\n10 10 2 ar\n"
+       "11 10 6 ar\n",
+       "O=c1[nH]cnc2[nH]cnc12"},
+      {"1 N 0 0 0 N.pl3\n2 C 0 0 0 C.ar\n3 N 0 0 0 N.ar\n4 C 0 0 0 C.ar\n5 N 0 0 0 N.ar\n6 C 0 0 0 C.ar\n"
+       "7 N 0 0 0 N.ar\n8 C 0 0 0 C.ar\n9 C 0 0 0 C.ar\n10 O 0 0 0 O.2\n11 N 0 0 0 N.ar\n",
+       "1 1 2 1\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 7 ar\n7 7 8 ar\n8 8 9 ar\n9 9 10 2\n10 9 11 ar\n"
+       "11 11 2 ar\n12 8 4 ar\n",
+       "Nc1nc2[nH]cnc2c(=O)[nH]1"},
+      {"1 C 0 0 0 C.ar\n2 N 0 0 0 N.ar\n3 C 0 0 0 C.ar\n4 C 0 0 0 C.ar\n5 C 0 0 0 C.ar\n6 C 0 0 0 C.ar\n"
+       "7 N 0 0 0 N.ar\n8 C 0 0 0 C.ar\n9 N 0 0 0 N.ar\n",
+       "1 1 2 ar\n2 2 3 ar\n3 3 4 ar\n4 4 5 ar\n5 5 6 ar\n6 6 7 ar\n7 7 8 ar\n8 8 9 ar\n9 9 1 ar\n10 8 4 ar\n",
+       "c1ncc2cc[nH]c2n1"},
   };
   for (const auto& c : cases) {
     const int atoms = static_cast<int>(Lines(c.atoms).size());
@@ -264,7 +293,8 @@ TEST(MOL2Reader, AromaticNitrogenHydrogensWhereTheRingNeedsThem) {
 // Formal charges a record gives as "charge" attributes of its
 // UNITY_ATOM_ATTR section are its charges: a free zinc atom the record does
 // not charge stays neutral, and nothing is derived from types beside them.
-// Without the section the charge model of types and valences holds.
+// Without the section the charge model of types and valences holds, but for
+// an atom whose charge is given as zero.
 TEST(MOL2Reader, ChargesGivenAsAtomAttributes) {
   // Acetamide's anion (N.am with one hydrogen) and a zinc atom.
   const std::string atoms =
@@ -276,12 +306,11 @@ TEST(MOL2Reader, ChargesGivenAsAtomAttributes) {
     const char* smiles;
   } cases[] = {
       {"@<TRIPOS>UNITY_ATOM_ATTR\n4 1\ncharge -1\n", "CC(=O)[NH-].[Zn]"},
-      // Other attributes, an atom beyond the ATOM block, a charge beyond
-      // any element's and a count running past the section are passed over.
-      {"@<TRIPOS>UNITY_ATOM_ATTR\n2 2\nfixed 1\ncharge 1x\n12 1\ncharge 2\n5 1\ncharge 99\n4 7\ncharge -1\n"
-       "@<TRIPOS>SUBSTRUCTURE\n1 UNL1 1\n",
+      // Other attributes and blank lines are passed over.
+      {"@<TRIPOS>UNITY_ATOM_ATTR\n2 1\nfixed 1\n\n4 1\ncharge -1\n@<TRIPOS>SUBSTRUCTURE\n1 UNL1 1\n",
        "CC(=O)[NH-].[Zn]"},
       {"", "CC(=O)[NH-].[Zn+2]"},
+      {"@<TRIPOS>UNITY_ATOM_ATTR\n5 1\ncharge 0\n", "CC(=O)[NH-].[Zn]"},
   };
   for (const auto& c : cases) ExpectReadsAs(Record("t", 9, 7, atoms, bonds) + c.attributes, c.smiles);
 }
@@ -349,6 +378,31 @@ TEST(MOL2Reader, DamagedRecordsAreRefused) {
                                            "to itself" + refused},
       {Record("t", 2, 1, co, "1 1 x2 1\n"), "Line \"1 1 x2 1\" of molecule \"t\" in Tripos MOL2 format is not a "
                                             "bond number, two atom numbers and a bond type" + refused},
+      // A bond line without its type, or with its number and first atom
+      // run together.
+      {Record("t", 2, 1, co, "1 1 2\n"), "Line \"1 1 2\" of molecule \"t\" in Tripos MOL2 format is not a bond "
+                                        "number, two atom numbers and a bond type" + refused},
+      {Record("t", 2, 1, co, "11 2 1\n"), "Line \"11 2 1\" of molecule \"t\" in Tripos MOL2 format is not a bond "
+                                         "number, two atom numbers and a bond type" + refused},
+      // Charge attributes that do not read whole or fit no atom.
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>UNITY_ATOM_ATTR\n2 1\ncharge x\n",
+       "Line \"charge x\" of molecule \"t\" in Tripos MOL2 format is not a charge from -15 to 15" + refused},
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>UNITY_ATOM_ATTR\n2 1\ncharge 99\n",
+       "Line \"charge 99\" of molecule \"t\" in Tripos MOL2 format is not a charge from -15 to 15" + refused},
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>UNITY_ATOM_ATTR\n12 1\ncharge -1\n",
+       "Line \"12 1\" of molecule \"t\" in Tripos MOL2 format names an atom that the molecule does not have" +
+           refused},
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>UNITY_ATOM_ATTR\n2 3\ncharge -1\n",
+       "Line \"2 3\" of molecule \"t\" in Tripos MOL2 format announces more attribute lines than follow it" +
+           refused},
+      {Record("t", 2, 1, co, "1 1 2 1\n") + "@<TRIPOS>UNITY_ATOM_ATTR\n2 0\ncharge -1\n",
+       "Line \"charge -1\" of molecule \"t\" in Tripos MOL2 format is not an atom number and a count of "
+       "attribute lines" + refused},
+      // A bare element symbol leaves a carbon's hydrogens open when the
+      // record has no hydrogen atoms.
+      {Record("t", 2, 1, "1 C1 0 0 0 C\n2 O1 1.4 0 0 O.3\n", "1 1 2 1\n"),
+       "Line \"1 C1 0 0 0 C\" of molecule \"t\" in Tripos MOL2 format has an atom type without the hybridisation "
+       "that gives the atom's hydrogens, in a molecule without hydrogen atoms" + refused},
       {Record("t", 2, 1, "1 C1 0 0 0 C.3\n2 O1 abc.defg 0 0 O.3\n", "1 1 2 1\n"),
        "Line \"2 O1 abc.defg 0 0 O.3\" of molecule \"t\" in Tripos MOL2 format is not an atom number, name, three "
        "coordinates and a type" + refused},
@@ -411,6 +465,42 @@ TEST(MOL2Reader, TextBeforeTheFirstRecord) {
   EXPECT_EQ(capture.Take(),
             "Warning: Text \"no MOL2\" in Tripos MOL2 format is no part of a molecule and is passed over.\n"
             "Warning: Error reading molecule 1 in Tripos MOL2 format.\n");
+}
+
+// A section line the format does not have (a misspelled MOLECULE line)
+// ends the record in hand, and it and the lines up to the next record are
+// reported as a record that is not read; so are atoms before any record.
+TEST(MOL2Reader, LinesOfNoRecordAreReported) {
+  const std::string misspelled = "@<TRIPOS>MOLECUL\nmeth\n1 0\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n"
+                                 "@<TRIPOS>BOND\n";
+  const std::string first = Record("first", 1, 0, "1 C1 0 0 0 C.3\n", "");
+  const std::string last = Record("last", 1, 0, "1 N1 0 0 0 N.3\n", "");
+  const std::string passed = " in Tripos MOL2 format opens no section the format has; it and the lines after it up "
+                             "to the next molecule are passed over.\n";
+  const struct {
+    std::string text;
+    std::vector<std::string> titles;
+    std::string warnings;
+  } cases[] = {
+      {misspelled, {}, "Warning: Line \"@<TRIPOS>MOLECUL\"" + passed +
+                           "Warning: Error reading molecule 1 in Tripos MOL2 format.\n"},
+      {first + misspelled + last, {"first", "last"},
+       "Warning: Line \"@<TRIPOS>MOLECUL\"" + passed + "Warning: Error reading molecule 2 in Tripos MOL2 format.\n"},
+      {first + "@<TRIPOS>MOLECULX\n" + last, {"first", "last"},
+       "Warning: Line \"@<TRIPOS>MOLECULX\"" + passed + "Warning: Error reading molecule 2 in Tripos MOL2 format.\n"},
+      {"@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n" + last, {"last"},
+       "Warning: Line \"@<TRIPOS>ATOM\" in Tripos MOL2 format opens a molecule's section before any molecule; it "
+       "and the lines after it up to the next molecule are passed over.\nWarning: Error reading molecule 1 in "
+       "Tripos MOL2 format.\n"},
+  };
+  for (const auto& c : cases) {
+    MessageCapture capture;
+    const std::vector<ZQDefaultMol> mols = ReadAll(c.text, ZQFormatMOL2);
+    std::vector<std::string> titles;
+    for (const ZQDefaultMol& mol : mols) titles.push_back(mol.GetTitle());
+    EXPECT_EQ(titles, c.titles) << c.text;
+    EXPECT_EQ(capture.Take(), c.warnings) << c.text;
+  }
 }
 
 // Records written by this writer, cut at every byte: each molecule read is
@@ -564,6 +654,11 @@ TEST(MOL2Writer, FormalChargesAreWrittenAsAtomAttributes) {
       {"CC(=O)[O-]", "@<TRIPOS>UNITY_ATOM_ATTR\n4 1\ncharge -1\n"},
       {"C[NH3+]", "@<TRIPOS>UNITY_ATOM_ATTR\n2 1\ncharge 1\n"},
       {"CCO", ""},
+      // A lone neutral atom is said to be neutral: one without a charge
+      // reads as its ion.
+      {"[Fe]", "@<TRIPOS>UNITY_ATOM_ATTR\n1 1\ncharge 0\n"},
+      {"[Na].[Cu]", "@<TRIPOS>UNITY_ATOM_ATTR\n1 1\ncharge 0\n2 1\ncharge 0\n"},
+      {"[Zn+2].[Cl-].[Cl-]", "@<TRIPOS>UNITY_ATOM_ATTR\n1 1\ncharge 2\n2 1\ncharge -1\n3 1\ncharge -1\n"},
   };
   for (const auto& c : cases) {
     ZQDefaultMol mol = vk_test_support::MolFromSmiles(c.smiles);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chem/model/atom_base.h"
 #include "chem/model/bond_base.h"
@@ -43,9 +45,13 @@ TEST(AromaticHydrogens, PlacesTheHydrogensAKekuleStructureNeeds) {
       {"[c-]1cccc1", "0"},                // cyclopentadienide
       {"[c+]1cccccc1", "0"},              // tropylium
       {"c1ccc2ncc(c2c1)", "4"},           // indole
+      {"O=c1ncnc2ncnc12", "2 6"},         // hypoxanthine: six pi electrons in both rings
+      {"Nc1nc2ncnc2c(=O)n1", "4 10"},     // guanine: the lactam's NH, not the lactim's
       // Eighteen nitrogens: too many to weigh each choice; a Kekulé
       // structure without any hydrogen is still found.
       {"n1nnnnnnnnnnnnnnnnn1", ""},
+      // Seventeen: the fewest hydrogens, on the lowest indices.
+      {"n1nnnnnnnnnnnnnnnn1", "0"},
   };
   for (const auto& c : cases) {
     ZQDefaultMol mol;
@@ -68,6 +74,46 @@ TEST(AromaticHydrogens, RefusesWhatNoKekuleStructureFits) {
     ZQDefaultMol mol;
     EXPECT_EQ(Place(mol, c.smiles), c.result) << c.smiles;
     EXPECT_EQ(WithHydrogen(mol), "") << c.smiles;
+  }
+}
+
+// Roles a reader gives: a nitrogen with three bonds that may take a double
+// bond as a cation, a nitrogen whose hydrogen is given, an aromatic bond
+// outside a ring; and the orders of the placement.
+TEST(AromaticHydrogens, RolesGivenByTheReader) {
+  const struct {
+    const char* smiles;
+    std::vector<std::pair<unsigned, ZQAromaticRole>> roles;
+    const char* charged;  // indices of the atoms given a charge
+    const char* hydrogens;
+    unsigned doubles;
+  } cases[] = {
+      {"Cn1ccccc1", {{1, ZQAromaticRole::kSingleOrCation}}, "1", "", 3},
+      {"Cn1cccn1", {{1, ZQAromaticRole::kSingleOrCation}}, "", "", 2},
+      // A hydrogen the reader knows of: none is placed.
+      {"c1ccnc1", {{3, ZQAromaticRole::kNoDouble}}, "", "", 2},
+      {"c1ccnc1", {}, "", "3", 2},
+      {"c:c", {}, "", "", 1},
+  };
+  for (const auto& c : cases) {
+    ZQDefaultMol mol;
+    ASSERT_TRUE(ZQReadSmilesString(mol, c.smiles, true)) << c.smiles;
+    for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a) a->SetImplicitHCount(0);
+    std::vector<ZQAromaticRole> roles(mol.AtomIdxLimit(), ZQAromaticRole::kByElement);
+    for (const auto& [idx, role] : c.roles) roles[idx] = role;
+    ZQAromaticPlacement how;
+    how.roles = &roles;
+    how.bondsOutsideRings = true;
+    how.setOrders = true;
+    ASSERT_EQ(ZQPlaceAromaticHydrogens(mol, nullptr, how), ZQAromaticHydrogens::kPlaced) << c.smiles;
+    std::string charged;
+    for (ZQSystem::ZQIterHolder<ZQAtomBase> a(mol.IterAtoms()); !a.AtEnd(); ++a)
+      if (a->GetFormalCharge() != 0) charged += (charged.empty() ? "" : " ") + std::to_string(a->GetIdx());
+    EXPECT_EQ(charged, c.charged) << c.smiles;
+    EXPECT_EQ(WithHydrogen(mol), c.hydrogens) << c.smiles;
+    unsigned doubles = 0;
+    for (ZQSystem::ZQIterHolder<ZQBondBase> b(mol.IterBonds()); !b.AtEnd(); ++b) doubles += b->GetOrder() == 2;
+    EXPECT_EQ(doubles, c.doubles) << c.smiles;
   }
 }
 

@@ -248,6 +248,10 @@ TEST(PDBReader, Elements) {
       {"CL1 ", "LIG", "  ", 17, 0}, {" Cl ", "LIG", "  ", 17, 0}, {"DA  ", "LIG", "  ", 1, 2},
       {" C  ", "LIG", " CL", 6, 0}, {"SE  ", "MSE", "SE", 34, 0}, {"C1  ", "NAD", "  ", 6, 0},
       {" NC2", "NAD", "  ", 6, 0},  {"CL  ", "176", "  ", 17, 0}, {"HO1'", "LIG", "  ", 1, 0},
+      // A name moved to column 13 in a residue whose element columns are
+      // distrusted: columns that give its first letter decide.
+      {"NE  ", "ARG", " N", 7, 0},  {"NE  ", "ARG", "  ", 10, 0}, {"OE1 ", "GLU", " O", 8, 0},
+      {"CA  ", " CA", " C", 6, 0},
   };
   for (const auto& c : cases) {
     AtomFields f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -286,6 +287,7 @@ class PDBReader {
     m_stream = stream;
     if (auto* carried = dynamic_cast<CarriedLines*>(in.GetReaderState())) {
       m_held = std::move(carried->lines);
+      m_heldCount = m_held.size();
       in.SetReaderState(nullptr);
       ReleaseHeld();
     }
@@ -312,8 +314,8 @@ class PDBReader {
         // The next molecule: it gets this line and the lines held since the
         // last atom or CONECT line.
         auto carried = std::make_unique<CarriedLines>();
-        carried->lines = std::move(m_held);
-        m_held.clear();
+        carried->lines.assign(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(m_heldCount));
+        m_heldCount = 0;
         in.SetReaderState(std::move(carried));
         stream->PushBackLine(m_line.text);
         m_endNote = {true, m_line.text};
@@ -647,20 +649,22 @@ class PDBReader {
   // Lines of other kinds that follow the atom lines wait until the record
   // goes on (they are then its own) or ends; when the next atom line starts
   // the serial numbers again, they belong to the next molecule.
+  // The held texts keep their storage from line to line.
   void Hold() {
-    if (m_held.size() >= kHeldLimit) ReleaseHeld();
-    m_held.push_back(m_line.text);
+    if (m_heldCount >= kHeldLimit) ReleaseHeld();
+    if (m_heldCount == m_held.size()) m_held.emplace_back();
+    m_held[m_heldCount++].assign(m_line.text);
   }
   void ReleaseHeld() {
-    if (m_held.empty()) return;
+    if (m_heldCount == 0) return;
     m_line.text.swap(m_lineKept);
-    for (std::string& text : m_held) {
-      m_line.text.swap(text);
-      const Record kind = Recognise(m_line);
-      if (kind == Record::kCompnd) Compnd();
+    for (size_t i = 0; i < m_heldCount; ++i) {
+      m_line.text.swap(m_held[i]);
+      if (Recognise(m_line) == Record::kCompnd) Compnd();
       HeaderStep();
+      m_line.text.swap(m_held[i]);
     }
-    m_held.clear();
+    m_heldCount = 0;
     m_line.text.swap(m_lineKept);
   }
   static constexpr size_t kHeldLimit = 256;
@@ -898,6 +902,7 @@ class PDBReader {
   // Lines held after the atom lines (Hold) and the line read while they
   // are applied.
   std::vector<std::string> m_held;
+  size_t m_heldCount = 0;
   std::string m_lineKept;
   // Where a molecule ended without its closing line: at an atom line that
   // starts the serial numbers again, or at a MODEL line.

@@ -698,7 +698,12 @@ class PDBReader {
       m_runFirstRecord = m_conectRecord;
     }
     m_runLine = m_line.text;
-    if (m_line.Blank(7, 11) || UnknownSerial(7, 11)) return;
+    if (m_line.Blank(7, 11)) {
+      // The record's own serial moved right, out of its columns.
+      if (!m_line.Blank(12, kConectEnd)) m_fault.Note(LineFault::kConectColumns, m_line.text);
+      return;
+    }
+    if (UnknownSerial(7, 11)) return;
     ZQAtomBase* a = own ? AtomOfSerial(own) : nullptr;
     if (!a) return;
     m_runAtom = a;

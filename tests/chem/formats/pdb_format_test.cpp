@@ -1009,7 +1009,9 @@ TEST(PDBDispatch, DamagedLinesRefuseTheirRecord) {
       {o1.substr(0, 52) + "\n", conect, "has an atom line cut inside its coordinates"},
       {o1 + o1, conect, "gives atom serial number \"2\" twice at one place"},
       {o1 + with(o1, 31, "   2.500"), conect, ""},
-      {o1, "CONECT    1     2    3\n", "has a CONECT serial number cut or out of its columns"},
+      // Lines padded with blanks, as some writers pad them to 70 columns.
+      {o1, "CONECT    1     2    3" + std::string(48, ' ') + "\n", "has a CONECT serial number cut or out of its columns"},
+      {o1, "CONECT     1    2    3" + std::string(48, ' ') + "\n", "has a CONECT serial number cut or out of its columns"},
       {o1, "CONECT    1   2     3\n", "has a CONECT serial number cut or out of its columns"},
       {o1, "CONECT    1    2   3\n", "has a CONECT serial number cut or out of its columns"},
       {o1, conect + "CONECT   1\n", "has a CONECT serial number cut or out of its columns"},

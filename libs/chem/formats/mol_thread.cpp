@@ -438,8 +438,11 @@ bool ThreadRead(zqmolithread& in, Mol& mol, Read read) {
   if (!in.IsOpen()) return false;
   zqmolistream* parse = in.GetParseStream();
   if (!parse) return false;
-  // The further molecules of a record stay with the thread that read it.
+  // The further molecules of a record stay with the thread that read it:
+  // those queued, and those that follow in its text (a record whose
+  // closing line is missing holds the next molecule too).
   if (parse->QueuedCount() != 0) return read(*parse, mol);
+  if (!parse->AtEnd() && read(*parse, mol)) return true;
   for (;;) {
     std::unique_ptr<std::string> record(in.PopRecord());
     if (!record) return false;

@@ -292,7 +292,13 @@ ZQPDBElement ZQPerceivePDBElement(const char* line, size_t length) {
   ZQPDBElement result;
   result.atomicNumber = FromName(f, &result.massCharacter);
   unsigned z = 0;
-  if (ElementColumns(line, length, &z) && !In(kDistrustSet, f.residueKey)) {
+  // The element columns of the distrusted residues are ignored, except
+  // where they give the one-letter element of a name that starts in column
+  // 13: such a name ("NE  " for " NE ") was read as a two-letter symbol or
+  // as nothing, and the columns say how it is meant.
+  const bool leftAlignedName = f.c13 != ' ' && result.atomicNumber != Symbol1(f.c13);
+  if (ElementColumns(line, length, &z) &&
+      (!In(kDistrustSet, f.residueKey) || (leftAlignedName && z != 0 && z == Symbol1(f.c13)))) {
     result.atomicNumber = z;
     result.massCharacter = line[77];
   }

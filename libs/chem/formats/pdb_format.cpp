@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -232,9 +234,20 @@ constexpr const char* kHeaderRecords[] = {
 
 // The first damaged line of a record, for which the record is refused.
 struct LineFault {
-  enum Kind { kNone, kCoordinate, kElement, kSerial } kind = kNone;
+  enum Kind {
+    kNone,
+    kCoordinate,
+    kCoordinateRange,
+    kCoordinateCut,
+    kElement,
+    kSerial,
+    kDoubledAtom,
+    kConectColumns,
+    kBondOrders
+  } kind = kNone;
   std::string line;
-  // The unknown element symbol or the serial number as the line gives it.
+  // The unknown element symbol or the serial number as the line gives it;
+  // for two bond orders, the two orders.
   std::string value;
 
   void Note(Kind k, const std::string& text, std::string what = std::string()) {
@@ -243,6 +256,13 @@ struct LineFault {
     line = text;
     value = std::move(what);
   }
+};
+
+// The lines that a record read after its atom lines but that belong to the
+// next record (the lines before an atom line that starts the serial numbers
+// again), handed to the next read of the input.
+struct CarriedLines : zqmolistream::ReaderState {
+  std::vector<std::string> lines;
 };
 
 struct AnisouEntry {
@@ -264,6 +284,13 @@ class PDBReader {
     m_mol.SetDimension(3);
     ZQPlatform::zqistream* stream = in.GetActiveStream();
     if (!stream) return false;
+    m_stream = stream;
+    if (auto* carried = dynamic_cast<CarriedLines*>(in.GetReaderState())) {
+      m_held = std::move(carried->lines);
+      m_heldCount = m_held.size();
+      in.SetReaderState(nullptr);
+      ReleaseHeld();
+    }
     bool lastLineWhole = true;
     for (;;) {
       const int64_t start = stream->Tell();
@@ -282,10 +309,29 @@ class PDBReader {
       const bool text = IsRecordText(kind, m_line);
       if (text) in.NoteRecordText();
       lastLineWhole = whole || !(text || kind == Record::kConect);
-      if (kind != Record::kConect) m_runSerial = 0;
+      if (kind != Record::kConect) EndRun();
+      if ((kind == Record::kAtom || kind == Record::kHetatm) && StartsAgain()) {
+        // The next molecule: it gets this line and the lines held since the
+        // last atom or CONECT line.
+        auto carried = std::make_unique<CarriedLines>();
+        carried->lines.assign(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(m_heldCount));
+        m_heldCount = 0;
+        in.SetReaderState(std::move(carried));
+        stream->PushBackLine(m_line.text);
+        m_endNote = {true, m_line.text};
+        return Finish();
+      }
+      NoteSinceAtom(kind);
+      if (m_atomSeen && (kind == Record::kCompnd || kind == Record::kOther)) {
+        Hold();
+        continue;
+      }
+      ReleaseHeld();
       if (Dispatch(kind)) return Finish();
       HeaderStep();
     }
+    EndRun();
+    ReleaseHeld();
     return m_atomSeen && ArrivedWhole(lastLineWhole) && Finish();
   }
 
@@ -314,6 +360,13 @@ class PDBReader {
         m_modelOpen = false;
         return Separator(ZQPDBReadEndmdlEnds);
       case Record::kModel:
+        // A MODEL inside an open one: the open block lacks its ENDMDL, and
+        // its molecule ends here.
+        if (m_modelOpen && m_atomSeen && (m_flags & ZQPDBReadEndmdlEnds)) {
+          m_stream->PushBackLine(m_line.text);
+          m_endNote = {false, m_line.text};
+          return true;
+        }
         m_model = m_line.Length() >= 14 ? m_line.Int(11, 14) : 0;
         m_modelOpen = true;
         return false;
@@ -353,7 +406,17 @@ class PDBReader {
   // With a damaged line the record is refused (false) with a warning that
   // quotes the line.
   bool Finish() {
+    if (!m_endNote.line.empty()) NoteEnd();
     if (m_fault.kind != LineFault::kNone) return Refuse();
+    if (const ZQAtomBase* atom = m_ordersGiven ? OrdersBeyondValence() : nullptr) {
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Molecule %s in %s format gives atom serial number %s bonds beyond its valence; the bond orders are taken "
+          "from the geometry.",
+          Label().c_str(), ZQFormatName(m_in->GetFormat()).c_str(),
+          std::to_string(ZQResidueOfAtom(*atom).serialNumber).c_str());
+      for (BondIter b(m_mol.IterBonds()); !b.AtEnd(); ++b) b->SetOrder(1);
+      m_ordersGiven = false;
+    }
     for (const auto& [serial, entry] : m_anisou) {
       ZQAtomBase* atom = AtomOfSerial(serial);
       if (atom && ZQResiduesMatch(ZQResidueOfAtom(*atom), entry.residue))
@@ -362,10 +425,46 @@ class PDBReader {
     return true;
   }
 
-  bool Refuse() const {
+  // The first atom whose bonds, with the orders that CONECT gives, exceed
+  // the highest valence its element has at its charge (the default
+  // valences of MDL connection tables) where single bonds would not. The
+  // orders are then no statement of the file (a CONECT line given twice
+  // doubles every bond it lists) and are taken from the geometry instead:
+  // the highest valence at the charge read is no bound for a file whose
+  // charge columns are blank (carbon monoxide, a pyrylium ion), so such a
+  // record is not refused.
+  const ZQAtomBase* OrdersBeyondValence() const {
+    for (AtomIter a(m_mol.IterAtoms()); !a.AtEnd(); ++a) {
+      const unsigned highest = ZQMDLDefaultValence(kNoValence, a->GetFormalCharge(), a->GetAtomicNumber());
+      if (highest != kNoValence && a->GetExplicitValence() > highest && a->GetDegree() <= highest) return a.Target();
+    }
+    return nullptr;
+  }
+  static constexpr unsigned kNoValence = 255;
+
+  std::string Label() const {
     const char* title = m_mol.GetTitle();
-    const std::string label = title && *title ? '"' + ZQSystem::ZQMessageText(title) + '"'
-                                              : std::to_string(m_in->GetRecordNumber() + 1);
+    return title && *title ? '"' + ZQSystem::ZQMessageText(title) + '"' : std::to_string(m_in->GetRecordNumber() + 1);
+  }
+
+  // The warning of a molecule that ends without its closing line, at the
+  // line that starts the next one.
+  void NoteEnd() const {
+    const std::string label = Label();
+    const std::string format = ZQFormatName(m_in->GetFormat());
+    const std::string line = ZQSystem::ZQMessageText(m_endNote.line);
+    if (m_endNote.serialsAgain)
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Molecule %s in %s format ends without END where the atom serial numbers start again (line \"%s\").",
+          label.c_str(), format.c_str(), line.c_str());
+    else
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Molecule %s in %s format ends without ENDMDL where the next MODEL starts (line \"%s\").", label.c_str(),
+          format.c_str(), line.c_str());
+  }
+
+  bool Refuse() const {
+    const std::string label = Label();
     const std::string format = ZQFormatName(m_in->GetFormat());
     const std::string line = ZQSystem::ZQMessageText(m_fault.line);
     const std::string value = ZQSystem::ZQMessageText(m_fault.value);
@@ -374,6 +473,33 @@ class PDBReader {
         ZQSystem::ZQGlobalErrorHandler.Warning(
             "Molecule %s in %s format has an atom coordinate that is not a number (line \"%s\") and is not read.",
             label.c_str(), format.c_str(), line.c_str());
+        break;
+      case LineFault::kCoordinateRange:
+        ZQSystem::ZQGlobalErrorHandler.Warning(
+            "Molecule %s in %s format has an atom coordinate out of range (line \"%s\") and is not read.",
+            label.c_str(), format.c_str(), line.c_str());
+        break;
+      case LineFault::kCoordinateCut:
+        ZQSystem::ZQGlobalErrorHandler.Warning(
+            "Molecule %s in %s format has an atom line cut inside its coordinates (line \"%s\") and is not read.",
+            label.c_str(), format.c_str(), line.c_str());
+        break;
+      case LineFault::kDoubledAtom:
+        ZQSystem::ZQGlobalErrorHandler.Warning(
+            "Molecule %s in %s format gives atom serial number \"%s\" twice at one place (line \"%s\") and is not "
+            "read.",
+            label.c_str(), format.c_str(), value.c_str(), line.c_str());
+        break;
+      case LineFault::kConectColumns:
+        ZQSystem::ZQGlobalErrorHandler.Warning(
+            "Molecule %s in %s format has a CONECT serial number cut or out of its columns (line \"%s\") and is not "
+            "read.",
+            label.c_str(), format.c_str(), line.c_str());
+        break;
+      case LineFault::kBondOrders:
+        ZQSystem::ZQGlobalErrorHandler.Warning(
+            "Molecule %s in %s format gives one bond the orders %s from its two atoms (line \"%s\") and is not read.",
+            label.c_str(), format.c_str(), value.c_str(), line.c_str());
         break;
       case LineFault::kElement:
         ZQSystem::ZQGlobalErrorHandler.Warning(
@@ -402,15 +528,24 @@ class PDBReader {
 
   void AtomLine(bool het) {
     const int serial = m_line.Int(7, 11);
+    NoteSerial(serial);
     // The file has the serial number even where the line is skipped: a
     // CONECT record may name it.
     ZQAtomBase*& slot = SerialSlot(serial);
     m_serialKnown[SerialIndex(serial)] = true;
     if (Skipped()) return;
     const ZQPDBElement element = ZQPerceivePDBElement(m_line.text.data(), m_line.Length());
+    const float xyz[3] = {static_cast<float>(m_line.Real(31, 38)),
+                          static_cast<float>(m_line.Real(39, 46)),
+                          static_cast<float>(m_line.Real(47, 54))};
     if (!m_line.IsNumber(31, 38) || !m_line.IsNumber(39, 46) || !m_line.IsNumber(47, 54))
       m_fault.Note(LineFault::kCoordinate, m_line.text);
+    else if (m_line.Length() < 54)
+      m_fault.Note(LineFault::kCoordinateCut, m_line.text);
+    else if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
+      m_fault.Note(LineFault::kCoordinateRange, m_line.text);
     if (element.unknownSymbol[0]) m_fault.Note(LineFault::kElement, m_line.text, element.unknownSymbol);
+    if (slot && SamePlace(*slot, xyz)) m_fault.Note(LineFault::kDoubledAtom, m_line.text, std::to_string(serial));
     ZQAtomBase* atom = m_mol.NewAtom(0u);
     atom->SetAtomicNumber(element.atomicNumber);
     if (element.atomicNumber == 1) {
@@ -418,9 +553,6 @@ class PDBReader {
       if (m == 'D' || m == 'd') atom->SetMass(2);
       if (m == 'T' || m == 't') atom->SetMass(3);
     }
-    const float xyz[3] = {static_cast<float>(m_line.Real(31, 38)),
-                          static_cast<float>(m_line.Real(39, 46)),
-                          static_cast<float>(m_line.Real(47, 54))};
     m_mol.SetCoords(atom, xyz);
     m_elementColumns = m_elementColumns && m_line.Length() >= 78;
     // A formal charge in columns 79-80: a digit 1-9, then the sign.
@@ -459,6 +591,84 @@ class PDBReader {
     ZQStoreAtomResidue(*atom, r);
   }
 
+  // Whether an atom that an earlier line of this model and alternate
+  // location gave the same serial number lies at the place given: a line
+  // given twice. Files of more atoms than five columns number give one
+  // serial to several atoms, each at its own place.
+  bool SamePlace(const ZQAtomBase& earlier, const float* xyz) const {
+    const ZQResidue& r = ZQResidueOfAtom(earlier);
+    if (r.modelNumber != m_model || r.alternateLocation != m_line.At(17)) return false;
+    double at[3];
+    m_mol.GetCoords(&earlier, at);
+    return at[0] == static_cast<double>(xyz[0]) && at[1] == static_cast<double>(xyz[1]) &&
+           at[2] == static_cast<double>(xyz[2]);
+  }
+
+  // Serial numbers that run up to the five columns' limit, or that are no
+  // plain numbers ("*****", hexadecimal), may start again inside one
+  // molecule; the others start again only with the next molecule.
+  void NoteSerial(int serial) {
+    if (!m_line.IsSerial(7, 11) || m_line.Blank(7, 11) || serial >= 99999) m_serialsWrap = true;
+    if (!m_serialSeen) m_firstSerial = serial;
+    m_serialSeen = true;
+    m_previousSerial = serial;
+  }
+
+  // Whether the atom line starts the serial numbers again: back at the
+  // molecule's first serial, below the previous one, after lines of another
+  // kind (CONECT, COMPND) and without TER, END, ENDMDL or MODEL in between.
+  // That is the next molecule of a file whose END (or ENDMDL) is missing.
+  bool StartsAgain() const {
+    if (!(m_flags & (ZQPDBReadEndEnds | ZQPDBReadEndmdlEnds)) || !m_serialSeen || m_serialsWrap) return false;
+    if (!m_otherSinceAtom || m_separatorSinceAtom || !m_line.IsSerial(7, 11) || m_line.Blank(7, 11)) return false;
+    const int serial = m_line.Int(7, 11);
+    return serial == m_firstSerial && serial < m_previousSerial;
+  }
+
+  void NoteSinceAtom(Record kind) {
+    switch (kind) {
+      case Record::kAtom:
+      case Record::kHetatm:
+        m_otherSinceAtom = m_separatorSinceAtom = false;
+        break;
+      case Record::kAnisou:
+        break;
+      case Record::kTer:
+      case Record::kEnd:
+      case Record::kEndmdl:
+      case Record::kModel:
+        m_separatorSinceAtom = true;
+        m_otherSinceAtom = true;
+        break;
+      default:
+        m_otherSinceAtom = true;
+        break;
+    }
+  }
+
+  // Lines of other kinds that follow the atom lines wait until the record
+  // goes on (they are then its own) or ends; when the next atom line starts
+  // the serial numbers again, they belong to the next molecule.
+  // The held texts keep their storage from line to line.
+  void Hold() {
+    if (m_heldCount >= kHeldLimit) ReleaseHeld();
+    if (m_heldCount == m_held.size()) m_held.emplace_back();
+    m_held[m_heldCount++].assign(m_line.text);
+  }
+  void ReleaseHeld() {
+    if (m_heldCount == 0) return;
+    m_line.text.swap(m_lineKept);
+    for (size_t i = 0; i < m_heldCount; ++i) {
+      m_line.text.swap(m_held[i]);
+      if (Recognise(m_line) == Record::kCompnd) Compnd();
+      HeaderStep();
+      m_line.text.swap(m_held[i]);
+    }
+    m_heldCount = 0;
+    m_line.text.swap(m_lineKept);
+  }
+  static constexpr size_t kHeldLimit = 256;
+
   void Anisou() {
     AnisouEntry& e = m_anisou[m_line.Int(7, 11)];
     e.residue = ZQResidue();
@@ -475,6 +685,7 @@ class PDBReader {
   }
 
   void Conect() {
+    if (ConectCut()) return;
     if (m_line.Length() < 16) return;
     const int own = m_line.Int(7, 11);
     // A serial's partners may run on over consecutive CONECT records of
@@ -482,16 +693,28 @@ class PDBReader {
     // record of the run gave counts on instead of starting again at 1.
     ++m_conectRecord;
     if (own != m_runSerial) {
+      EndRun();
       m_runSerial = own;
       m_runFirstRecord = m_conectRecord;
     }
-    if (m_line.Blank(7, 11) || UnknownSerial(7, 11)) return;
+    m_runLine = m_line.text;
+    if (m_line.Blank(7, 11)) {
+      // The record's own serial moved right, out of its columns.
+      if (!m_line.Blank(12, kConectEnd)) m_fault.Note(LineFault::kConectColumns, m_line.text);
+      return;
+    }
+    if (UnknownSerial(7, 11)) return;
     ZQAtomBase* a = own ? AtomOfSerial(own) : nullptr;
     if (!a) return;
+    m_runAtom = a;
     ZQBondBase* previous = nullptr;
     int previousPartner = 0;
     for (size_t first = 12; first <= 37 && m_line.Has(first + 4); first += 5) {
-      if (m_line.Blank(first, first + 4)) break;
+      if (m_line.Blank(first, first + 4)) {
+        // A serial after a blank field was moved out of its columns.
+        if (!m_line.Blank(first, kConectEnd)) m_fault.Note(LineFault::kConectColumns, m_line.text);
+        break;
+      }
       if (UnknownSerial(first, first + 4)) return;
       const int s = m_line.Int(first, first + 4);
       if (s == 0) break;
@@ -501,6 +724,7 @@ class PDBReader {
       }
       if (previous && s == previousPartner) {
         if (previous->GetOrder() < 4) previous->SetOrder(previous->GetOrder() + 1);
+        NoteOrder(*previous, *a);
         m_ordersGiven = true;
         continue;
       }
@@ -519,10 +743,53 @@ class PDBReader {
       }
       if (bond) {
         NoteListing(*bond, *a);
+        NoteOrder(*bond, *a);
         StampRecord(*bond);
       }
       previous = bond;
       previousPartner = s;
+    }
+  }
+
+  // Columns 7-41 hold the serial fields a CONECT record is read by; a line
+  // that ends inside one of them with something in it was cut there.
+  bool ConectCut() {
+    const size_t length = m_line.Length();
+    if (length < 7 || length >= kConectEnd) return false;
+    const size_t first = 7 + (length - 7) / 5 * 5;
+    if (length >= first + 4 || m_line.Blank(first, length)) return false;
+    m_fault.Note(LineFault::kConectColumns, m_line.text);
+    return true;
+  }
+  static constexpr size_t kConectEnd = 41;
+
+  // The order of the bond as the CONECT records of one atom give it.
+  void NoteOrder(const ZQBondBase& bond, const ZQAtomBase& from) {
+    const size_t i = bond.GetIdx();
+    if (i >= m_endOrders.size()) m_endOrders.resize(std::max<size_t>(i + 1, m_endOrders.size() * 2), 0);
+    const unsigned order = std::min(bond.GetOrder(), 15u);
+    m_endOrders[i] = static_cast<uint8_t>(bond.GetBeginAtom() == &from ? (m_endOrders[i] & 0xf0) | order
+                                                                        : (m_endOrders[i] & 0x0f) | order << 4);
+  }
+
+  // At the end of a run of CONECT records of one atom: a bond of that atom
+  // listed from both of its atoms with two orders is damage (a CONECT line
+  // given twice, or a partner dropped from one).
+  void EndRun() {
+    m_runSerial = 0;
+    if (!m_runAtom) return;
+    const ZQAtomBase* atom = m_runAtom;
+    m_runAtom = nullptr;
+    for (BondIter b(atom->IterBonds()); !b.AtEnd(); ++b) {
+      const size_t i = b->GetIdx();
+      if (i >= m_listedEnds.size() || m_listedEnds[i] != 3 || i >= m_endOrders.size()) continue;
+      const unsigned begin = m_endOrders[i] & 0x0f, end = m_endOrders[i] >> 4;
+      if (begin != end) {
+        const unsigned mine = b->GetBeginAtom() == atom ? begin : end;
+        m_fault.Note(LineFault::kBondOrders, m_runLine,
+                     std::to_string(mine == begin ? end : begin) + " and " + std::to_string(mine));
+        return;
+      }
     }
   }
 
@@ -600,12 +867,16 @@ class PDBReader {
     return i >= 0 && static_cast<size_t>(i) < m_serialKnown.size() && m_serialKnown[static_cast<size_t>(i)];
   }
   // A CONECT field that is no serial number of the file's atom lines is
-  // noted as the record's fault (true).
+  // noted as the record's fault (true); a field of digits that is not
+  // right-aligned was moved out of its columns.
   bool UnknownSerial(size_t first, size_t last) {
-    if (m_line.IsSerial(first, last) && SerialKnown(m_line.Int(first, last))) return false;
+    const bool serial = m_line.IsSerial(first, last);
+    if (serial && SerialKnown(m_line.Int(first, last))) return false;
     std::string field = m_line.Columns(first, last);
     field.erase(0, field.find_first_not_of(' '));
-    m_fault.Note(LineFault::kSerial, m_line.text, field);
+    field.erase(field.find_last_not_of(' ') + 1);
+    const bool digits = !field.empty() && field.find_first_not_of("0123456789") == std::string::npos;
+    m_fault.Note(!serial && digits ? LineFault::kConectColumns : LineFault::kSerial, m_line.text, field);
     return true;
   }
   ZQAtomBase* AtomOfSerial(int serial) const {
@@ -620,12 +891,38 @@ class PDBReader {
   const unsigned m_flags;
   Line m_line;
   zqmolistream* m_in = nullptr;
+  ZQPlatform::zqistream* m_stream = nullptr;
   std::vector<ZQAtomBase*> m_bySerial;
   std::vector<bool> m_serialKnown;
   LineFault m_fault;
   std::map<int, AnisouEntry> m_anisou;
   // By bond index: 1 when listed from its first atom, 2 from its second.
   std::vector<uint8_t> m_listedEnds;
+  // By bond index: the order listed from its first atom (low four bits)
+  // and from its second (high four bits).
+  std::vector<uint8_t> m_endOrders;
+  // The atom of the current run of CONECT records and the run's last line.
+  const ZQAtomBase* m_runAtom = nullptr;
+  std::string m_runLine;
+  // Lines held after the atom lines (Hold) and the line read while they
+  // are applied.
+  std::vector<std::string> m_held;
+  size_t m_heldCount = 0;
+  std::string m_lineKept;
+  // Where a molecule ended without its closing line: at an atom line that
+  // starts the serial numbers again, or at a MODEL line.
+  struct {
+    bool serialsAgain = false;
+    std::string line;
+  } m_endNote;
+  int m_firstSerial = 0;
+  int m_previousSerial = 0;
+  bool m_serialSeen = false;
+  bool m_serialsWrap = false;
+  // Since the last atom line: a line of another kind, and a TER, END,
+  // ENDMDL or MODEL line.
+  bool m_otherSinceAtom = false;
+  bool m_separatorSinceAtom = false;
   // By bond index: the number of the CONECT record that last listed it
   // (records counted from 1; 0 for none).
   std::vector<uint64_t> m_bondRecord;

@@ -41,8 +41,10 @@ enum : unsigned {
 // read: its last line cut inside (a line without a line end that is not a
 // closing line), its MODEL block never closed, or, in a file without END
 // whose CONECT records list bonds from both atoms, a bond listed from one
-// atom only. A formal charge in columns 79-80 ("1+", "2-") is set on its
-// atom.
+// atom only. A molecule whose closing line is missing ends, with a
+// warning, at a MODEL line inside its open MODEL block or at an atom line
+// that starts the serial numbers again; that line starts the next read. A
+// formal charge in columns 79-80 ("1+", "2-") is set on its atom.
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags);
 
 // What a read found out about the record's bonds.

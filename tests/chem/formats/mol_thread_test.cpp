@@ -378,6 +378,18 @@ TEST(MolThreadStreams, EveryReaderGivesWhatThePlainReaderGives) {
   made.push_back(base + "-counts.xyz");
   std::ofstream(made.back()) << "1\nwater\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n3\nshort\nC 0 0 0\nO 1.2 0 0\n"
                                 "1\nneon\nNe 0 0 0\n\n2\ncarbon monoxide\nC 0 0 0\nO 1.13 0 0\n";
+  // PDB records that lost their END or ENDMDL line: the record the reader
+  // ends at the next molecule holds both.
+  made.push_back(base + "-unclosed.pdb");
+  {
+    std::ofstream pdb(made.back());
+    const char* atoms =
+        "HETATM    1  C1  UNL     1       0.000   0.000   0.000  1.00  0.00           C  \n"
+        "HETATM    2  O1  UNL     1       1.400   0.000   0.000  1.00  0.00           O  \n"
+        "CONECT    1    2\n";
+    pdb << "COMPND    first\n" << atoms << "COMPND    second\n" << atoms << "END\nMODEL        1\nCOMPND    third\n"
+        << atoms << "MODEL        2\nCOMPND    fourth\n" << atoms << "ENDMDL\nEND\n";
+  }
   paths.insert(paths.end(), made.begin(), made.end());
 
   MessageCapture capture;

@@ -172,15 +172,15 @@ TEST(PDBReader, ConectOrdersAndMetals) {
   ASSERT_NE(a1->FindBond(a2), nullptr);
   EXPECT_EQ(a1->FindBond(a2)->GetOrder(), 2u);
   EXPECT_EQ(a1->FindBond(a3)->GetOrder(), 1u);
-  Mols again(ReadAll(atoms + "CONECT    1    2    2\nCONECT    2    1    1    1    1    1\nEND\n", 0x06));
+  Mols again(ReadAll(atoms + "CONECT    1    2    2\nCONECT    2    1    1\nEND\n", 0x06));
   EXPECT_EQ(BondCount(again[0]), 1u);
-  EXPECT_EQ(Atoms(again[0])[0]->FindBond(Atoms(again[0])[1])->GetOrder(), 4u);
-  Mols reset(ReadAll(atoms + "CONECT    1    2    2\nCONECT    2    1\nEND\n", 0x06));
-  EXPECT_EQ(Atoms(reset[0])[0]->FindBond(Atoms(reset[0])[1])->GetOrder(), 1u);
+  EXPECT_EQ(Atoms(again[0])[0]->FindBond(Atoms(again[0])[1])->GetOrder(), 2u);
   // A serial's partners running on over consecutive CONECT records of that
   // serial count on; a record of another serial (or of the other end)
   // starts again, and within one record only a repeat next to its partner
-  // counts.
+  // counts. Phosphorus takes the five bonds of the second case.
+  const std::string phosphorus =
+      Atom(1, " P1 ", "LIG", 1, 0.0, " P") + Atom(2, " P2 ", "LIG", 1, 0.0, " P") + Atom(3, " P3 ", "LIG", 1, 0.0, " P");
   const struct {
     const char* conect;
     unsigned order12, order13;
@@ -192,7 +192,7 @@ TEST(PDBReader, ConectOrdersAndMetals) {
       {"CONECT    1    2    3    2\n", 1, 1},
   };
   for (const auto& r : runs) {
-    Mols run(ReadAll(atoms + r.conect + "END\n", 0x06));
+    Mols run(ReadAll(phosphorus + r.conect + "END\n", 0x06));
     const auto a = Atoms(run[0]);
     ASSERT_NE(a[0]->FindBond(a[1]), nullptr) << r.conect;
     EXPECT_EQ(a[0]->FindBond(a[1])->GetOrder(), r.order12) << r.conect;
@@ -201,8 +201,7 @@ TEST(PDBReader, ConectOrdersAndMetals) {
   }
   // The own serial as a partner, short lines, a blank field and serial 0
   // (serials the file does not have refuse the record: below).
-  Mols odd(ReadAll(atoms + "CONECT    1    1    3\nCONECT    2\nCONECT    3         1\nCONECT    0    1\nEND\n",
-                   0x06));
+  Mols odd(ReadAll(atoms + "CONECT    1    1    3\nCONECT    2\nCONECT    3     \nCONECT    0    1\nEND\n", 0x06));
   EXPECT_EQ(BondCount(odd[0]), 1u);
   EXPECT_NE(Atoms(odd[0])[0]->FindBond(Atoms(odd[0])[2]), nullptr);
 
@@ -248,6 +247,10 @@ TEST(PDBReader, Elements) {
       {"CL1 ", "LIG", "  ", 17, 0}, {" Cl ", "LIG", "  ", 17, 0}, {"DA  ", "LIG", "  ", 1, 2},
       {" C  ", "LIG", " CL", 6, 0}, {"SE  ", "MSE", "SE", 34, 0}, {"C1  ", "NAD", "  ", 6, 0},
       {" NC2", "NAD", "  ", 6, 0},  {"CL  ", "176", "  ", 17, 0}, {"HO1'", "LIG", "  ", 1, 0},
+      // A name moved to column 13 in a residue whose element columns are
+      // distrusted: columns that give its first letter decide.
+      {"NE  ", "ARG", " N", 7, 0},  {"NE  ", "ARG", "  ", 10, 0}, {"OE1 ", "GLU", " O", 8, 0},
+      {"CA  ", " CA", " C", 6, 0},
   };
   for (const auto& c : cases) {
     AtomFields f;
@@ -268,7 +271,7 @@ TEST(PDBReader, Elements) {
 TEST(PDBReader, ColumnsAndTabs) {
   const std::string full = Atom(7, " N1 ", "LIG", 3, -1.25);
   // 66 characters: the temperature factor from columns 61-66.
-  Mols shortLine(ReadAll(full.substr(0, 66) + "\n" + full.substr(0, 59) + "\nEND\n", 0x06));
+  Mols shortLine(ReadAll(full.substr(0, 66) + "\n" + Atom(8, " N2 ", "LIG", 3, -1.25).substr(0, 59) + "\nEND\n", 0x06));
   const auto atoms = Atoms(shortLine[0]);
   ASSERT_EQ(atoms.size(), 2u);
   EXPECT_FLOAT_EQ(ZQResidueOfAtom(*atoms[0]).temperatureFactor, 20.0f);
@@ -963,12 +966,16 @@ TEST(PDBDispatch, IonWithoutConectRecordsOfAListedResidueIsUnbonded) {
 
 // A record with a damaged line is refused with a warning that names it and
 // quotes the line, and the next record is still read: coordinates that are
-// not numbers (also a line too short for them), element columns of letters
-// that name no element, a CONECT record naming a serial number that no atom
-// line gives (also a damaged number). Digits in the element columns (line
-// numbers of old files), the unknown element " X", a two-letter symbol
-// shifted one column right, a coordinate with an exponent, and a serial of
-// an atom line the reader skips (alternate location B) are no damage.
+// not numbers (also a line too short for them), out of range or cut short,
+// element columns of letters that name no element, an atom line given
+// twice, a CONECT record naming a serial number that no atom line gives
+// (also a damaged number), a CONECT serial moved out of its columns or cut,
+// a bond whose two atoms' CONECT records give it two orders (a CONECT line
+// given twice). Digits in the element columns (line numbers of old files),
+// the unknown element " X", a two-letter symbol shifted one column right, a
+// coordinate with an exponent, a serial of an atom line the reader skips
+// (alternate location B) and one serial for two atoms at two places (five
+// columns run out) are no damage.
 TEST(PDBDispatch, DamagedLinesRefuseTheirRecord) {
   const std::string c1 = Atom(1, " C1 ", "LIG", 1, 0.0);
   const std::string o1 = Atom(2, " O1 ", "LIG", 1, 1.25, " O");
@@ -997,6 +1004,20 @@ TEST(PDBDispatch, DamagedLinesRefuseTheirRecord) {
       {o1, "CONECT    1    2    9\n", "names atom serial number \"9\", which it does not have"},
       {o1, "CONECT    1    2   3x\n", "names atom serial number \"3x\", which it does not have"},
       {o1, "CONECT    7    2\n", "names atom serial number \"7\", which it does not have"},
+      {with(o1, 31, "   1e400"), conect, "has an atom coordinate out of range"},
+      {with(o1, 47, "  -1e39 "), conect, "has an atom coordinate out of range"},
+      {o1.substr(0, 52) + "\n", conect, "has an atom line cut inside its coordinates"},
+      {o1 + o1, conect, "gives atom serial number \"2\" twice at one place"},
+      {o1 + with(o1, 31, "   2.500"), conect, ""},
+      // Lines padded with blanks, as some writers pad them to 70 columns.
+      {o1, "CONECT    1     2    3" + std::string(48, ' ') + "\n", "has a CONECT serial number cut or out of its columns"},
+      {o1, "CONECT     1    2    3" + std::string(48, ' ') + "\n", "has a CONECT serial number cut or out of its columns"},
+      {o1, "CONECT    1   2     3\n", "has a CONECT serial number cut or out of its columns"},
+      {o1, "CONECT    1    2   3\n", "has a CONECT serial number cut or out of its columns"},
+      {o1, conect + "CONECT   1\n", "has a CONECT serial number cut or out of its columns"},
+      {o1, "CONECT    1    2\nCONECT    2    1\n", ""},
+      {o1, "CONECT    1    2\nCONECT    1    2\nCONECT    2    1\n",
+       "gives one bond the orders 2 and 1 from its two atoms"},
   };
   for (const auto& c : cases) {
     const std::string bad = "COMPND    first\n" + c1 + c.atomLine + skipped + c.conectLine + "END\n";
@@ -1009,14 +1030,19 @@ TEST(PDBDispatch, DamagedLinesRefuseTheirRecord) {
       EXPECT_EQ(warnings, "") << c.atomLine << c.conectLine;
       continue;
     }
-    ASSERT_EQ(mols.size(), 1u) << c.warning;
+    EXPECT_EQ(mols.size(), 1u) << c.warning;
+    if (mols.size() != 1) continue;
     EXPECT_STREQ(mols[0].GetTitle(), "next");
     EXPECT_EQ(refused, 1u);
-    // The warning quotes the damaged line, without its line end.
-    const bool conectFault = c.warning[0] == 'n';
-    const std::string& line = conectFault ? c.conectLine : c.atomLine;
+    // The warning quotes the damaged line (the last of its kind), without
+    // its line end.
+    const bool unknownSerial = c.warning[0] == 'n';
+    const bool conectFault = unknownSerial || std::string(c.warning).find(" bond ") != std::string::npos ||
+                             std::string(c.warning).find("CONECT") != std::string::npos;
+    const std::string& lines = conectFault ? c.conectLine : c.atomLine;
+    const std::string line = lines.substr(lines.rfind('\n', lines.size() - 2) + 1);
     EXPECT_EQ(warnings, "Warning: Molecule \"first\" in PDB format " + std::string(c.warning) + " (line \"" +
-                            line.substr(0, line.size() - 1) + (conectFault ? "\"), and" : "\") and") +
+                            line.substr(0, line.size() - 1) + (unknownSerial ? "\"), and" : "\") and") +
                             " is not read.\nWarning: Error reading molecule \"first\" in PDB format.\n");
   }
 }
@@ -1073,6 +1099,85 @@ TEST(PDBDispatch, RecordsCutShortAreRefused) {
       EXPECT_EQ(warnings, "Warning: Error reading molecule \"" + std::string(sd[0].GetTitle()) + "\" in PDB format.\n")
           << c.what;
     }
+  }
+}
+
+// A CONECT line given twice in a file that lists each bond from one atom
+// only raises the orders of every bond it lists: where that leaves an atom
+// beyond the highest valence of its element, the orders are taken from the
+// geometry, as for a file without orders, with a warning.
+TEST(PDBDispatch, OrdersBeyondValenceComeFromTheGeometry) {
+  const std::string atoms =
+      "HETATM    1  C1  UNL     1      -1.365   0.107  -0.542  1.00  0.00           C  \n"
+      "HETATM    2  C2  UNL     1      -0.598  -0.282   0.483  1.00  0.00           C  \n"
+      "HETATM    3  C3  UNL     1       0.833  -0.141   0.406  1.00  0.00           C  \n"
+      "HETATM    4  O1  UNL     1       1.538  -0.510   1.375  1.00  0.00           O  \n"
+      "HETATM    5  O2  UNL     1       1.518   0.380  -0.677  1.00  0.00           O  \n";
+  const std::string carboxyl = "CONECT    3    4    4    5\n";
+  const std::string orders = "CONECT    1    2    2\nCONECT    2    3\n" + carboxyl;
+  std::vector<ZQDefaultMol> given = vk_test_support::ReadFormat(atoms + orders + "END\n", ZQFormatPDB);
+  std::vector<ZQDefaultMol> geometry = vk_test_support::ReadFormat(
+      atoms + "CONECT    1    2\nCONECT    2    3\nCONECT    3    4    5\nEND\n", ZQFormatPDB);
+  MessageCapture capture;
+  std::vector<ZQDefaultMol> doubled = vk_test_support::ReadFormat(atoms + orders + carboxyl + "END\n", ZQFormatPDB);
+  ASSERT_EQ(given.size(), 1u);
+  ASSERT_EQ(geometry.size(), 1u);
+  ASSERT_EQ(doubled.size(), 1u);
+  ZQDefaultMol acid = vk_test_support::MolFromSmiles("C=CC(=O)O");
+  EXPECT_EQ(vk_test_support::HeavyAtomSmiles(given[0]), vk_test_support::HeavyAtomSmiles(acid));
+  EXPECT_EQ(vk_test_support::HeavyAtomSmiles(doubled[0]), vk_test_support::HeavyAtomSmiles(geometry[0]));
+  EXPECT_EQ(capture.Take(),
+            "Warning: Molecule 1 in PDB format gives atom serial number 3 bonds beyond its valence; the bond orders "
+            "are taken from the geometry.\n");
+}
+
+// A file of several molecules that lost the END (or ENDMDL) of one of them:
+// the molecule ends where the next MODEL starts, or where the atom serial
+// numbers start again after lines of another kind, with a warning quoting
+// that line; the next molecule is read with its own title. Serial numbers
+// that start again after TER, or a hydrogen given the serial of its heavy
+// atom right after it, end nothing.
+TEST(PDBDispatch, MoleculesWithoutTheirClosingLineEndAtTheNext) {
+  const std::string ethanol =
+      "COMPND    ethanol\n" + Atom(1, " C1 ", "UNL", 1, 0.0) + Atom(2, " C2 ", "UNL", 1, 1.5) +
+      Atom(3, " O1 ", "UNL", 1, 3.0, " O") + "CONECT    1    2\nCONECT    2    3\n";
+  const std::string methanolAtom = Atom(1, " C1 ", "UNL", 1, 5.0);
+  const std::string methanol =
+      "COMPND    methanol\n" + methanolAtom + Atom(2, " O1 ", "UNL", 1, 6.4, " O") + "CONECT    1    2\n";
+  const std::string master = "MASTER        0    0    0    0    0    0    0    0    3    0    3    0\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> titles;
+    std::string endLine;  // quoted in the warning; empty: none
+  } cases[] = {
+      {"END missing", ethanol + methanol + "END\n", {"ethanol", "methanol"}, methanolAtom},
+      {"ENDMDL missing", "MODEL        1\n" + ethanol + master + "MODEL        2\n" + methanol + master + "ENDMDL\nEND\n",
+       {"ethanol", "methanol"}, "MODEL        2\n"},
+      {"every closing line", ethanol + "END\n" + methanol + "END\n", {"ethanol", "methanol"}, ""},
+      {"serials again after TER", ethanol + "TER\n" + methanol + "END\n", {"methanol"}, ""},
+      {"hydrogen with its atom's serial", ethanol.substr(0, ethanol.find("CONECT")) +
+                                              Atom(1, " H1 ", "UNL", 1, -1.0, " H") + "END\n",
+       {"ethanol"}, ""},
+  };
+  for (const auto& c : cases) {
+    MessageCapture capture;
+    unsigned refused = 0;
+    const std::vector<ZQDefaultMol> mols = vk_test_support::ReadFormat(c.text, ZQFormatPDB, &refused);
+    EXPECT_EQ(refused, 0u) << c.what;
+    ASSERT_EQ(mols.size(), c.titles.size()) << c.what;
+    for (size_t i = 0; i < mols.size(); ++i) EXPECT_STREQ(mols[i].GetTitle(), c.titles[i].c_str()) << c.what;
+    if (c.titles.size() == 2) {
+      EXPECT_EQ(mols[0].AtomCount(), 3u) << c.what;
+      EXPECT_EQ(mols[1].AtomCount(), 2u) << c.what;
+    }
+    const std::string warning =
+        c.endLine.empty() ? ""
+                          : "Warning: Molecule \"ethanol\" in PDB format ends without " +
+                                std::string(c.endLine[0] == 'M' ? "ENDMDL where the next MODEL starts"
+                                                                : "END where the atom serial numbers start again") +
+                                " (line \"" + c.endLine.substr(0, c.endLine.size() - 1) + "\").\n";
+    EXPECT_EQ(capture.Take(), warning) << c.what;
   }
 }
 

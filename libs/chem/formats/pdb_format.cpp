@@ -673,8 +673,10 @@ class PDBReader {
       }
       const Record kind = Recognise(m_line);
       if (kind != Record::kConect) {
-        if (!any && kind == Record::kModel && m_conectRecord == 0 && BlockOfLaterModels(*stream, afterModel))
+        if (!any && kind == Record::kModel && m_conectRecord == 0) {
+          BlockOfLaterModels(*stream, afterModel);
           return;
+        }
         stream->PushBackLine(m_line.text);
         break;
       }
@@ -695,13 +697,14 @@ class PDBReader {
   }
 
   // The CONECT block after the last model, for a model that another model
-  // follows (the stream stands after that model's MODEL line, read from
-  // afterModel on). True when the block was read into the model and the
-  // stream put back to afterModel.
-  bool BlockOfLaterModels(ZQPlatform::zqistream& stream, int64_t afterModel) {
+  // follows. The stream stands after the next model's MODEL line, which
+  // begins at afterModel and is in m_line; it is left to stand before that
+  // line, by going back to afterModel where the block was searched for,
+  // else by putting the line back.
+  void BlockOfLaterModels(ZQPlatform::zqistream& stream, int64_t afterModel) {
     auto* state = dynamic_cast<TrailingBlock*>(m_in->GetReaderState());
-    if (!state || afterModel >= state->coversBefore) {
-      if (m_in->GetReaderState() && !state) return false;
+    bool back = false;
+    if (!(state || m_in->GetReaderState()) || (state && afterModel >= state->coversBefore)) {
       auto made = std::make_unique<TrailingBlock>();
       state = made.get();
       m_in->SetReaderState(std::move(made));
@@ -713,19 +716,22 @@ class PDBReader {
         if (!stream.Seek(afterModel)) {
           // The input went back on its word: nothing more can be read.
           m_in->close();
-          return false;
+          return;
         }
+        back = true;
       }
     }
+    if (!back) stream.PushBackLine(m_line.text);
+    if (!state) return;
     if (state->readOnce) {
       ++state->modelsWithout;
-      return false;
+      return;
     }
     if (state->cutAhead) {
       m_cutAfterModel = "a later model of its file is cut short, and with it the CONECT records after the last model";
-      return false;
+      return;
     }
-    if (state->lines.empty()) return false;
+    if (state->lines.empty() || !BlockFits(*state)) return;
     for (const std::string& text : state->lines) {
       m_line.text = text;
       m_line.ExpandTabs();
@@ -735,6 +741,26 @@ class PDBReader {
     // model judges it.
     if (state->blockAtEnd && CutShort(state->lastLineWhole))
       m_cutAfterModel = "the CONECT records after the last model of its file are cut short";
+  }
+
+  // Whether every serial number the block names is one of this model's
+  // atom lines: a block that names others (a file whose models number their
+  // atoms on) is the last model's only, and this model is read without it.
+  bool BlockFits(const TrailingBlock& state) {
+    for (const std::string& text : state.lines) {
+      m_line.text = text;
+      m_line.ExpandTabs();
+      if (m_line.Length() < 16) continue;
+      // The own serial (columns 7-11), then the partners, as Conect reads
+      // them: up to the first blank field or 0.
+      for (size_t first = 7; first <= 37 && m_line.Has(first + 4); first += 5) {
+        if (m_line.Blank(first, first + 4)) break;
+        if (!m_line.IsSerial(first, first + 4)) return false;
+        const int serial = m_line.Int(first, first + 4);
+        if (serial == 0) break;
+        if (!SerialKnown(serial)) return false;
+      }
+    }
     return true;
   }
 

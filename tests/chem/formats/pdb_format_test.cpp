@@ -188,6 +188,18 @@ TEST(PDBReader, ConectRecordsAfterTheLastModelServeEveryModel) {
     EXPECT_EQ(read, c.molecules) << c.text;
   }
 
+  // Models that number their atoms on: the block names the last model's
+  // serials, and the first model is read without it.
+  std::string numberedOn = "MODEL        1\n" + atoms + "ENDMDL\nMODEL        2\n";
+  for (int i = 0; i < 4; ++i) numberedOn += Atom(5 + i, i < 2 ? " C  " : " O  ", "LIG", 1, 0, i < 2 ? " C" : " O");
+  numberedOn += "ENDMDL\nCONECT    5    6\nCONECT    6    5    7    7    8\nCONECT    7    6    6\nCONECT    8    6\nEND\n";
+  std::vector<bool> numberedOk;
+  Mols numbered(ReadAll(numberedOn, 0x06, &numberedOk));
+  ASSERT_GE(numbered.size(), 2u);
+  EXPECT_TRUE(numberedOk[0] && numberedOk[1]);
+  EXPECT_EQ(BondCount(numbered[0]), 0u);
+  EXPECT_EQ(BondCount(numbered[1]), 3u);
+
   MessageCapture capture;
   zqmolistream once(new OnceInput(models(3, "") + acetic + "END\n"), true);
   once.SetFormat(ZQFormatPDB);

@@ -374,12 +374,15 @@ class PDBReader {
       bothEnds = bothEnds || ends == 3;
       oneEnd = oneEnd || ((ends == 1 || ends == 2) && b->GetOrder() == 1);
     }
-    return bothEnds && oneEnd ? "its CONECT records list a bond from one atom only and the others from both" : nullptr;
+    return bothEnds && oneEnd
+               ? "its CONECT records list a bond from one atom only and the others from both"
+               : nullptr;
   }
 
   bool RefuseCut(const char* why) {
-    ZQSystem::ZQGlobalErrorHandler.Warning("Molecule %s in %s format ends before the data do: %s; it is not read.",
-                                           RecordLabel().c_str(), ZQFormatName(m_in->GetFormat()).c_str(), why);
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "Molecule %s in %s format ends before the data do: %s; it is not read.",
+        RecordLabel().c_str(), ZQFormatName(m_in->GetFormat()).c_str(), why);
     return false;
   }
 
@@ -408,7 +411,8 @@ class PDBReader {
 
   std::string RecordLabel() const {
     const char* title = m_mol.GetTitle();
-    return title && *title ? '"' + ZQSystem::ZQMessageText(title) + '"' : std::to_string(m_in->GetRecordNumber() + 1);
+    return title && *title ? '"' + ZQSystem::ZQMessageText(title) + '"'
+                           : std::to_string(m_in->GetRecordNumber() + 1);
   }
 
   bool Refuse() const {
@@ -435,8 +439,8 @@ class PDBReader {
         break;
       case LineFault::kCharge:
         ZQSystem::ZQGlobalErrorHandler.Warning(
-            "Molecule %s in %s format has an atom charge \"%s\" that no atom of its element can hold (line \"%s\") "
-            "and is not read.",
+            "Molecule %s in %s format has an atom charge \"%s\" that no atom of its element can "
+            "hold (line \"%s\") and is not read.",
             label.c_str(), format.c_str(), value.c_str(), line.c_str());
         break;
       case LineFault::kNone:
@@ -474,9 +478,9 @@ class PDBReader {
     for (size_t i = 0; i < 4; ++i) name[i] = m_line.At(13 + i);
     for (const Location& l : m_locations)
       if (std::memcmp(l.name, name, 4) == 0) return l.alt != alt;
-    if (alt != m_locationFirst && !(m_line.At(18) == m_locationResidueName[0] &&
-                                    m_line.At(19) == m_locationResidueName[1] &&
-                                    m_line.At(20) == m_locationResidueName[2]))
+    if (alt != m_locationFirst &&
+        !(m_line.At(18) == m_locationResidueName[0] && m_line.At(19) == m_locationResidueName[1] &&
+          m_line.At(20) == m_locationResidueName[2]))
       return true;
     // A residue of more atoms than this is no real one; its names past the
     // bound are kept without a check.
@@ -528,7 +532,8 @@ class PDBReader {
     const char digit = m_line.At(79), sign = m_line.At(80);
     if (digit >= '1' && digit <= '9' && (sign == '+' || sign == '-')) {
       const int charge = sign == '-' ? '0' - digit : digit - '0';
-      const int z = static_cast<int>(std::max(element.atomicNumber, unk ? ligand.atomicNumber : 0u));
+      const int z =
+          static_cast<int>(std::max(element.atomicNumber, unk ? ligand.atomicNumber : 0u));
       if (charge > kChargeLimit || charge < -kChargeLimit || (z > 0 && charge > z))
         m_fault.Note(LineFault::kCharge, m_line.text, m_line.Columns(79, 80));
       atom->SetFormalCharge(charge);
@@ -597,8 +602,8 @@ class PDBReader {
     const int number = m_line.Int(23, 26);
     if (!m_unkGroups.empty()) {
       const ZQResidue& r = m_unkGroups.back().identity;
-      if (m_lastLineUnk && r.chain == chain && r.insertionCode == insertion && r.residueNumber == number &&
-          r.modelNumber == m_model && r.fragmentNumber == m_fragment)
+      if (m_lastLineUnk && r.chain == chain && r.insertionCode == insertion &&
+          r.residueNumber == number && r.modelNumber == m_model && r.fragmentNumber == m_fragment)
         return m_unkGroups.size() - 1;
     }
     UnkGroup g;
@@ -618,7 +623,8 @@ class PDBReader {
     if (m_line.Is(13, " CA ")) g.backbone |= 2;
     if (m_line.Is(13, " C  ")) g.backbone |= 4;
     const size_t idx = atom.GetIdx();
-    if (idx >= m_unkGroupOfAtom.size()) m_unkGroupOfAtom.resize(std::max(idx + 1, m_unkGroupOfAtom.size() * 2), -1);
+    if (idx >= m_unkGroupOfAtom.size())
+      m_unkGroupOfAtom.resize(std::max(idx + 1, m_unkGroupOfAtom.size() * 2), -1);
     m_unkGroupOfAtom[idx] = static_cast<int64_t>(group);
     m_unkAtoms.push_back({&atom, ligand.atomicNumber, ligand.massCharacter});
   }
@@ -642,7 +648,10 @@ class PDBReader {
       const UnkAtom& u = m_unkAtoms[i];
       u.atom->SetAtomicNumber(u.atomicNumber);
       const char m = u.massCharacter;
-      u.atom->SetMass(u.atomicNumber != 1 ? 0 : m == 'D' || m == 'd' ? 2 : m == 'T' || m == 't' ? 3 : 0);
+      unsigned mass = 0;
+      if (u.atomicNumber == 1 && (m == 'D' || m == 'd')) mass = 2;
+      if (u.atomicNumber == 1 && (m == 'T' || m == 't')) mass = 3;
+      u.atom->SetMass(mass);
     }
   }
 
@@ -689,8 +698,8 @@ class PDBReader {
     auto* state = dynamic_cast<TrailingBlock*>(m_in->GetReaderState());
     if (any && state && state->modelsWithout > 0) {
       ZQSystem::ZQGlobalErrorHandler.Warning(
-          "Molecule %s in %s format is followed by CONECT records for every model of its file; the input could not "
-          "be read again, so the %u models before it were read without them.",
+          "Molecule %s in %s format is followed by CONECT records for every model of its file; the "
+          "input could not be read again, so the %u models before it were read without them.",
           RecordLabel().c_str(), ZQFormatName(m_in->GetFormat()).c_str(), state->modelsWithout);
     }
     if (state && (any || afterModel >= state->coversBefore)) m_in->SetReaderState(nullptr);
@@ -728,7 +737,9 @@ class PDBReader {
       return;
     }
     if (state->cutAhead) {
-      m_cutAfterModel = "a later model of its file is cut short, and with it the CONECT records after the last model";
+      m_cutAfterModel =
+          "a later model of its file is cut short, and with it the CONECT records after the last "
+          "model";
       return;
     }
     if (state->lines.empty() || !BlockFits(*state)) return;
@@ -799,8 +810,9 @@ class PDBReader {
         inModel = true;
       } else if (kind == Record::kEndmdl) {
         inModel = false;
-      } else if (kind == Record::kConect || (!inModel && (kind == Record::kAtom || kind == Record::kHetatm ||
-                                                          kind == Record::kEnd))) {
+      } else if (kind == Record::kConect ||
+                 (!inModel &&
+                  (kind == Record::kAtom || kind == Record::kHetatm || kind == Record::kEnd))) {
         state.coversBefore = start;
         return;
       }

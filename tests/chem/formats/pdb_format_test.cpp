@@ -4,12 +4,12 @@
 #include "chem/formats/pdb_format.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,11 +22,11 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_impl.h"
 #include "chem/model/residue.h"
+#include "format_files_support.h"
 #include "platform/stream.h"
+#include "support/test_data.h"
 #include "system/interface/message_capture.h"
 #include "system/iterator.h"
-#include "format_files_support.h"
-#include "support/test_data.h"
 
 using namespace ROVeza;
 
@@ -153,10 +153,14 @@ class OnceInput : public ZQPlatform::zqistream {
 TEST(PDBReader, ConectRecordsAfterTheLastModelServeEveryModel) {
   const std::string atoms = Atom(1, " C1 ") + Atom(2, " C2 ") + Atom(3, " O1 ", "LIG", 1, 0, " O") +
                             Atom(4, " O2 ", "LIG", 1, 0, " O");
-  const std::string acetic = "CONECT    1    2\nCONECT    2    1    3    3    4\nCONECT    3    2    2\nCONECT    4    2\n";
+  const std::string acetic =
+      "CONECT    1    2\nCONECT    2    1    3    3    4\nCONECT    3    2    2\nCONECT    4    "
+      "2\n";
   const auto models = [&](int n, const std::string& inside) {
     std::string text;
-    for (int m = 1; m <= n; ++m) text += "MODEL     " + std::to_string(1000 + m).substr(1) + "\n" + atoms + inside + "ENDMDL\n";
+    for (int m = 1; m <= n; ++m)
+      text +=
+          "MODEL     " + std::to_string(1000 + m).substr(1) + "\n" + atoms + inside + "ENDMDL\n";
     return text;
   };
   const std::string three = models(3, "");
@@ -191,8 +195,11 @@ TEST(PDBReader, ConectRecordsAfterTheLastModelServeEveryModel) {
   // Models that number their atoms on: the block names the last model's
   // serials, and the first model is read without it.
   std::string numberedOn = "MODEL        1\n" + atoms + "ENDMDL\nMODEL        2\n";
-  for (int i = 0; i < 4; ++i) numberedOn += Atom(5 + i, i < 2 ? " C  " : " O  ", "LIG", 1, 0, i < 2 ? " C" : " O");
-  numberedOn += "ENDMDL\nCONECT    5    6\nCONECT    6    5    7    7    8\nCONECT    7    6    6\nCONECT    8    6\nEND\n";
+  for (int i = 0; i < 4; ++i)
+    numberedOn += Atom(5 + i, i < 2 ? " C  " : " O  ", "LIG", 1, 0, i < 2 ? " C" : " O");
+  numberedOn +=
+      "ENDMDL\nCONECT    5    6\nCONECT    6    5    7    7    8\nCONECT    7    6    6\nCONECT    "
+      "8    6\nEND\n";
   std::vector<bool> numberedOk;
   Mols numbered(ReadAll(numberedOn, 0x06, &numberedOk));
   ASSERT_GE(numbered.size(), 2u);
@@ -204,9 +211,11 @@ TEST(PDBReader, ConectRecordsAfterTheLastModelServeEveryModel) {
   zqmolistream once(new OnceInput(models(3, "") + acetic + "END\n"), true);
   once.SetFormat(ZQFormatPDB);
   std::vector<unsigned> bonds;
-  for (ZQDefaultMol mol; ZQReadPDBMol(once, mol, 0x06); mol.Clear()) bonds.push_back(BondCount(mol));
+  for (ZQDefaultMol mol; ZQReadPDBMol(once, mol, 0x06); mol.Clear())
+    bonds.push_back(BondCount(mol));
   EXPECT_EQ(bonds, (std::vector<unsigned>{0, 0, 3}));
-  EXPECT_NE(capture.Take().find("the 2 models before it were read without them"), std::string::npos);
+  EXPECT_NE(capture.Take().find("the 2 models before it were read without them"),
+            std::string::npos);
 }
 
 TEST(PDBReader, TerSeparatesFragmentsOrEndsTheMolecule) {
@@ -384,7 +393,8 @@ TEST(PDBReader, Elements) {
 // for a backbone nitrogen. One with a backbone and without CONECT records
 // is read as an amino acid, its element columns distrusted.
 TEST(PDBReader, UnkResiduesThatAreNoAminoAcidAreLigands) {
-  const auto line = [](int serial, const char* name, int number, double x, const char* element, bool het) {
+  const auto line = [](int serial, const char* name, int number, double x, const char* element,
+                       bool het) {
     AtomFields f;
     f.serial = serial;
     f.name = name;
@@ -396,21 +406,31 @@ TEST(PDBReader, UnkResiduesThatAreNoAminoAcidAreLigands) {
     return AtomLine(f);
   };
   const auto mercury = [&](bool het) {
-    return line(1, "HG  ", 1, 0, "HG", het) + line(2, "CL1 ", 1, 2.3, "CL", het) + line(3, "CL2 ", 1, -2.3, "CL", het);
+    return line(1, "HG  ", 1, 0, "HG", het) + line(2, "CL1 ", 1, 2.3, "CL", het) +
+           line(3, "CL2 ", 1, -2.3, "CL", het);
   };
-  const std::string backbone =
-      line(11, " N  ", 5, 10, " N", false) + line(12, " CA ", 5, 11.5, " C", false) + line(13, " C  ", 5, 13, " C", false);
+  const std::string backbone = line(11, " N  ", 5, 10, " N", false) +
+                               line(12, " CA ", 5, 11.5, " C", false) +
+                               line(13, " C  ", 5, 13, " C", false);
   const struct {
     std::string text;
     std::vector<unsigned> z;
     unsigned bonds;
     std::string residues;  // the first atom's and the last atom's
   } cases[] = {
-      {mercury(true) + "CONECT    1    2    3\nCONECT    2    1\nCONECT    3    1\n", {80, 17, 17}, 2, "UNLUNL"},
+      {mercury(true) + "CONECT    1    2    3\nCONECT    2    1\nCONECT    3    1\n",
+       {80, 17, 17},
+       2,
+       "UNLUNL"},
       {mercury(false), {80, 17, 17}, 0, "UNLUNL"},
       {backbone + line(14, "HG  ", 5, 14, "HG", false), {7, 6, 6, 1}, 0, "UNKUNK"},
-      {backbone + line(14, "HG  ", 5, 14, "HG", false) + "CONECT   12   14\n", {7, 6, 6, 80}, 1, "UNLUNL"},
-      {backbone + line(14, "HG  ", 5, 14, "HG", false) + line(15, "HG  ", 6, 20, "HG", false), {7, 6, 6, 1, 80}, 0,
+      {backbone + line(14, "HG  ", 5, 14, "HG", false) + "CONECT   12   14\n",
+       {7, 6, 6, 80},
+       1,
+       "UNLUNL"},
+      {backbone + line(14, "HG  ", 5, 14, "HG", false) + line(15, "HG  ", 6, 20, "HG", false),
+       {7, 6, 6, 1, 80},
+       0,
        "UNKUNL"},
   };
   for (const auto& c : cases) {
@@ -420,7 +440,9 @@ TEST(PDBReader, UnkResiduesThatAreNoAminoAcidAreLigands) {
     for (const ZQAtomBase* a : atoms) z.push_back(a->GetAtomicNumber());
     EXPECT_EQ(z, c.z) << c.text;
     EXPECT_EQ(BondCount(mols[0]), c.bonds) << c.text;
-    EXPECT_EQ(ZQResidueOfAtom(*atoms.front()).name + ZQResidueOfAtom(*atoms.back()).name, c.residues) << c.text;
+    EXPECT_EQ(ZQResidueOfAtom(*atoms.front()).name + ZQResidueOfAtom(*atoms.back()).name,
+              c.residues)
+        << c.text;
   }
 }
 
@@ -1129,7 +1151,8 @@ TEST(PDBDispatch, IonWithoutConectRecordsOfAListedResidueIsUnbonded) {
 TEST(PDBDispatch, ChargesOfMetalsStay) {
   const auto line = [](int serial, const char* name, double x, double y, const char* tail) {
     char text[96];
-    std::snprintf(text, sizeof text, "HETATM%5d %-4s LIG A   1    %8.3f%8.3f%8.3f  1.00  0.00          %s\n", serial,
+    std::snprintf(text, sizeof text,
+                  "HETATM%5d %-4s LIG A   1    %8.3f%8.3f%8.3f  1.00  0.00          %s\n", serial,
                   name, x, y, 0.0, tail);
     return std::string(text);
   };
@@ -1137,14 +1160,16 @@ TEST(PDBDispatch, ChargesOfMetalsStay) {
     std::string text;
     int charge;
   } cases[] = {
-      {line(1, "ZN1 ", 0, 0, "ZN1-") + line(2, "O1  ", 1.9, 0, " O  ") + line(3, "O2  ", -0.95, 1.65, " O  ") +
-           line(4, "O3  ", -0.95, -1.65, " O  ") + "CONECT    1    2    3    4\nCONECT    2    1\nCONECT    3    1\nCONECT    4    1\n",
+      {line(1, "ZN1 ", 0, 0, "ZN1-") + line(2, "O1  ", 1.9, 0, " O  ") +
+           line(3, "O2  ", -0.95, 1.65, " O  ") + line(4, "O3  ", -0.95, -1.65, " O  ") +
+           "CONECT    1    2    3    4\nCONECT    2    1\nCONECT    3    1\nCONECT    4    1\n",
        -1},
       {line(1, "FE1 ", 0, 0, "FE3+"), 3},
       {line(1, "CU1 ", 0, 0, "CU2+"), 2},
   };
   for (const auto& c : cases) {
-    const std::vector<ZQDefaultMol> mols = vk_test_support::ReadFormat(c.text + "END\n", ZQFormatPDB);
+    const std::vector<ZQDefaultMol> mols =
+        vk_test_support::ReadFormat(c.text + "END\n", ZQFormatPDB);
     ASSERT_EQ(mols.size(), 1u) << c.text;
     EXPECT_EQ(Atoms(mols[0])[0]->GetFormalCharge(), c.charge) << c.text;
   }
@@ -1173,7 +1198,8 @@ TEST(PDBDispatch, DamagedLinesRefuseTheirRecord) {
     const char* warning;  // empty: read
   } cases[] = {
       {o1, conect, ""},
-      {with(o1, 31, "  garbage garbage garbage"), conect, "has an atom coordinate that is not a number"},
+      {with(o1, 31, "  garbage garbage garbage"), conect,
+       "has an atom coordinate that is not a number"},
       {with(o1, 39, "  12 345"), conect, "has an atom coordinate that is not a number"},
       {o1.substr(0, 38) + "\n", conect, "has an atom coordinate that is not a number"},
       {with(o1, 31, "1.250e00"), conect, ""},
@@ -1184,9 +1210,12 @@ TEST(PDBDispatch, DamagedLinesRefuseTheirRecord) {
       {with(o1, 77, " X"), conect, ""},
       {with(o1, 77, " ZN"), conect, ""},
       {with(o1, 79, "2-"), conect, ""},
-      {with(o1, 79, "9+"), conect, "has an atom charge \"9+\" that no atom of its element can hold"},
-      {with(o1, 79, "9-"), conect, "has an atom charge \"9-\" that no atom of its element can hold"},
-      {with(o1, 77, " H2+"), conect, "has an atom charge \"2+\" that no atom of its element can hold"},
+      {with(o1, 79, "9+"), conect,
+       "has an atom charge \"9+\" that no atom of its element can hold"},
+      {with(o1, 79, "9-"), conect,
+       "has an atom charge \"9-\" that no atom of its element can hold"},
+      {with(o1, 77, " H2+"), conect,
+       "has an atom charge \"2+\" that no atom of its element can hold"},
       {o1, "CONECT    1    2    9\n", "names atom serial number \"9\", which it does not have"},
       {o1, "CONECT    1    2   3x\n", "names atom serial number \"3x\", which it does not have"},
       {o1, "CONECT    7    2\n", "names atom serial number \"7\", which it does not have"},
@@ -1237,7 +1266,8 @@ TEST(PDBDispatch, RecordsCutShortAreRefused) {
   for (int i = 1; i <= 3; ++i) peer += Atom(i, " C  ", "LIG", 1, 1.5 * i);
   // Another writer's way: one CONECT line per bond, a multiple bond listed
   // from one atom only, no END.
-  const std::string onceListed = peer + "CONECT    1    2\nCONECT    2    1\nCONECT    2    3    3\n";
+  const std::string onceListed =
+      peer + "CONECT    1    2\nCONECT    2    1\nCONECT    2    3    3\n";
   const char* lastLine = "its last line is cut short";
   const char* model = "its MODEL block has no ENDMDL";
   const char* oneEnd = "its CONECT records list a bond from one atom only and the others from both";
@@ -1254,8 +1284,10 @@ TEST(PDBDispatch, RecordsCutShortAreRefused) {
       {"cut inside END", one.substr(0, one.size() - 2), 0, 1, lastLine},
       {"without END", one.substr(0, one.size() - 4), 1, 0, ""},
       {"END without a line end", one.substr(0, one.size() - 1), 1, 0, ""},
-      {"second model cut at a line start", two.substr(0, two.find("HETATM", secondModel + 40)), 1, 1, model},
-      {"second model cut after its CONECT lines", two.substr(0, two.find("ENDMDL", secondModel)), 1, 1, model},
+      {"second model cut at a line start", two.substr(0, two.find("HETATM", secondModel + 40)), 1,
+       1, model},
+      {"second model cut after its CONECT lines", two.substr(0, two.find("ENDMDL", secondModel)), 1,
+       1, model},
       {"cut after the first model", two.substr(0, secondModel), 1, 0, ""},
       {"peer atom lines without END", peer, 1, 0, ""},
       {"peer 80-column atom line without a line end", peer.substr(0, peer.size() - 1), 1, 0, ""},
@@ -1266,7 +1298,8 @@ TEST(PDBDispatch, RecordsCutShortAreRefused) {
   for (const auto& c : cases) {
     MessageCapture capture;
     unsigned refused = 0;
-    const std::vector<ZQDefaultMol> mols = vk_test_support::ReadFormat(c.text, ZQFormatPDB, &refused);
+    const std::vector<ZQDefaultMol> mols =
+        vk_test_support::ReadFormat(c.text, ZQFormatPDB, &refused);
     EXPECT_EQ(mols.size(), c.read) << c.what;
     EXPECT_EQ(refused, c.refused) << c.what;
     const std::string warnings = capture.Take();
@@ -1278,8 +1311,9 @@ TEST(PDBDispatch, RecordsCutShortAreRefused) {
     const std::string label = c.text.find("COMPND") != std::string::npos
                                   ? '"' + std::string(sd[c.read].GetTitle()) + '"'
                                   : std::to_string(c.read + 1);
-    EXPECT_EQ(warnings, "Warning: Molecule " + label + " in PDB format ends before the data do: " + c.why +
-                            "; it is not read.\nWarning: Error reading molecule " + label + " in PDB format.\n")
+    EXPECT_EQ(warnings, "Warning: Molecule " + label + " in PDB format ends before the data do: " +
+                            c.why + "; it is not read.\nWarning: Error reading molecule " + label +
+                            " in PDB format.\n")
         << c.what;
   }
   const std::vector<ZQDefaultMol> jmol = vk_test_support::ReadFormat(onceListed, ZQFormatPDB);

@@ -1770,7 +1770,10 @@ TEST_F(Program, PDBMoleculeCutShortIsRefused) {
   r = RunOn({}, Write("c.pdb", whole.substr(0, 200)));
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Warning: Error reading molecule \"" + names[0].substr(0, 62) + "\" in PDB format.\nFatal: No molecule was read from " +
+  const std::string first = "\"" + names[0].substr(0, 62) + "\"";
+  EXPECT_EQ(r.err, "Warning: Molecule " + first +
+                       " in PDB format ends before the data do: its last line is cut short; it is not read.\n"
+                       "Warning: Error reading molecule " + first + " in PDB format.\nFatal: No molecule was read from " +
                        Path("c.pdb") + ": every record was refused\n");
   // Cut at a line start, among the atom lines of the third molecule.
   const size_t third = whole.find("MODEL        3");
@@ -1779,7 +1782,10 @@ TEST_F(Program, PDBMoleculeCutShortIsRefused) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(Lines(r.out), std::vector<std::string>(names.begin(), names.begin() + 2));
   // Named by its COMPND title, which holds the first 62 characters.
-  EXPECT_EQ(r.err, "Warning: Error reading molecule \"" + names[2].substr(0, 62) + "\" in PDB format.\n");
+  const std::string thirdName = "\"" + names[2].substr(0, 62) + "\"";
+  EXPECT_EQ(r.err, "Warning: Molecule " + thirdName +
+                       " in PDB format ends before the data do: its MODEL block has no ENDMDL; it is not read.\n"
+                       "Warning: Error reading molecule " + thirdName + " in PDB format.\n");
 }
 
 // PDB salts as another toolkit writes them (every bond in CONECT records,

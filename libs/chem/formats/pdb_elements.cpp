@@ -278,7 +278,7 @@ unsigned FromName(const Fields& f, char* from) {
 
 }  // namespace
 
-ZQPDBElement ZQPerceivePDBElement(const char* line, size_t length) {
+ZQPDBElement ZQPerceivePDBElement(const char* line, size_t length, bool asLigand) {
   auto at = [&](size_t column) { return column <= length ? line[column - 1] : ' '; };
   Fields f;
   f.c13 = at(13);
@@ -287,6 +287,8 @@ ZQPDBElement ZQPerceivePDBElement(const char* line, size_t length) {
   f.c16 = at(16);
   f.name[0] = f.c13, f.name[1] = f.c14, f.name[2] = f.c15, f.name[3] = f.c16, f.name[4] = 0;
   f.residue[0] = at(18), f.residue[1] = at(19), f.residue[2] = at(20), f.residue[3] = 0;
+  // A blank residue name is in no set and matches no special rule.
+  if (asLigand) f.residue[0] = f.residue[1] = f.residue[2] = ' ';
   f.residueKey = Key3(f.residue);
 
   ZQPDBElement result;

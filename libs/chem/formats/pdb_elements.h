@@ -19,7 +19,10 @@ struct ZQPDBElement {
   char unknownSymbol[3] = {0, 0, 0};
 };
 
-// line holds length characters (tabs already expanded, at most 80).
-ZQPDBElement ZQPerceivePDBElement(const char* line, size_t length);
+// line holds length characters (tabs already expanded, at most 80). With
+// asLigand, the residue name is read as that of a ligand outside every
+// residue-name set (a residue "UNK" that is no amino acid): the atom name
+// is read without the sets' rules and the element columns decide.
+ZQPDBElement ZQPerceivePDBElement(const char* line, size_t length, bool asLigand = false);
 
 }  // namespace ROVeza

@@ -243,7 +243,8 @@ struct LineFault {
     kSerial,
     kDoubledAtom,
     kConectColumns,
-    kBondOrders
+    kBondOrders,
+    kCharge
   } kind = kNone;
   std::string line;
   // The unknown element symbol or the serial number as the line gives it;
@@ -269,6 +270,23 @@ struct AnisouEntry {
   ZQResidue residue;
   char name[5];
   int values[6];
+};
+
+// What the reader keeps on the stream between the models of a file whose
+// CONECT records follow its last model: the lines of that block, and the
+// offset before which the models it covers end (the block's own offset, or
+// where the search for it stopped). With input that can be read only once,
+// the number of models read without the block.
+struct TrailingBlock : zqmolistream::ReaderState {
+  std::vector<std::string> lines;
+  int64_t coversBefore = INT64_MAX;
+  unsigned modelsWithout = 0;
+  bool readOnce = false;
+  // The data end inside a later model; the data end with the block (no END
+  // after it), and whether its last line is whole.
+  bool cutAhead = false;
+  bool blockAtEnd = false;
+  bool lastLineWhole = true;
 };
 
 // The state of one read: serial numbers to atoms and to ANISOU entries.
@@ -332,7 +350,9 @@ class PDBReader {
     }
     EndRun();
     ReleaseHeld();
-    return m_atomSeen && ArrivedWhole(lastLineWhole) && Finish();
+    if (!m_atomSeen) return false;
+    if (const char* cut = CutShort(lastLineWhole)) return RefuseCut(cut);
+    return Finish();
   }
 
  private:
@@ -342,6 +362,7 @@ class PDBReader {
       case Record::kAtom:
       case Record::kHetatm:
         AtomLine(kind == Record::kHetatm);
+        m_lastLineUnk = m_line.Is(18, "UNK");
         m_atomSeen = true;
         return false;
       case Record::kAnisou:
@@ -358,7 +379,9 @@ class PDBReader {
         return Separator(ZQPDBReadEndEnds);
       case Record::kEndmdl:
         m_modelOpen = false;
-        return Separator(ZQPDBReadEndmdlEnds);
+        if (!Separator(ZQPDBReadEndmdlEnds)) return false;
+        TrailingConects();
+        return true;
       case Record::kModel:
         // A MODEL inside an open one: the open block lacks its ENDMDL, and
         // its molecule ends here.
@@ -386,33 +409,50 @@ class PDBReader {
     return false;
   }
 
-  // Whether a record that the end of the data ended arrived whole. A file
-  // of another program may end without END; it is whole when its last line
-  // is. A record is cut short when its last line is cut, when a MODEL block
-  // is still open, or, in a file without END whose CONECT records list
-  // bonds from both atoms, when some bond is listed from one atom only (the
-  // CONECT records of its partner never came).
-  bool ArrivedWhole(bool lastLineWhole) const {
-    if (!lastLineWhole || m_modelOpen) return false;
-    if (m_endSeen) return true;
+  // Why a record that the end of the data ended did not arrive whole, or
+  // null when it did. A file of another program may end without END; it is
+  // whole when its last line is. A record is cut short when its last line
+  // is cut, when a MODEL block is still open, or, in a file without END
+  // whose CONECT records list bonds from both atoms, when some single bond
+  // is listed from one atom only (the CONECT records of its partner never
+  // came). A multiple bond listed from one atom only is a writer's way (one
+  // listing per bond where the order is written), no sign of a cut.
+  const char* CutShort(bool lastLineWhole) const {
+    if (!lastLineWhole) return "its last line is cut short";
+    if (m_modelOpen) return "its MODEL block has no ENDMDL";
+    if (m_endSeen) return nullptr;
     bool bothEnds = false, oneEnd = false;
-    for (const uint8_t ends : m_listedEnds) {
+    for (BondIter b(m_mol.IterBonds()); !b.AtEnd(); ++b) {
+      const size_t i = b->GetIdx();
+      const uint8_t ends = i < m_listedEnds.size() ? m_listedEnds[i] : 0;
       bothEnds = bothEnds || ends == 3;
-      oneEnd = oneEnd || ends == 1 || ends == 2;
+      oneEnd = oneEnd || ((ends == 1 || ends == 2) && b->GetOrder() == 1);
     }
-    return !(bothEnds && oneEnd);
+    return bothEnds && oneEnd
+               ? "its CONECT records list a bond from one atom only and the others from both"
+               : nullptr;
+  }
+
+  bool RefuseCut(const char* why) {
+    ZQSystem::ZQGlobalErrorHandler.Warning(
+        "Molecule %s in %s format ends before the data do: %s; it is not read.",
+        RecordLabel().c_str(), ZQFormatName(m_in->GetFormat()).c_str(), why);
+    return false;
   }
 
   // With a damaged line the record is refused (false) with a warning that
   // quotes the line.
   bool Finish() {
     if (!m_endNote.line.empty()) NoteEnd();
+    for (size_t g = 0; g < m_unkGroups.size(); ++g)
+      if (m_unkGroups[g].backbone != kBackbone) MakeLigandGroup(g);
     if (m_fault.kind != LineFault::kNone) return Refuse();
+    if (m_cutAfterModel) return RefuseCut(m_cutAfterModel);
     if (const ZQAtomBase* atom = m_ordersGiven ? OrdersBeyondValence() : nullptr) {
       ZQSystem::ZQGlobalErrorHandler.Warning(
           "Molecule %s in %s format gives atom serial number %s bonds beyond its valence; the bond orders are taken "
           "from the geometry.",
-          Label().c_str(), ZQFormatName(m_in->GetFormat()).c_str(),
+          RecordLabel().c_str(), ZQFormatName(m_in->GetFormat()).c_str(),
           std::to_string(ZQResidueOfAtom(*atom).serialNumber).c_str());
       for (BondIter b(m_mol.IterBonds()); !b.AtEnd(); ++b) b->SetOrder(1);
       m_ordersGiven = false;
@@ -421,6 +461,14 @@ class PDBReader {
       ZQAtomBase* atom = AtomOfSerial(serial);
       if (atom && ZQResiduesMatch(ZQResidueOfAtom(*atom), entry.residue))
         ZQSetAtomAnisou(*atom, entry.values);
+    }
+    for (size_t g = 0; g < m_unkGroups.size(); ++g) {
+      if (!m_unkGroups[g].ligand) continue;
+      for (size_t i = m_unkGroups[g].firstAtom, end = GroupEnd(g); i < end; ++i) {
+        ZQResidue r = ZQResidueOfAtom(*m_unkAtoms[i].atom);
+        r.name = "UNL";
+        ZQStoreAtomResidue(*m_unkAtoms[i].atom, r);
+      }
     }
     return true;
   }
@@ -442,15 +490,16 @@ class PDBReader {
   }
   static constexpr unsigned kNoValence = 255;
 
-  std::string Label() const {
+  std::string RecordLabel() const {
     const char* title = m_mol.GetTitle();
-    return title && *title ? '"' + ZQSystem::ZQMessageText(title) + '"' : std::to_string(m_in->GetRecordNumber() + 1);
+    return title && *title ? '"' + ZQSystem::ZQMessageText(title) + '"'
+                           : std::to_string(m_in->GetRecordNumber() + 1);
   }
 
   // The warning of a molecule that ends without its closing line, at the
   // line that starts the next one.
   void NoteEnd() const {
-    const std::string label = Label();
+    const std::string label = RecordLabel();
     const std::string format = ZQFormatName(m_in->GetFormat());
     const std::string line = ZQSystem::ZQMessageText(m_endNote.line);
     if (m_endNote.serialsAgain)
@@ -464,7 +513,7 @@ class PDBReader {
   }
 
   bool Refuse() const {
-    const std::string label = Label();
+    const std::string label = RecordLabel();
     const std::string format = ZQFormatName(m_in->GetFormat());
     const std::string line = ZQSystem::ZQMessageText(m_fault.line);
     const std::string value = ZQSystem::ZQMessageText(m_fault.value);
@@ -512,18 +561,60 @@ class PDBReader {
             "not read.",
             label.c_str(), format.c_str(), value.c_str(), line.c_str());
         break;
+      case LineFault::kCharge:
+        ZQSystem::ZQGlobalErrorHandler.Warning(
+            "Molecule %s in %s format has an atom charge \"%s\" that no atom of its element can "
+            "hold (line \"%s\") and is not read.",
+            label.c_str(), format.c_str(), value.c_str(), line.c_str());
+        break;
       case LineFault::kNone:
         break;
     }
     return false;
   }
 
-  bool Skipped() const {
+  bool Skipped() {
     if (m_flags & ZQPDBReadAllAtoms) return false;
-    const char alt = m_line.At(17);
-    if (alt != ' ' && alt != 'A' && alt != '1') return true;
+    if (OtherLocation()) return true;
     if (m_line.Is(13, " Q") || m_line.Is(18, "DUM")) return true;
     return m_line.Is(31, "9999.0009999.0009999.000");
+  }
+
+  // Alternate locations: the first location of each atom is read, whatever
+  // its letter. A line at another location is skipped when an earlier line
+  // of its residue (chain, number and insertion code, within the model)
+  // gave the same atom name at another location, or when its residue name
+  // differs from that of the residue's first location (another kind of
+  // residue in the same place). Lines without a location are always read.
+  bool OtherLocation() {
+    const char alt = m_line.At(17);
+    if (alt == ' ') return false;
+    char residue[6];
+    for (size_t i = 0; i < 6; ++i) residue[i] = m_line.At(22 + i);
+    if (m_locationModel != m_model || std::memcmp(residue, m_locationResidue, 6) != 0) {
+      m_locationModel = m_model;
+      std::memcpy(m_locationResidue, residue, 6);
+      for (size_t i = 0; i < 3; ++i) m_locationResidueName[i] = m_line.At(18 + i);
+      m_locationFirst = alt;
+      m_locations.clear();
+    }
+    char name[4];
+    for (size_t i = 0; i < 4; ++i) name[i] = m_line.At(13 + i);
+    for (const Location& l : m_locations)
+      if (std::memcmp(l.name, name, 4) == 0) return l.alt != alt;
+    if (alt != m_locationFirst &&
+        !(m_line.At(18) == m_locationResidueName[0] && m_line.At(19) == m_locationResidueName[1] &&
+          m_line.At(20) == m_locationResidueName[2]))
+      return true;
+    // A residue of more atoms than this is no real one; its names past the
+    // bound are kept without a check.
+    if (m_locations.size() < kLocationLimit) {
+      Location l;
+      std::memcpy(l.name, name, 4);
+      l.alt = alt;
+      m_locations.push_back(l);
+    }
+    return false;
   }
 
   void AtomLine(bool het) {
@@ -534,7 +625,17 @@ class PDBReader {
     ZQAtomBase*& slot = SerialSlot(serial);
     m_serialKnown[SerialIndex(serial)] = true;
     if (Skipped()) return;
-    const ZQPDBElement element = ZQPerceivePDBElement(m_line.text.data(), m_line.Length());
+    ZQPDBElement element = ZQPerceivePDBElement(m_line.text.data(), m_line.Length());
+    // A residue "UNK" is read as an amino acid of unknown kind until its
+    // group turns out to be a ligand; the ligand reading waits beside it.
+    const bool unk = m_line.Is(18, "UNK");
+    ZQPDBElement ligand;
+    size_t group = 0;
+    if (unk) {
+      ligand = ZQPerceivePDBElement(m_line.text.data(), m_line.Length(), true);
+      group = UnkGroupOfLine();
+      if (m_unkGroups[group].ligand) element = ligand;
+    }
     const float xyz[3] = {static_cast<float>(m_line.Real(31, 38)),
                           static_cast<float>(m_line.Real(39, 46)),
                           static_cast<float>(m_line.Real(47, 54))};
@@ -555,10 +656,19 @@ class PDBReader {
     }
     m_mol.SetCoords(atom, xyz);
     m_elementColumns = m_elementColumns && m_line.Length() >= 78;
-    // A formal charge in columns 79-80: a digit 1-9, then the sign.
+    // A formal charge in columns 79-80: a digit 1-9, then the sign. No
+    // element takes a charge beyond eight, nor more positive charge than it
+    // has electrons: such a charge is a damaged field.
     const char digit = m_line.At(79), sign = m_line.At(80);
-    if (digit >= '1' && digit <= '9' && (sign == '+' || sign == '-'))
-      atom->SetFormalCharge(sign == '-' ? '0' - digit : digit - '0');
+    if (digit >= '1' && digit <= '9' && (sign == '+' || sign == '-')) {
+      const int charge = sign == '-' ? '0' - digit : digit - '0';
+      const int z =
+          static_cast<int>(std::max(element.atomicNumber, unk ? ligand.atomicNumber : 0u));
+      if (charge > kChargeLimit || charge < -kChargeLimit || (z > 0 && charge > z))
+        m_fault.Note(LineFault::kCharge, m_line.text, m_line.Columns(79, 80));
+      atom->SetFormalCharge(charge);
+    }
+    if (unk) NoteUnkAtom(*atom, group, ligand);
     atom->SetName(m_line.Columns(13, 16));
     if (!slot || element.atomicNumber != 1) slot = atom;
 
@@ -669,6 +779,254 @@ class PDBReader {
   }
   static constexpr size_t kHeldLimit = 256;
 
+  // Residues "UNK". Some programs write this name for any molecule that is
+  // no polymer, others for an amino acid of unknown kind in a protein chain.
+  // A group of "UNK" lines (one residue: chain, number, insertion code,
+  // model and fragment) is read as an amino acid, its element columns
+  // distrusted, while it may be one: until a CONECT record names one of its
+  // atoms, or, at the end of the record, when it lacks any of the backbone
+  // atoms N, CA and C. It is then a ligand: its atom names are read as a
+  // ligand's, its element columns decide, and, once the record is read, its
+  // residue takes the name of an unknown ligand, "UNL", so that no later
+  // step reads its atoms as an amino acid's (an atom named " N  " as a
+  // backbone nitrogen).
+  struct UnkGroup {
+    ZQResidue identity;
+    size_t firstAtom = 0;  // its atoms in m_unkAtoms, from here on
+    unsigned backbone = 0;
+    bool ligand = false;
+  };
+  struct UnkAtom {
+    ZQAtomBase* atom;
+    unsigned atomicNumber;  // as a ligand's
+    char massCharacter;
+  };
+  static constexpr unsigned kBackbone = 7;
+
+  // The group of the current line: the last group when the line continues
+  // it, else a new one.
+  size_t UnkGroupOfLine() {
+    const char chain = m_line.At(22), insertion = m_line.At(27);
+    const int number = m_line.Int(23, 26);
+    if (!m_unkGroups.empty()) {
+      const ZQResidue& r = m_unkGroups.back().identity;
+      if (m_lastLineUnk && r.chain == chain && r.insertionCode == insertion &&
+          r.residueNumber == number && r.modelNumber == m_model && r.fragmentNumber == m_fragment)
+        return m_unkGroups.size() - 1;
+    }
+    UnkGroup g;
+    g.identity.chain = chain;
+    g.identity.insertionCode = insertion;
+    g.identity.residueNumber = number;
+    g.identity.modelNumber = m_model;
+    g.identity.fragmentNumber = m_fragment;
+    g.firstAtom = m_unkAtoms.size();
+    m_unkGroups.push_back(g);
+    return m_unkGroups.size() - 1;
+  }
+
+  void NoteUnkAtom(ZQAtomBase& atom, size_t group, const ZQPDBElement& ligand) {
+    UnkGroup& g = m_unkGroups[group];
+    if (m_line.Is(13, " N  ")) g.backbone |= 1;
+    if (m_line.Is(13, " CA ")) g.backbone |= 2;
+    if (m_line.Is(13, " C  ")) g.backbone |= 4;
+    const size_t idx = atom.GetIdx();
+    if (idx >= m_unkGroupOfAtom.size())
+      m_unkGroupOfAtom.resize(std::max(idx + 1, m_unkGroupOfAtom.size() * 2), -1);
+    m_unkGroupOfAtom[idx] = static_cast<int64_t>(group);
+    m_unkAtoms.push_back({&atom, ligand.atomicNumber, ligand.massCharacter});
+  }
+
+  // A CONECT record names the atom: its "UNK" group is a ligand.
+  void MakeLigand(const ZQAtomBase& atom) {
+    const size_t idx = atom.GetIdx();
+    if (idx < m_unkGroupOfAtom.size() && m_unkGroupOfAtom[idx] >= 0)
+      MakeLigandGroup(static_cast<size_t>(m_unkGroupOfAtom[idx]));
+  }
+
+  size_t GroupEnd(size_t group) const {
+    return group + 1 < m_unkGroups.size() ? m_unkGroups[group + 1].firstAtom : m_unkAtoms.size();
+  }
+
+  void MakeLigandGroup(size_t group) {
+    UnkGroup& g = m_unkGroups[group];
+    if (g.ligand) return;
+    g.ligand = true;
+    for (size_t i = g.firstAtom, end = GroupEnd(group); i < end; ++i) {
+      const UnkAtom& u = m_unkAtoms[i];
+      u.atom->SetAtomicNumber(u.atomicNumber);
+      const char m = u.massCharacter;
+      unsigned mass = 0;
+      if (u.atomicNumber == 1 && (m == 'D' || m == 'd')) mass = 2;
+      if (u.atomicNumber == 1 && (m == 'T' || m == 't')) mass = 3;
+      u.atom->SetMass(mass);
+    }
+  }
+
+  // A record that ENDMDL ends takes the CONECT records that follow it: the
+  // connectivity that the format places after the last model, by serial
+  // for every model. After the last model (or the only one) they are read
+  // up to the first other line, which is left for the next record. A model
+  // without CONECT records of its own that another model follows takes
+  // those of the block after the last model when the input can be read
+  // again from where it stands: the block is found once, kept on the
+  // stream (it holds no more than one model's bonds) and read into each
+  // model before it. Input that can be read only once (a pipe) leaves
+  // those models without it, and a warning says so when the block comes.
+  void TrailingConects() {
+    ZQPlatform::zqistream* stream = m_in->GetActiveStream();
+    if (!stream) return;
+    const int64_t afterModel = stream->Tell();
+    bool lastLineWhole = true;
+    bool any = false;
+    for (;;) {
+      const int64_t start = stream->Tell();
+      const bool pushedBack = stream->HasPushedBackLine();
+      if (!stream->ReadLine(m_line.text, kLineLimit)) {
+        // The data end after these CONECT records: they arrived whole as a
+        // record without END does.
+        if (any) m_cutAfterModel = CutShort(lastLineWhole);
+        break;
+      }
+      const Record kind = Recognise(m_line);
+      if (kind != Record::kConect) {
+        if (!any && kind == Record::kModel && m_conectRecord == 0) {
+          BlockOfLaterModels(*stream, afterModel);
+          return;
+        }
+        stream->PushBackLine(m_line.text);
+        break;
+      }
+      lastLineWhole = pushedBack || m_line.Length() >= kLineLimit ||
+                      stream->Tell() - start > static_cast<int64_t>(m_line.Length());
+      m_line.ExpandTabs();
+      Conect();
+      any = true;
+    }
+    auto* state = dynamic_cast<TrailingBlock*>(m_in->GetReaderState());
+    if (any && state && state->modelsWithout > 0) {
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Molecule %s in %s format is followed by CONECT records for every model of its file; the "
+          "input could not be read again, so the %u models before it were read without them.",
+          RecordLabel().c_str(), ZQFormatName(m_in->GetFormat()).c_str(), state->modelsWithout);
+    }
+    if (state && (any || afterModel >= state->coversBefore)) m_in->SetReaderState(nullptr);
+  }
+
+  // The CONECT block after the last model, for a model that another model
+  // follows. The stream stands after the next model's MODEL line, which
+  // begins at afterModel and is in m_line; it is left to stand before that
+  // line, by going back to afterModel where the block was searched for,
+  // else by putting the line back.
+  void BlockOfLaterModels(ZQPlatform::zqistream& stream, int64_t afterModel) {
+    auto* state = dynamic_cast<TrailingBlock*>(m_in->GetReaderState());
+    bool back = false;
+    if (!(state || m_in->GetReaderState()) || (state && afterModel >= state->coversBefore)) {
+      auto made = std::make_unique<TrailingBlock>();
+      state = made.get();
+      m_in->SetReaderState(std::move(made));
+      const bool again = (stream.SizeKnown() && stream.CachedSize() > 0) || stream.Size() > 0;
+      if (!again) {
+        state->readOnce = true;
+      } else {
+        FindTrailingBlock(stream, *state);
+        if (!stream.Seek(afterModel)) {
+          // The input went back on its word: nothing more can be read.
+          m_in->close();
+          return;
+        }
+        back = true;
+      }
+    }
+    if (!back) stream.PushBackLine(m_line.text);
+    if (!state) return;
+    if (state->readOnce) {
+      ++state->modelsWithout;
+      return;
+    }
+    if (state->cutAhead) {
+      m_cutAfterModel =
+          "a later model of its file is cut short, and with it the CONECT records after the last "
+          "model";
+      return;
+    }
+    if (state->lines.empty() || !BlockFits(*state)) return;
+    for (const std::string& text : state->lines) {
+      m_line.text = text;
+      m_line.ExpandTabs();
+      Conect();
+    }
+    // A block that the data end with, without END, is judged as the last
+    // model judges it.
+    if (state->blockAtEnd && CutShort(state->lastLineWhole))
+      m_cutAfterModel = "the CONECT records after the last model of its file are cut short";
+  }
+
+  // Whether every serial number the block names is one of this model's
+  // atom lines: a block that names others (a file whose models number their
+  // atoms on) is the last model's only, and this model is read without it.
+  bool BlockFits(const TrailingBlock& state) {
+    for (const std::string& text : state.lines) {
+      m_line.text = text;
+      m_line.ExpandTabs();
+      if (m_line.Length() < 16) continue;
+      // The own serial (columns 7-11), then the partners, as Conect reads
+      // them: up to the first blank field or 0.
+      for (size_t first = 7; first <= 37 && m_line.Has(first + 4); first += 5) {
+        if (m_line.Blank(first, first + 4)) break;
+        if (!m_line.IsSerial(first, first + 4)) return false;
+        const int serial = m_line.Int(first, first + 4);
+        if (serial == 0) break;
+        if (!SerialKnown(serial)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Reads on from the stream's place, inside the next model after its
+  // MODEL line, to the CONECT block that follows the last ENDMDL of the
+  // models ahead, keeping its lines. The search stops, finding none, at a
+  // CONECT record inside a model (each model has its own), at an atom line
+  // or END outside the models, or at the end of the data; the block covers
+  // the models before the place where it stopped. Data that end inside a
+  // model were cut short, and the block with them.
+  static void FindTrailingBlock(ZQPlatform::zqistream& stream, TrailingBlock& state) {
+    Line line;
+    bool inModel = true;
+    for (;;) {
+      const int64_t start = stream.Tell();
+      const bool pushedBack = stream.HasPushedBackLine();
+      if (!stream.ReadLine(line.text, kLineLimit)) {
+        state.cutAhead = inModel;
+        state.blockAtEnd = !state.lines.empty();
+        return;
+      }
+      const Record kind = Recognise(line);
+      if (kind == Record::kConect && !inModel) {
+        if (state.lines.empty()) state.coversBefore = start;
+        if (state.lines.size() >= kBlockLimit) {
+          state.lines.clear();
+          return;
+        }
+        state.lines.push_back(line.text);
+        state.lastLineWhole = pushedBack || line.Length() >= kLineLimit ||
+                              stream.Tell() - start > static_cast<int64_t>(line.Length());
+        continue;
+      }
+      if (!state.lines.empty()) return;
+      if (kind == Record::kModel) {
+        inModel = true;
+      } else if (kind == Record::kEndmdl) {
+        inModel = false;
+      } else if (kind == Record::kConect ||
+                 (!inModel &&
+                  (kind == Record::kAtom || kind == Record::kHetatm || kind == Record::kEnd))) {
+        state.coversBefore = start;
+        return;
+      }
+    }
+  }
+
   void Anisou() {
     AnisouEntry& e = m_anisou[m_line.Int(7, 11)];
     e.residue = ZQResidue();
@@ -707,6 +1065,7 @@ class PDBReader {
     ZQAtomBase* a = own ? AtomOfSerial(own) : nullptr;
     if (!a) return;
     m_runAtom = a;
+    MakeLigand(*a);
     ZQBondBase* previous = nullptr;
     int previousPartner = 0;
     for (size_t first = 12; first <= 37 && m_line.Has(first + 4); first += 5) {
@@ -731,6 +1090,7 @@ class PDBReader {
       previous = nullptr;
       ZQAtomBase* b = AtomOfSerial(s);
       if (!b || b == a) continue;
+      MakeLigand(*b);
       ZQBondBase* bond = a->FindBond(b);
       if (bond && EarlierInRun(*bond)) {
         if (bond->GetOrder() < 4) bond->SetOrder(bond->GetOrder() + 1);
@@ -886,6 +1246,15 @@ class PDBReader {
   }
 
   static constexpr int64_t kSerialOffset = 9999;
+  static constexpr int kChargeLimit = 8;
+  static constexpr size_t kLocationLimit = 1024;
+  // At most this many CONECT lines are kept for the models before them.
+  static constexpr size_t kBlockLimit = 1 << 20;
+
+  struct Location {
+    char name[4];
+    char alt;
+  };
 
   ZQMolBase& m_mol;
   const unsigned m_flags;
@@ -939,6 +1308,21 @@ class PDBReader {
   bool m_elementColumns = true;
   bool m_modelOpen = false;
   bool m_endSeen = false;
+  // The residue of the alternate locations being read, the letter and the
+  // residue name of its first location, and its atoms' locations.
+  int m_locationModel = 0;
+  char m_locationResidue[6] = {0, 0, 0, 0, 0, 0};
+  char m_locationResidueName[3] = {0, 0, 0};
+  char m_locationFirst = 0;
+  std::vector<Location> m_locations;
+  std::vector<UnkGroup> m_unkGroups;
+  std::vector<UnkAtom> m_unkAtoms;
+  // By atom index: its "UNK" group, -1 for none.
+  std::vector<int64_t> m_unkGroupOfAtom;
+  bool m_lastLineUnk = false;
+  // Why the CONECT records after the record's ENDMDL, which ran into the
+  // end of the data, were cut short; null when they were not.
+  const char* m_cutAfterModel = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -1283,9 +1667,12 @@ void ZQPDBHydrogensAndCharges(ZQMolBase& mol, bool structureGiven, bool fillHydr
       return;
     }
   }
+  // A metal's charge cannot come from the geometry: the charge the file
+  // states on a metal stays, and the charge model leaves a charged atom as
+  // it is.
   if (perceiveCharges)
     for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a)
-      if (a->GetFormalCharge() != 0) a->SetFormalCharge(0);
+      if (a->GetFormalCharge() != 0 && !a->IsMetalElement()) a->SetFormalCharge(0);
   if (fillHydrogens) ZQFillImplicitHCountsFromCoordinates(mol);
   if (perceiveCharges) ZQFormalChargesFromValenceAndHydrogens(mol);
 }

@@ -41,10 +41,17 @@ enum : unsigned {
 // read: its last line cut inside (a line without a line end that is not a
 // closing line), its MODEL block never closed, or, in a file without END
 // whose CONECT records list bonds from both atoms, a bond listed from one
-// atom only. A molecule whose closing line is missing ends, with a
+// atom only (a multiple bond listed once is no sign of a cut); the
+// warning says why. A molecule whose closing line is missing ends, with a
 // warning, at a MODEL line inside its open MODEL block or at an atom line
 // that starts the serial numbers again; that line starts the next read. A
-// formal charge in columns 79-80 ("1+", "2-") is set on its atom.
+// formal charge in columns 79-80 ("1+", "2-") is set on its atom; one beyond
+// 8 or above the atomic number refuses the record. Of an atom at several
+// alternate locations the first is read. A residue "UNK" without the
+// backbone atoms N, CA and C, or named by a CONECT record, is read as a
+// ligand (its element columns decide) named "UNL". A record that ENDMDL ends
+// takes the CONECT records after the last model (by serial, for every
+// model, where the input can be read again).
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags);
 
 // What a read found out about the record's bonds.
@@ -72,8 +79,9 @@ bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags, ZQPDBReadNot
 // its valences (a file that gives orders but leaves columns 79-80 blank)
 // are not the file's. Otherwise the record leaves its charges open (or
 // states them beside orders that come from the geometry, which they need
-// not fit): the charges read are
-// dropped when charges are perceived, and the hydrogens and charges are
+// not fit): the charges read are dropped when charges are perceived, but
+// for those of metals, which geometry cannot give; the hydrogens and the
+// other charges are
 // those of a structure read from coordinates
 // (ZQFillImplicitHCountsFromCoordinates,
 // ZQFormalChargesFromValenceAndHydrogens), which for a heavy-atom

@@ -4,11 +4,12 @@
 #include "chem/formats/pdb_format.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,10 +22,11 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_impl.h"
 #include "chem/model/residue.h"
+#include "format_files_support.h"
+#include "platform/stream.h"
+#include "support/test_data.h"
 #include "system/interface/message_capture.h"
 #include "system/iterator.h"
-#include "format_files_support.h"
-#include "support/test_data.h"
 
 using namespace ROVeza;
 
@@ -127,6 +129,95 @@ TEST(PDBReader, ModelsEndMoleculesOrBecomeFragments) {
   EXPECT_EQ(ZQResidueOfAtom(*Atoms(shortModel[0])[0]).modelNumber, 0);
 }
 
+// Input that can be read only once, a few bytes at a time (a pipe).
+class OnceInput : public ZQPlatform::zqistream {
+ public:
+  explicit OnceInput(std::string data) : m_data(std::move(data)) { m_endFlag = false; }
+  bool Fill() override {
+    const size_t n = std::min<size_t>(64, m_data.size() - m_next);
+    std::memcpy(m_start, m_data.data() + m_next, n);
+    m_next += n;
+    return NewWindow(n);
+  }
+
+ private:
+  std::string m_data;
+  size_t m_next = 0;
+};
+
+// The CONECT records after the last ENDMDL give the bonds of every model, by
+// serial: the only model, the last, and, where the input can be read again,
+// each model before it. Input read once leaves the models before the last
+// without them, and a warning says so. Models with CONECT records of their
+// own keep theirs.
+TEST(PDBReader, ConectRecordsAfterTheLastModelServeEveryModel) {
+  const std::string atoms = Atom(1, " C1 ") + Atom(2, " C2 ") + Atom(3, " O1 ", "LIG", 1, 0, " O") +
+                            Atom(4, " O2 ", "LIG", 1, 0, " O");
+  const std::string acetic =
+      "CONECT    1    2\nCONECT    2    1    3    3    4\nCONECT    3    2    2\nCONECT    4    "
+      "2\n";
+  const auto models = [&](int n, const std::string& inside) {
+    std::string text;
+    for (int m = 1; m <= n; ++m)
+      text +=
+          "MODEL     " + std::to_string(1000 + m).substr(1) + "\n" + atoms + inside + "ENDMDL\n";
+    return text;
+  };
+  const std::string three = models(3, "");
+  const struct {
+    std::string text;
+    size_t molecules;
+  } cases[] = {
+      {models(1, "") + acetic + "END\n", 1},
+      {three + acetic + "END\n", 3},
+      {models(1, "") + acetic, 1},
+      {models(2, acetic) + "END\n", 2},
+      // Cut inside the last model, or inside the CONECT records after it:
+      // no model is read.
+      {three.substr(0, three.rfind("ATOM")), 0},
+      {three + acetic.substr(0, acetic.find("CONECT    3")), 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<bool> ok;
+    Mols mols(ReadAll(c.text, 0x06, &ok));
+    size_t read = 0;
+    for (size_t i = 0; i < mols.size(); ++i) {
+      if (!ok[i]) continue;
+      ++read;
+      const auto a = Atoms(mols[i]);
+      EXPECT_EQ(BondCount(mols[i]), 3u) << c.text;
+      ASSERT_NE(a[1]->FindBond(a[2]), nullptr) << c.text;
+      EXPECT_EQ(a[1]->FindBond(a[2])->GetOrder(), 2u) << c.text;
+    }
+    EXPECT_EQ(read, c.molecules) << c.text;
+  }
+
+  // Models that number their atoms on: the block names the last model's
+  // serials, and the first model is read without it.
+  std::string numberedOn = "MODEL        1\n" + atoms + "ENDMDL\nMODEL        2\n";
+  for (int i = 0; i < 4; ++i)
+    numberedOn += Atom(5 + i, i < 2 ? " C  " : " O  ", "LIG", 1, 0, i < 2 ? " C" : " O");
+  numberedOn +=
+      "ENDMDL\nCONECT    5    6\nCONECT    6    5    7    7    8\nCONECT    7    6    6\nCONECT    "
+      "8    6\nEND\n";
+  std::vector<bool> numberedOk;
+  Mols numbered(ReadAll(numberedOn, 0x06, &numberedOk));
+  ASSERT_GE(numbered.size(), 2u);
+  EXPECT_TRUE(numberedOk[0] && numberedOk[1]);
+  EXPECT_EQ(BondCount(numbered[0]), 0u);
+  EXPECT_EQ(BondCount(numbered[1]), 3u);
+
+  MessageCapture capture;
+  zqmolistream once(new OnceInput(models(3, "") + acetic + "END\n"), true);
+  once.SetFormat(ZQFormatPDB);
+  std::vector<unsigned> bonds;
+  for (ZQDefaultMol mol; ZQReadPDBMol(once, mol, 0x06); mol.Clear())
+    bonds.push_back(BondCount(mol));
+  EXPECT_EQ(bonds, (std::vector<unsigned>{0, 0, 3}));
+  EXPECT_NE(capture.Take().find("the 2 models before it were read without them"),
+            std::string::npos);
+}
+
 TEST(PDBReader, TerSeparatesFragmentsOrEndsTheMolecule) {
   const std::string text = Atom(1, " C1 ") + "TER\n" + Atom(2, " C2 ") + "END\n";
   Mols byDefault(ReadAll(text, 0x06));
@@ -153,14 +244,44 @@ TEST(PDBReader, AlternateLocationsAndFilters) {
   Mols filtered(ReadAll(text, 0x06));
   std::vector<std::string> names;
   for (const ZQAtomBase* a : Atoms(filtered[0])) names.push_back(a->GetName());
-  EXPECT_EQ(names, (std::vector<std::string>{" CA ", " CC "}));
+  EXPECT_EQ(names, (std::vector<std::string>{" CA ", " CB ", " CC "}));
   Mols all(ReadAll(text, 0x0e));
   EXPECT_EQ(Atoms(all[0]).size(), 6u);
   // Only filtered lines still count as atom lines: the record is read.
   std::vector<bool> ok;
-  Mols none(ReadAll(Atom(1, " CB ", "LIG", 1, 0, " C", 'B') + "END\n", 0x06, &ok));
+  Mols none(ReadAll(AtomLine(dummy) + "END\n", 0x06, &ok));
   EXPECT_TRUE(ok[0]);
   EXPECT_TRUE(Atoms(none[0]).empty());
+
+  // The first location of each atom is read, whatever its letter (the x
+  // coordinate tells which); a residue of another kind at another location
+  // is left out whole.
+  const struct {
+    std::string lines;
+    std::vector<double> x;
+  } locations[] = {
+      {Atom(1, " C1 ", "LIG", 1, 1, " C", 'A') + Atom(2, " C1 ", "LIG", 1, 2, " C", 'B'), {1}},
+      {Atom(1, " C1 ", "LIG", 1, 2, " C", 'B') + Atom(2, " C1 ", "LIG", 1, 1, " C", 'A'), {2}},
+      {Atom(1, " C1 ", "LIG", 1, 0) + Atom(2, " O1 ", "LIG", 1, 2, " O", 'B'), {0, 2}},
+      {Atom(1, " C1 ", "LIG", 1, 1, " C", 'C') + Atom(2, " O1 ", "LIG", 1, 3, " O", 'D') +
+           Atom(3, " C1 ", "LIG", 1, 2, " C", 'D'),
+       {1, 3}},
+      // The same atom name in the next residue is another atom.
+      {Atom(1, " C1 ", "LIG", 1, 1, " C", 'B') + Atom(2, " C1 ", "LIG", 2, 2, " C", 'A'), {1, 2}},
+      {Atom(1, " N  ", "ARG", 1, 1, " N", 'A') + Atom(2, " N  ", "LYS", 1, 2, " N", 'B') +
+           Atom(3, " NZ ", "LYS", 1, 3, " N", 'B'),
+       {1}},
+  };
+  for (const auto& c : locations) {
+    Mols read(ReadAll(c.lines + "END\n", 0x06));
+    std::vector<double> x;
+    for (ZQAtomBase* a : Atoms(read[0])) {
+      float xyz[3];
+      read[0].GetCoords(a, xyz);
+      x.push_back(xyz[0]);
+    }
+    EXPECT_EQ(x, c.x) << c.lines;
+  }
 }
 
 TEST(PDBReader, ConectOrdersAndMetals) {
@@ -265,6 +386,66 @@ TEST(PDBReader, Elements) {
     ASSERT_EQ(atoms.size(), 1u) << c.name;
     EXPECT_EQ(atoms[0]->GetAtomicNumber(), c.z) << '"' << c.name << "\" in \"" << c.residue << '"';
     EXPECT_EQ(atoms[0]->GetMass(), c.mass) << c.name;
+  }
+}
+
+// A residue "UNK" whose atoms are no amino acid's (it lacks N, CA or C) or
+// that a CONECT record names is a ligand, in ATOM or HETATM lines: its
+// element columns decide ("HG" mercury, not the hydrogen HG), and it is
+// read as the unknown ligand "UNL", whose atom " N  " no later step takes
+// for a backbone nitrogen. One with a backbone and without CONECT records
+// is read as an amino acid, its element columns distrusted.
+TEST(PDBReader, UnkResiduesThatAreNoAminoAcidAreLigands) {
+  const auto line = [](int serial, const char* name, int number, double x, const char* element,
+                       bool het) {
+    AtomFields f;
+    f.serial = serial;
+    f.name = name;
+    f.residue = "UNK";
+    f.number = number;
+    f.x = x;
+    f.element = element;
+    f.het = het;
+    return AtomLine(f);
+  };
+  const auto mercury = [&](bool het) {
+    return line(1, "HG  ", 1, 0, "HG", het) + line(2, "CL1 ", 1, 2.3, "CL", het) +
+           line(3, "CL2 ", 1, -2.3, "CL", het);
+  };
+  const std::string backbone = line(11, " N  ", 5, 10, " N", false) +
+                               line(12, " CA ", 5, 11.5, " C", false) +
+                               line(13, " C  ", 5, 13, " C", false);
+  const struct {
+    std::string text;
+    std::vector<unsigned> z;
+    unsigned bonds;
+    std::string residues;  // the first atom's and the last atom's
+  } cases[] = {
+      {mercury(true) + "CONECT    1    2    3\nCONECT    2    1\nCONECT    3    1\n",
+       {80, 17, 17},
+       2,
+       "UNLUNL"},
+      {mercury(false), {80, 17, 17}, 0, "UNLUNL"},
+      {backbone + line(14, "HG  ", 5, 14, "HG", false), {7, 6, 6, 1}, 0, "UNKUNK"},
+      {backbone + line(14, "HG  ", 5, 14, "HG", false) + "CONECT   12   14\n",
+       {7, 6, 6, 80},
+       1,
+       "UNLUNL"},
+      {backbone + line(14, "HG  ", 5, 14, "HG", false) + line(15, "HG  ", 6, 20, "HG", false),
+       {7, 6, 6, 1, 80},
+       0,
+       "UNKUNL"},
+  };
+  for (const auto& c : cases) {
+    Mols mols(ReadAll(c.text + "END\n", 0x06));
+    const auto atoms = Atoms(mols[0]);
+    std::vector<unsigned> z;
+    for (const ZQAtomBase* a : atoms) z.push_back(a->GetAtomicNumber());
+    EXPECT_EQ(z, c.z) << c.text;
+    EXPECT_EQ(BondCount(mols[0]), c.bonds) << c.text;
+    EXPECT_EQ(ZQResidueOfAtom(*atoms.front()).name + ZQResidueOfAtom(*atoms.back()).name,
+              c.residues)
+        << c.text;
   }
 }
 
@@ -959,8 +1140,41 @@ TEST(PDBDispatch, IonWithoutConectRecordsOfAListedResidueIsUnbonded) {
   for (size_t i = 0; i < 2; ++i) {
     ZQDefaultMol salt = vk_test_support::MolFromSmiles(expected[i]);
     EXPECT_EQ(vk_test_support::HeavyAtomSmiles(mols[i]), vk_test_support::HeavyAtomSmiles(salt)) << expected[i];
-    for (const ZQAtomBase* a : Atoms(mols[i]))
-      if (a->GetAtomicNumber() == 11 || a->GetAtomicNumber() == 17) EXPECT_EQ(a->GetDegree(), 0u) << expected[i];
+    for (const ZQAtomBase* a : Atoms(mols[i])) {
+      if (a->GetAtomicNumber() == 11 || a->GetAtomicNumber() == 17) {
+        EXPECT_EQ(a->GetDegree(), 0u) << expected[i];
+      }
+    }
+  }
+}
+
+// A metal's charge cannot come from the geometry: the charge columns 79-80
+// give it stays where the file gives no bond orders (a zincate whose bonds
+// are all single, lone iron(3+) and copper(2+) ions).
+TEST(PDBDispatch, ChargesOfMetalsStay) {
+  const auto line = [](int serial, const char* name, double x, double y, const char* tail) {
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "HETATM%5d %-4s LIG A   1    %8.3f%8.3f%8.3f  1.00  0.00          %s\n", serial,
+                  name, x, y, 0.0, tail);
+    return std::string(text);
+  };
+  const struct {
+    std::string text;
+    int charge;
+  } cases[] = {
+      {line(1, "ZN1 ", 0, 0, "ZN1-") + line(2, "O1  ", 1.9, 0, " O  ") +
+           line(3, "O2  ", -0.95, 1.65, " O  ") + line(4, "O3  ", -0.95, -1.65, " O  ") +
+           "CONECT    1    2    3    4\nCONECT    2    1\nCONECT    3    1\nCONECT    4    1\n",
+       -1},
+      {line(1, "FE1 ", 0, 0, "FE3+"), 3},
+      {line(1, "CU1 ", 0, 0, "CU2+"), 2},
+  };
+  for (const auto& c : cases) {
+    const std::vector<ZQDefaultMol> mols =
+        vk_test_support::ReadFormat(c.text + "END\n", ZQFormatPDB);
+    ASSERT_EQ(mols.size(), 1u) << c.text;
+    EXPECT_EQ(Atoms(mols[0])[0]->GetFormalCharge(), c.charge) << c.text;
   }
 }
 
@@ -991,7 +1205,8 @@ TEST(PDBDispatch, DamagedLinesRefuseTheirRecord) {
     const char* warning;  // empty: read
   } cases[] = {
       {o1, conect, ""},
-      {with(o1, 31, "  garbage garbage garbage"), conect, "has an atom coordinate that is not a number"},
+      {with(o1, 31, "  garbage garbage garbage"), conect,
+       "has an atom coordinate that is not a number"},
       {with(o1, 39, "  12 345"), conect, "has an atom coordinate that is not a number"},
       {o1.substr(0, 38) + "\n", conect, "has an atom coordinate that is not a number"},
       {with(o1, 31, "1.250e00"), conect, ""},
@@ -1001,6 +1216,13 @@ TEST(PDBDispatch, DamagedLinesRefuseTheirRecord) {
       {with(o1, 77, "12"), conect, ""},
       {with(o1, 77, " X"), conect, ""},
       {with(o1, 77, " ZN"), conect, ""},
+      {with(o1, 79, "2-"), conect, ""},
+      {with(o1, 79, "9+"), conect,
+       "has an atom charge \"9+\" that no atom of its element can hold"},
+      {with(o1, 79, "9-"), conect,
+       "has an atom charge \"9-\" that no atom of its element can hold"},
+      {with(o1, 77, " H2+"), conect,
+       "has an atom charge \"2+\" that no atom of its element can hold"},
       {o1, "CONECT    1    2    9\n", "names atom serial number \"9\", which it does not have"},
       {o1, "CONECT    1    2   3x\n", "names atom serial number \"3x\", which it does not have"},
       {o1, "CONECT    7    2\n", "names atom serial number \"7\", which it does not have"},
@@ -1068,38 +1290,62 @@ TEST(PDBDispatch, RecordsCutShortAreRefused) {
   const size_t lastAtomEnd = one.rfind('\n', one.find("\nTER") + 1);
   std::string peer;
   for (int i = 1; i <= 3; ++i) peer += Atom(i, " C  ", "LIG", 1, 1.5 * i);
+  // Another writer's way: one CONECT line per bond, a multiple bond listed
+  // from one atom only, no END.
+  const std::string onceListed =
+      peer + "CONECT    1    2\nCONECT    2    1\nCONECT    2    3    3\n";
+  const char* lastLine = "its last line is cut short";
+  const char* model = "its MODEL block has no ENDMDL";
+  const char* oneEnd = "its CONECT records list a bond from one atom only and the others from both";
   const struct {
     const char* what;
     std::string text;
     size_t read, refused;
+    const char* why;
   } cases[] = {
-      {"whole", one, 1, 0},
-      {"cut inside an atom line", one.substr(0, lastAtomEnd - 20), 0, 1},
-      {"cut inside a CONECT line", one.substr(0, thirdConect - 3), 0, 1},
-      {"cut between CONECT lines", one.substr(0, thirdConect), 0, 1},
-      {"cut inside END", one.substr(0, one.size() - 2), 0, 1},
-      {"without END", one.substr(0, one.size() - 4), 1, 0},
-      {"END without a line end", one.substr(0, one.size() - 1), 1, 0},
-      {"second model cut at a line start", two.substr(0, two.find("HETATM", secondModel + 40)), 1, 1},
-      {"second model cut after its CONECT lines", two.substr(0, two.find("ENDMDL", secondModel)), 1, 1},
-      {"cut after the first model", two.substr(0, secondModel), 1, 0},
-      {"peer atom lines without END", peer, 1, 0},
-      {"peer 80-column atom line without a line end", peer.substr(0, peer.size() - 1), 1, 0},
-      {"peer atom line cut inside", peer.substr(0, peer.size() - 30), 0, 1},
+      {"whole", one, 1, 0, ""},
+      {"cut inside an atom line", one.substr(0, lastAtomEnd - 20), 0, 1, lastLine},
+      {"cut inside a CONECT line", one.substr(0, thirdConect - 3), 0, 1, lastLine},
+      {"cut between CONECT lines", one.substr(0, thirdConect), 0, 1, oneEnd},
+      {"cut inside END", one.substr(0, one.size() - 2), 0, 1, lastLine},
+      {"without END", one.substr(0, one.size() - 4), 1, 0, ""},
+      {"END without a line end", one.substr(0, one.size() - 1), 1, 0, ""},
+      {"second model cut at a line start", two.substr(0, two.find("HETATM", secondModel + 40)), 1,
+       1, model},
+      {"second model cut after its CONECT lines", two.substr(0, two.find("ENDMDL", secondModel)), 1,
+       1, model},
+      {"cut after the first model", two.substr(0, secondModel), 1, 0, ""},
+      {"peer atom lines without END", peer, 1, 0, ""},
+      {"peer 80-column atom line without a line end", peer.substr(0, peer.size() - 1), 1, 0, ""},
+      {"peer atom line cut inside", peer.substr(0, peer.size() - 30), 0, 1, lastLine},
+      {"multiple bond listed once", onceListed, 1, 0, ""},
+      {"single bond listed once", onceListed + "CONECT    3    1\n", 0, 1, oneEnd},
   };
   for (const auto& c : cases) {
     MessageCapture capture;
     unsigned refused = 0;
-    EXPECT_EQ(vk_test_support::ReadFormat(c.text, ZQFormatPDB, &refused).size(), c.read) << c.what;
+    const std::vector<ZQDefaultMol> mols =
+        vk_test_support::ReadFormat(c.text, ZQFormatPDB, &refused);
+    EXPECT_EQ(mols.size(), c.read) << c.what;
     EXPECT_EQ(refused, c.refused) << c.what;
     const std::string warnings = capture.Take();
     if (c.refused == 0) {
       EXPECT_EQ(warnings, "") << c.what;
-    } else if (c.read == 0 && c.text.compare(0, 6, "COMPND") == 0) {
-      EXPECT_EQ(warnings, "Warning: Error reading molecule \"" + std::string(sd[0].GetTitle()) + "\" in PDB format.\n")
-          << c.what;
+      continue;
     }
+    // The warning names the record and says why it is refused.
+    const std::string label = c.text.find("COMPND") != std::string::npos
+                                  ? '"' + std::string(sd[c.read].GetTitle()) + '"'
+                                  : std::to_string(c.read + 1);
+    EXPECT_EQ(warnings, "Warning: Molecule " + label + " in PDB format ends before the data do: " +
+                            c.why + "; it is not read.\nWarning: Error reading molecule " + label +
+                            " in PDB format.\n")
+        << c.what;
   }
+  const std::vector<ZQDefaultMol> jmol = vk_test_support::ReadFormat(onceListed, ZQFormatPDB);
+  ASSERT_EQ(jmol.size(), 1u);
+  const auto a = Atoms(jmol[0]);
+  EXPECT_EQ(a[1]->FindBond(a[2])->GetOrder(), 2u);
 }
 
 // A CONECT line given twice in a file that lists each bond from one atom

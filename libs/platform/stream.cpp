@@ -274,6 +274,8 @@ bool zqistream::ReadLineInto(Out& out, uint32_t cap) {
     out.Finish();
     return false;
   }
+  // Whether the line is damaged, kept in a local while the line is read.
+  bool damaged = false;
   for (;;) {
     if (m_cursor == m_end && !Fill()) break;  // the data ends inside the line
     const unsigned char* p = m_cursor;
@@ -283,15 +285,15 @@ bool zqistream::ReadLineInto(Out& out, uint32_t cap) {
     if (run >= room) {
       // The line is cut after cap bytes; the rest of it is skipped.
       out.Append(p, room);
-      if (m_lineDamaged) m_lineBytes.insert(m_lineBytes.end(), p, p + room);
+      if (damaged) m_lineBytes.insert(m_lineBytes.end(), p, p + room);
       m_cursor += room;
       out.Finish();
       SkipToNextLine();
-      if (m_lineDamaged) NoteDamagedLine();
+      if (damaged) NoteDamagedLine();
       return true;
     }
     out.Append(p, run);
-    if (m_lineDamaged) m_lineBytes.insert(m_lineBytes.end(), p, p + run);
+    if (damaged) m_lineBytes.insert(m_lineBytes.end(), p, p + run);
     m_cursor = const_cast<unsigned char*>(hit);
     if (m_cursor == m_end) continue;
     unsigned char c = *m_cursor++;
@@ -306,15 +308,15 @@ bool zqistream::ReadLineInto(Out& out, uint32_t cap) {
     // Any other control byte is dropped, and damages the line.
     if (c == '\0') m_lineHadNul = true;
     if (c == 26 && m_cursor == m_end && !Fill()) break;  // the end-of-file mark
-    if (!m_lineDamaged) {
-      m_lineDamaged = true;
+    if (!damaged) {
+      damaged = m_lineDamaged = true;
       m_lineBytes.assign(out.Data(), out.Data() + out.Size());
     }
     if (m_lineBytes.size() < out.Size() + kKeptControlBytes)
       m_lineBytes.push_back(static_cast<char>(c));
   }
   out.Finish();
-  if (m_lineDamaged) NoteDamagedLine();
+  if (damaged) NoteDamagedLine();
   return true;
 }
 

@@ -78,6 +78,7 @@ struct BufferOut {
   }
   void Push(unsigned char c) { buf[size++] = static_cast<char>(c); }
   uint32_t Size() const { return size; }
+  const char* Data() const { return buf; }
   void Finish() { buf[size] = '\0'; }
 };
 
@@ -87,8 +88,10 @@ struct StringOut {
   void Append(const unsigned char* p, size_t n) { s.append(reinterpret_cast<const char*>(p), n); }
   void Push(unsigned char c) { s.push_back(static_cast<char>(c)); }
   uint32_t Size() const { return static_cast<uint32_t>(s.size()); }
+  const char* Data() const { return s.data(); }
   void Finish() {}
 };
+
 
 // Converts a word as atoi/atol of a 32-bit C library do, with a range error
 // giving 0.
@@ -247,6 +250,9 @@ bool zqistream::SkipToNextLine() {
 template <class Out>
 bool zqistream::ReadLineInto(Out& out, uint32_t cap) {
   m_lineHadNul = false;
+  m_lineDamaged = false;
+  m_damageFromLastLine = false;
+  m_lineBytes.clear();
   if (m_hasPushedLine) {
     size_t n = m_pushedLine.size();
     if (cap == 0)
@@ -255,6 +261,12 @@ bool zqistream::ReadLineInto(Out& out, uint32_t cap) {
       n = cap - 1;
     out.Append(reinterpret_cast<const unsigned char*>(m_pushedLine.data()), n);
     out.Finish();
+    m_lineDamaged = m_pushedDamaged;
+    if (m_pushedDamaged) {
+      m_pushedBytes.resize(BytesHoldingText(m_pushedBytes.data(), m_pushedBytes.size(), n));
+      m_lineBytes.swap(m_pushedBytes);
+      NoteDamagedLine();
+    }
     ClearPushedBackLine();
     return true;
   }
@@ -262,6 +274,8 @@ bool zqistream::ReadLineInto(Out& out, uint32_t cap) {
     out.Finish();
     return false;
   }
+  // Whether the line is damaged, kept in a local while the line is read.
+  bool damaged = false;
   for (;;) {
     if (m_cursor == m_end && !Fill()) break;  // the data ends inside the line
     const unsigned char* p = m_cursor;
@@ -271,12 +285,15 @@ bool zqistream::ReadLineInto(Out& out, uint32_t cap) {
     if (run >= room) {
       // The line is cut after cap bytes; the rest of it is skipped.
       out.Append(p, room);
+      if (damaged) m_lineBytes.insert(m_lineBytes.end(), p, p + room);
       m_cursor += room;
       out.Finish();
       SkipToNextLine();
+      if (damaged) NoteDamagedLine();
       return true;
     }
     out.Append(p, run);
+    if (damaged) m_lineBytes.insert(m_lineBytes.end(), p, p + run);
     m_cursor = const_cast<unsigned char*>(hit);
     if (m_cursor == m_end) continue;
     unsigned char c = *m_cursor++;
@@ -288,10 +305,44 @@ bool zqistream::ReadLineInto(Out& out, uint32_t cap) {
       if (m_cursor < m_end && *m_cursor == '\n') ++m_cursor;
       break;
     }
-    // Any other control byte is dropped.
+    // Any other control byte is dropped, and damages the line.
     if (c == '\0') m_lineHadNul = true;
+    if (c == 26 && m_cursor == m_end && !Fill()) break;  // the end-of-file mark
+    if (!damaged) {
+      damaged = m_lineDamaged = true;
+      m_lineBytes.assign(out.Data(), out.Data() + out.Size());
+    }
+    if (m_lineBytes.size() < out.Size() + kKeptControlBytes)
+      m_lineBytes.push_back(static_cast<char>(c));
   }
   out.Finish();
+  if (damaged) NoteDamagedLine();
+  return true;
+}
+
+size_t zqistream::BytesHoldingText(const char* bytes, size_t size, size_t text) {
+  size_t n = 0;
+  for (; n < size; ++n) {
+    if (IsDamagingByte(static_cast<unsigned char>(bytes[n]))) continue;
+    if (text == 0) break;
+    --text;
+  }
+  return n;
+}
+
+void zqistream::NoteDamagedLine() {
+  if (m_hasDamagedLine) return;
+  m_damagedLine = m_lineBytes;
+  m_hasDamagedLine = true;
+  m_damageFromLastLine = true;
+}
+
+bool zqistream::TakeDamagedLine(std::string* line) {
+  if (!m_hasDamagedLine) return false;
+  if (line) line->assign(m_damagedLine.begin(), m_damagedLine.end());
+  m_hasDamagedLine = false;
+  m_damageFromLastLine = false;
+  m_damagedLine.clear();
   return true;
 }
 
@@ -352,6 +403,11 @@ void zqistream::PushBackLine(const char* line) {
   }
   m_pushedLine.assign(line, line + std::strlen(line));
   m_hasPushedLine = true;
+  // The line goes back with its damage, which then belongs to the text read
+  // after it.
+  m_pushedDamaged = m_lineDamaged;
+  if (m_lineDamaged) m_pushedBytes = m_lineBytes;
+  if (m_damageFromLastLine) TakeDamagedLine(nullptr);
 }
 
 void zqistream::PushBackLine(const std::string& line) { PushBackLine(line.c_str()); }

@@ -118,8 +118,9 @@ class zqistream : public zqstream {
   bool SkipToNextLine();
 
   // Reads one line: LF, CR and CR LF end it; tab and bytes 32-255 are kept,
-  // other control bytes dropped. At most cap bytes are stored followed by a
-  // NUL, so buf must hold cap + 1 bytes; the rest of a longer line is skipped.
+  // other control bytes dropped, and a line that held one is damaged (see
+  // below). At most cap bytes are stored followed by a NUL, so buf must hold
+  // cap + 1 bytes; the rest of a longer line is skipped unread.
   bool ReadLine(char* buf, uint32_t cap);
   // The same into a string (cleared first); at most cap bytes are kept.
   bool ReadLine(std::string& line, uint32_t cap);
@@ -131,13 +132,39 @@ class zqistream : public zqstream {
   // The same into a string (empty when the result is false).
   bool ReadWord(std::string& word, uint32_t cap);
   // The next ReadLine returns this text instead of reading. The stream keeps
-  // its own copy; a null pointer drops the pushed-back line.
+  // its own copy; a null pointer drops the pushed-back line. The text is the
+  // last line read (or a part of it), put back for the next reader: when
+  // that line was damaged, it is damaged again when read again, and is no
+  // longer the damaged line of the text read so far.
   void PushBackLine(const char* line);
   void PushBackLine(const std::string& line);
   bool HasPushedBackLine() const { return m_hasPushedLine; }
   // Whether the last ReadLine dropped a NUL byte: a reader for which a NUL
   // inside its text is damage, not noise, refuses that line.
   bool LastLineHadNul() const { return m_lineHadNul; }
+
+  // A damaged line is one that held a control byte other than tab, CR and
+  // LF: in a text the byte is no text, and the line without it is another
+  // line (a digit gone, columns shifted). A SUB byte (26) as the last byte
+  // of the data is the end-of-file mark of old text files and no damage.
+  static bool IsDamagingByte(unsigned char c) {
+    return c < 32 && c != '\t' && c != '\n' && c != '\r';
+  }
+  // Whether the last ReadLine returned a damaged line.
+  bool LastLineDamaged() const { return m_lineDamaged; }
+  // The bytes of the last line when it was damaged, its control bytes kept
+  // (after the first kKeptControlBytes of them, further ones are dropped),
+  // as far as ReadLine stored the line; its text without the control bytes
+  // is the line that ReadLine returned. Empty for a whole line.
+  const std::vector<char>& LastLineBytes() const { return m_lineBytes; }
+  static constexpr size_t kKeptControlBytes = 16;
+  // The length of the longest start of a damaged line's bytes that holds at
+  // most `text` bytes of text (its control bytes do not count).
+  static size_t BytesHoldingText(const char* bytes, size_t size, size_t text);
+  // The first damaged line read since the last call, as LastLineBytes gave
+  // it, into line (when not null); false, with line untouched, when none
+  // was. Either way the stream then has none.
+  bool TakeDamagedLine(std::string* line);
 
   // The next byte (0-255) without consuming it, refilling as needed; -1 at
   // the end of the data.
@@ -199,6 +226,8 @@ class zqistream : public zqstream {
   void ClearPushedBackLine() {
     m_hasPushedLine = false;
     m_pushedLine.clear();
+    m_pushedDamaged = false;
+    m_pushedBytes.clear();
   }
 
  private:
@@ -207,12 +236,24 @@ class zqistream : public zqstream {
   template <class Out>
   bool ReadWordInto(Out& out, uint32_t cap);
   int32_t ReadInt32();
+  // Keeps the last line as the first damaged one when there is none yet.
+  void NoteDamagedLine();
 
   // Held as a vector: unlike std::string it is constant-initialisable with
   // every compiler this builds with (the standard input stream needs that).
   std::vector<char> m_pushedLine;
   bool m_hasPushedLine = false;
   bool m_lineHadNul = false;
+  // The damage of the last line, of the pushed-back line, and the first
+  // damaged line not yet taken (which came from the last line read when
+  // m_damageFromLastLine is set).
+  bool m_lineDamaged = false;
+  bool m_pushedDamaged = false;
+  bool m_hasDamagedLine = false;
+  bool m_damageFromLastLine = false;
+  std::vector<char> m_lineBytes;
+  std::vector<char> m_pushedBytes;
+  std::vector<char> m_damagedLine;
 };
 
 class zqostream : public zqstream {

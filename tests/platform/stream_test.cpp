@@ -47,6 +47,79 @@ TEST(ZQStreamTest, ReadLineEndsAtLfCrAndCrLfAlsoAcrossRefills) {
   }
 }
 
+// A line that held a control byte other than tab, CR and LF is damaged: the
+// line reader still returns its text, and keeps its bytes (control bytes
+// and all, as far as the line was stored) as the first damaged line until
+// it is taken. A SUB byte as the very last byte of the data is the
+// end-of-file mark of old text files and no damage.
+TEST(ZQStreamTest, ControlBytesDamageTheirLine) {
+  struct Case {
+    std::string data;
+    size_t chunk;
+    uint32_t cap;
+    std::string line;     // what ReadLine returns
+    std::string damaged;  // the first damaged line ("" for none)
+  };
+  const std::vector<Case> cases = {
+      {"-0.269\x01"
+       "3 1 2\n",
+       65536, 100, "-0.2693 1 2",
+       "-0.269\x01"
+       "3 1 2"},
+      {std::string("C \0 1\n", 6), 3, 100, "C  1", std::string("C \0 1", 5)},
+      {"form\ffeed\vtab\n", 65536, 100, "formfeedtab", "form\ffeed\vtab"},
+      {"\x1b[1m\n", 2, 100, "[1m", "\x1b[1m"},
+      {"long\x02line", 65536, 5, "longl", "long\x02l"},  // as far as it was stored
+      {"long line\x02\n", 65536, 5, "long ", ""},        // the rest is skipped unread
+      {"tab\tdel\x7f high\xff\r\n", 65536, 100, "tab\tdel\x7f high\xff", ""},
+      {"end\r\n\x1a", 65536, 100, "end", ""},
+      {"end\x1a", 3, 100, "end", ""},
+      {"end\x1a\n", 65536, 100, "end", "end\x1a"},  // not the last byte
+  };
+  for (const Case& c : cases) {
+    ChunkedInput in(c.data, c.chunk);
+    std::string line, damaged;
+    ASSERT_TRUE(in.ReadLine(line, c.cap)) << c.data;
+    while (in.ReadLine(damaged, 100)) EXPECT_EQ(damaged, "") << c.data;
+    EXPECT_EQ(line, c.line);
+    damaged = "none";
+    EXPECT_EQ(in.TakeDamagedLine(&damaged), !c.damaged.empty()) << c.data;
+    EXPECT_EQ(damaged, c.damaged.empty() ? "none" : c.damaged) << c.data;
+    EXPECT_FALSE(in.TakeDamagedLine(nullptr));
+  }
+  // Only the first 16 control bytes of a line are kept.
+  ChunkedInput many("a" + std::string(40, '\x01') + "b\n", 65536);
+  std::string line;
+  ASSERT_TRUE(many.ReadLine(line, 100));
+  EXPECT_EQ(line, "ab");
+  EXPECT_EQ(std::string(many.LastLineBytes().begin(), many.LastLineBytes().end()),
+            "a" + std::string(zqistream::kKeptControlBytes, '\x01') + "b");
+}
+
+// A line put back goes with its damage: it is no longer the damaged line of
+// what was read, and is damaged again when it is read again.
+TEST(ZQStreamTest, PushedBackLinesKeepTheirDamage) {
+  ChunkedInput in(std::string("one\ntw\x01o\nthree\n"), 65536);
+  std::string line, damaged;
+  ASSERT_TRUE(in.ReadLine(line, 100));
+  ASSERT_TRUE(in.ReadLine(line, 100));
+  EXPECT_TRUE(in.LastLineDamaged());
+  in.PushBackLine(line);
+  EXPECT_FALSE(in.TakeDamagedLine(nullptr));
+  ASSERT_TRUE(in.ReadLine(line, 100));
+  EXPECT_EQ(line, "two");
+  EXPECT_TRUE(in.LastLineDamaged());
+  ASSERT_TRUE(in.ReadLine(line, 100));
+  EXPECT_FALSE(in.LastLineDamaged());
+  // A whole line put back after it leaves the damage where it was.
+  in.PushBackLine(line);
+  ASSERT_TRUE(in.TakeDamagedLine(&damaged));
+  EXPECT_EQ(damaged, "tw\x01o");
+  ASSERT_TRUE(in.ReadLine(line, 2));
+  EXPECT_EQ(line, "t");
+  EXPECT_FALSE(in.TakeDamagedLine(nullptr));
+}
+
 TEST(ZQStreamTest, ReadLineCutsLongLinesAndSkipsTheirRest) {
   for (size_t chunk : {size_t{2}, size_t{65536}}) {
     ChunkedInput in("abcdef\nxy\nabc\r\nz", chunk);

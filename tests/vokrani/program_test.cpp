@@ -1012,7 +1012,8 @@ TEST_F(Program, DashArgumentsAreNeverFileNames) {
 
 // Refused SMILES records are named in their warning by the title their line
 // carries, or by their record number when the line has none; a NUL byte in a
-// line refuses it, however the rest would read.
+// line refuses it, however the rest would read, and the warning shows the
+// line with a caret under the byte.
 TEST_F(Program, RefusedSmilesRecordsAreNamed) {
   const std::string longLine(40000, 'C');
   const std::string text = std::string("CCO first\nXyz mol4\n# comment\n\nC1CC\n") + longLine + " long\n" +
@@ -1025,9 +1026,12 @@ TEST_F(Program, RefusedSmilesRecordsAreNamed) {
       "Warning: Error reading molecule \"mol4\" in SMILES format.",
       "Warning: Error reading molecule 3 in SMILES format.",
       "Warning: SMILES line longer than 32766 characters.\nWarning: Error reading molecule 4 in SMILES format.",
-      "Warning: SMILES line contains a NUL byte.\nWarning: Error reading molecule \"nul\" in SMILES format.",
-      "Warning: SMILES line contains a NUL byte.\nWarning: Error reading molecule 6 in SMILES format.",
-      "Warning: SMILES line contains a NUL byte.\nWarning: Error reading molecule 7 in SMILES format.",
+      "Warning: Molecule \"nul\" in SMILES format has a control byte in a line and is not read:\n"
+      "Warning: C\\x00CO nul\nWarning:  ^\n",
+      "Warning: Molecule 6 in SMILES format has a control byte in a line and is not read:\n"
+      "Warning: \\x00\\x00\\x00\nWarning: ^\n",
+      "Warning: Molecule 7 in SMILES format has a control byte in a line and is not read:\n"
+      "Warning: C\\x00\nWarning:  ^\n",
   };
   size_t at = 0;
   for (const std::string& warning : expected) {
@@ -2152,7 +2156,8 @@ TEST_F(Program, MacroModelOutputRefusesWhatItsTypesCannotCarry) {
 }
 
 // 100 KB of bytes that are no structure file, named as MacroModel or FASTA:
-// a few warnings, no name, and the run fails.
+// a few warnings (one that shows a line with a control byte takes three
+// lines), no name, and the run fails.
 TEST_F(Program, NoiseAsMacroModelOrFASTAReadsNothing) {
   std::string noise(100000, '\0');
   unsigned state = 93;
@@ -2167,7 +2172,7 @@ TEST_F(Program, NoiseAsMacroModelOrFASTAReadsNothing) {
     EXPECT_NE(r.err.find("Fatal: No molecule was read from " + Path(file) + ": every record was refused\n"),
               std::string::npos)
         << r.err;
-    EXPECT_LT(std::count(r.err.begin(), r.err.end(), '\n'), 10) << r.err;
+    EXPECT_LT(std::count(r.err.begin(), r.err.end(), '\n'), 16) << r.err;
   }
 }
 

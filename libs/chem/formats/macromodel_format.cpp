@@ -172,9 +172,18 @@ struct AtomFields {
   float xyz[3] = {};
   float charge = 0;
   bool hasCharge = false;
+  // The first order character of a connection field that the format does
+  // not define, when the fault is kBondOrder.
+  char badOrder = 0;
 };
 
-enum class LineFault { kNone, kGarbled, kShort };
+enum class LineFault { kNone, kGarbled, kShort, kBondOrder, kSelfBond };
+
+// Whether a connection field's order is one the format defines: blank or
+// 1 to 3 (a blank order is a single bond), or 0 in a field of no neighbour.
+bool DefinedOrder(char order, int neighbour) {
+  return order == ' ' || (order >= '1' && order <= '3') || (order == '0' && neighbour == 0);
+}
 
 // Every field the line holds must read as written, and the line must not
 // stop inside a field that is read.
@@ -191,6 +200,7 @@ LineFault ParseAtomLine(const char* line, bool hadNul, AtomFields& fields) {
         !(order == ' ' || (order >= '0' && order <= '9')))
       return LineFault::kGarbled;
     fields.orders[k] = order;
+    if (!DefinedOrder(order, fields.neighbours[k]) && fields.badOrder == 0) fields.badOrder = order;
   }
   for (size_t i = 0; i < 3; ++i) {
     const size_t at = 52 + 12 * i;
@@ -204,7 +214,7 @@ LineFault ParseAtomLine(const char* line, bool hadNul, AtomFields& fields) {
   if (length < kCoordinatesEnd || (length > kCoordinatesEnd && length < kResidueColumnsEnd) ||
       (length > kResidueColumnsEnd && length < kChargeEnd) || (length > kChargeEnd && length < kChargeCopyEnd))
     return LineFault::kShort;
-  return LineFault::kNone;
+  return fields.badOrder != 0 ? LineFault::kBondOrder : LineFault::kNone;
 }
 
 // Skips lines up to the next one that is a header, which is left to be
@@ -305,9 +315,9 @@ std::string AtomText(const ZQAtomBase& atom) {
 
 // Whether the record can carry the molecule: at most 99999 atoms (the
 // width of the count and the connection fields), at most six bonds per
-// atom, and on every atom an integer type that reads back as the atom's
-// element, hydrogens and charge. A molecule that cannot be carried is
-// reported and not written.
+// atom, on every atom an integer type that reads back as the atom's
+// element, hydrogens and charge, and bonds of order 1 to 3 only. A molecule that cannot be carried
+// is reported and not written.
 bool CanCarry(const ZQMolBase& mol) {
   const std::string title = ZQSystem::ZQMessageText(mol.GetTitle());
   if (mol.AtomCount() > 99999) {
@@ -333,10 +343,27 @@ bool CanCarry(const ZQMolBase& mol) {
       return false;
     }
   }
+  for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
+    const unsigned order = b->GetOrder();
+    if (order >= 1 && order <= 3) continue;
+    ZQGlobalErrorHandler.Warning(
+        "Molecule \"%s\" has a bond of order %u, which %s format does not hold, and is not "
+        "written.",
+        title.c_str(), order, ZQFormatName(ZQFormatMacroModel).c_str());
+    return false;
+  }
   return true;
 }
 
 }  // namespace
+
+// Any type and any bond order the line can hold: the line is taken with
+// the record and refused with it.
+bool ZQIsMacroModelAtomLine(const char* line, bool hadNul) {
+  AtomFields fields;
+  const LineFault fault = ParseAtomLine(line, hadNul, fields);
+  return fault == LineFault::kNone || fault == LineFault::kBondOrder;
+}
 
 bool ZQReadMacroModelMol(zqmolistream& in, ZQMolBase& mol) {
   mol.SetDimension(3);
@@ -381,6 +408,7 @@ bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomB
   int faultLine = 0;
   LineFault fault = LineFault::kNone;
   int unknownType = -1;
+  char badOrder = 0;
   bool cutShort = false;
   int number = 0;
   for (; count == 0 || number < count; ++number) {
@@ -401,11 +429,15 @@ bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomB
     if (count == 0 && std::strlen(line) <= 3) break;
     if (faultLine != 0) continue;
     AtomFields fields;
-    const LineFault lineFault = ParseAtomLine(line, hadNul, fields);
+    LineFault lineFault = ParseAtomLine(line, hadNul, fields);
+    for (int k = 0; k < kConnections && lineFault == LineFault::kNone; ++k)
+      if (fields.orders[k] != 0 && fields.orders[k] != '0' && fields.neighbours[k] == number + 1)
+        lineFault = LineFault::kSelfBond;
     const bool known = fields.type < kTypeLimit && kTypeMeanings[fields.type].element != 0;
     if (lineFault != LineFault::kNone || !known) {
       faultLine = number + 1;
       fault = lineFault;
+      badOrder = fields.badOrder;
       if (lineFault == LineFault::kNone) unknownType = fields.type;
       continue;
     }
@@ -426,6 +458,21 @@ bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomB
     if (fields.hasCharge) atom->SetPartialCharge(fields.charge);
     if (std::strlen(line) >= 128) atom->SetName(std::string(line + 124, 4));
   }
+  // The line after the atoms starts the next record (or is blank, or the
+  // data end there). Atom lines there belong to this record, whose header
+  // gives too few, as a doubled atom line leaves it: they are taken with it,
+  // up to the next line that is not one.
+  std::string extra;
+  if (count > 0 && number == count) {
+    while (stream->ReadLine(line, kAtomLineLimit)) {
+      if (IsBlankLine(line)) continue;
+      if (!ZQIsMacroModelAtomLine(line, stream->LastLineHadNul())) {
+        stream->PushBackLine(line);
+        break;
+      }
+      if (extra.empty()) extra = ZQSystem::ZQMessageText(line);
+    }
+  }
   const std::string title = ZQSystem::ZQMessageText(mol.GetTitle());
   const std::string formatName = ZQFormatName(ZQFormatMacroModel);
   const char* format = formatName.c_str();
@@ -436,6 +483,14 @@ bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomB
     else if (fault == LineFault::kShort)
       ZQGlobalErrorHandler.Warning("Atom line %d of %s molecule \"%s\" is cut short.", faultLine, format,
                                    title.c_str());
+    else if (fault == LineFault::kBondOrder)
+      ZQGlobalErrorHandler.Warning(
+          "Atom line %d of %s molecule \"%s\" has a bond of order %c, which the format does not "
+          "define.",
+          faultLine, format, title.c_str(), badOrder);
+    else if (fault == LineFault::kSelfBond)
+      ZQGlobalErrorHandler.Warning("Atom line %d of %s molecule \"%s\" has a bond to itself.",
+                                   faultLine, format, title.c_str());
     else
       ZQGlobalErrorHandler.Warning("Atom line %d of %s molecule \"%s\" has the unknown atom type %d.", faultLine,
                                    format, title.c_str(), unknownType);
@@ -444,6 +499,12 @@ bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomB
   if (cutShort) {
     ZQGlobalErrorHandler.Warning("%s molecule \"%s\" is cut short: %d of its %d atom lines were read.", format,
                                  title.c_str(), number, count);
+    return false;
+  }
+  if (!extra.empty()) {
+    ZQGlobalErrorHandler.Warning(
+        "%s molecule \"%s\" has more atom lines than its header gives (%d): \"%s\".", format,
+        title.c_str(), count, extra.c_str());
     return false;
   }
   const int read = static_cast<int>(atoms.size() - first);
@@ -482,7 +543,7 @@ bool ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol) {
       const ZQAtomBase* other = b->OtherEnd(a.Target());
       const unsigned order = b->GetOrder();
       ZQAppendFormat(line, " %5d %c", other ? numbers[other->GetIdx()] : 0,
-                     order <= 9 ? static_cast<char>('0' + order) : '1');
+                     static_cast<char>('0' + order));
     }
     for (; written < kConnections; ++written) line += "     0 0";
     mol.GetCoords(&*a, xyz);

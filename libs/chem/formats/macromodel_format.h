@@ -19,8 +19,11 @@ class zqmolostream;
 // One record; false at the end of the data and for a record that cannot be
 // read whole, which is reported with its title: lines that are no header
 // (taken up to the next header), an atom line that does not parse or is cut
-// inside its fields, an unknown atom type, a bond to an atom the record does
-// not hold, fewer atom lines than the header announces.
+// inside its fields, an unknown atom type, a bond order other than 1 to 3
+// (blank for 1; 0 only in a field of no neighbour), a bond of an atom to
+// itself, a bond to an atom the record does not hold, fewer atom lines than
+// the header announces, or more (atom lines after the last one, which are
+// taken with the record).
 bool ZQReadMacroModelMol(zqmolistream& in, ZQMolBase& mol);
 // The atom lines of a record: count lines when count is above 0; when it
 // is 0, lines up to the end of the data, a line of 3 characters or fewer or
@@ -30,8 +33,13 @@ bool ZQReadMacroModelAtoms(zqmolistream& in, ZQMolBase& mol, std::vector<ZQAtomB
 // Writes one record; false, with a warning naming the molecule, when the
 // record cannot carry it (more than 99999 atoms, an atom of more than six
 // bonds, an atom whose integer type does not read back as its element,
-// hydrogens and charge), and then nothing is written.
+// hydrogens and charge, a bond of an order other than 1 to 3), and then
+// nothing is written.
 bool ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol);
+// Whether the line has the form of an atom line, as the reader takes it
+// after a record's last atom (see ZQReadMacroModelMol); hadNul tells that
+// the line reader dropped a NUL byte from it.
+bool ZQIsMacroModelAtomLine(const char* line, bool hadNul);
 
 // The type of an atom, 0 when its element has none; a metal ion gets the
 // type of its element and charge.

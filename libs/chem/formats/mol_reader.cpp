@@ -33,6 +33,7 @@
 #include "chem/perceive/connectivity_from_coords.h"
 #include "chem/perceive/implicit_hydrogens.h"
 #include "chem/perceive/ring_perception.h"
+#include "platform/stream.h"
 #include "system/error_handler.h"
 #include "system/message_text.h"
 #include "system/iterator.h"
@@ -106,6 +107,21 @@ void ReportBadRecord(zqmolistream& in, const ZQMolBase& mol) {
   ZQGlobalErrorHandler.Warning("Error reading molecule %s in %s format.", RecordLabel(in, mol).c_str(),
                                ZQFormatName(in.GetFormat()).c_str());
   in.CountBadRecord();
+}
+
+// Names the record and shows its damaged line with a caret under the first
+// control byte.
+void ReportDamagedLine(const zqmolistream& in, const ZQMolBase& mol, const std::string& line) {
+  size_t at = 0;
+  while (at < line.size() &&
+         !ZQPlatform::zqistream::IsDamagingByte(static_cast<unsigned char>(line[at])))
+    ++at;
+  const ZQSystem::ZQMessageExcerpt excerpt = ZQSystem::ZQMessageTextAround(line, at);
+  ZQGlobalErrorHandler.Warning(
+      "Molecule %s in %s format has a control byte in a line and is not read:",
+      RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
+  ZQGlobalErrorHandler.Warning("%s", excerpt.text.c_str());
+  ZQGlobalErrorHandler.Warning("%s^", std::string(excerpt.column, ' ').c_str());
 }
 
 // A record whose bonds (and their orders) are to be read from its geometry
@@ -406,22 +422,33 @@ bool ZQStreamReadMol(zqmolistream& in, ZQMolBase& mol) {
     const ReadProgress before(in);
     in.TakeRecordText();
     in.TakeRecordRefused();
+    if (ZQPlatform::zqistream* stream = in.GetActiveStream()) stream->TakeDamagedLine(nullptr);
     ok = ZQReadMolByFormat(mol, in);
     // A record read up to damaged input may be any part of what was
     // written: it is refused.
     const bool cut = ok && CutByDamage(in);
     if (cut) ok = false;
+    // So is a record with a line that held a control byte: the line the
+    // reader got without it is another line. Lines of text that the reader
+    // passes over on its way to a record count with that record.
+    std::string damagedLine;
+    ZQPlatform::zqistream* stream = in.GetActiveStream();
+    const bool damaged = stream && stream->TakeDamagedLine(&damagedLine);
+    if (damaged) ok = false;
     const bool valid = in.IsValid();
     // At the end of the data a failed attempt is a record only when it met
     // some of its text (a last record cut short, a last line that does not
     // parse); blank lines at the end are none.
     const bool recordText = in.TakeRecordText();
     const bool refused = in.TakeRecordRefused();
-    const bool bad = !ok && (cut || valid || mol.HasAtoms() || recordText);
+    const bool bad = !ok && (cut || valid || mol.HasAtoms() || recordText || damaged);
     if (ok || bad) in.CountRecord();
     if (cut) {
       ZQGlobalErrorHandler.Warning("Molecule %s in %s format is cut short by damaged input and is not read.",
                                    RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
+      in.CountBadRecord();
+    } else if (damaged) {
+      ReportDamagedLine(in, mol, damagedLine);
       in.CountBadRecord();
     } else if (bad && refused) {
       in.CountBadRecord();

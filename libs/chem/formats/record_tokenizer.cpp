@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "chem/binary/record.h"
+#include "chem/formats/macromodel_format.h"
 #include "chem/formats/mdl_molfile.h"
 #include "chem/formats/xyz_format.h"
 #include "platform/memory_stream.h"
@@ -96,22 +97,31 @@ bool ZQTokenizerBase::ReadRawLine(ZQPlatform::zqistream& input, size_t used, siz
   return true;
 }
 
-bool ZQTokenizerBase::ReadStoredLine(ZQPlatform::zqistream& input, size_t& used, size_t reserve,
-                                     size_t& length) {
-  const size_t limit = m_buffer.size() - used - 2;
-  if (!ReadRawLine(input, used, limit, length)) return false;
-  m_buffer[used + length] = '\n';
-  used += length + 1;
+size_t ZQTokenizerBase::StoreLine(const ZQPlatform::zqistream& input, size_t used, size_t length) {
+  if (!input.LastLineDamaged()) return length;
+  const std::vector<char>& bytes = input.LastLineBytes();
+  while (m_buffer.size() - used < bytes.size() + 2) m_buffer.resize(m_buffer.size() * 2);
+  std::copy(bytes.begin(), bytes.end(), m_buffer.begin() + static_cast<std::ptrdiff_t>(used));
+  return bytes.size();
+}
+
+void ZQTokenizerBase::KeepLine(const ZQPlatform::zqistream& input, size_t& used, size_t length,
+                               size_t reserve) {
+  used += StoreLine(input, used, length);
+  m_buffer[used++] = '\n';
   while (m_buffer.size() - used < reserve) m_buffer.resize(m_buffer.size() * 2);
-  return true;
 }
 
 std::string* ZQSMILESTokenizer::NextRecord(ZQPlatform::zqistream& input) {
   size_t length = 0;
   while (ReadRawLine(input, 0, m_buffer.size() - 2, length)) {
     const char first = m_buffer[0];
-    if (length == 0 || first == '\t' || first == ' ' || first == '#') continue;
-    return Take(length);
+    // A damaged line is a record, refused when read, unless it is a
+    // comment (after blanks), as the SMILES reader takes it.
+    if (input.LastLineDamaged() ? m_buffer[std::strspn(m_buffer.data(), " \t")] == '#'
+                                : (length == 0 || first == '\t' || first == ' ' || first == '#'))
+      continue;
+    return Take(StoreLine(input, 0, length));
   }
   return nullptr;
 }
@@ -133,13 +143,17 @@ std::string* ZQSDFTokenizer::NextRecord(ZQPlatform::zqistream& input) {
   *record += r.input.Take();
   if (r.input.HasPushedBackLine()) {
     // The reader read the next record's first line and put it back: that
-    // line starts the next record, as the reader will read it.
+    // line starts the next record, as the reader will read it (a damaged
+    // one with its control bytes).
     std::string line;
     r.input.ReadLine(line, UINT32_MAX);
+    std::string kept = line;
+    if (r.input.LastLineDamaged())
+      kept.assign(r.input.LastLineBytes().begin(), r.input.LastLineBytes().end());
     r.input.PushBackLine(line);
     record->resize(WithoutLastLine(*record));
-    line.resize(std::min(line.size(), kPutBackLineKept));
-    r.next = line + '\n';
+    kept.resize(ZQPlatform::zqistream::BytesHoldingText(kept.data(), kept.size(), kPutBackLineKept));
+    r.next = kept + '\n';
   }
   // A later record read alone starts at the start of its data, where a
   // byte-order mark would be dropped from its title line; a "$MFMT" line
@@ -154,16 +168,18 @@ std::string* ZQPDBTokenizer::NextRecord(ZQPlatform::zqistream& input) {
   size_t length = 0;
   bool any = false;
   for (;;) {
-    const size_t start = used;
-    if (!ReadStoredLine(input, used, 80, length)) break;
+    if (!ReadRawLine(input, used, m_buffer.size() - used - 2, length)) break;
     any = true;
-    const char* line = m_buffer.data() + start;
+    const char* line = m_buffer.data() + used;
+    bool last = false;
     if (m_flavor & 0x2) {
-      if (StartsWith(line, "END")) break;
-    } else if ((m_flavor & 0x4) && StartsWith(line, "ENDM")) {
-      break;
+      last = StartsWith(line, "END");
+    } else if (m_flavor & 0x4) {
+      last = StartsWith(line, "ENDM");
     }
-    if ((m_flavor & 0x1) && StartsWith(line, "TER") && (length == 3 || line[3] == ' ')) break;
+    if ((m_flavor & 0x1) && StartsWith(line, "TER") && (length == 3 || line[3] == ' ')) last = true;
+    KeepLine(input, used, length, 80);
+    if (last) break;
   }
   return any ? Take(used) : nullptr;
 }
@@ -175,18 +191,17 @@ std::string* ZQMOL2Tokenizer::NextRecord(ZQPlatform::zqistream& input) {
   bool any = false;
   bool seen = false;
   for (;;) {
-    const size_t start = used;
-    if (!ReadStoredLine(input, used, 80, length)) break;
+    if (!ReadRawLine(input, used, m_buffer.size() - used - 2, length)) break;
     any = true;
-    if (StartsWith(m_buffer.data() + start, kMolecule)) {
+    if (StartsWith(m_buffer.data() + used, kMolecule)) {
       if (seen) {
         // The next molecule starts here; the rest of this line is dropped.
         input.PushBackLine(kMolecule);
-        used = start;
         break;
       }
       seen = true;
     }
+    KeepLine(input, used, length, 80);
   }
   return any ? Take(used) : nullptr;
 }
@@ -199,11 +214,7 @@ std::string* ZQXYZTokenizer::NextRecord(ZQPlatform::zqistream& input) {
   if (!found) return nullptr;
   size_t used = 0;
   // Keeps the line just read, with a line feed, in the record.
-  const auto keep = [this, &used, &length] {
-    m_buffer[used + length] = '\n';
-    used += length + 1;
-    while (m_buffer.size() - used < 80) m_buffer.resize(m_buffer.size() * 2);
-  };
+  const auto keep = [this, &input, &used, &length] { KeepLine(input, used, length, 80); };
   keep();
   // Cut where the reader stops: a count line among the atoms starts the
   // next record; atom lines (and blank lines) after the last atom belong to
@@ -233,27 +244,32 @@ std::string* ZQMMODTokenizer::NextRecord(ZQPlatform::zqistream& input) {
   if (!ReadRawLine(input, 0, 132, length)) return nullptr;
   bool found = false;
   const unsigned count = length > 1 ? ScanCount(m_buffer.data() + 1, found) : 0;
-  m_buffer[length] = '\n';
-  size_t used = length + 1;
-  while (m_buffer.size() - used < 132) m_buffer.resize(m_buffer.size() * 2);
+  size_t used = 0;
+  KeepLine(input, used, length, 132);
   if (count > 0) {
     for (unsigned i = 0; i < count; ++i) {
-      if (!ReadRawLine(input, used, 132, length) || length < 4) return nullptr;
-      m_buffer[used + length] = '\n';
-      used += length + 1;
-      while (m_buffer.size() - used < 132) m_buffer.resize(m_buffer.size() * 2);
+      if (!ReadRawLine(input, used, 132, length)) return Take(used);
+      KeepLine(input, used, length, 132);
+    }
+    // Cut where the reader stops: atom lines (and blank lines) after the
+    // last atom belong to this record, up to the next line that is not one.
+    while (ReadRawLine(input, used, 132, length)) {
+      const char* line = m_buffer.data() + used;
+      if (!ZQIsXYZBlankLine(line) && !ZQIsMacroModelAtomLine(line, input.LastLineHadNul())) {
+        input.PushBackLine(line);
+        break;
+      }
+      KeepLine(input, used, length, 132);
     }
     return Take(used);
   }
   while (ReadRawLine(input, used, 132, length)) {
     if (length < 4) {
       // The short line closes the record and keeps no line end.
-      used += length;
+      used += StoreLine(input, used, length);
       break;
     }
-    m_buffer[used + length] = '\n';
-    used += length + 1;
-    while (m_buffer.size() - used < 132) m_buffer.resize(m_buffer.size() * 2);
+    KeepLine(input, used, length, 132);
   }
   return Take(used);
 }

@@ -7,7 +7,10 @@
 // Every tokenizer except the SMILES and SD ones stores each line it reads
 // followed by one line feed. Lines are assembled in one work buffer that is
 // reused for every record and doubled when little room is left; a record is
-// copied once, into the string handed to the caller.
+// copied once, into the string handed to the caller. A tokenizer decides on
+// the text of a line as the line reader returns it, and stores a damaged
+// line (one that held a control byte) with its control bytes, so that the
+// record read alone is refused as the whole input's reading refuses it.
 
 #include <memory>
 #include <string>
@@ -31,12 +34,16 @@ class ZQTokenizerBase {
   virtual std::string* NextRecord(ZQPlatform::zqistream& input) = 0;
 
  protected:
-  // Reads one line at `used`, leaving room for a line feed and the NUL, and
-  // appends the line feed; the line's length (without it) goes to `length`.
-  // The buffer doubles afterwards while fewer than `reserve` bytes are free.
-  bool ReadStoredLine(ZQPlatform::zqistream& input, size_t& used, size_t reserve, size_t& length);
   // A line at `used` limited to `limit` characters, without a line feed.
   bool ReadRawLine(ZQPlatform::zqistream& input, size_t used, size_t limit, size_t& length);
+  // Stores the line just read at `used` as the record keeps it: its text,
+  // or, when it was damaged, its bytes with their control bytes. Returns
+  // the length stored.
+  size_t StoreLine(const ZQPlatform::zqistream& input, size_t used, size_t length);
+  // Stores the line just read at `used` followed by a line feed and moves
+  // `used` past it; the buffer doubles afterwards while fewer than
+  // `reserve` bytes are free.
+  void KeepLine(const ZQPlatform::zqistream& input, size_t& used, size_t length, size_t reserve);
   std::string* Take(size_t used) const { return new std::string(m_buffer.data(), used); }
 
   std::vector<char> m_buffer;

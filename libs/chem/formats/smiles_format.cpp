@@ -62,21 +62,22 @@ bool ZQReadSmilesRecord(zqmolistream& in, ZQMolBase& mol, int flavor) {
   // stream has cut, from one that fits exactly.
   char line[ZQSmilesLineCapacity + 2];
   char* text = line;
-  bool hadNul = false;
+  bool damaged = false;
   do {
     const int64_t start = stream->Tell();
     if (!stream->ReadLine(line, ZQSmilesLineCapacity + 1)) return false;
     ZQStripByteOrderMark(line, start);
     text = SkipBlanks(line);
-    // The line reader drops NUL bytes; a SMILES read without them would be
-    // another molecule, so such a line is a record, and a refused one,
-    // unless it is a comment.
-    hadNul = stream->LastLineHadNul() && text[0] != '#';
-  } while (!hadNul && !IsRecordLine(text));
+    // The line reader drops control bytes; a SMILES read without them would
+    // be another molecule, so such a line is a record, which the molecule
+    // stream refuses, unless it is a comment. A line passed over is part of
+    // no record and takes its damage with it.
+    damaged = stream->LastLineDamaged() && text[0] != '#';
+    if (!damaged && !IsRecordLine(text)) stream->TakeDamagedLine(nullptr);
+  } while (!damaged && !IsRecordLine(text));
   in.NoteRecordText();
-  if (hadNul) {
+  if (damaged) {
     KeepLineTitle(mol, text);
-    ZQSystem::ZQGlobalErrorHandler.Warning("SMILES line contains a NUL byte.");
     return false;
   }
   if (std::strlen(line) > ZQSmilesLineCapacity) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,14 +79,55 @@ struct AtomLine {
   int fields = 0;
 };
 
+constexpr char kFieldSeparators[] = " \t\r\n\v\f";
+
+// How a field after the element reads as a number.
+enum class NumberField { kNumber, kNoNumber, kDamaged };
+
+// A field read whole: a decimal number (sign, digits with or without a
+// point, an exponent) that a float holds. A field that the C library reads
+// no number from at all is no number (the numbers of the line end before
+// it); one that it reads only a part of, or reads as something else (a
+// hexadecimal number, an infinity, "nan"), or whose value overflows, is a
+// damaged number.
+NumberField ReadNumberField(const char* field, size_t length, float& value) {
+  char text[kLineLimit + 1];
+  if (length > kLineLimit) return NumberField::kDamaged;
+  std::memcpy(text, field, length);
+  text[length] = '\0';
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text) return NumberField::kNoNumber;
+  if (static_cast<size_t>(end - text) != length || std::strspn(text, "0123456789+-.eE") != length ||
+      !std::isfinite(v) || std::fabs(v) > FLT_MAX)
+    return NumberField::kDamaged;
+  value = static_cast<float>(v);
+  return NumberField::kNumber;
+}
+
 // Whether the line is an atom line: an element (symbol or atomic number)
-// and three finite coordinates, then optional numbers.
+// and three coordinates, then up to four optional numbers, every number read
+// whole. The numbers end at the first field that holds none; the rest of the
+// line is not read.
 bool ParseAtomLine(const char* line, AtomLine& atom) {
-  // Lines are at most 80 bytes, so the element text cannot overflow.
-  char element[kLineLimit + 1] = "";
-  float* v = atom.v;
-  atom.fields =
-      std::sscanf(line, "%80s%g%g%g%g%g%g%g", element, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+  const char* p = line + std::strspn(line, kFieldSeparators);
+  size_t length = std::strcspn(p, kFieldSeparators);
+  // The reader's lines are at most 80 bytes; a longer field is no element.
+  if (length == 0 || length > kLineLimit) return false;
+  char element[kLineLimit + 1];
+  std::memcpy(element, p, length);
+  element[length] = '\0';
+  atom.fields = 1;
+  for (float& v : atom.v) {
+    p += length;
+    p += std::strspn(p, kFieldSeparators);
+    length = std::strcspn(p, kFieldSeparators);
+    if (length == 0) break;
+    const NumberField read = ReadNumberField(p, length, v);
+    if (read == NumberField::kDamaged) return false;
+    if (read == NumberField::kNoNumber) break;
+    ++atom.fields;
+  }
   unsigned z = ZQAtomicNumberFromSymbol(element);
   if (z == 0 && std::isdigit(static_cast<unsigned char>(element[0]))) {
     char* digitsEnd = element;
@@ -93,8 +135,7 @@ bool ParseAtomLine(const char* line, AtomLine& atom) {
     if (*digitsEnd == '\0' && number <= 255) z = static_cast<unsigned>(number);
   }
   atom.z = z;
-  return atom.fields >= 4 && z != 0 && *ZQElementSymbolByNumber(z) != '\0' && std::isfinite(v[0]) &&
-         std::isfinite(v[1]) && std::isfinite(v[2]);
+  return atom.fields >= 4 && z != 0 && *ZQElementSymbolByNumber(z) != '\0';
 }
 
 }  // namespace

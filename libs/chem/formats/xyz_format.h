@@ -25,8 +25,10 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol);
 bool ZQIsXYZCountLine(const char* line, unsigned long* count = nullptr);
 // A line of blanks and tabs only.
 bool ZQIsXYZBlankLine(const char* line);
-// An atom line: an element (symbol or atomic number) and three finite
-// coordinates, then optional numbers.
+// An atom line: an element (symbol or atomic number) and three coordinates,
+// then optional numbers; every number is a whole decimal field that a float
+// holds (a field read only in part, a hexadecimal number, an infinity, "nan"
+// or an overflowing value makes the line no atom line).
 bool ZQIsXYZAtomLine(const char* line);
 // Writes one record; charges only when some partial charge is not 0, element
 // symbols (else atomic numbers) when asked. A molecule without coordinates

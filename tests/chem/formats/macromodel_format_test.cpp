@@ -118,10 +118,10 @@ TEST(MacroModelReader, TypesGiveElementHydrogensAndCharge) {
 }
 
 TEST(MacroModelReader, ConnectionFieldsAndOrderCharacters) {
-  // A blank order is a single bond, "0" none; bonds to lower numbers are
-  // left to the other atom's line, and a pair named twice keeps its first
-  // order.
-  const std::string text = "     5  t\n" + AtomLine(3, {{2, ' '}, {3, '0'}, {4, '1'}}) +
+  // A blank order is a single bond, "0" in a field of no neighbour none;
+  // bonds to lower numbers are left to the other atom's line, and a pair
+  // named twice keeps its first order.
+  const std::string text = "     5  t\n" + AtomLine(3, {{2, ' '}, {0, '0'}, {4, '1'}}) +
                            AtomLine(2, {{1, '2'}, {3, '2'}, {3, '1'}}) + AtomLine(3, {{1, '1'}}) +
                            AtomLine(3, {{0, '0'}, {5, '3'}}) + AtomLine(1, {});
   const std::vector<ZQDefaultMol> mols = ReadMmd(text);
@@ -147,16 +147,20 @@ TEST(MacroModelReader, DamagedRecordsAreRefused) {
   garbledCoordinate.replace(64, 12, "    abc.defg");
   std::string nul = line;
   nul[40] = '\0';
+  // The reader's own warning comes before "Error reading molecule", or
+  // before the molecule stream's own for a line with a control byte.
   struct Case {
     std::string text;
-    const char* warning;  // the reader's own, before "Error reading molecule"
+    const char* warning;
+    const char* refusal = "Error reading molecule";
   } cases[] = {
       {"     2  t\n" + AtomLine(13, {}) + AtomLine(6, {}),
        "Warning: Atom line 1 of Macromodel molecule \"t\" has the unknown atom type 13.\n"},
       {"     2  t\n" + AtomLine(6, {}) + AtomLine(0, {}),
        "Warning: Atom line 2 of Macromodel molecule \"t\" has the unknown atom type 0.\n"},
       {"     2  t\n" + AtomLine(3, {{99, '1'}}) + AtomLine(3, {}),
-       "Warning: Atom line 1 of Macromodel molecule \"t\" has a bond to atom 99, which it does not hold.\n"},
+       "Warning: Atom line 1 of Macromodel molecule \"t\" has a bond to atom 99, which it does not "
+       "hold.\n"},
       {"     2  t\n" + line.substr(0, 70) + "\n" + AtomLine(3, {{1, '1'}}),
        "Warning: Atom line 1 of Macromodel molecule \"t\" is cut short.\n"},
       {"     2  t\n" + line + AtomLine(3, {{1, '1'}}, false),
@@ -166,11 +170,30 @@ TEST(MacroModelReader, DamagedRecordsAreRefused) {
       {"     2  t\n" + AtomLine(3, {{2, 'x'}}) + AtomLine(3, {{1, '1'}}),
        "Warning: Atom line 1 of Macromodel molecule \"t\" does not parse.\n"},
       {"     2  t\n" + nul + AtomLine(3, {{1, '1'}}),
-       "Warning: Atom line 1 of Macromodel molecule \"t\" does not parse.\n"},
-      {"     3  t\n" + two, "Warning: Macromodel molecule \"t\" is cut short: 2 of its 3 atom lines were read.\n"},
+       "Warning: Atom line 1 of Macromodel molecule \"t\" does not parse.\n", "has a control byte"},
+      {"     3  t\n" + two,
+       "Warning: Macromodel molecule \"t\" is cut short: 2 of its 3 atom lines were read.\n"},
+      // Bond orders other than blank, 1, 2 and 3 (and 0 where there is no
+      // neighbour), and a bond of an atom to itself.
+      {"     2  t\n" + AtomLine(3, {{2, '0'}}) + AtomLine(3, {{1, '0'}}),
+       "Warning: Atom line 1 of Macromodel molecule \"t\" has a bond of order 0, which the format "
+       "does not define.\n"},
+      {"     2  t\n" + AtomLine(3, {{2, '1'}}) + AtomLine(3, {{1, '5'}}),
+       "Warning: Atom line 2 of Macromodel molecule \"t\" has a bond of order 5, which the format "
+       "does not define.\n"},
+      {"     2  t\n" + AtomLine(3, {{0, '0'}, {2, '9'}}) + AtomLine(3, {{1, '1'}}),
+       "Warning: Atom line 1 of Macromodel molecule \"t\" has a bond of order 9, which the format "
+       "does not define.\n"},
+      {"     2  t\n" + AtomLine(3, {{2, '1'}, {1, '1'}}) + AtomLine(3, {{1, '1'}}),
+       "Warning: Atom line 1 of Macromodel molecule \"t\" has a bond to itself.\n"},
+      // A doubled atom line: the last atom line is one more than the header
+      // gives, and is taken with its record.
+      {"     2  t\n" + two + AtomLine(3, {{1, '1'}}),
+       "Warning: Macromodel molecule \"t\" has more atom lines than its header gives (2): \"   3   "
+       "  1 1"},
       {"    -1  t\n" + two, ""},
       {"     2x t\n" + two, ""},
-      {std::string("random\x01\xff bytes\n") + "more\n" + two, ""},
+      {std::string("random\x01\xff bytes\n") + "more\n" + two, "", "has a control byte"},
   };
   for (const Case& c : cases) {
     MessageCapture capture;
@@ -181,7 +204,34 @@ TEST(MacroModelReader, DamagedRecordsAreRefused) {
     EXPECT_EQ(bad, 1u) << c.text;
     const std::string messages = capture.Take();
     EXPECT_EQ(messages.rfind(c.warning, 0), 0u) << messages;
-    EXPECT_NE(messages.find("Error reading molecule"), std::string::npos) << messages;
+    EXPECT_NE(messages.find(c.refusal), std::string::npos) << messages;
+  }
+}
+
+// Any atom line of a real file doubled: the warning names the record that
+// holds it, and the next record is read.
+TEST(MacroModelReader, DoubledAtomLinesRefuseTheirOwnRecord) {
+  const std::string file = vk_test_support::ReadTestData("obabel-3d/ethanol-pyridine.mmd");
+  const std::vector<ZQDefaultMol> whole = ReadMmd(file);
+  ASSERT_EQ(whole.size(), 2u);
+  const std::string first = whole[0].GetTitle(), second = whole[1].GetTitle();
+  const std::vector<std::string> lines = Lines(file);
+  ASSERT_EQ(lines.size(), 22u);
+  for (size_t doubled = 1; doubled <= 9; ++doubled) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i)
+      text += lines[i] + "\n" + (i == doubled ? lines[i] + "\n" : "");
+    MessageCapture capture;
+    unsigned bad = 0;
+    const std::vector<ZQDefaultMol> mols = ReadMmd(text, &bad);
+    ASSERT_EQ(mols.size(), 1u) << doubled;
+    EXPECT_EQ(mols[0].GetTitle(), second);
+    EXPECT_EQ(bad, 1u);
+    const std::string messages = capture.Take();
+    EXPECT_NE(messages.find("Macromodel molecule \"" + first + "\""), std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("Error reading molecule \"" + first + "\""), std::string::npos)
+        << messages;
   }
 }
 

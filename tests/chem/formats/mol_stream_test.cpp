@@ -201,7 +201,9 @@ TEST_F(MolStreams, WarningsEchoAtMostAHundredCharactersOfInput) {
   const std::string deep = std::string(500, 'C') + "X" + std::string(500, 'C');
   zqmolistream in;
   ASSERT_TRUE(in.openstring("C1CC " + title + "\n" + deep + "\nC1CC bad\xFF\x01title\n"));
-  // (The line reader drops the control byte; the stray byte is escaped.)
+  // (The line with a control byte is refused; where it is shown, both the
+  // control byte and the stray byte are escapes, and the caret is under the
+  // control byte.)
   EXPECT_FALSE(ZQStreamReadMol(in, mol));
   EXPECT_EQ(capture.Take(),
             "Warning: Problem parsing SMILES:\nWarning: Unclosed ring.\n"
@@ -210,9 +212,9 @@ TEST_F(MolStreams, WarningsEchoAtMostAHundredCharactersOfInput) {
             "Warning: ..." + std::string(66, 'C') + "X" + std::string(33, 'C') + "...\n"
             "Warning: " + std::string(3 + 66, ' ') + "^\n\n"
             "Warning: Error reading molecule 2 in SMILES format.\n"
-            "Warning: Problem parsing SMILES:\nWarning: Unclosed ring.\n"
-            "Warning: C1CC bad\\xFFtitle\nWarning:    ^\n\n"
-            "Warning: Error reading molecule \"bad\\xFFtitle\" in SMILES format.\n");
+            "Warning: Molecule \"bad\\xFFtitle\" in SMILES format has a control byte in a line and is not read:\n"
+            "Warning: C1CC bad\\xFF\\x01title\n"
+            "Warning: " + std::string(12, ' ') + "^\n");
 
   // 100 KB of random bytes read as SMILES: every message line is text, at
   // most a hundred characters of the input (each at most four bytes long as

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "platform/memory_stream.h"
 #include "support/test_data.h"
 #include "system/interface/message_capture.h"
+#include "system/message_text.h"
 
 using namespace ROVeza;
 using vk_test_support::MolFromSmiles;
@@ -128,14 +130,20 @@ TEST(RecordTokenizer, SDRecordBoundaries) {
   EXPECT_TRUE(Cut("", 9).empty());
   // A record without "$$$$" after its data ends before the next title line,
   // whatever the line ends; the line goes to the next record as the reader
-  // reads it (an MDL line of at most 80 characters, the last one kept back).
+  // reads it (an MDL line of at most 80 characters, the last one kept back;
+  // a damaged line with its control bytes, for the record to be refused).
   const std::string crlf = "a\r\n  prog\r\n\r\n  1  0  0  0  0  0  0  0  0  0999 V2000\r\n" + AtomLine("C") +
                            "\r\nM  END\r\n> <id>\r\n1\r\n\r\n";
   const std::string longTitle = std::string(90, 't');
   EXPECT_EQ(Cut(crlf + longTitle + "\r" + bare.substr(2), 9),
             (std::vector<std::string>{crlf, std::string(79, 't') + "\n" + bare.substr(2)}));
   EXPECT_EQ(Cut(withData.substr(0, withData.size() - 5) + "\x01" + bare, 9),
-            (std::vector<std::string>{withData.substr(0, withData.size() - 5), bare}));
+            (std::vector<std::string>{withData.substr(0, withData.size() - 5), "\x01" + bare}));
+  EXPECT_EQ(Cut(crlf + longTitle + "\x01\x02" + "\r" + bare.substr(2), 9),
+            (std::vector<std::string>{crlf, std::string(79, 't') + "\n" + bare.substr(2)}));
+  EXPECT_EQ(
+      Cut(crlf + "t\x01\x02" + longTitle + "\r" + bare.substr(2), 9),
+      (std::vector<std::string>{crlf, "t\x01\x02" + std::string(78, 't') + "\n" + bare.substr(2)}));
   // A byte-order mark stays in the title of a later record, as the plain
   // stream reads it.
   const std::string marked = bare + "\xEF\xBB\xBF" + bare;
@@ -293,8 +301,10 @@ TEST(RecordTokenizer, XYZRecords) {
 TEST(RecordTokenizer, MacroModelRecords) {
   std::string atoms;
   for (int i = 0; i < 9; ++i) atoms += "   6 0 0 0 0 0 0 0 0 0 0 0 0  0.0 0.0 0.0\n";
-  // Ten atoms announced, nine present.
-  EXPECT_TRUE(Cut("    10 title\n" + atoms, 16).empty());
+  // Ten atoms announced, nine present: the record cut short is handed on,
+  // for its reader to refuse.
+  EXPECT_EQ(Cut("    10 title\n" + atoms, 16),
+            (std::vector<std::string>{"    10 title\n" + atoms}));
   // No count: lines up to a short one, which is kept without its line end.
   EXPECT_EQ(Cut("x\nline one\nline two\nab\nnext\n", 16),
             (std::vector<std::string>{"x\nline one\nline two\nab", "next\n"}));
@@ -305,6 +315,83 @@ TEST(RecordTokenizer, MacroModelRecords) {
     file += written.back();
   }
   EXPECT_EQ(Cut(file, ZQFormatMacroModel), written);
+}
+
+// A control byte (other than tab, CR and LF) in a line of a text format
+// damages the line: its record is refused with a warning that names it and
+// shows the line, and the whole records around it are read (a reader that
+// reads a record's first line to end the record before puts it back with
+// its damage). Each record read alone, as the tokenizer cuts it, gives the
+// same.
+TEST(RecordTokenizer, ControlBytesRefuseTheirRecordInEveryTextFormat) {
+  ZQDefaultMol damagedMol = MolFromSmiles("CC(C)O"), wholeMol = MolFromSmiles("CCO");
+  vk_test_support::PlaceAtomsApart(damagedMol);
+  vk_test_support::PlaceAtomsApart(wholeMol);
+  damagedMol.SetTitle("damaged");
+  wholeMol.SetTitle("whole");
+  struct Case {
+    unsigned format;
+    std::string damaged, whole;
+    const char* marker;  // the control byte goes after it
+    std::string byte;
+  } cases[] = {
+      {ZQFormatSmiles, "CC(C)O damaged\n", "CCO whole\n", "CC", "\x01"},
+      {ZQFormatSmiles, "CC(C)O damaged\n", "CCO whole\n", "dam", std::string(1, '\0')},
+      {ZQFormatSDF, WriteFormat(damagedMol, ZQFormatSDF), WriteFormat(wholeMol, ZQFormatSDF),
+       "V2000\n   ", "\x1F"},
+      {ZQFormatSDF, WriteFormat(damagedMol, ZQFormatSDF), WriteFormat(wholeMol, ZQFormatSDF), "dam",
+       "\x0C"},
+      {ZQFormatPDB, WriteFormat(damagedMol, ZQFormatPDB), WriteFormat(wholeMol, ZQFormatPDB),
+       "HETATM    2", "\x0B"},
+      {ZQFormatMOL2, WriteFormat(damagedMol, ZQFormatMOL2), WriteFormat(wholeMol, ZQFormatMOL2),
+       "\n      2 C2          1", std::string(1, '\0')},
+      {ZQFormatXYZ, WriteFormat(damagedMol, ZQFormatXYZ), WriteFormat(wholeMol, ZQFormatXYZ),
+       "\nC      1", "\x01"},
+      {ZQFormatMacroModel, WriteFormat(damagedMol, ZQFormatMacroModel),
+       WriteFormat(wholeMol, ZQFormatMacroModel), "\n   4     1 1     3", "\x1B"},
+      {ZQFormatFASTA, ">1 damaged\nAG\n", ">2 whole\nG\n", "dam", "\x08"},
+      // The first line of a record.
+      {ZQFormatXYZ, WriteFormat(damagedMol, ZQFormatXYZ), WriteFormat(wholeMol, ZQFormatXYZ), "",
+       "\x01"},
+      {ZQFormatMOL2, WriteFormat(damagedMol, ZQFormatMOL2), WriteFormat(wholeMol, ZQFormatMOL2),
+       "@<TRIPOS>MOLE", "\x01"},
+      {ZQFormatMacroModel, WriteFormat(damagedMol, ZQFormatMacroModel),
+       WriteFormat(wholeMol, ZQFormatMacroModel), "", "\x0E"},
+  };
+  for (Case& c : cases) {
+    const size_t at = c.damaged.find(c.marker);
+    ASSERT_NE(at, std::string::npos) << c.format << " " << c.marker << "\n" << c.damaged;
+    c.damaged.insert(at + std::strlen(c.marker), c.byte);
+    const std::string text = c.whole + c.damaged + c.whole;
+    MessageCapture capture;
+    unsigned bad = 0;
+    const std::vector<std::string> plain = AsSD(ReadFormat(text, c.format, &bad));
+    EXPECT_EQ(plain, AsSD(ReadFormat(c.whole + c.whole, c.format))) << c.format << " " << c.marker;
+    EXPECT_EQ(bad, 1u) << c.format << " " << c.marker;
+    const std::string messages = capture.Take();
+    EXPECT_NE(messages.find("Warning: Molecule \"damaged\" in " + ZQFormatName(c.format) +
+                            " format has a control byte in a line and is not read:\n"),
+              std::string::npos)
+        << c.format << " " << c.marker << "\n"
+        << messages;
+    EXPECT_NE(messages.find(ZQSystem::ZQMessageText(c.byte)), std::string::npos) << messages;
+    if (!ZQFormatHasTokenizer(c.format)) continue;
+    unsigned recordBad = 0;
+    EXPECT_EQ(ReadRecordsAlone(Cut(text, c.format), c.format, &recordBad), plain)
+        << c.format << " " << c.marker;
+    EXPECT_EQ(recordBad, 1u) << c.format << " " << c.marker;
+    EXPECT_EQ(capture.Take(), messages) << c.format << " " << c.marker;
+  }
+  // A SMILES comment line, indented or not, is no record and may hold one.
+  const std::string comments = "# a\x01 comment\n  #\x02 indented\nCCO whole\n";
+  MessageCapture capture;
+  unsigned bad = 0, recordBad = 0;
+  const std::vector<std::string> plain = AsSD(ReadFormat(comments, ZQFormatSmiles, &bad));
+  EXPECT_EQ(plain.size(), 1u);
+  EXPECT_EQ(bad, 0u);
+  EXPECT_EQ(ReadRecordsAlone(Cut(comments, ZQFormatSmiles), ZQFormatSmiles, &recordBad), plain);
+  EXPECT_EQ(recordBad, 0u);
+  EXPECT_EQ(capture.Take(), "");
 }
 
 TEST(RecordTokenizer, BinaryRecordsAreCopiedWhole) {

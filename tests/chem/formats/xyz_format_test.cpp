@@ -81,13 +81,18 @@ TEST(XYZReader, AtomsTitleAndCharges) {
   EXPECT_DOUBLE_EQ(a->GetPartialCharge(), 7.0);
 }
 
-// An atom line is an element (symbol or atomic number) and three finite
-// coordinates; any other line refuses its record, whose remaining lines are
-// still taken, so that the next record is read.
+// An atom line is an element (symbol or atomic number) and three
+// coordinates, each number read whole; any other line refuses its record,
+// whose remaining lines are still taken, so that the next record is read.
 TEST(XYZReader, RecordsWithLinesThatAreNoAtomsAreRefused) {
   MessageCapture capture;
-  const char* const bad[] = {"0 0 0 0", "Xx 0 0 0", "* 0 0 0", "C 0 0", "C 0 x 0", "C inf 0 0", "C 0 0 nan",
-                             "300 0 0 0", "6x 0 0 0", "random bytes here"};
+  const char* const bad[] = {"0 0 0 0", "Xx 0 0 0", "* 0 0 0", "C 0 0", "C 0 x 0", "C inf 0 0",
+                             "C 0 0 nan", "300 0 0 0", "6x 0 0 0", "random bytes here",
+                             // Numbers that a prefix read would take.
+                             "C -0.269.3 0 0", "C 0x10 0 0", "C -1x96550 0 0", "C 1.5-0.3 0",
+                             "C 0 0 1e", "C 0 0 0 -0.5x", "C 0 0 0 inf",
+                             // Numbers out of a coordinate's range.
+                             "C 1e400 0 0", "C 0 -1e39 0"};
   for (const char* line : bad) {
     const std::string text = std::string("2\nbad\nO 1 0 0\n") + line + "\n1\nok\nC 0 0 0\n";
     const std::vector<ZQDefaultMol> mols = ReadAll(text.c_str(), ZQFormatXYZ, 0x4000);
@@ -98,6 +103,14 @@ TEST(XYZReader, RecordsWithLinesThatAreNoAtomsAreRefused) {
               "Warning: Error reading molecule \"bad\" in XYZ format.\n")
         << line;
   }
+  // Whole numbers in every form a writer gives, and text after the numbers.
+  for (const char* line : {"C 1.5E+01 -.5 2.", "C\t+1\t2e-3\t3 -0.25", "C 0 0 0 T T T"}) {
+    const std::vector<ZQDefaultMol> mols =
+        ReadAll(std::string("2\ngood\nO 1 0 0\n") + line + "\n", ZQFormatXYZ, 0x4000);
+    ASSERT_EQ(mols.size(), 1u) << line;
+    EXPECT_EQ(mols[0].AtomCount(), 2u) << line;
+  }
+  EXPECT_EQ(capture.Take(), "");
   // A count line that is not a number alone starts no record.
   EXPECT_EQ(ReadAll("2 atoms\nt\nC 0 0 0\nC 1 0 0\n", ZQFormatXYZ, 0x4000).size(), 0u);
   EXPECT_NE(capture.Take().find("Error reading molecule 1 in XYZ format."), std::string::npos);

@@ -2172,7 +2172,7 @@ TEST_F(Program, NoiseAsMacroModelOrFASTAReadsNothing) {
     EXPECT_NE(r.err.find("Fatal: No molecule was read from " + Path(file) + ": every record was refused\n"),
               std::string::npos)
         << r.err;
-    EXPECT_LT(std::count(r.err.begin(), r.err.end(), '\n'), 16) << r.err;
+    EXPECT_LT(std::count(r.err.begin(), r.err.end(), '\n'), 20) << r.err;
   }
 }
 

@@ -748,9 +748,10 @@ void ResetCharges(TableState& state) {
 // A pair line of the molecule ("CHG", "ISO", "RAD", "RGP") whose count,
 // atom numbers and values are not whole numbers, that names an atom the
 // table does not have, or gives a charge outside -15..15, a radical code
-// outside 0..3 or a mass below 1 is noted as the record's fault: read in
-// part, it would give another compound. The pairs stop at the end of the
-// line, whatever the entry count says.
+// outside 0..3 or a mass below 1, or that holds more entries than its count
+// is noted as the record's fault: read in part, it would give another
+// compound. The pairs stop at the end of the line, whatever the entry count
+// says.
 void CheckPairLine(const std::string& text, const char* keyword, TableState& state) {
   size_t pos = 6;
   int count = 0;
@@ -785,6 +786,10 @@ void CheckPairLine(const std::string& text, const char* keyword, TableState& sta
       return;
     }
   }
+  int extra = 0;
+  bool extraWhole = false;
+  if (NextWholeToken(text, pos, extra, extraWhole))
+    state.fault.NoteOther("", 0, "more entries than its count of " + std::to_string(count), text);
 }
 
 // The pair lines "CHG", "ISO", "RAD", "RGP", "RBC", "SUB" and "UNS". The

@@ -365,6 +365,7 @@ TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
       {"M  CHG  1   1  99", "has a charge of 99 out of range"},
       {"M  CHG  2   1   1   3  -1", "has an entry for atom 3, which it does not have"},
       {"M  CHG  1   0   1", "has an entry for atom 0, which it does not have"},
+      {"M  CHG  1   1   1   2  -1", "has more entries than its count of 1"},
       {"M  RAD  1   2   7", "has a radical code of 7 out of range"},
       {"M  ISO  1   2   0", "has a mass of 0 out of range"},
       {"M  ISO  1   2   x", "has an entry that is not a number"}};

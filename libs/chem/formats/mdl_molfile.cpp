@@ -27,6 +27,7 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_base.h"
 #include "chem/model/property_tags.h"
+#include "chem/notation/canonical_ranking.h"
 #include "chem/notation/chirality.h"
 #include "chem/perceive/aromatic_hydrogens.h"
 #include "chem/perceive/aromaticity.h"
@@ -747,9 +748,10 @@ void ResetCharges(TableState& state) {
 // A pair line of the molecule ("CHG", "ISO", "RAD", "RGP") whose count,
 // atom numbers and values are not whole numbers, that names an atom the
 // table does not have, or gives a charge outside -15..15, a radical code
-// outside 0..3 or a mass below 1 is noted as the record's fault: read in
-// part, it would give another compound. The pairs stop at the end of the
-// line, whatever the entry count says.
+// outside 0..3 or a mass below 1, or that holds more entries than its count
+// is noted as the record's fault: read in part, it would give another
+// compound. The pairs stop at the end of the line, whatever the entry count
+// says.
 void CheckPairLine(const std::string& text, const char* keyword, TableState& state) {
   size_t pos = 6;
   int count = 0;
@@ -784,6 +786,10 @@ void CheckPairLine(const std::string& text, const char* keyword, TableState& sta
       return;
     }
   }
+  int extra = 0;
+  bool extraWhole = false;
+  if (NextWholeToken(text, pos, extra, extraWhole))
+    state.fault.NoteOther("", 0, "more entries than its count of " + std::to_string(count), text);
 }
 
 // The pair lines "CHG", "ISO", "RAD", "RGP", "RBC", "SUB" and "UNS". The
@@ -1022,13 +1028,37 @@ bool AssignAromaticBonds(ZQMolBase& mol, const TableState& state, bool query, un
   return true;
 }
 
+// Whether the atom may be a stereocentre: no multiple bond, at most one
+// hydrogen, and three or four neighbours (an implicit hydrogen counted) of
+// different symmetry classes, which must be set.
+bool MayBeStereocentre(const ZQAtomBase& atom) {
+  if (atom.GetAtomicNumber() == 1 || atom.GetConnectivity() < 3 || atom.GetConnectivity() > 4) return false;
+  unsigned hydrogens = atom.GetImplicitHCount();
+  unsigned classes[4] = {0, 0, 0, 0};
+  size_t count = 0;
+  for (BondIter b(atom.IterBonds()); !b.AtEnd(); ++b) {
+    if (b->GetOrder() != 1) return false;
+    const ZQAtomBase* other = b->OtherEnd(&atom);
+    if (other->GetAtomicNumber() == 1 && other->GetMass() == 0 && other->GetFormalCharge() == 0) ++hydrogens;
+    else if (count < 4) classes[count++] = other->GetSymmetryClass();
+  }
+  if (hydrogens > 1) return false;
+  for (size_t i = 0; i < count; ++i)
+    for (size_t j = i + 1; j < count; ++j)
+      if (classes[i] == classes[j]) return false;
+  return true;
+}
+
 // A wavy single bond at an atom of a double bond marks the double bond's
 // configuration unknown, as bond stereo 3 on the double bond does: it takes
 // none from the coordinates. A double bond that can have no configuration
-// (a carbonyl) is left as it is.
+// (a carbonyl) is left as it is, and so are those beside a wavy bond drawn
+// from a stereocentre, whose configuration it leaves unknown.
 void MarkDoubleBondsAtWavyBonds(ZQMolBase& mol, TableState& state) {
+  ZQAssignSymmetryClasses(mol, false, false);
   for (BondIter b(mol.IterBonds()); !b.AtEnd(); ++b) {
     if (b->GetOrder() != 1 || *b->GetData<unsigned int>(ZQTagWedgeStereo) != ZQWedgeStereoEither) continue;
+    if (MayBeStereocentre(*b->GetBeginAtom())) continue;
     for (const ZQAtomBase* end : {b->GetBeginAtom(), b->GetEndAtom()})
       for (BondIter d(end->IterBonds()); !d.AtEnd(); ++d) {
         if (d->GetOrder() != 2 || !ZQCanBeDoubleBondStereoEnd(d->GetBeginAtom()) ||

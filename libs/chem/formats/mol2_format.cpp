@@ -171,16 +171,18 @@ bool IsMoleculeLine(const std::string& line) {
   return std::strncmp(section, "MOLECULE", 8) == 0;
 }
 
-// The record type indicators of the format (the word after "@<TRIPOS>").
-// A section line with another word is damage, a misspelled MOLECULE line
-// among them: it is reported, not passed over as a section of no use.
+// The record type indicators of the format (the word after "@<TRIPOS>"),
+// and the residue template's head, tail and connections that simulation
+// packages write after a record's substructures. A section line with
+// another word is damage, a misspelled MOLECULE line among them: it is
+// reported, not passed over as a section of no use.
 bool IsKnownSection(const char* section) {
   static const char* const kSections[] = {
       "ALT_TYPE", "ANCHOR_ATOM", "ASSOCIATED_ANNOTATION", "ATOM", "BOND", "CENTER_OF_MASS", "CENTROID",
       "COMMENT", "CRYSIN", "DATA_FILE", "DICT", "EXTENSION_POINT", "FF_PBC", "FFCON_ANGLE", "FFCON_DIST",
-      "FFCON_MULTI", "FFCON_RANGE", "FFCON_TORSION", "LINE", "LSPLANE", "MOLECULE", "NORMAL",
-      "QSAR_ALIGN_RULE", "RING_CLOSURE", "ROTATABLE_BOND", "SEARCH_DIST", "SEARCH_OPTIONS", "SET",
-      "SUBSTRUCTURE", "U_FEAT", "UNITY_ATOM_ATTR", "UNITY_BOND_ATTR"};
+      "FFCON_MULTI", "FFCON_RANGE", "FFCON_TORSION", "HEADTAIL", "LINE", "LSPLANE", "MOLECULE", "NORMAL",
+      "QSAR_ALIGN_RULE", "RESIDUECONNECT", "RING_CLOSURE", "ROTATABLE_BOND", "SEARCH_DIST", "SEARCH_OPTIONS",
+      "SET", "SUBSTRUCTURE", "U_FEAT", "UNITY_ATOM_ATTR", "UNITY_BOND_ATTR"};
   size_t n = 0;
   while (section[n] && section[n] != ' ' && section[n] != '\t' && section[n] != '\r') ++n;
   for (const char* known : kSections)

@@ -24,7 +24,8 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr unsigned kMaxCandidates = 16;
 // A choice's key keeps its bits in the low 16 bits.
 static_assert(kMaxCandidates <= 16);
-// Matchings tried per molecule before giving up.
+// Matchings tried per aromatic system before giving up: the work stays in
+// proportion to the molecule however many systems it holds.
 constexpr long kMaxTrials = 4096;
 // Rings weighed by their pi electrons: 5 to 7 members.
 constexpr unsigned kSmallestRing = 5;
@@ -481,6 +482,7 @@ bool Placer::TryFewestFirst() {
 // The hydrogens of one aromatic system (the atoms joined to `seed` by
 // aromatic bonds); false when no choice leaves a Kekulé structure.
 bool Placer::PlaceInSystem(std::uint32_t seed, std::uint32_t id) {
+  m_trials = 0;
   m_members.clear();
   m_stack.clear();
   m_stack.push_back(seed);

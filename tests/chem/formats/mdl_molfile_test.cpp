@@ -365,6 +365,7 @@ TEST(MDLReader, DamagedAtomAndBondLinesRefuseTheRecord) {
       {"M  CHG  1   1  99", "has a charge of 99 out of range"},
       {"M  CHG  2   1   1   3  -1", "has an entry for atom 3, which it does not have"},
       {"M  CHG  1   0   1", "has an entry for atom 0, which it does not have"},
+      {"M  CHG  1   1   1   2  -1", "has more entries than its count of 1"},
       {"M  RAD  1   2   7", "has a radical code of 7 out of range"},
       {"M  ISO  1   2   0", "has a mass of 0 out of range"},
       {"M  ISO  1   2   x", "has an entry that is not a number"}};
@@ -1367,6 +1368,14 @@ TEST(MDLStereo, WavyBondAtADoubleBondLeavesItUnknown) {
       either.push_back(std::to_string(b->GetBeginAtom()->GetIdx() + 1) + "=" +
                        std::to_string(b->GetEndAtom()->GetIdx() + 1));
   EXPECT_EQ(either, std::vector<std::string>{"4=5"});
+  // A wavy bond drawn from a stereocentre to an atom of a double bond
+  // leaves the centre unknown and the double bond as drawn:
+  // (3E)-pent-3-en-2-ol of unknown C2.
+  const std::string centre = Molfile({AtomLine("C", "", -2.2689, 0.9563), AtomLine("C", "", -1.0893, 0.0297),
+                                      AtomLine("O", "", -1.3020, -1.4551), AtomLine("C", "", 0.3029, 0.5880),
+                                      AtomLine("C", "", 1.4825, -0.3386), AtomLine("C", "", 2.8748, 0.2197)},
+                                     {"  1  2  1  0", "  2  3  1  0", "  2  4  1  4", "  4  5  2  0", "  5  6  1  0"});
+  EXPECT_EQ(smiles(centre), "C/C=C/C(C)O");
 }
 
 // A valence field below the atom's bond count (a writer that puts the

@@ -475,6 +475,7 @@ TEST(MOL2Reader, LinesOfNoRecordAreReported) {
                                  "@<TRIPOS>BOND\n";
   const std::string first = Record("first", 1, 0, "1 C1 0 0 0 C.3\n", "");
   const std::string last = Record("last", 1, 0, "1 N1 0 0 0 N.3\n", "");
+  const std::string residue("@<TRIPOS>HEADTAIL\n0 0\n0 0\n@<TRIPOS>RESIDUECONNECT\n1 0 0 0 0 0 0\n");
   const std::string passed = " in Tripos MOL2 format opens no section the format has; it and the lines after it up "
                              "to the next molecule are passed over.\n";
   const struct {
@@ -488,6 +489,9 @@ TEST(MOL2Reader, LinesOfNoRecordAreReported) {
        "Warning: Line \"@<TRIPOS>MOLECUL\"" + passed + "Warning: Error reading molecule 2 in Tripos MOL2 format.\n"},
       {first + "@<TRIPOS>MOLECULX\n" + last, {"first", "last"},
        "Warning: Line \"@<TRIPOS>MOLECULX\"" + passed + "Warning: Error reading molecule 2 in Tripos MOL2 format.\n"},
+      // The residue template sections that simulation packages add are
+      // passed over.
+      {first + residue + last, {"first", "last"}, ""},
       {"@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n" + last, {"last"},
        "Warning: Line \"@<TRIPOS>ATOM\" in Tripos MOL2 format opens a molecule's section before any molecule; it "
        "and the lines after it up to the next molecule are passed over.\nWarning: Error reading molecule 1 in "

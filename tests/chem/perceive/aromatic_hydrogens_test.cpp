@@ -61,6 +61,16 @@ TEST(AromaticHydrogens, PlacesTheHydrogensAKekuleStructureNeeds) {
   }
 }
 
+// Each aromatic system has its own budget of trials: a molecule of more
+// systems than one budget holds (a large protein's rings) is placed whole.
+TEST(AromaticHydrogens, ManySystemsInOneMolecule) {
+  std::string smiles = "c1ccnc1";
+  for (int i = 0; i < 4200; ++i) smiles += ".c1ccccc1";
+  ZQDefaultMol mol;
+  ASSERT_EQ(Place(mol, smiles), ZQAromaticHydrogens::kPlaced);
+  EXPECT_EQ(WithHydrogen(mol), "3");
+}
+
 TEST(AromaticHydrogens, RefusesWhatNoKekuleStructureFits) {
   const struct {
     const char* smiles;

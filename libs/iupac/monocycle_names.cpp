@@ -209,13 +209,13 @@ bool MakeReplacementItem(const ZQAtomBase& atom, LocantCode locant, ReplacementI
 }
 
 // An uncharged atom below the lowest standard valence of its element, or a
-// chalcogen cation below the three bonds of its onium ion: a ring O+, S+ or
-// Se+ of two bonds is a radical cation, which the ring's name would give as
-// the neutral ring.
+// chalcogen cation with an even number of bonds: a ring O+, S+ or Se+ of two
+// bonds, or of four (a sulfonium with a ring double bond), is a radical
+// cation, which the ring's name would give as the neutral ring.
 bool HasFreeValence(const ZQAtomBase& atom) {
   const unsigned z = atom.GetAtomicNumber();
   const unsigned v = atom.GetValence();
-  if (atom.GetFormalCharge() == 1) return IsOneOf(z, {8, 16, 34, 52}) && v < 3;
+  if (atom.GetFormalCharge() == 1) return IsOneOf(z, {8, 16, 34, 52}) && v % 2 == 0;
   if (atom.GetFormalCharge() != 0) return false;
   if (IsOneOf(z, {6, 14, 32, 50, 82})) return v < 4;
   if (IsOneOf(z, {5, 7, 15, 33, 51, 83})) return v < 3;

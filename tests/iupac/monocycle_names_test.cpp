@@ -153,11 +153,11 @@ TEST(MonocycleNamesTest, FusionComponentFragments) {
 TEST(MonocycleNamesTest, InexpressibleAtomGivesBlah) {
   // An atom no replacement prefix expresses, and ring atoms with a free
   // valence, which no ring name shows.
-  // A chalcogen cation of two ring bonds is a radical cation, which the
+  // A chalcogen cation of two or four bonds is a radical cation, which the
   // name of the neutral ring would misstate.
   for (const char* smiles : {"C1CC[Na]CC1", "[CH]1CCCCC1", "C1CC[N]CC1", "[C]1CCCCC1",
                              "C1CC[S+]CC1", "O=C1C=C[S+]C=C1", "C1CC[O+]CC1", "C1CC[Se+]CC1",
-                             "C1=CC=C[S+]1"}) {
+                             "C1=CC=C[S+]1", "C[S+]1=CCCC1", "C[S+]1(C)CCCC1", "C[Se+]1=CC=CC1"}) {
     const Named named = NameZone(smiles, iupac_test::Preset("default"));
     EXPECT_FALSE(named.ok) << smiles;
     EXPECT_EQ(named.fragment.stem.rfind("BLAH", 0), 0u) << smiles << " " << named.fragment.stem;

@@ -118,28 +118,36 @@ TEST_F(Replacement, DiscardLeavesTheFileAsItWasAndDevicesAreNotReplaced) {
 }
 
 // A process that ends through exit, or by a signal that ends it by
-// default, removes the temporary file first; the signal still ends it.
+// default, removes the temporary file first; the signal still ends it. A
+// signal the process ignores (a run under nohup, or in the background of a
+// shell) stays ignored, and exit still removes the file. The child sets the
+// action itself, whatever the test run inherited.
 TEST_F(Replacement, ExitAndEndingSignalsRemoveTheTemporaryFile) {
   Write(Path("k.sdf"), "precious\n");
-  for (int how : {0, SIGTERM, SIGHUP, SIGINT}) {
+  struct Case {
+    int signal;  // 0: the child exits
+    bool ignored;
+  } cases[] = {{0, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}, {SIGHUP, true}};
+  for (const Case& c : cases) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      if (c.signal != 0) std::signal(c.signal, c.ignored ? SIG_IGN : SIG_DFL);
       ZQReplacementFile replacement;
       const int fd = replacement.Create(Path("k.sdf"));
       if (fd < 0 || ::write(fd, "half", 4) != 4) ::_exit(2);
-      if (how != 0) ::raise(how);
+      if (c.signal != 0) ::raise(c.signal);
       std::exit(1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (how == 0) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    if (c.signal == 0 || c.ignored) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.signal << " " << status;
     } else {
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == how) << how << " " << status;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.signal << " " << status;
     }
     EXPECT_EQ(Read(Path("k.sdf")), "precious\n");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"k.sdf"}) << how;
+    EXPECT_EQ(Entries(), std::vector<std::string>{"k.sdf"}) << c.signal;
   }
 }
 

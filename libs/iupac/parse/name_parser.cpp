@@ -168,11 +168,11 @@ bool IsTetrahedralCentre(const ZQAtomBase* atom) {
   }
 }
 
-// A tetrahedral centre whose ligands the CIP rules rank apart.
-bool IsStereocentre(const ROVeza::ZQMolBase& mol, const ZQAtomBase* atom) {
+// A tetrahedral centre whose ligands the CIP rules rank apart. counter: the
+// budget counter of the survey the ranking belongs to.
+bool IsStereocentre(const ROVeza::ZQMolBase& mol, const ZQAtomBase* atom, std::uint32_t& counter) {
   if (!IsTetrahedralCentre(atom)) return false;
   std::vector<ZQAtomBase*> ranked;
-  std::uint32_t counter = 0;
   return CIPRankNeighbours(mol, atom, ranked, counter);
 }
 
@@ -231,12 +231,28 @@ bool NameParser::ApplyStereoDescriptors() {
   }
   // The stereocentres, found once for all descriptors without a locant:
   // the ranking reads the constitution alone, which setting configurations
-  // leaves as it is.
+  // leaves as it is. The rankings of the survey share one budget, so that a
+  // structure of many atoms that each tie round a cage gives up once, not
+  // after a full ranking budget for every atom; a survey cut short leaves
+  // the descriptors without a locant unplaced.
   std::vector<ZQAtomBase*> stereocentres;
+  std::uint32_t counter = 0;
+  bool surveyed = true;
   if (!unplacedStereo.empty())
-    for (AtomIter atom(molecule->IterAtoms()); atom; ++atom)
-      if (IsStereocentre(*molecule, &*atom)) stereocentres.push_back(&*atom);
+    for (AtomIter atom(molecule->IterAtoms()); atom; ++atom) {
+      if (counter >= kCIPBudgetLimit) {
+        surveyed = false;
+        break;
+      }
+      if (IsStereocentre(*molecule, &*atom, counter)) stereocentres.push_back(&*atom);
+    }
   for (const UnplacedStereo& unplaced : unplacedStereo) {
+    if (!surveyed) {
+      ZQSystem::ZQGlobalErrorHandler.Warning(
+          "Stereodescriptor without a locant where the stereocentres could not be ranked!\n");
+      sound = false;
+      continue;
+    }
     // A descriptor without a locant names the one stereocentre of its part
     // or, when the part has none, of the structure; with several it names
     // nothing. The part's atoms are only compared, never read: some may

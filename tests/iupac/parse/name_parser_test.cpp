@@ -332,6 +332,28 @@ TEST(ParseNameToStructure, StereocentreSurveyOfACageGivesUp) {
   EXPECT_NE(text.find("Stereodescriptor without a locant"), std::string::npos) << text;
 }
 
+// Two saturated fullerenes under a descriptor without a locant: every cage
+// atom ties, each ranking to the end of its budget. The survey's rankings
+// share one budget, so it gives up after a few of them and places nothing,
+// rather than spending a full ranking budget on every atom of the structure.
+TEST(ParseNameToStructure, StereocentreSurveyHasOneBudget) {
+  ROVeza::ZQGraphMol mol;
+  MessageCapture capture;
+  ParseNameToStructure(*mol, "(R)-FULLERANE 60; FULLERANE 60");
+  const std::string text = capture.Take();
+  std::size_t failed = 0;
+  for (std::size_t at = text.find("Problem getting CIP stereo"); at != std::string::npos;
+       at = text.find("Problem getting CIP stereo", at + 1))
+    ++failed;
+  EXPECT_GT(mol->AtomIdxLimit(), 100u);
+  EXPECT_NE(failed, 0u) << text;
+  EXPECT_LE(failed, ZQIUPAC::kCIPBudgetLimit / (ZQIUPAC::kCIPNodeBytes * ZQIUPAC::kCIPBaseNodes) + 1)
+      << text;
+  EXPECT_NE(text.find("Stereodescriptor without a locant where the stereocentres could not be ranked"),
+            std::string::npos)
+      << text;
+}
+
 // ---- parser object and scope frames ----
 
 // An inner frame as the scope operations leave it: records, locants, a

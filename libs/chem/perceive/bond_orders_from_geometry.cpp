@@ -531,6 +531,19 @@ class BondOrderPerception {
     if (m_class[a] != 1 || AtomInRing(a)) return false;
     const ZQGraphEdge* e = m_g.EdgesBegin(a);
     const unsigned b1 = e[0].bond, b2 = e[1].bond, n1 = e[0].nbr, n2 = e[1].nbr;
+    if ((!Terminal(n1) || !Terminal(n2)) && Z(n1) == 6 && Z(n2) == 6) {
+      // An allene centre between two carbons, one of them perhaps a
+      // terminal CH2: both bonds as short as double bonds and neither
+      // as short as a triple one (beside a triple bond the other bond of a
+      // linear carbon is single). Both neighbours are done with: each has
+      // its double bond.
+      if (!DoubleLength(b1) || !DoubleLength(b2) || BondSq(b1) < 1.5625 || BondSq(b2) < 1.5625)
+        return false;
+      SetOrder(b1, 2);
+      SetOrder(b2, 2);
+      m_open[n1] = m_open[n2] = 0;
+      return true;
+    }
     if (!Terminal(n1) || !Terminal(n2)) {
       // A nitrile: a linear carbon between a terminal nitrogen and one
       // other atom, the C-N bond shorter than a single bond, or the other
@@ -801,6 +814,29 @@ class BondOrderPerception {
     return false;
   }
 
+  // A six-membered carbon ring of six one-electron atoms in which exactly
+  // two carbons, ortho or para to each other, carry a terminal O, S or Se as
+  // short as a double bond (below 1.2845 A) is a quinone, not a diol: both
+  // atoms are closed, both bonds become double, and the ring counts four
+  // electrons. Longer C-O bonds leave the aromatic phenol ring.
+  void QuinoneRing(int* type, int& e) {
+    unsigned at[2] = {}, count = 0;
+    for (unsigned i = 0; i < 6; ++i) {
+      if (type[i] != 1 && type[i] != 2 && type[i] != 8) return;
+      if (type[i] != 2 || !(BondSq(FirstNonRingBond(m_path[i])) < kQuinoneCO)) continue;
+      if (count == 2) return;
+      at[count++] = i;
+    }
+    const unsigned apart = at[1] - at[0];
+    if (count != 2 || apart == 2 || apart == 4) return;
+    for (unsigned i : at) {
+      m_open[m_path[i]] = 0;
+      SetOrder(FirstNonRingBond(m_path[i]), 2);
+      type[i] = 3;
+    }
+    e = 4;
+  }
+
   void ProcessRing() {
     const unsigned n = m_pathLen;
     int type[6];
@@ -850,25 +886,7 @@ class BondOrderPerception {
         break;
       }
     }
-    if (n == 6 && e == 6 && t == 8) {
-      static const int kPattern[6] = {2, 1, 1, 2, 1, 1};
-      for (unsigned p = 0; p < 6; ++p) {
-        bool fits = true;
-        for (unsigned k = 0; k < 6 && fits; ++k) fits = type[(p + k) % 6] == kPattern[k];
-        if (!fits) continue;
-        const unsigned f = m_path[p], g = m_path[(p + 3) % 6];
-        const unsigned bf = FirstNonRingBond(f), bg = FirstNonRingBond(g);
-        if (bf == ZQMolGraph::kNone || bg == ZQMolGraph::kNone || !(BondSq(bf) < kQuinoneCO) ||
-            !(BondSq(bg) < kQuinoneCO))
-          continue;
-        m_open[f] = m_open[g] = 0;
-        SetOrder(bf, 2);
-        SetOrder(bg, 2);
-        type[p] = type[(p + 3) % 6] = 3;
-        e = 4;
-        break;
-      }
-    }
+    if (n == 6 && e == 6) QuinoneRing(type, e);
     auto firstOfType = [&](int wanted, auto&& extra) -> int {
       for (unsigned i = 0; i < n; ++i)
         if (type[i] == wanted && extra(i)) return static_cast<int>(i);

@@ -1377,6 +1377,48 @@ TEST(PDBDispatch, OrdersBeyondValenceComeFromTheGeometry) {
             "are taken from the geometry.\n");
 }
 
+// Heavy-atom files whose CONECT records give no orders (residue UNK, from an
+// embedding with its hydrogens removed): a ring carbonyl at 1.25 A beside
+// another is an ortho-quinone, not a catechol, and a linear carbon between
+// two trigonal carbons at 1.31 A is an allene centre with two double bonds.
+TEST(PDBDispatch, QuinoneAndAlleneOrdersFromTheGeometry) {
+  const struct {
+    const char* pdb;
+    const char* smiles;
+  } cases[] = {
+      {"HETATM    1  C   UNK     0       2.261   0.889  -0.376  0.00  0.00           C  \n"
+       "HETATM    2  C   UNK     0       2.690  -0.474  -0.139  0.00  0.00           C  \n"
+       "HETATM    3  C   UNK     0       2.062  -1.417   0.502  0.00  0.00           C  \n"
+       "HETATM    4  C   UNK     0       2.554  -2.779   0.705  0.00  0.00           C  \n"
+       "HETATM    5  O   UNK     0       1.920  -3.655   1.327  0.00  0.00           O  \n"
+       "HETATM    6  C   UNK     0       3.862  -3.122   0.147  0.00  0.00           C  \n"
+       "HETATM    7  O   UNK     0       4.374  -4.265   0.267  0.00  0.00           O  \n"
+       "HETATM    8  C   UNK     0       4.535  -2.031  -0.567  0.00  0.00           C  \n"
+       "HETATM    9  C   UNK     0       4.013  -0.830  -0.701  0.00  0.00           C  \n"
+       "CONECT    1    2\nCONECT    2    1    3    9\nCONECT    3    2    4\n"
+       "CONECT    4    3    5    6\nCONECT    5    4\nCONECT    6    4    7    8\n"
+       "CONECT    7    6\nCONECT    8    6    9\nCONECT    9    8    2\nEND\n",
+       "CC1=CC(=O)C(=O)C=C1"},
+      {"HETATM    1  C   UNK     0       1.315  -0.114   0.075  0.00  0.00           C  \n"
+       "HETATM    2  C   UNK     0       0.290   0.813  -0.268  0.00  0.00           C  \n"
+       "HETATM    3  C   UNK     0       0.167   1.762  -1.356  0.00  0.00           C  \n"
+       "HETATM    4  C   UNK     0      -0.751   0.831   0.537  0.00  0.00           C  \n"
+       "HETATM    5  C   UNK     0      -1.775   0.822   1.347  0.00  0.00           C  \n"
+       "HETATM    6  C   UNK     0      -1.692   1.715   2.455  0.00  0.00           C  \n"
+       "HETATM    7  O   UNK     0      -0.518   2.451   2.477  0.00  0.00           O  \n"
+       "CONECT    1    2\nCONECT    2    1    3    4\nCONECT    3    2\nCONECT    4    2    5\n"
+       "CONECT    5    4    6\nCONECT    6    5    7\nCONECT    7    6\nEND\n",
+       "CC(C)=C=CCO"},
+  };
+  for (const auto& c : cases) {
+    std::vector<ZQDefaultMol> mols = vk_test_support::ReadFormat(c.pdb, ZQFormatPDB);
+    ASSERT_EQ(mols.size(), 1u) << c.smiles;
+    ZQDefaultMol want = vk_test_support::MolFromSmiles(c.smiles);
+    EXPECT_EQ(vk_test_support::HeavyAtomSmiles(mols[0]), vk_test_support::HeavyAtomSmiles(want))
+        << c.smiles;
+  }
+}
+
 // A file of several molecules that lost the END (or ENDMDL) of one of them:
 // the molecule ends where the next MODEL starts, or where the atom serial
 // numbers start again after lines of another kind, with a warning quoting

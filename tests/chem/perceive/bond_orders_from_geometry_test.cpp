@@ -73,6 +73,20 @@ TEST(BondOrdersFromGeometryTest, LinearAndTerminalGroups) {
                         {{0, 1}, {1, 2}, {2, 3}});
     EXPECT_EQ(Orders(*mol), c.orders) << c.other << " " << c.cn;
   }
+  // An allene centre between two trigonal chain carbons, heavy atoms only:
+  // both 1.31 A bonds are double.
+  auto allene = Perceive({{6, -2.06f, 1.30f, 0},
+                          {6, -1.31f, 0, 0},
+                          {6, 0, 0, 0},
+                          {6, 1.31f, 0, 0},
+                          {6, 2.06f, 0, 1.30f}},
+                         {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+  EXPECT_EQ(Orders(*allene), (Orders_{1, 2, 2, 1}));
+  // The same with a terminal CH2: its bond too is double.
+  auto terminalAllene =
+      Perceive({{6, -1.31f, 0, 0}, {6, 0, 0, 0}, {6, 1.31f, 0, 0}, {6, 2.06f, 0, 1.30f}},
+               {{0, 1}, {1, 2}, {2, 3}});
+  EXPECT_EQ(Orders(*terminalAllene), (Orders_{2, 2, 1}));
   // A linear carbon between two terminal nitrogens: triple on the shorter side.
   auto ncn = Perceive({{7, -1.30f, 0, 0}, {6, 0, 0, 0}, {7, 1.17f, 0, 0}}, {{0, 1}, {1, 2}});
   EXPECT_EQ(Orders(*ncn), (Orders_{1, 3}));
@@ -368,20 +382,39 @@ TEST(BondOrdersFromGeometryTest, NoNeutralAssignmentKeepsTheStepsResult) {
   EXPECT_EQ(BondAt(*acetate, 2)->GetOrder(), 2u);
 }
 
+// A benzene ring with two terminal oxygens (bonds 6 and 7) and maybe a
+// methyl (bond 8), heavy atoms only: with both C-O bonds as short as C=O an
+// ortho or para pair is a quinone, substituted or not; with long C-O bonds,
+// or a meta pair, the ring stays an aromatic diol.
 TEST(BondOrdersFromGeometryTest, HydroquinoneOrQuinoneByCOLength) {
-  for (double co : {1.22, 1.37}) {
+  const struct {
+    unsigned first, second;
+    int methyl;
+    double co;
+    Orders_ quinone;  // empty: an aromatic ring with single C-O bonds
+  } cases[] = {{0, 3, -1, 1.22, {1, 2, 1, 1, 2, 1, 2, 2}},
+               {0, 3, -1, 1.37, {}},
+               {0, 3, 1, 1.22, {1, 2, 1, 1, 2, 1, 2, 2, 1}},
+               {0, 1, 3, 1.22, {1, 1, 2, 1, 2, 1, 2, 2, 1}},
+               {0, 1, -1, 1.37, {}},
+               {0, 2, -1, 1.22, {}}};
+  for (const auto& c : cases) {
     std::vector<AtomSpec> atoms;
     std::vector<std::pair<unsigned, unsigned>> bonds;
     Ring(atoms, bonds, {6, 6, 6, 6, 6, 6}, 1.40);
-    Exo(atoms, bonds, 0, 8, co);
-    Exo(atoms, bonds, 3, 8, co);
+    Exo(atoms, bonds, c.first, 8, c.co);
+    Exo(atoms, bonds, c.second, 8, c.co);
+    if (c.methyl >= 0) Exo(atoms, bonds, static_cast<unsigned>(c.methyl), 6, 1.50);
     auto mol = Perceive(atoms, bonds);
-    const bool quinone = co < 1.2845;
-    EXPECT_EQ(BondAt(*mol, 6)->GetOrder(), quinone ? 2u : 1u) << co;
-    EXPECT_EQ(BondAt(*mol, 7)->GetOrder(), quinone ? 2u : 1u);
-    EXPECT_EQ(AtomAt(*mol, 1)->IsAromatic(), !quinone);
-    if (quinone) {
-      EXPECT_EQ(Orders(*mol), (Orders_{1, 2, 1, 1, 2, 1, 2, 2}));
+    const std::string label =
+        std::to_string(c.first) + "," + std::to_string(c.second) + " at " + std::to_string(c.co);
+    if (!c.quinone.empty()) {
+      EXPECT_EQ(Orders(*mol), c.quinone) << label;
+      EXPECT_FALSE(AtomAt(*mol, 4)->IsAromatic()) << label;
+    } else {
+      EXPECT_EQ(BondAt(*mol, 6)->GetOrder(), 1u) << label;
+      EXPECT_EQ(BondAt(*mol, 7)->GetOrder(), 1u) << label;
+      EXPECT_TRUE(AtomAt(*mol, 4)->IsAromatic()) << label;
     }
   }
 }

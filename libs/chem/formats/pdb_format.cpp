@@ -247,8 +247,8 @@ struct LineFault {
     kCharge
   } kind = kNone;
   std::string line;
-  // The unknown element symbol or the serial number as the line gives it;
-  // for two bond orders, the two orders.
+  // The unknown element symbol, the serial number or the charge columns as
+  // the line gives them; for two bond orders, the two orders.
   std::string value;
 
   void Note(Kind k, const std::string& text, std::string what = std::string()) {

@@ -81,8 +81,7 @@ bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags, ZQPDBReadNot
 // states them beside orders that come from the geometry, which they need
 // not fit): the charges read are dropped when charges are perceived, but
 // for those of metals, which geometry cannot give; the hydrogens and the
-// other charges are
-// those of a structure read from coordinates
+// other charges are those of a structure read from coordinates
 // (ZQFillImplicitHCountsFromCoordinates,
 // ZQFormalChargesFromValenceAndHydrogens), which for a heavy-atom
 // structure give ammonium ions and carboxylates.

@@ -92,7 +92,6 @@ struct StringOut {
   void Finish() {}
 };
 
-
 // Converts a word as atoi/atol of a 32-bit C library do, with a range error
 // giving 0.
 int32_t WordToInt32(const std::string& word) {

@@ -316,8 +316,8 @@ std::string AtomText(const ZQAtomBase& atom) {
 // Whether the record can carry the molecule: at most 99999 atoms (the
 // width of the count and the connection fields), at most six bonds per
 // atom, on every atom an integer type that reads back as the atom's
-// element, hydrogens and charge, and bonds of order 1 to 3 only. A molecule that cannot be carried
-// is reported and not written.
+// element, hydrogens and charge, and bonds of order 1 to 3 only. A
+// molecule that cannot be carried is reported and not written.
 bool CanCarry(const ZQMolBase& mol) {
   const std::string title = ZQSystem::ZQMessageText(mol.GetTitle());
   if (mol.AtomCount() > 99999) {

@@ -761,6 +761,8 @@ void CheckPairLine(const std::string& text, const char* keyword, TableState& sta
     state.fault.NoteOther("", 0, "an entry count that is not a number", text);
     return;
   }
+  const bool charge = std::strcmp(keyword, "CHG") == 0, radical = std::strcmp(keyword, "RAD") == 0,
+             mass = std::strcmp(keyword, "ISO") == 0;
   for (int i = 0; i < count; ++i) {
     int number = 0, value = 0;
     bool numberWhole = false, valueWhole = false;
@@ -775,14 +777,9 @@ void CheckPairLine(const std::string& text, const char* keyword, TableState& sta
       return;
     }
     if (!more) return;
-    const bool charge = std::strcmp(keyword, "CHG") == 0, radical = std::strcmp(keyword, "RAD") == 0,
-               mass = std::strcmp(keyword, "ISO") == 0;
     if ((charge && (value < -15 || value > 15)) || (radical && (value < 0 || value > 3)) || (mass && value < 1)) {
-      state.fault.NoteOther("",
-                            0,
-                            std::string(charge ? "a charge" : radical ? "a radical code" : "a mass") + " of " +
-                                std::to_string(value) + " out of range",
-                            text);
+      const std::string what = charge ? "a charge" : radical ? "a radical code" : "a mass";
+      state.fault.NoteOther("", 0, what + " of " + std::to_string(value) + " out of range", text);
       return;
     }
   }
@@ -1263,9 +1260,9 @@ bool ReadConnectionTable(ZQPlatform::zqistream& in, ZQMolBase* mol, const char* 
     if (IsAtomLine(line)) return FailAtRecordEnd(in, line);
     if (!CheckBondLine(line, i + 1, state, atomCount, query)) continue;
     if (mol) ReadBond(line, *mol, state, query);
+    if (state.valenceFields.empty()) continue;
     const int first = line.Int(1, 3), second = line.Int(4, 3);
-    if (!state.valenceFields.empty() && first != second)
-      state.bondPairs.emplace_back(std::min(first, second), std::max(first, second));
+    if (first != second) state.bondPairs.emplace_back(std::min(first, second), std::max(first, second));
   }
   CheckValenceFields(state);
   for (int i = 0; i < listCount; ++i) {

@@ -29,7 +29,6 @@
 #include "platform/stream.h"
 #include "system/error_handler.h"
 #include "system/iterator.h"
-#include "system/message_text.h"
 
 namespace ROVeza {
 
@@ -408,9 +407,7 @@ CDXReader::Outcome CDXReader::ReadMolecule(ZQMolBase& mol) {
     }
   if (anyMissing) NoteFault("a bond to node " + std::to_string(missing) + ", which the fragment does not have");
   if (!m_fault.empty()) {
-    const char* title = mol.GetTitle();
-    const std::string label = title && *title ? '"' + ZQSystem::ZQMessageText(title) + '"'
-                                              : std::to_string(m_in.GetRecordNumber() + 1);
+    const std::string label = ZQRecordBeingReadLabel(m_in, mol);
     ZQGlobalErrorHandler.Warning("Molecule %s in CDX format has %s and is not read.", label.c_str(), m_fault.c_str());
     m_in.NoteRecordRefused();
     return Outcome::Refused;

@@ -228,13 +228,6 @@ bool IsBlankOrComment(const std::string& line) {
   return true;
 }
 
-// How a warning names the record being read: its title, or its number.
-std::string RecordLabel(const zqmolistream& in, const ZQMolBase& mol) {
-  const char* title = mol.GetTitle();
-  if (title && *title) return '"' + ZQSystem::ZQMessageText(title) + '"';
-  return std::to_string(in.GetRecordNumber() + 1);
-}
-
 // One record. Its atom and bond lines must be what the counts line
 // announces, no more and no fewer, and each must read whole: a record cut
 // short by the end of the data, or with a line that cannot be read, is
@@ -330,7 +323,7 @@ class MOL2Parser {
     return true;
   }
 
-  std::string Label() const { return RecordLabel(m_in, m_mol); }
+  std::string Label() const { return ZQRecordBeingReadLabel(m_in, m_mol); }
 
   // Passes over the rest of the record: up to the next MOLECULE line, which
   // is left for the next read, or the end of the data.
@@ -949,7 +942,7 @@ bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
       ZQSystem::ZQGlobalErrorHandler.Warning(
           "Molecule %s in %s format has aromatic bonds that no Kekule structure of its atom types fits; it is "
           "not read.",
-          RecordLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
+          ZQRecordBeingReadLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
       return false;
     }
     if (!chargesGiven) OxidesOfFourBondedNitrogen(mol);

@@ -12,6 +12,7 @@
 #include "platform/memory_stream.h"
 #include "platform/standard_streams.h"
 #include "system/error_handler.h"
+#include "system/message_text.h"
 #include "system/progress_stream.h"
 
 namespace ROVeza {
@@ -554,6 +555,12 @@ std::string zqmolostream::GetString() {
 bool zqmolostream::IsValid() const {
   const zqostream* active = GetActiveStream();
   return active && active->IsGood();
+}
+
+std::string ZQRecordBeingReadLabel(const zqmolistream& in, const ZQMolBase& mol) {
+  const char* title = mol.GetTitle();
+  if (title && *title) return '"' + ZQSystem::ZQMessageText(title) + '"';
+  return std::to_string(in.GetRecordNumber() + 1);
 }
 
 }  // namespace ROVeza

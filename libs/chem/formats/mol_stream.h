@@ -300,4 +300,8 @@ class zqmolostream : public zqmolstreambase {
   std::unique_ptr<HeldOutput> m_held;
 };
 
+// How a reader's warning names the record it is reading (not yet counted):
+// its title in quotes or, without one, its number in the data.
+std::string ZQRecordBeingReadLabel(const zqmolistream& in, const ZQMolBase& mol);
+
 }  // namespace ROVeza

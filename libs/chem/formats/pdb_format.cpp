@@ -490,11 +490,7 @@ class PDBReader {
   }
   static constexpr unsigned kNoValence = 255;
 
-  std::string RecordLabel() const {
-    const char* title = m_mol.GetTitle();
-    return title && *title ? '"' + ZQSystem::ZQMessageText(title) + '"'
-                           : std::to_string(m_in->GetRecordNumber() + 1);
-  }
+  std::string RecordLabel() const { return ZQRecordBeingReadLabel(*m_in, m_mol); }
 
   // The warning of a molecule that ends without its closing line, at the
   // line that starts the next one.

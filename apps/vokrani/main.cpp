@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   ZQPlatform::ZQReplacementFile replacement;
   if (hasOut) {
     const int fd = NamesFile(outPath) ? replacement.Create(outPath) : -1;
-    if (!(fd != -1 ? out.open(outPath.c_str(), fd) : out.open(outPath))) {
+    if (!out.open(outPath.c_str(), fd)) {
       replacement.Discard();
       ZQGlobalErrorHandler.Fatal("Unable to open %s for writing", outPath.c_str());
     }

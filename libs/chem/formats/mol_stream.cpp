@@ -398,12 +398,10 @@ bool zqmolostream::Flush() {
   return !m_writeFailed;
 }
 
-bool zqmolostream::open(const char* path) { return OpenFile(path, -1); }
-
-bool zqmolostream::open(const char* path, int fd) { return OpenFile(path, fd); }
+bool zqmolostream::open(const char* path) { return open(path, -1); }
 
 // Opens path, or takes fd (when not -1) for the file path names.
-bool zqmolostream::OpenFile(const char* path, int fd) {
+bool zqmolostream::open(const char* path, int fd) {
   // Files that are read but never written (reactions, RD files, drawings,
   // old binary records) are refused before anything is written, rather than
   // filled with records of another format.

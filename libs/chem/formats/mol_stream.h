@@ -88,10 +88,6 @@ class zqmolistream : public zqmolstreambase {
 
   using zqmolstreambase::open;
   bool open(const char* path) override;
-  // As open(path), but writes to fd, a file already open for writing, which
-  // the stream takes (and closes, also when it refuses the path): the path
-  // gives the format, the gzip layer and the name that messages show.
-  bool open(const char* path, int fd);
   bool SetFormat(unsigned format) override;
   bool SetFlavor(unsigned format, int flavor) override;
   void close() override;
@@ -218,9 +214,10 @@ class zqmolostream : public zqmolstreambase {
 
   using zqmolstreambase::open;
   bool open(const char* path) override;
-  // As open(path), but writes to fd, a file already open for writing, which
-  // the stream takes (and closes, also when it refuses the path): the path
-  // gives the format, the gzip layer and the name that messages show.
+  // As open(path), but when fd is not -1 writes to fd, a file already open
+  // for writing, which the stream takes (and closes, also when it refuses
+  // the path): the path gives the format, the gzip layer and the name that
+  // messages show.
   bool open(const char* path, int fd);
   bool SetFormat(unsigned format) override;
   bool SetFlavor(unsigned format, int flavor) override;
@@ -285,7 +282,6 @@ class zqmolostream : public zqmolstreambase {
   bool IsStandard(const ZQPlatform::zqostream* s) const;
   void NoteFlushResult(bool ok);
   void FinishGzip();
-  bool OpenFile(const char* path, int fd);
 
   ZQPlatform::zqostream* m_file = nullptr;
   ZQPlatform::zqosstream* m_string = nullptr;

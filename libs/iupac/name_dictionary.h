@@ -71,6 +71,8 @@ struct PartEntry {
   // For a part of one bare cationic atom ("[Tl+]"), its element name
   // ("thallium"): the word for it as a counter-ion; empty for other parts.
   std::string cationWord{};
+  // The sum of the formal charges of the part's atoms.
+  int charge = 0;
 };
 
 // True when the style condition holds under style.

@@ -247,32 +247,43 @@ void PlaceMesomericCharges(ROVeza::ZQMolBase& mol) {
   });
 }
 
-// The parts' names: cations, neutral parts, anions, adducts, joined with
-// blanks, or with "; " when more than one part is neutral. A neutral part
-// beside ions of both signs comes first, set apart with "; " from the ions,
-// which are joined with blanks: between a cation and an anion its name would
-// read as part of a salt or ester name ("sodium acetic acid chloride" as
-// sodium and acetyl chloride, "silver ethanol perchlorate" as ethyl
-// perchlorate), so it is written "acetic acid; sodium chloride".
+// The parts' names: cations, parts named from their structure or as
+// neutral parts, anions, adducts, joined with blanks, or with "; " when more
+// than one part is of the middle class; an ion named from its structure
+// keeps that class and place ("ferric oxalate chloride", "2-hydroxy-2-oxo-
+// acetate; methylammonium"). A part of that class without net charge beside
+// ions of both signs comes first, set apart with "; " from the rest, which
+// are joined in the same way among themselves: between a cation and an
+// anion its name would read as part of a salt or ester name ("sodium acetic
+// acid chloride" as sodium and acetyl chloride, "silver ethanol perchlorate"
+// as ethyl perchlorate), so it is written "acetic acid; sodium chloride".
 std::string JoinParts(const std::vector<PartRecord>& parts, const StylePreset& style) {
   unsigned count[kPartAdduct + 1] = {};
-  for (const PartRecord& part : parts) ++count[part.partClass];
-  const bool neutralFirst =
-      count[kPartNeutral] != 0 && count[kPartCation] != 0 && count[kPartAnion] != 0;
-  static constexpr int kOrder[] = {kPartCation, kPartNeutral, kPartAnion, kPartAdduct};
-  static constexpr int kNeutralFirstOrder[] = {kPartNeutral, kPartCation, kPartAnion, kPartAdduct};
+  unsigned uncharged = 0;
+  for (const PartRecord& part : parts) {
+    ++count[part.partClass];
+    if (part.partClass == kPartNeutral && part.charge == 0) ++uncharged;
+  }
+  const bool neutralFirst = uncharged != 0 && count[kPartCation] != 0 && count[kPartAnion] != 0;
+  const auto setApart = [neutralFirst](const PartRecord& part) {
+    return neutralFirst && part.partClass == kPartNeutral && part.charge == 0;
+  };
+  const unsigned middle = count[kPartNeutral] - (neutralFirst ? uncharged : 0);
+  const char* const separator = middle > 1 ? "; " : " ";
   std::string name;
   bool first = true;
-  bool afterNeutral = false;
-  for (const int partClass : neutralFirst ? kNeutralFirstOrder : kOrder) {
-    for (const PartRecord& part : parts) {
-      if (part.partClass != partClass) continue;
-      if (!first) name += (neutralFirst ? afterNeutral : count[kPartNeutral] > 1) ? "; " : " ";
-      first = false;
-      afterNeutral = partClass == kPartNeutral;
-      name += CountedPartName(part, style);
-    }
-  }
+  bool afterSetApart = false;
+  const auto append = [&](const PartRecord& part) {
+    if (!first) name += afterSetApart ? "; " : separator;
+    first = false;
+    afterSetApart = setApart(part);
+    name += CountedPartName(part, style);
+  };
+  for (const PartRecord& part : parts)
+    if (setApart(part)) append(part);
+  for (int partClass = kPartCation; partClass <= kPartAdduct; ++partClass)
+    for (const PartRecord& part : parts)
+      if (part.partClass == partClass && !setApart(part)) append(part);
   return name;
 }
 
@@ -461,6 +472,9 @@ std::string NameStructure(const ROVeza::ZQMolBase& mol, const StylePreset* style
     NameConnectedPart(*part, record, preset);
     record.count = 1;
     record.simpleMultiplier = TakesGluedMultiplier(*part, record.name);
+    ROVeza::ZQForEachAtomOfMol(*part, [&record](ROVeza::ZQAtomBase* atom) {
+      record.charge += atom->GetFormalCharge();
+    });
     if (part->AtomCount() == 1) {
       ROVeza::ZQForEachAtomOfMol(*part, [&record](ROVeza::ZQAtomBase* atom) {
         if (atom->GetFormalCharge() > 0 && atom->GetImplicitHCount() == 0)

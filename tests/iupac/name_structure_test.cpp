@@ -181,8 +181,10 @@ TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
       {"CC(=O)O.CCO.O.[Na+].[Cl-]", "acetic acid; ethanol; sodium chloride hydrate",
        "acetic acid; ethanol; sodium chloride hydrate",
        "acetic acid; ethanol; sodium chloride hydrate"},
+      // An ion named from its structure is no neutral part: it keeps its
+      // place between the ions.
       {"[Fe+3].[Cl-].[Cl-].OC(=O)CCc1ccc[n-]1",
-       "3-pyrrol-1-id-2-ylpropanoic acid; ferric dichloride",
+       "ferric 3-pyrrol-1-id-2-ylpropanoic acid dichloride",
        "iron(3+); 3-pyrrol-1-id-2-ylpropanoic acid; dichloride",
        "iron(3+); 3-(2-pyrrol-1-idyl)propanoic acid; dichloride"},
       {"[Tl+].[Tl+].[O-]S(=O)(=O)[O-].CCO", "ethanol; dithallium sulfate",
@@ -258,6 +260,40 @@ TEST(NameStructureTest, NamesThatReadAsAnotherCompound) {
   // The neutral phosphate group is no longer taken for the anion's prefix.
   for (const char* preset : {"default", "iupac", "cas"})
     EXPECT_EQ(NameOf("OC(=O)COP(=O)(O)O", preset).find("phosphato"), std::string::npos);
+}
+
+TEST(NameStructureTest, IonsNamedFromTheirStructureKeepTheirPlaceInSalts) {
+  // A part named from its structure stands between the cations and the
+  // anions of the counter-ion words, joined with blanks, whatever its
+  // charge; only a part of no net charge beside ions of both signs is set
+  // apart first, and two parts named from their structure are joined with
+  // "; ". Set apart, an ion read as a neutral compound beside another salt.
+  const std::pair<const char*, const char*> cases[] = {
+      {"[Fe+3].[Cl-].[O-]C(=O)C(=O)[O-]", "ferric oxalate chloride"},
+      {"[Zn+2].[Cl-].CCCCCCCC(=O)[O-]", "zinc octanoate chloride"},
+      {"[Na+].[Na+].[Cl-].CCCC(=O)[O-]", "disodium butanoate chloride"},
+      // Hemin: the porphyrin part is a diide.
+      {"CC1=C(C2=CC3=C(C(=C([N-]3)C=C4C(=C(C(=N4)C=C5C(=C(C(=N5)C=C1[N-]2)C)C=C)C)C=C)C)CCC(=O)O)"
+       "CCC(=O)O.[Fe+3].[Cl-]",
+       "ferric 3-[18-(2-carboxyethyl)-3,7,12,17-tetramethyl-8,13-divinyl-porphyrin-21,24-diid-2-"
+       "yl]propanoic acid chloride"},
+      {"C[N+](C)(C)CCO.[Mg+2].OC1=CC=CC=C1C([O-])=O.OC1=CC=CC=C1C([O-])=O."
+       "OC1=CC=CC=C1C([O-])=O",
+       "magnesium 2-hydroxyethyl(trimethyl)ammonium tris(salicylate)"},
+      {"[Fe+3].[Fe+3].[S-2].[S-2].[SH+]=C1[NH2+]c2ccccc2S1.[SH+]=C1[NH2+]c2ccccc2S1",
+       "diferric bis(3H-1,3-benzothiazol-3-ium-2-ylidenesulfonium) disulfide"},
+      // Two parts named from their structure.
+      {"C[NH3+].OC(=O)C(=O)[O-]", "2-hydroxy-2-oxo-acetate; methylammonium"},
+      // Parts of no net charge, a zwitterion among them, are set apart; the
+      // ions after them keep their joins.
+      {"CC(=O)O.[Na+].[Cl-]", "acetic acid; sodium chloride"},
+      {"CCO.[Ag+].[O-]Cl(=O)(=O)=O", "ethanol; silver perchlorate"},
+      {"[NH3+]CC(=O)[O-].[Na+].[Cl-]", "2-azaniumylacetate; sodium chloride"},
+      {"CC(=O)O.[Fe+3].[Cl-].[O-]C(=O)C(=O)[O-]", "acetic acid; ferric oxalate chloride"},
+      {"CC(=O)O.C[NH3+].[Na+].[Cl-].OC(=O)C(=O)[O-]",
+       "acetic acid; sodium; 2-hydroxy-2-oxo-acetate; methylammonium; chloride"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(NameOf(smiles, "default"), name) << smiles;
 }
 
 TEST(NameStructureTest, AlikeStereoSubstituentsOnOtherAtoms) {

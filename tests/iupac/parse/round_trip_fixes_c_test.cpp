@@ -2,8 +2,9 @@
 // refused: a locant before a parent whose atoms are all alike, the nitrile
 // oxide of a trivial nitrile, a prefix at locant 1 of an imidate anion, and
 // metal cations with their charge in parentheses; and the names of mixtures
-// with a neutral part set apart, ring atoms with their lambda and iminium
-// prefixes with their configuration read back.
+// with a neutral part set apart or an ion named from its structure between
+// the counter-ions, ring atoms with their lambda and iminium prefixes with
+// their configuration read back.
 
 #include "iupac/parse/name_test_support.h"
 
@@ -84,6 +85,11 @@ TEST(RoundTripFixesC, NamesThatNoLongerReadAsAnotherCompound) {
       {"acetic acid; ethanol; sodium chloride hydrate", "CC(=O)O.CCO.O.[Na+].[Cl-]"},
       {"3-pyrrol-1-id-2-ylpropanoic acid; ferric dichloride",
        "[Fe+3].[Cl-].[Cl-].OC(=O)CCc1ccc[n-]1"},
+      // An ion named from its structure stands between the counter-ions.
+      {"ferric 3-pyrrol-1-id-2-ylpropanoic acid dichloride",
+       "[Fe+3].[Cl-].[Cl-].OC(=O)CCc1ccc[n-]1"},
+      {"ferric oxalate chloride", "[Fe+3].[Cl-].[O-]C(=O)C(=O)[O-]"},
+      {"acetic acid; ferric oxalate chloride", "CC(=O)O.[Fe+3].[Cl-].[O-]C(=O)C(=O)[O-]"},
       {"1-methyl-1$l^{4}-thiacyclopentene", "CS1=CCCC1"},
       {"1-methyl-1lambda*4*-thiacyclopentene", "CS1=CCCC1"},
       {"1-methyl-1$l^{4}-selenacyclopenta-1,3-diene", "C[Se]1=CC=CC1"},

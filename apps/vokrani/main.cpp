@@ -103,6 +103,14 @@ std::string RecordLabel(const std::string& title, const ROVeza::zqmolistream& in
   return '"' + ZQSystem::ZQMessageText(title) + '"';
 }
 
+// Where the whole name is kept when the output's title line cuts it: in
+// an SD file, the data item of "-tag"; in other output, nowhere.
+std::string WholeNameHint(unsigned format, bool hasTag, const std::string& tag) {
+  if (format != ROVeza::ZQFormatSDF) return "SD output with -tag keeps the whole name";
+  if (!hasTag) return "-tag keeps the whole name";
+  return "the data item <" + ZQSystem::ZQMessageText(tag) + "> keeps the whole name";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +171,10 @@ int main(int argc, char** argv) {
   const bool hasTag = itf.Has<std::string>("-tag");
   const std::string tag = hasTag ? itf.Get<std::string>("-tag") : std::string();
 
+  // The title line of the output format, when it holds less than a title.
+  const std::size_t titleLine = hasOut ? ROVeza::ZQTitleLineLimit(out.GetFormat()) : 0;
+  bool titleLineCutSaid = false;
+
   ROVeza::ZQGraphMol mol(ROVeza::ZQMolTypeDefault);
   ZQSystem::ZQProgressDots progress(10000, 200, "molecules");
   bool writeFailed = false;
@@ -195,12 +207,24 @@ int main(int argc, char** argv) {
       // A title holds a bounded number of characters: a longer name, or a
       // long input title before it, is cut, and every format that carries
       // the title writes it cut. Said once for the record, before any
-      // warning of the writer.
+      // warning of the writer. A format whose title line is shorter cuts
+      // it to that line whatever its length: said once for the run, at the
+      // first title cut, since many names are longer than such a line.
       const std::size_t kept = std::strlen(mol->GetTitle());
       const std::size_t whole = std::strlen(text.c_str());
-      if (kept < whole)
+      if (titleLine != 0) {
+        if (kept > titleLine && !titleLineCutSaid) {
+          titleLineCutSaid = true;
+          ZQGlobalErrorHandler.Warning(
+              "The title of molecule %s is cut to the %zu characters of the %s title line, and so is every "
+              "longer title after it; %s.",
+              RecordLabel(title, in).c_str(), titleLine, ROVeza::ZQFormatName(out.GetFormat()).c_str(),
+              WholeNameHint(out.GetFormat(), hasTag, tag).c_str());
+        }
+      } else if (kept < whole) {
         ZQGlobalErrorHandler.Warning("The title of molecule %s is cut to %zu of its %zu characters.",
                                      RecordLabel(title, in).c_str(), kept, whole);
+      }
       // The title echo and the naming traces of "-debug" sit in the C
       // library's buffer while the molecule stream writes on its own; with
       // the molecules going to standard output too ("-out -"), they are

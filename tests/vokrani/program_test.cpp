@@ -1610,6 +1610,66 @@ TEST_F(Program, LongTitlesAreCutInTheOutputFileWithAWarning) {
   EXPECT_EQ(written.substr(written.size() - 4092), " " + long_name.substr(0, 4091));
 }
 
+// A format whose title line is shorter than a title (SD and molfiles 80
+// characters, MacroModel 70) writes every longer title cut to that line:
+// one warning for the run, at the first such record, which says where the
+// whole name is kept; the cut to 4091 is no word of its own there.
+TEST_F(Program, TitleLinesShorterThanATitleAreSaidOncePerRun) {
+  std::string peptide = "N";
+  for (int i = 0; i < 40; ++i)
+    for (const char* side : {"C", "CO", "CC(C)C", "Cc1ccccc1"}) peptide += std::string("C(") + side + ")C(=O)N";
+  const std::string longTitle(75, 't');
+  // Record 2 is cut on the title line only (a title of 81 to 4091
+  // characters), record 3 to 4091 as well, record 4 is short.
+  const std::string smi = Write("in.smi", "CCO first\nCCO " + longTitle + "\n" + peptide + "CC(=O)O\nCC\n");
+  const std::vector<std::string> names = Names(smi);
+  ASSERT_EQ(names.size(), 4u);
+  ASSERT_GT(names[2].size(), 4091u);
+  const std::string text1 = longTitle + "=" + names[1];
+  ASSERT_GT(text1.size(), 80u);
+  ASSERT_LT(text1.size(), 4091u);
+  const auto warning = [](const std::string& record, const char* format, int limit, const std::string& hint) {
+    return "Warning: The title of molecule " + record + " is cut to the " + std::to_string(limit) +
+           " characters of the " + format + " title line, and so is every longer title after it; " + hint +
+           ".\n";
+  };
+  const std::string label = "\"" + longTitle + "\"";
+  struct Case {
+    const char* out;
+    std::vector<std::string> tag;
+    const char* format;
+    int limit;
+    const char* hint;
+  } cases[] = {
+      {"o.sdf", {}, "MDL SDF", 80, "-tag keeps the whole name"},
+      {"t.sdf", {"-tag", "IUPAC"}, "MDL SDF", 80, "the data item <IUPAC> keeps the whole name"},
+      {"o.mol", {}, "MDL Mol", 80, "SD output with -tag keeps the whole name"},
+      {"o.mmd", {}, "Macromodel", 70, "SD output with -tag keeps the whole name"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-nobanner", "-out", c.out, "-delim", "="};
+    args.insert(args.end(), c.tag.begin(), c.tag.end());
+    args.push_back(smi);
+    const ToolResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << c.out;
+    EXPECT_EQ(r.err, warning(label, c.format, c.limit, c.hint)) << c.out;
+    const std::string written = ReadFile(Path(c.out));
+    EXPECT_NE(written.find(text1.substr(0, c.limit) + "\n"), std::string::npos) << c.out;
+    if (c.tag.empty()) EXPECT_EQ(written.find(text1.substr(0, c.limit + 1)), std::string::npos) << c.out;
+  }
+  const std::string tagged = ReadFile(Path("t.sdf"));
+  EXPECT_NE(tagged.find("> <IUPAC>\n" + text1 + "\n"), std::string::npos);
+  EXPECT_NE(tagged.find("> <IUPAC>\n" + names[2] + "\n"), std::string::npos);
+  // Without an input title the record is named by its number; names that
+  // fit the line give no word.
+  ToolResult r = Run({"-nobanner", "-out", "p.sdf", smi});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, warning("3", "MDL SDF", 80, "-tag keeps the whole name"));
+  r = Run({"-nobanner", "-out", "s.sdf", Write("s.smi", "C\nCCO\n")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(Program, DebugEchoesTitlesBeforeNames) {
   const std::string smi = Write("in.smi", "CCO ethanol\nCC\nc1ccccc1 benzene\n");
   const std::vector<std::string> names = Names(smi);

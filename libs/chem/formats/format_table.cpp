@@ -18,30 +18,31 @@ struct FormatRow {
   bool writable;
   int inputFlavor;
   int outputFlavor;
+  unsigned titleLine;  // bytes of the title line; 0: the whole title
 };
 
 constexpr FormatRow kFormats[ZQFormatCount] = {
-    {"UNDEFINED", "", false, false, 0, 0},
-    {"SMILES", "smi", true, true, 0x4000, 0x4024},
-    {"MDL Mol", "mdl,mol,rxn", true, true, 0x4000, 0x17},
-    {"PDB", "ent,pdb", true, true, 0x4f86, 0x1344},
-    {"Tripos MOL2", "mol2,syb", true, true, 0x4000, 0x400f},
-    {"ZQBinary v1", "bin", true, false, 0x4000, 0},
-    {"Daylight TDT", "tdt", false, false, 0, 0},
-    {"Isomeric SMILES", "ism,isosmi", true, true, 0x4000, 0x407d},
-    {"MOL2 with H", "mol2h", true, true, 0x4001, 0x401f},
-    {"MDL SDF", "sd,sdf", true, true, 0x4000, 0x17},
-    {"Canonical SMILES", "can", true, true, 0x4000, 0x4064},
-    {"Molecular Formula", "mf", false, true, 0, 1},
-    {"XYZ", "xyz", true, true, 0x401f, 3},
-    {"FASTA", "fasta,seq", true, true, 0x4000, 0},
-    {"MOPAC", "mopac,pac", false, true, 0, 2},
-    {"ZQBinary v2", "zqb", true, true, 0x4000, 0},
-    {"Macromodel", "dat,mmd,mmod", true, true, 0x4000, 1},
-    {"Tripos SLN", "sln", false, true, 0, 0x4000},
-    {"MDL RDF", "rd,rdf", true, false, 0x4000, 0},
-    {"ChemDraw CDX", "cdx", true, true, 0x4000, 1},
-    {"MDL ISIS Sketch File", "skc", true, false, 0x4000, 0},
+    {"UNDEFINED", "", false, false, 0, 0, 0},
+    {"SMILES", "smi", true, true, 0x4000, 0x4024, 0},
+    {"MDL Mol", "mdl,mol,rxn", true, true, 0x4000, 0x17, 80},
+    {"PDB", "ent,pdb", true, true, 0x4f86, 0x1344, 0},
+    {"Tripos MOL2", "mol2,syb", true, true, 0x4000, 0x400f, 0},
+    {"ZQBinary v1", "bin", true, false, 0x4000, 0, 0},
+    {"Daylight TDT", "tdt", false, false, 0, 0, 0},
+    {"Isomeric SMILES", "ism,isosmi", true, true, 0x4000, 0x407d, 0},
+    {"MOL2 with H", "mol2h", true, true, 0x4001, 0x401f, 0},
+    {"MDL SDF", "sd,sdf", true, true, 0x4000, 0x17, 80},
+    {"Canonical SMILES", "can", true, true, 0x4000, 0x4064, 0},
+    {"Molecular Formula", "mf", false, true, 0, 1, 0},
+    {"XYZ", "xyz", true, true, 0x401f, 3, 0},
+    {"FASTA", "fasta,seq", true, true, 0x4000, 0, 0},
+    {"MOPAC", "mopac,pac", false, true, 0, 2, 0},
+    {"ZQBinary v2", "zqb", true, true, 0x4000, 0, 0},
+    {"Macromodel", "dat,mmd,mmod", true, true, 0x4000, 1, 70},
+    {"Tripos SLN", "sln", false, true, 0, 0x4000, 0},
+    {"MDL RDF", "rd,rdf", true, false, 0x4000, 0, 80},
+    {"ChemDraw CDX", "cdx", true, true, 0x4000, 1, 0},
+    {"MDL ISIS Sketch File", "skc", true, false, 0x4000, 0, 0},
 };
 
 struct ExtensionWord {
@@ -154,6 +155,7 @@ const ZQUnwrittenFiles* ZQUnwrittenOutput(const char* path) {
 
 bool ZQIsReadableFormat(unsigned format) { return format < ZQFormatCount && kFormats[format].readable; }
 bool ZQIsWritableFormat(unsigned format) { return format < ZQFormatCount && kFormats[format].writable; }
+unsigned ZQTitleLineLimit(unsigned format) { return format < ZQFormatCount ? kFormats[format].titleLine : 0; }
 bool ZQIsBinaryFormat(unsigned format) {
   return format == 5 || format == 15 || format == 19 || format == 20;
 }

@@ -80,6 +80,10 @@ const ZQUnwrittenFiles* ZQUnwrittenOutput(const char* path);
 
 bool ZQIsReadableFormat(unsigned format);
 bool ZQIsWritableFormat(unsigned format);
+// The bytes that the title line of a format holds, to which its writer
+// cuts a longer title: 80 for MDL molfiles (also in SD and RD files), 70
+// for MacroModel. 0 for a format that writes the whole title.
+unsigned ZQTitleLineLimit(unsigned format);
 // Formats 5, 15, 19 and 20.
 bool ZQIsBinaryFormat(unsigned format);
 

@@ -530,7 +530,8 @@ bool ZQWriteMacroModelMol(zqmolostream& out, const ZQMolBase& mol) {
   ZQWarnStereoLostWithoutCoordinates(mol, out.GetFormat());
   ZQWarnOpenDoubleBondsTakeCoordinates(mol, out.GetFormat());
   std::string text;
-  ZQAppendFormat(text, " %5d  %.70s\n", static_cast<int>(mol.AtomCount()), ZQSingleLineText(mol.GetTitle()).c_str());
+  ZQAppendFormat(text, " %5d  %.*s\n", static_cast<int>(mol.AtomCount()),
+                 static_cast<int>(ZQTitleLineLimit(ZQFormatMacroModel)), ZQSingleLineText(mol.GetTitle()).c_str());
   std::vector<int> numbers(mol.AtomIdxLimit(), 0);
   int next = 1;
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) numbers[a->GetIdx()] = next++;

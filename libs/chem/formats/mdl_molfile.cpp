@@ -1407,11 +1407,12 @@ bool IsValidUtf8(const unsigned char* p) {
   return true;
 }
 
-// The title line holds at most 80 bytes. A title in UTF-8 (a name encoded
-// for output) is cut before a character that would not fit whole, so that
-// the line stays valid UTF-8; any other title is cut at 80 bytes.
+// The title line holds at most 80 bytes (the format table's limit). A
+// title in UTF-8 (a name encoded for output) is cut before a character that
+// would not fit whole, so that the line stays valid UTF-8; any other title
+// is cut at 80 bytes.
 void AppendTitleLine(std::string& text, const char* title) {
-  constexpr size_t kLimit = 80;
+  const size_t kLimit = ZQTitleLineLimit(ZQFormatMDLMol);
   size_t limit = kLimit;
   if (title != nullptr && std::strlen(title) > kLimit) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(title);

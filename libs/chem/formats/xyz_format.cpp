@@ -75,6 +75,7 @@ namespace {
 // The fields of an atom line.
 struct AtomLine {
   unsigned z = 0;
+  unsigned mass = 0;  // 2 for "D", 3 for "T"; 0 otherwise
   float v[7] = {0, 0, 0, 0, 0, 0, 0};
   int fields = 0;
 };
@@ -135,6 +136,11 @@ bool ParseAtomLine(const char* line, AtomLine& atom) {
     if (*digitsEnd == '\0' && number <= 255) z = static_cast<unsigned>(number);
   }
   atom.z = z;
+  // The symbols "D" and "T" are hydrogen of mass 2 and 3.
+  if (z == 1 && element[1] == '\0') {
+    const char symbol = static_cast<char>(std::toupper(static_cast<unsigned char>(element[0])));
+    atom.mass = symbol == 'D' ? 2 : symbol == 'T' ? 3 : 0;
+  }
   return atom.fields >= 4 && z != 0 && *ZQElementSymbolByNumber(z) != '\0';
 }
 
@@ -193,6 +199,7 @@ bool ZQReadXYZMol(zqmolistream& in, ZQMolBase& mol) {
     ZQAtomBase* a = mol.NewAtom(atom.z);
     const float xyz[3] = {atom.v[0], atom.v[1], atom.v[2]};
     mol.SetCoords(a, xyz);
+    if (atom.mass != 0) a->SetMass(atom.mass);
     if (atom.fields == 5 || atom.fields == 8) a->SetPartialCharge(atom.v[3]);
   }
   // The line after the atoms starts the next record (or is blank, or the
@@ -255,6 +262,9 @@ bool ZQWriteXYZMol(zqmolostream& out, const ZQMolBase& mol, bool charges, bool s
     if (symbols) {
       const char* symbol = ZQElementSymbolByNumber(z);
       element = *symbol ? symbol : z != 0 ? number : "X";
+      // Deuterium and tritium by the symbols the reader takes for them.
+      if (z == 1 && a->GetMass() == 2) element = "D";
+      if (z == 1 && a->GetMass() == 3) element = "T";
     }
     mol.GetCoords(&*a, xyz);
     if (charges)

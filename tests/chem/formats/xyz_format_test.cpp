@@ -23,6 +23,7 @@
 #include "chem/model/bond_base.h"
 #include "chem/model/mol_impl.h"
 #include "chem/notation/smiles_reader.h"
+#include "chem/notation/smiles_writer.h"
 #include "chem/perceive/element_table.h"
 #include "system/interface/message_capture.h"
 #include "system/iterator.h"
@@ -165,6 +166,40 @@ TEST(XYZReader, DefaultFlavorPerceivesBondsAndCutRecordsAreReported) {
             "Warning: Error reading molecule \"cut\" in XYZ format.\n");
   EXPECT_EQ(ReadAll("1\nok\nC 0 0 0\n\n\n", ZQFormatXYZ, 0x4000).size(), 1u);
   EXPECT_EQ(capture.Take(), "");
+}
+
+// "D" and "T" (either case) are hydrogen of mass 2 and 3, bonded like any
+// hydrogen; the writer gives them back by those symbols, so that a labelled
+// molecule reads back as written.
+TEST(XYZReader, DeuteriumAndTritiumAreHydrogenIsotopes) {
+  const std::string text = "3\nHDO\nD 0 0 0\nO 0.96 0 0\nH 1.2 0.93 0\n3\nT2O\nt 0 0 0\nO 0.96 0 0\nd 1.2 0.93 0\n";
+  const std::vector<ZQDefaultMol> mols = ReadAll(text, ZQFormatXYZ);
+  ASSERT_EQ(mols.size(), 2u);
+  const auto masses = [](const ZQMolBase& mol) {
+    std::vector<unsigned> out;
+    for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) out.push_back(a->GetMass());
+    return out;
+  };
+  EXPECT_EQ(masses(mols[0]), (std::vector<unsigned>{2, 0, 0}));
+  EXPECT_EQ(masses(mols[1]), (std::vector<unsigned>{3, 0, 2}));
+  std::string smiles;
+  ASSERT_TRUE(ZQWriteCanonicalIsomericSmiles(smiles, mols[0]));
+  EXPECT_EQ(smiles, "[2H]O");
+
+  zqmolostream out;
+  ASSERT_TRUE(out.openstring());
+  ASSERT_TRUE(out.SetFormat(ZQFormatXYZ));
+  for (const ZQDefaultMol& mol : mols) ZQStreamWriteMol(out, static_cast<const ZQMolBase&>(mol));
+  const std::string written = out.GetString();
+  EXPECT_EQ(written.substr(0, written.find('\n', 8) + 1), "3\nHDO\nD      0.00000    0.00000    0.00000\n");
+  const std::vector<ZQDefaultMol> back = ReadAll(written, ZQFormatXYZ);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(masses(back[0]), masses(mols[0]));
+  EXPECT_EQ(masses(back[1]), masses(mols[1]));
+  // Two-letter symbols that begin with them are other elements.
+  const std::vector<ZQDefaultMol> others = ReadAll("2\nx\nDy 0 0 0\nTi 3 0 0\n", ZQFormatXYZ, 0x4000);
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(masses(others[0]), (std::vector<unsigned>{0, 0}));
 }
 
 TEST(XYZWriter, Lines) {

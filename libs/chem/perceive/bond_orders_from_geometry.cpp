@@ -26,6 +26,7 @@ namespace {
 constexpr std::size_t kStackEntries = 1024;
 
 constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kLinearAngle = 155.0;  // degrees: a two-connected atom above it is linear
 constexpr double kFlatFive = 0.6544984687;  // 37.5 degrees of summed torsion
 constexpr double kFlatSix = 1.25663706;     // 72 degrees
 constexpr double kQuinoneCO = 1.65;         // (1.2845 A)^2
@@ -195,10 +196,13 @@ class BondOrderPerception {
         m_open(m_limit),
         m_onPath(m_limit),
         m_keep(m_limit),
+        m_given(m_limit),
         m_pos(3 * static_cast<std::size_t>(m_limit)) {
     for (unsigned a : m_g.AtomOrder()) {
       m_mol.GetCoords(m_g.Atom(a), &m_pos[3 * a]);
-      m_keep[a] = A(a)->GetFormalCharge() != 0;
+      const int charge = A(a)->GetFormalCharge();
+      m_given[a] = static_cast<signed char>(std::clamp(charge, -2, 2));
+      m_keep[a] = 0;
     }
   }
 
@@ -322,7 +326,7 @@ class BondOrderPerception {
         for (const ZQGraphEdge* f = e + 1; f != m_g.EdgesEnd(a); ++f, ++pairs)
           sum += ZQAngleOfPoints(P(e->nbr), P(a), P(f->nbr));
       const double mean = sum / pairs * kRadToDeg;
-      if (deg == 2 && mean > 155.0)
+      if (deg == 2 && mean > kLinearAngle)
         m_class[a] = 1;
       else
         m_class[a] = mean > 115.0 ? 2 : 3;
@@ -1052,27 +1056,68 @@ class BondOrderPerception {
   }
 
   // --- a neutral assignment where the hydrogens are given -----------------
-  // With every hydrogen given as an atom, each carbon, nitrogen, oxygen and
-  // two-connected sulfur or selenium knows how many extra bond orders it
+  // With every hydrogen given as an atom, each carbon, nitrogen, oxygen,
+  // sulfur, selenium and phosphorus knows how many extra bond orders it
   // needs to be neutral: its neutral valence less its neighbours. Where the
   // steps above leave such an atom off its neutral valence or charged, the
   // set of atoms that still need extra orders joined to it is assigned anew
   // so that each gets exactly what it needs, the bond lengths choosing
-  // between the assignments; where none exists the steps' result stands
-  // (a pyridinium, a carboxylate, an N-oxide need their charges).
+  // between the assignments. An atom that came with a charge needs the
+  // valence of that charge (a pyridine N-oxide's N+ and O- given keep their
+  // Kekule form). Where no assignment exists, a set with a cumulated
+  // 1,3-dipole or a diazonium group takes its charged form (C=N+=N-,
+  // C#N+-O-, C#N+-C-, N+#N) if that one fits; otherwise the steps' result
+  // stands (a pyridinium, a carboxylate, an N-oxide need their charges).
 
   static constexpr signed char kNotNeutral = -1;
   static constexpr signed char kOverfilled = -2;
 
+  bool HasTerminalOxygen(unsigned a) const {
+    for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e)
+      if (Z(e->nbr) == 8 && Terminal(e->nbr)) return true;
+    return false;
+  }
+
+  // Sulfur and selenium are divalent, but beside a terminal oxygen (N=S=O,
+  // C=S=O) or with three neighbours (a sulfoxide, a sulfilimine) they are
+  // S(IV), and with four to six (a sulfone, a sulfoximine) S(VI); a
+  // phosphorus with more than three neighbours is P(V) (a phosphoryl, an
+  // iminophosphorane). Those take their extra orders as double bonds
+  // without charges, as they are written.
   unsigned NeutralValence(unsigned a) const {
+    const unsigned deg = Degree(a);
+    if (const int q = m_given[a]; q != 0) {
+      if (q < -1 || q > 1) return 0;
+      switch (Z(a)) {
+        case 6: return 3;
+        case 7:
+        case 15: return static_cast<unsigned>(3 + q);
+        case 8:
+        case 16:
+        case 34: return static_cast<unsigned>(2 + q);
+        default: return 0;
+      }
+    }
     switch (Z(a)) {
       case 6: return 4;
       case 7: return 3;
       case 8: return 2;
+      case 15: return deg <= 3 ? 3 : deg <= 5 ? 5 : 0;
       case 16:
-      case 34: return Degree(a) <= 2 ? 2 : 0;
+      case 34:
+        if (deg <= 2) return HasTerminalOxygen(a) ? 4 : 2;
+        return deg == 3 ? 4 : deg <= 6 ? 6 : 0;
       default: return 0;
     }
+  }
+
+  // A linear two-connected nitrogen: the centre of a cumulated 1,3-dipole
+  // (diazo, azide, nitrile oxide, isocyanide) when its other end is a
+  // terminal atom.
+  bool LinearNitrogen(unsigned a) const {
+    if (Z(a) != 7 || Degree(a) != 2) return false;
+    const ZQGraphEdge* e = m_g.EdgesBegin(a);
+    return ZQAngleOfPoints(P(e[0].nbr), P(a), P(e[1].nbr)) * kRadToDeg > kLinearAngle;
   }
 
   // How many extra bond orders a bond of this length holds: 0 at a single
@@ -1093,6 +1138,10 @@ class BondOrderPerception {
       case 708: one = 1.40, two = 1.21, three = 1.06; break;
       case 716: one = 1.68, two = 1.54, three = 1.44; break;
       case 808: one = 1.48, two = 1.21, three = 1.08; break;
+      case 615: one = 1.84, two = 1.67, three = 1.54; break;
+      case 715: one = 1.70, two = 1.57, three = 1.49; break;
+      case 815: one = 1.62, two = 1.48, three = 1.40; break;
+      case 816: one = 1.60, two = 1.45, three = 1.35; break;
       default: one = 1.50, two = 1.30, three = 1.17; break;
     }
     const double d = std::sqrt(BondSq(b));
@@ -1121,7 +1170,7 @@ class BondOrderPerception {
         valence += Order(e->bond);
         if (need[e->nbr] == kNotNeutral) rest -= static_cast<int>(Order(e->bond)) - 1;
       }
-      const bool off = valence != NeutralValence(a) || A(a)->GetFormalCharge() != 0;
+      const bool off = valence != NeutralValence(a) || A(a)->GetFormalCharge() != m_given[a];
       need[a] = rest < 0 ? kOverfilled : static_cast<signed char>(rest);
       if (off && rest >= 0) defect[a] = 1, anyDefect = true;
     }
@@ -1149,8 +1198,15 @@ class BondOrderPerception {
       if (rp != rq) root[rp] = rq;
     }
     ZQWorkArray<unsigned char, kStackEntries> searched(m_limit, 0);
-    for (unsigned a : m_g.AtomOrder())
-      if (defect[a] && need[a] > 0) searched[find(a)] = 1;
+    // Each extra order takes one from each of its atoms: a set whose needs
+    // add up to an odd number has no assignment without a charge.
+    ZQWorkArray<unsigned char, kStackEntries> odd(m_limit, 0);
+    for (unsigned a : m_g.AtomOrder()) {
+      if (need[a] <= 0) continue;
+      const std::uint32_t r = find(a);
+      if (defect[a]) searched[r] = 1;
+      odd[r] ^= static_cast<unsigned char>(need[a] & 1);
+    }
     // The bonds of every searched set, set by set.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> bonds;
     for (unsigned b : m_g.BondOrder()) {
@@ -1186,8 +1242,11 @@ class BondOrderPerception {
         });
         values.insert(values.end(), v, v + 3);
       }
-      if (search.Run(set, values)) {
+      const bool even = !odd[bonds[i].first];
+      if (even && search.Run(set, values)) {
         ApplyNeutral(set, search, need.data(), defect.data());
+        changed = true;
+      } else if (ChargedForm(set, values, even, search, need.data(), defect.data())) {
         changed = true;
       }
       i = j;
@@ -1197,18 +1256,53 @@ class BondOrderPerception {
     if (changed) ZQClearAromaticMarks(m_mol);
   }
 
+  // The charged form of a set with no neutral one, from its linear
+  // two-connected nitrogens with a terminal carbon, nitrogen, oxygen or
+  // sulfur beside them in the set: in a set whose needs add up to an even
+  // number each such nitrogen takes one extra order more (N+) and its end
+  // one less (its anion), as in C=N+=N-, C#N+-O-, C#N+-C-; in one whose
+  // needs add up to an odd number a single such nitrogen with a terminal
+  // nitrogen takes one more alone (the N+#N of a diazonium ion).
+  bool ChargedForm(const std::vector<std::uint32_t>& set, const std::vector<unsigned char>& values, bool even,
+                   NeutralSearch& search, signed char* need, const unsigned char* defect) {
+    m_dipoles.clear();
+    for (std::uint32_t b : set) {
+      for (const auto& [n, end] : {std::pair{m_g.BeginIdx(b), m_g.EndIdx(b)},
+                                   std::pair{m_g.EndIdx(b), m_g.BeginIdx(b)}}) {
+        const unsigned z = Z(end);
+        if (!Terminal(end) || (z != 6 && z != 7 && z != 8 && z != 16) || !LinearNitrogen(n)) continue;
+        if (std::none_of(m_dipoles.begin(), m_dipoles.end(), [n = n](const auto& d) { return d.first == n; }))
+          m_dipoles.push_back({n, end});
+      }
+    }
+    if (m_dipoles.empty()) return false;
+    // An onium: its end keeps its need and stays neutral.
+    if (!even && (m_dipoles.size() != 1 || Z(m_dipoles[0].second) != 7)) return false;
+    const int endShift = even ? 1 : 0;
+    for (const auto& [n, end] : m_dipoles) ++need[n], need[end] = static_cast<signed char>(need[end] - endShift);
+    const bool found = search.Run(set, values);
+    if (found) ApplyNeutral(set, search, need, defect);
+    for (const auto& [n, end] : m_dipoles) --need[n], need[end] = static_cast<signed char>(need[end] + endShift);
+    if (!found) return false;
+    for (const auto& [n, end] : m_dipoles) {
+      A(n)->SetFormalCharge(1);
+      A(end)->SetFormalCharge(-endShift);
+    }
+    return true;
+  }
+
   void ApplyNeutral(const std::vector<std::uint32_t>& set, const NeutralSearch& search,
                     const signed char* need, const unsigned char* defect) {
     for (std::uint32_t b : set) {
       SetOrder(b, 1u + search.Extra(b));
       for (unsigned a : {m_g.BeginIdx(b), m_g.EndIdx(b)}) {
-        A(a)->SetFormalCharge(0);
+        A(a)->SetFormalCharge(m_given[a]);
         A(a)->SetImplicitHCount(0);
         // The neighbours that need nothing keep single bonds to the set.
         for (const ZQGraphEdge* e = m_g.EdgesBegin(a); e != m_g.EdgesEnd(a); ++e) {
           if (need[e->nbr] != 0 || !defect[e->nbr]) continue;
           SetOrder(e->bond, 1);
-          A(e->nbr)->SetFormalCharge(0);
+          A(e->nbr)->SetFormalCharge(m_given[e->nbr]);
           A(e->nbr)->SetImplicitHCount(0);
         }
       }
@@ -1221,10 +1315,14 @@ class BondOrderPerception {
   ZQWorkArray<unsigned char, kStackEntries> m_class;
   ZQWorkArray<unsigned char, kStackEntries> m_open;
   ZQWorkArray<unsigned char, kStackEntries> m_onPath;
-  // Atoms whose charge came with the molecule or from a group rule (azide,
-  // nitro): the neutral assignment leaves them and their bonds alone.
+  // Atoms whose charge came from a group rule (azide, nitro): the neutral
+  // assignment leaves them and their bonds alone.
   ZQWorkArray<unsigned char, kStackEntries> m_keep;
+  // The charge each atom came with.
+  ZQWorkArray<signed char, kStackEntries> m_given;
   ZQWorkArray<float, 3 * kStackEntries> m_pos;
+  // The centre and the charged end of each 1,3-dipole of a set.
+  std::vector<std::pair<unsigned, unsigned>> m_dipoles;
   unsigned m_path[6] = {};
   unsigned m_bondPath[6] = {};
   unsigned m_pathLen = 0;

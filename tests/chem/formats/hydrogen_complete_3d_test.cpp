@@ -98,6 +98,16 @@ TEST(HydrogenComplete3D, FilesReadBackAsWritten) {
       // hydroxy oxygens.
       {"obabel-3d/thiazolidinethione-metals.mol2", ZQFormatMOL2, "obabel-3d/thiazolidinethione-metals.smi", 0},
       {"obabel-3d/sulfurane-ester.mol2", ZQFormatMOL2, "obabel-3d/sulfurane-ester.smi", 0},
+      // Groups whose only form is charged or hypervalent: diazo groups (one
+      // on a ring, two in one conjugated set), a nitrile oxide, a diazonium
+      // ion, an N-sulfinylamine, sulfoximines, a sulfilimine, an
+      // iminophosphorane and a phosphorus ylide (they were read as radicals,
+      // azanides and onium ylides); then charged and hypervalent groups that
+      // keep their forms (an isocyanide, a sulfonate, onium ions, a
+      // phosphate, an N-oxide, a sulfoxide, a sulfone, a thiophene).
+      {"rdkit-3d/dipoles-hypervalent.xyz", ZQFormatXYZ, "rdkit-3d/dipoles-hypervalent.smi", 0},
+      {"rdkit-3d/dipoles-hypervalent.pdb", ZQFormatPDB, "rdkit-3d/dipoles-hypervalent.smi", 0},
+      {"rdkit-3d/charged-groups.xyz", ZQFormatXYZ, "rdkit-3d/charged-groups.smi", 0},
   };
   for (const FileCase& c : cases) {
     const std::vector<Source> sources = Sources(c.sources);

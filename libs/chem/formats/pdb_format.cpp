@@ -276,9 +276,12 @@ struct AnisouEntry {
 // CONECT records follow its last model: the lines of that block, and the
 // offset before which the models it covers end (the block's own offset, or
 // where the search for it stopped). With input that can be read only once,
-// the number of models read without the block.
+// the number of models read without the block. The serial numbers of the
+// models it covers: a model of a file whose models number their atoms on
+// leaves the lines of the others' serials to them.
 struct TrailingBlock : zqmolistream::ReaderState {
   std::vector<std::string> lines;
+  std::vector<bool> serials;
   int64_t coversBefore = INT64_MAX;
   unsigned modelsWithout = 0;
   bool readOnce = false;
@@ -866,22 +869,30 @@ class PDBReader {
   // without CONECT records of its own that another model follows takes
   // those of the block after the last model when the input can be read
   // again from where it stands: the block is found once, kept on the
-  // stream (it holds no more than one model's bonds) and read into each
-  // model before it. Input that can be read only once (a pipe) leaves
-  // those models without it, and a warning says so when the block comes.
+  // stream (up to kBlockLimit lines) and read into each model before it.
+  // Input that can be read only once (a pipe) leaves those models without
+  // it, and a warning says so when the block comes.
+  // Each model takes the lines of its own serial numbers: where the models
+  // number their atoms on, a line whose serial is another model's is that
+  // model's alone. A block that the data end with but that gives a model
+  // none of its lines was cut before them; its last line, cut short, is
+  // the concern of the model it belongs to.
   void TrailingConects() {
     ZQPlatform::zqistream* stream = m_in->GetActiveStream();
     if (!stream) return;
     const int64_t afterModel = stream->Tell();
+    auto* state = dynamic_cast<TrailingBlock*>(m_in->GetReaderState());
+    // The models before this one, when they looked for the block.
+    const TrailingBlock* models = state && afterModel <= state->coversBefore ? state : nullptr;
     bool lastLineWhole = true;
-    bool any = false;
+    bool any = false, own = false, lastOwn = false, modelFollows = false;
     for (;;) {
       const int64_t start = stream->Tell();
       const bool pushedBack = stream->HasPushedBackLine();
       if (!stream->ReadLine(m_line.text, kLineLimit)) {
         // The data end after these CONECT records: they arrived whole as a
         // record without END does.
-        if (any) m_cutAfterModel = CutShort(lastLineWhole);
+        if (any) m_cutAfterModel = own ? CutShort(lastLineWhole || !lastOwn) : kBlockCut;
         break;
       }
       const Record kind = Recognise(m_line);
@@ -890,24 +901,31 @@ class PDBReader {
           BlockOfLaterModels(*stream, afterModel);
           return;
         }
+        modelFollows = kind == Record::kModel;
         stream->PushBackLine(m_line.text);
         break;
       }
       lastLineWhole = pushedBack || m_line.Length() >= kLineLimit ||
                       stream->Tell() - start > static_cast<int64_t>(m_line.Length());
       m_line.ExpandTabs();
-      Conect();
       any = true;
+      lastOwn = !(models && OtherModelsLine(*models));
+      if (!lastOwn) continue;
+      own = true;
+      Conect();
     }
-    auto* state = dynamic_cast<TrailingBlock*>(m_in->GetReaderState());
     if (any && state && state->modelsWithout > 0) {
       ZQSystem::ZQGlobalErrorHandler.Warning(
           "Molecule %s in %s format is followed by CONECT records for every model of its file; the "
           "input could not be read again, so the %u models before it were read without them.",
           RecordLabel().c_str(), ZQFormatName(m_in->GetFormat()).c_str(), state->modelsWithout);
     }
-    if (state && (any || afterModel >= state->coversBefore)) m_in->SetReaderState(nullptr);
+    // The models of the block end here; on input read once, also where they
+    // end without one (END, the end of the data).
+    if (state && (any || afterModel >= state->coversBefore || (state->readOnce && !modelFollows)))
+      m_in->SetReaderState(nullptr);
   }
+  static constexpr const char* kBlockCut = "the CONECT records after the last model of its file are cut short";
 
   // The CONECT block after the last model, for a model that another model
   // follows. The stream stands after the next model's MODEL line, which
@@ -936,6 +954,7 @@ class PDBReader {
     }
     if (!back) stream.PushBackLine(m_line.text);
     if (!state) return;
+    NoteModelSerials(*state);
     if (state->readOnce) {
       ++state->modelsWithout;
       return;
@@ -946,37 +965,38 @@ class PDBReader {
           "model";
       return;
     }
-    if (state->lines.empty() || !BlockFits(*state)) return;
+    if (state->lines.empty()) return;
+    bool own = false, lastOwn = false;
     for (const std::string& text : state->lines) {
       m_line.text = text;
       m_line.ExpandTabs();
+      lastOwn = !OtherModelsLine(*state);
+      if (!lastOwn) continue;
+      own = true;
       Conect();
     }
     // A block that the data end with, without END, is judged as the last
     // model judges it.
-    if (state->blockAtEnd && CutShort(state->lastLineWhole))
-      m_cutAfterModel = "the CONECT records after the last model of its file are cut short";
+    if (state->blockAtEnd && (!own || CutShort(state->lastLineWhole || !lastOwn))) m_cutAfterModel = kBlockCut;
   }
 
-  // Whether every serial number the block names is one of this model's
-  // atom lines: a block that names others (a file whose models number their
-  // atoms on) is the last model's only, and this model is read without it.
-  bool BlockFits(const TrailingBlock& state) {
-    for (const std::string& text : state.lines) {
-      m_line.text = text;
-      m_line.ExpandTabs();
-      if (m_line.Length() < 16) continue;
-      // The own serial (columns 7-11), then the partners, as Conect reads
-      // them: up to the first blank field or 0.
-      for (size_t first = 7; first <= 37 && m_line.Has(first + 4); first += 5) {
-        if (m_line.Blank(first, first + 4)) break;
-        if (!m_line.IsSerial(first, first + 4)) return false;
-        const int serial = m_line.Int(first, first + 4);
-        if (serial == 0) break;
-        if (!SerialKnown(serial)) return false;
-      }
-    }
-    return true;
+  // Whether the CONECT line is another model's: its own serial number
+  // (columns 7-11) is none of this model's atom lines but one of another
+  // model's. Any other line is this model's to read, and a serial that no
+  // model has refuses it.
+  bool OtherModelsLine(const TrailingBlock& block) const {
+    if (m_line.Blank(7, 11) || !m_line.IsSerial(7, 11)) return false;
+    const int serial = m_line.Int(7, 11);
+    const size_t i = SerialIndex(serial);
+    return !SerialKnown(serial) && i < block.serials.size() && block.serials[i];
+  }
+
+  // The serial numbers of this model's atom lines join those of the models
+  // the block covers.
+  void NoteModelSerials(TrailingBlock& block) const {
+    if (block.serials.size() < m_serialKnown.size()) block.serials.resize(m_serialKnown.size(), false);
+    for (size_t i = 0; i < m_serialKnown.size(); ++i)
+      if (m_serialKnown[i]) block.serials[i] = true;
   }
 
   // Reads on from the stream's place, inside the next model after its
@@ -985,7 +1005,8 @@ class PDBReader {
   // CONECT record inside a model (each model has its own), at an atom line
   // or END outside the models, or at the end of the data; the block covers
   // the models before the place where it stopped. Data that end inside a
-  // model were cut short, and the block with them.
+  // model were cut short, and the block with them. The serial numbers of
+  // the models' atom lines are noted on the way.
   static void FindTrailingBlock(ZQPlatform::zqistream& stream, TrailingBlock& state) {
     Line line;
     bool inModel = true;
@@ -1012,6 +1033,11 @@ class PDBReader {
       if (!state.lines.empty()) return;
       if (kind == Record::kModel) {
         inModel = true;
+      } else if (inModel && (kind == Record::kAtom || kind == Record::kHetatm)) {
+        line.ExpandTabs();
+        const size_t i = SerialIndex(line.Int(7, 11));
+        if (i >= state.serials.size()) state.serials.resize(std::max(i + 1, state.serials.size() * 2), false);
+        state.serials[i] = true;
       } else if (kind == Record::kEndmdl) {
         inModel = false;
       } else if (kind == Record::kConect ||

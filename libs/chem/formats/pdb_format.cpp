@@ -290,6 +290,8 @@ struct TrailingBlock : zqmolistream::ReaderState {
   bool cutAhead = false;
   bool blockAtEnd = false;
   bool lastLineWhole = true;
+  // The data end inside a line after the block.
+  bool cutAfter = false;
 };
 
 // The state of one read: serial numbers to atoms and to ANISOU entries.
@@ -424,16 +426,24 @@ class PDBReader {
     if (!lastLineWhole) return "its last line is cut short";
     if (m_modelOpen) return "its MODEL block has no ENDMDL";
     if (m_endSeen) return nullptr;
-    bool bothEnds = false, oneEnd = false;
+    bool bothEnds = false;
+    return SingleBondListedOnce(bothEnds) && bothEnds
+               ? "its CONECT records list a bond from one atom only and the others from both"
+               : nullptr;
+  }
+
+  // Whether some single bond is listed from one of its atoms only; bothEnds
+  // tells whether some bond is listed from both.
+  bool SingleBondListedOnce(bool& bothEnds) const {
+    bool oneEnd = false;
+    bothEnds = false;
     for (BondIter b(m_mol.IterBonds()); !b.AtEnd(); ++b) {
       const size_t i = b->GetIdx();
       const uint8_t ends = i < m_listedEnds.size() ? m_listedEnds[i] : 0;
       bothEnds = bothEnds || ends == 3;
       oneEnd = oneEnd || ((ends == 1 || ends == 2) && b->GetOrder() == 1);
     }
-    return bothEnds && oneEnd
-               ? "its CONECT records list a bond from one atom only and the others from both"
-               : nullptr;
+    return oneEnd;
   }
 
   bool RefuseCut(const char* why) {
@@ -892,21 +902,25 @@ class PDBReader {
       if (!stream->ReadLine(m_line.text, kLineLimit)) {
         // The data end after these CONECT records: they arrived whole as a
         // record without END does.
-        if (any) m_cutAfterModel = own ? CutShort(lastLineWhole || !lastOwn) : kBlockCut;
+        if (any) m_cutAfterModel = BlockCut(own, lastLineWhole || !lastOwn, models);
         break;
       }
+      const bool whole = pushedBack || m_line.Length() >= kLineLimit ||
+                         stream->Tell() - start > static_cast<int64_t>(m_line.Length());
       const Record kind = Recognise(m_line);
       if (kind != Record::kConect) {
         if (!any && kind == Record::kModel && m_conectRecord == 0) {
           BlockOfLaterModels(*stream, afterModel);
           return;
         }
+        // The data end inside the line after the block: whose line it was
+        // is not known, and the block may have been cut there.
+        if (any && !whole && IsRecordText(kind, m_line)) m_cutAfterModel = BlockCut(own, false, models);
         modelFollows = kind == Record::kModel;
         stream->PushBackLine(m_line.text);
         break;
       }
-      lastLineWhole = pushedBack || m_line.Length() >= kLineLimit ||
-                      stream->Tell() - start > static_cast<int64_t>(m_line.Length());
+      lastLineWhole = whole;
       m_line.ExpandTabs();
       any = true;
       lastOwn = !(models && OtherModelsLine(*models));
@@ -926,6 +940,26 @@ class PDBReader {
       m_in->SetReaderState(nullptr);
   }
   static constexpr const char* kBlockCut = "the CONECT records after the last model of its file are cut short";
+
+  // Why the CONECT block after the last model, which the data end with (no
+  // END after it), did not arrive whole for this model, or null: it gives
+  // the model none of its lines, or the record is cut short (CutShort,
+  // with lastLineWhole for the last line the model took). Where the models
+  // number their atoms on, their writer lists every bond from both atoms:
+  // a single bond listed from one atom only was cut too.
+  const char* BlockCut(bool own, bool lastLineWhole, const TrailingBlock* models) const {
+    if (!own) return kBlockCut;
+    if (const char* cut = CutShort(lastLineWhole)) return cut;
+    bool bothEnds = false;
+    return models && NumberedOn(*models) && SingleBondListedOnce(bothEnds) ? kBlockCut : nullptr;
+  }
+
+  // Whether the models of the block hold serial numbers that this one lacks.
+  bool NumberedOn(const TrailingBlock& block) const {
+    for (size_t i = 0; i < block.serials.size(); ++i)
+      if (block.serials[i] && !(i < m_serialKnown.size() && m_serialKnown[i])) return true;
+    return false;
+  }
 
   // The CONECT block after the last model, for a model that another model
   // follows. The stream stands after the next model's MODEL line, which
@@ -977,7 +1011,8 @@ class PDBReader {
     }
     // A block that the data end with, without END, is judged as the last
     // model judges it.
-    if (state->blockAtEnd && (!own || CutShort(state->lastLineWhole || !lastOwn))) m_cutAfterModel = kBlockCut;
+    if (state->blockAtEnd && BlockCut(own, (state->lastLineWhole || !lastOwn) && !state->cutAfter, state))
+      m_cutAfterModel = kBlockCut;
   }
 
   // Whether the CONECT line is another model's: its own serial number
@@ -1018,6 +1053,8 @@ class PDBReader {
         state.blockAtEnd = !state.lines.empty();
         return;
       }
+      const bool whole = pushedBack || line.Length() >= kLineLimit ||
+                         stream.Tell() - start > static_cast<int64_t>(line.Length());
       const Record kind = Recognise(line);
       if (kind == Record::kConect && !inModel) {
         if (state.lines.empty()) state.coversBefore = start;
@@ -1026,11 +1063,14 @@ class PDBReader {
           return;
         }
         state.lines.push_back(line.text);
-        state.lastLineWhole = pushedBack || line.Length() >= kLineLimit ||
-                              stream.Tell() - start > static_cast<int64_t>(line.Length());
+        state.lastLineWhole = whole;
         continue;
       }
-      if (!state.lines.empty()) return;
+      if (!state.lines.empty()) {
+        state.cutAfter = !whole && IsRecordText(kind, line);
+        state.blockAtEnd = state.cutAfter;
+        return;
+      }
       if (kind == Record::kModel) {
         inModel = true;
       } else if (inModel && (kind == Record::kAtom || kind == Record::kHetatm)) {

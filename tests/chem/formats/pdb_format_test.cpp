@@ -266,10 +266,14 @@ TEST(PDBReader, ModelsThatNumberTheirAtomsOnTakeTheirOwnConectLines) {
       // model that takes the block.
       {text.substr(0, end) + "CONECT   27   99\nEND\n", {true, true, false}},
       {text.substr(0, end) + "CONECT   99   27\nEND\n", {false, false, false}},
-      // Cut at a line start after the first model's lines, and inside a
-      // line of the second model's.
+      // Cut at a line start after the first model's lines, after the
+      // first of them (its bonds listed from one atom only), inside a line
+      // of the second model's, and inside a line that the data end in
+      // before it shows whose it is.
       {cutAt("CONECT   10"), {true, false, false}},
+      {cutAt("CONECT    2"), {false, false, false}},
       {cutAt("CONECT   13") + "CONECT   13   1", {true, false, false}},
+      {cutAt("CONECT   10") + "CO", {false, false, false}},
   };
   for (const auto& c : damaged) {
     std::vector<bool> read;

@@ -282,6 +282,11 @@ struct AnisouEntry {
 struct TrailingBlock : zqmolistream::ReaderState {
   std::vector<std::string> lines;
   std::vector<bool> serials;
+  size_t serialCount = 0;
+  // The lines whose own serial (columns 7-11) is one of the models', as
+  // (serial, line) in order, and the others, which every model reads.
+  std::vector<std::pair<int, uint32_t>> byOwner;
+  std::vector<uint32_t> unowned;
   int64_t coversBefore = INT64_MAX;
   unsigned modelsWithout = 0;
   bool readOnce = false;
@@ -632,7 +637,12 @@ class PDBReader {
     // The file has the serial number even where the line is skipped: a
     // CONECT record may name it.
     ZQAtomBase*& slot = SerialSlot(serial);
-    m_serialKnown[SerialIndex(serial)] = true;
+    if (!m_serialKnown[SerialIndex(serial)]) {
+      m_serialKnown[SerialIndex(serial)] = true;
+      ++m_knownCount;
+      m_lowestSerial = std::min(m_lowestSerial, serial);
+      m_highestSerial = std::max(m_highestSerial, serial);
+    }
     if (Skipped()) return;
     ZQPDBElement element = ZQPerceivePDBElement(m_line.text.data(), m_line.Length());
     // A residue "UNK" is read as an amino acid of unknown kind until its
@@ -893,7 +903,8 @@ class PDBReader {
     const int64_t afterModel = stream->Tell();
     auto* state = dynamic_cast<TrailingBlock*>(m_in->GetReaderState());
     // The models before this one, when they looked for the block.
-    const TrailingBlock* models = state && afterModel <= state->coversBefore ? state : nullptr;
+    TrailingBlock* models = state && afterModel <= state->coversBefore ? state : nullptr;
+    if (models) NoteModelSerials(*models);
     bool lastLineWhole = true;
     bool any = false, own = false, lastOwn = false, modelFollows = false;
     for (;;) {
@@ -954,12 +965,9 @@ class PDBReader {
     return models && NumberedOn(*models) && SingleBondListedOnce(bothEnds) ? kBlockCut : nullptr;
   }
 
-  // Whether the models of the block hold serial numbers that this one lacks.
-  bool NumberedOn(const TrailingBlock& block) const {
-    for (size_t i = 0; i < block.serials.size(); ++i)
-      if (block.serials[i] && !(i < m_serialKnown.size() && m_serialKnown[i])) return true;
-    return false;
-  }
+  // Whether the models of the block hold serial numbers that this one
+  // lacks (its own are among theirs).
+  bool NumberedOn(const TrailingBlock& block) const { return block.serialCount > m_knownCount; }
 
   // The CONECT block after the last model, for a model that another model
   // follows. The stream stands after the next model's MODEL line, which
@@ -984,6 +992,8 @@ class PDBReader {
           return;
         }
         back = true;
+        NoteModelSerials(*state);
+        IndexBlock(*state);
       }
     }
     if (!back) stream.PushBackLine(m_line.text);
@@ -1000,15 +1010,23 @@ class PDBReader {
       return;
     }
     if (state->lines.empty()) return;
-    bool own = false, lastOwn = false;
-    for (const std::string& text : state->lines) {
-      m_line.text = text;
+    // The lines of this model's serials and those of no model's, in the
+    // block's order.
+    m_blockLines.assign(state->unowned.begin(), state->unowned.end());
+    if (m_knownCount > 0) {
+      const auto first = std::lower_bound(state->byOwner.begin(), state->byOwner.end(),
+                                          std::make_pair(m_lowestSerial, uint32_t{0}));
+      for (auto it = first; it != state->byOwner.end() && it->first <= m_highestSerial; ++it)
+        if (SerialKnown(it->first)) m_blockLines.push_back(it->second);
+    }
+    std::sort(m_blockLines.begin(), m_blockLines.end());
+    for (const uint32_t i : m_blockLines) {
+      m_line.text = state->lines[i];
       m_line.ExpandTabs();
-      lastOwn = !OtherModelsLine(*state);
-      if (!lastOwn) continue;
-      own = true;
       Conect();
     }
+    const bool own = !m_blockLines.empty();
+    const bool lastOwn = own && m_blockLines.back() + size_t{1} == state->lines.size();
     // A block that the data end with, without END, is judged as the last
     // model judges it.
     if (state->blockAtEnd && BlockCut(own, (state->lastLineWhole || !lastOwn) && !state->cutAfter, state))
@@ -1020,18 +1038,46 @@ class PDBReader {
   // model's. Any other line is this model's to read, and a serial that no
   // model has refuses it.
   bool OtherModelsLine(const TrailingBlock& block) const {
-    if (m_line.Blank(7, 11) || !m_line.IsSerial(7, 11)) return false;
-    const int serial = m_line.Int(7, 11);
+    int serial = 0;
+    return OwnSerial(m_line, serial) && !SerialKnown(serial) && ModelsSerial(block, serial);
+  }
+  static bool OwnSerial(const Line& line, int& serial) {
+    if (line.Blank(7, 11) || !line.IsSerial(7, 11)) return false;
+    serial = line.Int(7, 11);
+    return true;
+  }
+  static bool ModelsSerial(const TrailingBlock& block, int serial) {
     const size_t i = SerialIndex(serial);
-    return !SerialKnown(serial) && i < block.serials.size() && block.serials[i];
+    return i < block.serials.size() && block.serials[i];
   }
 
   // The serial numbers of this model's atom lines join those of the models
   // the block covers.
   void NoteModelSerials(TrailingBlock& block) const {
-    if (block.serials.size() < m_serialKnown.size()) block.serials.resize(m_serialKnown.size(), false);
-    for (size_t i = 0; i < m_serialKnown.size(); ++i)
-      if (m_serialKnown[i]) block.serials[i] = true;
+    if (m_knownCount == 0) return;
+    const size_t last = SerialIndex(m_highestSerial);
+    if (block.serials.size() <= last) block.serials.resize(last + 1, false);
+    for (size_t i = SerialIndex(m_lowestSerial); i <= last; ++i) {
+      if (!m_serialKnown[i] || block.serials[i]) continue;
+      block.serials[i] = true;
+      ++block.serialCount;
+    }
+  }
+
+  // Sorts the block's lines by their own serial, once every model's serial
+  // numbers are known: each model then reads only its own.
+  static void IndexBlock(TrailingBlock& block) {
+    Line line;
+    for (size_t i = 0; i < block.lines.size(); ++i) {
+      line.text = block.lines[i];
+      line.ExpandTabs();
+      int serial = 0;
+      if (OwnSerial(line, serial) && ModelsSerial(block, serial))
+        block.byOwner.emplace_back(serial, static_cast<uint32_t>(i));
+      else
+        block.unowned.push_back(static_cast<uint32_t>(i));
+    }
+    std::sort(block.byOwner.begin(), block.byOwner.end());
   }
 
   // Reads on from the stream's place, inside the next model after its
@@ -1077,6 +1123,7 @@ class PDBReader {
         line.ExpandTabs();
         const size_t i = SerialIndex(line.Int(7, 11));
         if (i >= state.serials.size()) state.serials.resize(std::max(i + 1, state.serials.size() * 2), false);
+        if (!state.serials[i]) ++state.serialCount;
         state.serials[i] = true;
       } else if (kind == Record::kEndmdl) {
         inModel = false;
@@ -1349,6 +1396,13 @@ class PDBReader {
   int m_firstSerial = 0;
   int m_previousSerial = 0;
   bool m_serialSeen = false;
+  // The serial numbers of the atom lines: how many, the lowest and the
+  // highest.
+  size_t m_knownCount = 0;
+  int m_lowestSerial = INT32_MAX;
+  int m_highestSerial = INT32_MIN;
+  // The lines of the block after the last model that this model reads.
+  std::vector<uint32_t> m_blockLines;
   bool m_serialsWrap = false;
   // Since the last atom line: a line of another kind, and a TER, END,
   // ENDMDL or MODEL line.

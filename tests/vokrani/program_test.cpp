@@ -1852,6 +1852,24 @@ TEST_F(Program, PDBMoleculeCutShortIsRefused) {
                        "Warning: Error reading molecule " + thirdName + " in PDB format.\n");
 }
 
+// The states of one object as a viewer saves them (serial numbers running
+// on through the models, one CONECT block after the last): every state is
+// named as the molecule it is, from a file and from a pipe, where a warning
+// says that the states before the last were read without the block.
+TEST_F(Program, PDBStatesNumberedOnAreEachNamed) {
+  const std::string states = vk_test_support::TestDataPath("pdb-own/acrylic-acid-states.pdb");
+  const std::vector<std::string> acrylic = Names(Write("a.smi", "C=CC(=O)O\n"));
+  ASSERT_EQ(acrylic.size(), 1u);
+  const std::vector<std::string> names(3, acrylic[0]);
+  EXPECT_EQ(Names(states), names);
+  const ToolResult piped = Shell("cat '" + states + "' | \"$VOKRANI\" -nobanner -in .pdb");
+  EXPECT_EQ(piped.exitCode, 0);
+  EXPECT_EQ(Lines(piped.out), names);
+  EXPECT_EQ(piped.err,
+            "Warning: Molecule 3 in PDB format is followed by CONECT records for every model of its file; the input "
+            "could not be read again, so the 2 models before it were read without them.\n");
+}
+
 // PDB salts as another toolkit writes them (every bond in CONECT records,
 // the counter-ion without one) are named as their SD files are; a record
 // whose coordinates are damaged is refused, quoting its line, and the next

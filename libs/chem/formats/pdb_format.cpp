@@ -276,9 +276,17 @@ struct AnisouEntry {
 // CONECT records follow its last model: the lines of that block, and the
 // offset before which the models it covers end (the block's own offset, or
 // where the search for it stopped). With input that can be read only once,
-// the number of models read without the block.
+// the number of models read without the block. The serial numbers of the
+// models it covers: a model of a file whose models number their atoms on
+// leaves the lines of the others' serials to them.
 struct TrailingBlock : zqmolistream::ReaderState {
   std::vector<std::string> lines;
+  std::vector<bool> serials;
+  size_t serialCount = 0;
+  // The lines whose own serial (columns 7-11) is one of the models', as
+  // (serial, line) in order, and the others, which every model reads.
+  std::vector<std::pair<int, uint32_t>> byOwner;
+  std::vector<uint32_t> unowned;
   int64_t coversBefore = INT64_MAX;
   unsigned modelsWithout = 0;
   bool readOnce = false;
@@ -287,6 +295,8 @@ struct TrailingBlock : zqmolistream::ReaderState {
   bool cutAhead = false;
   bool blockAtEnd = false;
   bool lastLineWhole = true;
+  // The data end inside a line after the block.
+  bool cutAfter = false;
 };
 
 // The state of one read: serial numbers to atoms and to ANISOU entries.
@@ -421,16 +431,24 @@ class PDBReader {
     if (!lastLineWhole) return "its last line is cut short";
     if (m_modelOpen) return "its MODEL block has no ENDMDL";
     if (m_endSeen) return nullptr;
-    bool bothEnds = false, oneEnd = false;
+    bool bothEnds = false;
+    return SingleBondListedOnce(bothEnds) && bothEnds
+               ? "its CONECT records list a bond from one atom only and the others from both"
+               : nullptr;
+  }
+
+  // Whether some single bond is listed from one of its atoms only; bothEnds
+  // tells whether some bond is listed from both.
+  bool SingleBondListedOnce(bool& bothEnds) const {
+    bool oneEnd = false;
+    bothEnds = false;
     for (BondIter b(m_mol.IterBonds()); !b.AtEnd(); ++b) {
       const size_t i = b->GetIdx();
       const uint8_t ends = i < m_listedEnds.size() ? m_listedEnds[i] : 0;
       bothEnds = bothEnds || ends == 3;
       oneEnd = oneEnd || ((ends == 1 || ends == 2) && b->GetOrder() == 1);
     }
-    return bothEnds && oneEnd
-               ? "its CONECT records list a bond from one atom only and the others from both"
-               : nullptr;
+    return oneEnd;
   }
 
   bool RefuseCut(const char* why) {
@@ -619,7 +637,12 @@ class PDBReader {
     // The file has the serial number even where the line is skipped: a
     // CONECT record may name it.
     ZQAtomBase*& slot = SerialSlot(serial);
-    m_serialKnown[SerialIndex(serial)] = true;
+    if (!m_serialKnown[SerialIndex(serial)]) {
+      m_serialKnown[SerialIndex(serial)] = true;
+      ++m_knownCount;
+      m_lowestSerial = std::min(m_lowestSerial, serial);
+      m_highestSerial = std::max(m_highestSerial, serial);
+    }
     if (Skipped()) return;
     ZQPDBElement element = ZQPerceivePDBElement(m_line.text.data(), m_line.Length());
     // A residue "UNK" is read as an amino acid of unknown kind until its
@@ -866,48 +889,85 @@ class PDBReader {
   // without CONECT records of its own that another model follows takes
   // those of the block after the last model when the input can be read
   // again from where it stands: the block is found once, kept on the
-  // stream (it holds no more than one model's bonds) and read into each
-  // model before it. Input that can be read only once (a pipe) leaves
-  // those models without it, and a warning says so when the block comes.
+  // stream (up to kBlockLimit lines) and read into each model before it.
+  // Input that can be read only once (a pipe) leaves those models without
+  // it, and a warning says so when the block comes.
+  // Each model takes the lines of its own serial numbers: where the models
+  // number their atoms on, a line whose serial is another model's is that
+  // model's alone. A block that the data end with but that gives a model
+  // none of its lines was cut before them; its last line, cut short, is
+  // the concern of the model it belongs to.
   void TrailingConects() {
     ZQPlatform::zqistream* stream = m_in->GetActiveStream();
     if (!stream) return;
     const int64_t afterModel = stream->Tell();
+    auto* state = dynamic_cast<TrailingBlock*>(m_in->GetReaderState());
+    // The models before this one, when they looked for the block.
+    TrailingBlock* models = state && afterModel <= state->coversBefore ? state : nullptr;
+    if (models) NoteModelSerials(*models);
     bool lastLineWhole = true;
-    bool any = false;
+    bool any = false, own = false, lastOwn = false, modelFollows = false;
     for (;;) {
       const int64_t start = stream->Tell();
       const bool pushedBack = stream->HasPushedBackLine();
       if (!stream->ReadLine(m_line.text, kLineLimit)) {
         // The data end after these CONECT records: they arrived whole as a
         // record without END does.
-        if (any) m_cutAfterModel = CutShort(lastLineWhole);
+        if (any) m_cutAfterModel = BlockCut(own, lastLineWhole || !lastOwn, models);
         break;
       }
+      const bool whole = pushedBack || m_line.Length() >= kLineLimit ||
+                         stream->Tell() - start > static_cast<int64_t>(m_line.Length());
       const Record kind = Recognise(m_line);
       if (kind != Record::kConect) {
         if (!any && kind == Record::kModel && m_conectRecord == 0) {
           BlockOfLaterModels(*stream, afterModel);
           return;
         }
+        // The data end inside the line after the block: whose line it was
+        // is not known, and the block may have been cut there.
+        if (any && !whole && IsRecordText(kind, m_line)) m_cutAfterModel = BlockCut(own, false, models);
+        modelFollows = kind == Record::kModel;
         stream->PushBackLine(m_line.text);
         break;
       }
-      lastLineWhole = pushedBack || m_line.Length() >= kLineLimit ||
-                      stream->Tell() - start > static_cast<int64_t>(m_line.Length());
+      lastLineWhole = whole;
       m_line.ExpandTabs();
-      Conect();
       any = true;
+      lastOwn = !(models && OtherModelsLine(*models));
+      if (!lastOwn) continue;
+      own = true;
+      Conect();
     }
-    auto* state = dynamic_cast<TrailingBlock*>(m_in->GetReaderState());
     if (any && state && state->modelsWithout > 0) {
       ZQSystem::ZQGlobalErrorHandler.Warning(
           "Molecule %s in %s format is followed by CONECT records for every model of its file; the "
           "input could not be read again, so the %u models before it were read without them.",
           RecordLabel().c_str(), ZQFormatName(m_in->GetFormat()).c_str(), state->modelsWithout);
     }
-    if (state && (any || afterModel >= state->coversBefore)) m_in->SetReaderState(nullptr);
+    // The models of the block end here; on input read once, also where they
+    // end without one (END, the end of the data).
+    if (state && (any || afterModel >= state->coversBefore || (state->readOnce && !modelFollows)))
+      m_in->SetReaderState(nullptr);
   }
+  static constexpr const char* kBlockCut = "the CONECT records after the last model of its file are cut short";
+
+  // Why the CONECT block after the last model, which the data end with (no
+  // END after it), did not arrive whole for this model, or null: it gives
+  // the model none of its lines, or the record is cut short (CutShort,
+  // with lastLineWhole for the last line the model took). Where the models
+  // number their atoms on, their writer lists every bond from both atoms:
+  // a single bond listed from one atom only was cut too.
+  const char* BlockCut(bool own, bool lastLineWhole, const TrailingBlock* models) const {
+    if (!own) return kBlockCut;
+    if (const char* cut = CutShort(lastLineWhole)) return cut;
+    bool bothEnds = false;
+    return models && NumberedOn(*models) && SingleBondListedOnce(bothEnds) ? kBlockCut : nullptr;
+  }
+
+  // Whether the models of the block hold serial numbers that this one
+  // lacks (its own are among theirs).
+  bool NumberedOn(const TrailingBlock& block) const { return block.serialCount > m_knownCount; }
 
   // The CONECT block after the last model, for a model that another model
   // follows. The stream stands after the next model's MODEL line, which
@@ -932,10 +992,13 @@ class PDBReader {
           return;
         }
         back = true;
+        NoteModelSerials(*state);
+        IndexBlock(*state);
       }
     }
     if (!back) stream.PushBackLine(m_line.text);
     if (!state) return;
+    NoteModelSerials(*state);
     if (state->readOnce) {
       ++state->modelsWithout;
       return;
@@ -946,37 +1009,75 @@ class PDBReader {
           "model";
       return;
     }
-    if (state->lines.empty() || !BlockFits(*state)) return;
-    for (const std::string& text : state->lines) {
-      m_line.text = text;
+    if (state->lines.empty()) return;
+    // The lines of this model's serials and those of no model's, in the
+    // block's order.
+    m_blockLines.assign(state->unowned.begin(), state->unowned.end());
+    if (m_knownCount > 0) {
+      const auto first = std::lower_bound(state->byOwner.begin(), state->byOwner.end(),
+                                          std::make_pair(m_lowestSerial, uint32_t{0}));
+      for (auto it = first; it != state->byOwner.end() && it->first <= m_highestSerial; ++it)
+        if (SerialKnown(it->first)) m_blockLines.push_back(it->second);
+    }
+    std::sort(m_blockLines.begin(), m_blockLines.end());
+    for (const uint32_t i : m_blockLines) {
+      m_line.text = state->lines[i];
       m_line.ExpandTabs();
       Conect();
     }
+    const bool own = !m_blockLines.empty();
+    const bool lastOwn = own && m_blockLines.back() + size_t{1} == state->lines.size();
     // A block that the data end with, without END, is judged as the last
     // model judges it.
-    if (state->blockAtEnd && CutShort(state->lastLineWhole))
-      m_cutAfterModel = "the CONECT records after the last model of its file are cut short";
+    if (state->blockAtEnd && BlockCut(own, (state->lastLineWhole || !lastOwn) && !state->cutAfter, state))
+      m_cutAfterModel = kBlockCut;
   }
 
-  // Whether every serial number the block names is one of this model's
-  // atom lines: a block that names others (a file whose models number their
-  // atoms on) is the last model's only, and this model is read without it.
-  bool BlockFits(const TrailingBlock& state) {
-    for (const std::string& text : state.lines) {
-      m_line.text = text;
-      m_line.ExpandTabs();
-      if (m_line.Length() < 16) continue;
-      // The own serial (columns 7-11), then the partners, as Conect reads
-      // them: up to the first blank field or 0.
-      for (size_t first = 7; first <= 37 && m_line.Has(first + 4); first += 5) {
-        if (m_line.Blank(first, first + 4)) break;
-        if (!m_line.IsSerial(first, first + 4)) return false;
-        const int serial = m_line.Int(first, first + 4);
-        if (serial == 0) break;
-        if (!SerialKnown(serial)) return false;
-      }
-    }
+  // Whether the CONECT line is another model's: its own serial number
+  // (columns 7-11) is none of this model's atom lines but one of another
+  // model's. Any other line is this model's to read, and a serial that no
+  // model has refuses it.
+  bool OtherModelsLine(const TrailingBlock& block) const {
+    int serial = 0;
+    return OwnSerial(m_line, serial) && !SerialKnown(serial) && ModelsSerial(block, serial);
+  }
+  static bool OwnSerial(const Line& line, int& serial) {
+    if (line.Blank(7, 11) || !line.IsSerial(7, 11)) return false;
+    serial = line.Int(7, 11);
     return true;
+  }
+  static bool ModelsSerial(const TrailingBlock& block, int serial) {
+    const size_t i = SerialIndex(serial);
+    return i < block.serials.size() && block.serials[i];
+  }
+
+  // The serial numbers of this model's atom lines join those of the models
+  // the block covers.
+  void NoteModelSerials(TrailingBlock& block) const {
+    if (m_knownCount == 0) return;
+    const size_t last = SerialIndex(m_highestSerial);
+    if (block.serials.size() <= last) block.serials.resize(last + 1, false);
+    for (size_t i = SerialIndex(m_lowestSerial); i <= last; ++i) {
+      if (!m_serialKnown[i] || block.serials[i]) continue;
+      block.serials[i] = true;
+      ++block.serialCount;
+    }
+  }
+
+  // Sorts the block's lines by their own serial, once every model's serial
+  // numbers are known: each model then reads only its own.
+  static void IndexBlock(TrailingBlock& block) {
+    Line line;
+    for (size_t i = 0; i < block.lines.size(); ++i) {
+      line.text = block.lines[i];
+      line.ExpandTabs();
+      int serial = 0;
+      if (OwnSerial(line, serial) && ModelsSerial(block, serial))
+        block.byOwner.emplace_back(serial, static_cast<uint32_t>(i));
+      else
+        block.unowned.push_back(static_cast<uint32_t>(i));
+    }
+    std::sort(block.byOwner.begin(), block.byOwner.end());
   }
 
   // Reads on from the stream's place, inside the next model after its
@@ -985,7 +1086,8 @@ class PDBReader {
   // CONECT record inside a model (each model has its own), at an atom line
   // or END outside the models, or at the end of the data; the block covers
   // the models before the place where it stopped. Data that end inside a
-  // model were cut short, and the block with them.
+  // model were cut short, and the block with them. The serial numbers of
+  // the models' atom lines are noted on the way.
   static void FindTrailingBlock(ZQPlatform::zqistream& stream, TrailingBlock& state) {
     Line line;
     bool inModel = true;
@@ -997,6 +1099,8 @@ class PDBReader {
         state.blockAtEnd = !state.lines.empty();
         return;
       }
+      const bool whole = pushedBack || line.Length() >= kLineLimit ||
+                         stream.Tell() - start > static_cast<int64_t>(line.Length());
       const Record kind = Recognise(line);
       if (kind == Record::kConect && !inModel) {
         if (state.lines.empty()) state.coversBefore = start;
@@ -1005,13 +1109,22 @@ class PDBReader {
           return;
         }
         state.lines.push_back(line.text);
-        state.lastLineWhole = pushedBack || line.Length() >= kLineLimit ||
-                              stream.Tell() - start > static_cast<int64_t>(line.Length());
+        state.lastLineWhole = whole;
         continue;
       }
-      if (!state.lines.empty()) return;
+      if (!state.lines.empty()) {
+        state.cutAfter = !whole && IsRecordText(kind, line);
+        state.blockAtEnd = state.cutAfter;
+        return;
+      }
       if (kind == Record::kModel) {
         inModel = true;
+      } else if (inModel && (kind == Record::kAtom || kind == Record::kHetatm)) {
+        line.ExpandTabs();
+        const size_t i = SerialIndex(line.Int(7, 11));
+        if (i >= state.serials.size()) state.serials.resize(std::max(i + 1, state.serials.size() * 2), false);
+        if (!state.serials[i]) ++state.serialCount;
+        state.serials[i] = true;
       } else if (kind == Record::kEndmdl) {
         inModel = false;
       } else if (kind == Record::kConect ||
@@ -1283,6 +1396,13 @@ class PDBReader {
   int m_firstSerial = 0;
   int m_previousSerial = 0;
   bool m_serialSeen = false;
+  // The serial numbers of the atom lines: how many, the lowest and the
+  // highest.
+  size_t m_knownCount = 0;
+  int m_lowestSerial = INT32_MAX;
+  int m_highestSerial = INT32_MIN;
+  // The lines of the block after the last model that this model reads.
+  std::vector<uint32_t> m_blockLines;
   bool m_serialsWrap = false;
   // Since the last atom line: a line of another kind, and a TER, END,
   // ENDMDL or MODEL line.

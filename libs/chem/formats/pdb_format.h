@@ -51,7 +51,9 @@ enum : unsigned {
 // backbone atoms N, CA and C, or named by a CONECT record, is read as a
 // ligand (its element columns decide) named "UNL". A record that ENDMDL ends
 // takes the CONECT records after the last model (by serial, for every
-// model, where the input can be read again).
+// model, where the input can be read again): those whose own serial is one
+// of its atoms', or no model's; a line of another model's serial is that
+// model's.
 bool ZQReadPDBMol(zqmolistream& in, ZQMolBase& mol, unsigned flags);
 
 // What a read found out about the record's bonds.

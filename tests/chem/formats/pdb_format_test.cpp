@@ -218,6 +218,72 @@ TEST(PDBReader, ConectRecordsAfterTheLastModelServeEveryModel) {
             std::string::npos);
 }
 
+// Models that number their atoms on, as a viewer saves every state of one
+// object: one CONECT block after the last model, each line naming one
+// model's serials. Each model takes its own lines: from input read again
+// every model has its bonds; from input read once the models before the
+// last are read without the block (a warning says so) and none is refused.
+// A line that names a serial no model has still refuses the model that
+// reads it, and a block cut before a model's lines refuses that model.
+TEST(PDBReader, ModelsThatNumberTheirAtomsOnTakeTheirOwnConectLines) {
+  const std::string text = vk_test_support::ReadTestData("pdb-own/acrylic-acid-states.pdb");
+  // C=C, C-C, C-O, C-O, O-H and three C-H; the atoms in file order.
+  const std::vector<unsigned> degrees{3, 3, 3, 1, 2, 1, 1, 1, 1};
+  const auto degreesOf = [](const ZQMolBase& mol) {
+    std::vector<unsigned> d;
+    for (const ZQAtomBase* a : Atoms(mol)) d.push_back(a->GetDegree());
+    return d;
+  };
+  std::vector<bool> ok;
+  Mols models(ReadAll(text, 0x06, &ok));
+  // The END line after the block reads as no record.
+  ASSERT_EQ(models.size(), 4u);
+  EXPECT_FALSE(ok[3]);
+  for (size_t m = 0; m < 3; ++m) {
+    EXPECT_TRUE(ok[m]) << m;
+    EXPECT_EQ(degreesOf(models[m]), degrees) << m;
+    EXPECT_EQ(ZQResidueOfAtom(*Atoms(models[m])[0]).serialNumber, static_cast<int>(1 + 9 * m));
+  }
+
+  MessageCapture capture;
+  zqmolistream once(new OnceInput(text), true);
+  once.SetFormat(ZQFormatPDB);
+  std::vector<unsigned> bonds;
+  for (ZQDefaultMol mol; ZQReadPDBMol(once, mol, 0x06); mol.Clear()) bonds.push_back(BondCount(mol));
+  EXPECT_EQ(bonds, (std::vector<unsigned>{0, 0, 8}));
+  const std::string warnings = capture.Take();
+  EXPECT_NE(warnings.find("the 2 models before it were read without them"), std::string::npos) << warnings;
+  EXPECT_EQ(warnings.find("not read"), std::string::npos) << warnings;
+
+  const size_t end = text.rfind("END\n");
+  const auto cutAt = [&](const char* line) { return text.substr(0, text.find(line)); };
+  const struct {
+    std::string text;
+    std::vector<bool> read;
+  } damaged[] = {
+      // Serial 99 is no model's: the last model, which that line names,
+      // is refused; a line whose own serial is none of them refuses every
+      // model that takes the block.
+      {text.substr(0, end) + "CONECT   27   99\nEND\n", {true, true, false}},
+      {text.substr(0, end) + "CONECT   99   27\nEND\n", {false, false, false}},
+      // Cut at a line start after the first model's lines, after the
+      // first of them (its bonds listed from one atom only), inside a line
+      // of the second model's, and inside a line that the data end in
+      // before it shows whose it is.
+      {cutAt("CONECT   10"), {true, false, false}},
+      {cutAt("CONECT    2"), {false, false, false}},
+      {cutAt("CONECT   13") + "CONECT   13   1", {true, false, false}},
+      {cutAt("CONECT   10") + "CO", {false, false, false}},
+  };
+  for (const auto& c : damaged) {
+    std::vector<bool> read;
+    Mols mols(ReadAll(c.text, 0x06, &read));
+    read.resize(3);
+    EXPECT_EQ(read, c.read) << c.text.substr(c.text.find("CONECT"));
+  }
+  capture.Take();
+}
+
 TEST(PDBReader, TerSeparatesFragmentsOrEndsTheMolecule) {
   const std::string text = Atom(1, " C1 ") + "TER\n" + Atom(2, " C2 ") + "END\n";
   Mols byDefault(ReadAll(text, 0x06));

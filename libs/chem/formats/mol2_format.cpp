@@ -901,19 +901,39 @@ void NeutralSulfuranes(ZQMolBase& mol) {
   }
 }
 
-// In a record without hydrogen atoms or charges given, a terminal oxygen on
-// a single bond to a nitrogen with four bonds (a nitro group typed N.pl3
-// with two O.2, an N-oxide) is the anion of the nitrogen's cation, no OH.
-void OxidesOfFourBondedNitrogen(ZQMolBase& mol) {
+// A terminal atom of the element on a bond of the order to a neighbour
+// that passes the test is the anion of that neighbour's cation: in a record
+// without hydrogen atoms or charges given, it carries no hydrogen.
+template <class Test>
+void TerminalAnionsOf(ZQMolBase& mol, unsigned element, unsigned order, Test test) {
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
-    ZQAtomBase& o = *a;
-    if (o.GetAtomicNumber() != 8 || o.GetDegree() != 1 || o.GetFormalCharge() != 0) continue;
-    BondIter bond(o.IterBonds());
-    const ZQAtomBase* n = bond->OtherEnd(&o);
-    if (bond->GetOrder() == 1 && n->GetAtomicNumber() == 7 && n->GetFormalCharge() == 0 &&
-        n->GetExplicitValence() >= 4)
-      o.SetFormalCharge(-1);
+    ZQAtomBase& end = *a;
+    if (end.GetAtomicNumber() != element || end.GetDegree() != 1 || end.GetFormalCharge() != 0) continue;
+    BondIter bond(end.IterBonds());
+    const ZQAtomBase& other = *bond->OtherEnd(&end);
+    if (bond->GetOrder() == order && other.GetFormalCharge() == 0 && test(other)) end.SetFormalCharge(-1);
   }
+}
+
+// Whether the atom is a nitrogen with two bonds, both double: the middle
+// nitrogen of an azide or diazo group, which no neutral form has.
+bool NitrogenOfTwoDoubleBonds(const ZQAtomBase& n) {
+  if (n.GetAtomicNumber() != 7 || n.GetDegree() != 2) return false;
+  for (BondIter b(n.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetOrder() != 2) return false;
+  return true;
+}
+
+// The anions that types without charges leave as OH or NH: a terminal
+// oxygen on a single bond to a nitrogen with four bonds (a nitro group
+// typed N.pl3 with two O.2, an N-oxide), and a terminal nitrogen on a
+// double bond to a nitrogen with two double bonds (an azide or diazo group
+// typed N.pl3=N.pl3).
+void AnionsOfTypedCations(ZQMolBase& mol) {
+  TerminalAnionsOf(mol, 8, 1, [](const ZQAtomBase& n) {
+    return n.GetAtomicNumber() == 7 && n.GetExplicitValence() >= 4;
+  });
+  TerminalAnionsOf(mol, 7, 2, NitrogenOfTwoDoubleBonds);
 }
 
 bool AnyFormalCharge(const ZQMolBase& mol) {
@@ -945,7 +965,7 @@ bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
           ZQRecordBeingReadLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
       return false;
     }
-    if (!chargesGiven) OxidesOfFourBondedNitrogen(mol);
+    if (!chargesGiven) AnionsOfTypedCations(mol);
     // Each atom's hydrogens from its type and bonds. Without charges given,
     // a carboxylate-type oxygen is the anion's: its single bond is no OH.
     for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {

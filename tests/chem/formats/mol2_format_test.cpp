@@ -207,6 +207,20 @@ TEST(MOL2Reader, DerivedChargesAndHydrogens) {
       // The bare O a writer gives that oxygen.
       {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.3\n3 C2 2 0 0 C.3\n4 C3 2 1 0 C.3\n5 O1 1 1 0 O\n",
        "1 1 2 1\n2 2 3 1\n3 2 4 1\n4 2 5 1\n", "C[N+](C)(C)[O-]"},
+      // Likewise a terminal nitrogen on a double bond to a nitrogen with two
+      // double bonds: an azide or diazo group typed without charges, its
+      // end N.pl3 or N.2, and the azide ion.
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.2\n3 N2 2 0 0 N.pl3\n4 N3 3 0 0 N.pl3\n", "1 1 2 1\n2 2 3 2\n3 3 4 2\n",
+       "CN=[N+]=[N-]"},
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.2\n3 N2 2 0 0 N.2\n4 N3 3 0 0 N.2\n", "1 1 2 1\n2 2 3 2\n3 3 4 2\n",
+       "CN=[N+]=[N-]"},
+      {"1 C1 0 0 0 C.3\n2 C2 1 0 0 C.2\n3 N1 2 0 0 N.pl3\n4 N2 3 0 0 N.pl3\n", "1 1 2 1\n2 2 3 2\n3 3 4 2\n",
+       "CC=[N+]=[N-]"},
+      {"1 N1 0 0 0 N.pl3\n2 N2 1 0 0 N.pl3\n3 N3 2 0 0 N.pl3\n", "1 1 2 2\n2 2 3 2\n", "[N-]=[N+]=[N-]"},
+      // A nitrogen with one double bond and two single ones is no such
+      // middle nitrogen: the =NH on it stays.
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.pl3\n3 C2 2 0 0 C.3\n4 N2 1 1 0 N.pl3\n", "1 1 2 1\n2 2 3 1\n3 2 4 2\n",
+       "C[N+](C)=N"},
       // A bare element type beside hydrogen atoms.
       {"1 C1 0 0 0 C\n2 O1 1.4 0 0 O\n3 H1 -1 0 0 H\n4 H2 0 1 0 H\n5 H3 0 -1 0 H\n6 H4 1.8 0.9 0 H\n",
        "1 1 2 1\n2 1 3 1\n3 1 4 1\n4 1 5 1\n5 2 6 1\n", "CO"},

@@ -2069,6 +2069,24 @@ TEST_F(Program, NamesHydrogenComplete3DFiles) {
   EXPECT_EQ(Names(data("ring-amidine.xyz")), amidine);
 }
 
+// MOL2 files of viewers and simulation toolkits: PyMOL's after `remove
+// hydro` types an azide or diazo group with two double bonds and no charges,
+// and the names are those of the SMILES; a lone ion written without its
+// empty BOND section is read.
+TEST_F(Program, NamesViewerAndSimulationMOL2Files) {
+  const auto data = [](const char* name) { return vk_test_support::TestDataPath(std::string("pymol/") + name); };
+  const std::vector<std::string> sources = Names(data("azides.smi"));
+  ASSERT_EQ(sources.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(sources.begin(), sources.begin() + 3),
+            (std::vector<std::string>{"azidomethane", "azidobenzene", "ethyl 2-diazoacetate"}));
+  EXPECT_EQ(Names(data("azides-heavy.mol2")), sources);
+
+  EXPECT_EQ(Names(Write("iodide.mol2", "@<TRIPOS>MOLECULE\niodide\n1 0 1 0 0\nSMALL\nUSER_CHARGES\n"
+                                       "@<TRIPOS>ATOM\n   1    I        0.0000    0.0000    0.0000    I 1 IOD1 "
+                                       "-1.0000\n\n@<TRIPOS>SUBSTRUCTURE\n      1 IOD1        1 RESIDUE")),
+            std::vector<std::string>{"iodide"});
+}
+
 // SD files written with aromatic bonds and no hydrogens (as RDKit writes them
 // unkekulized) are named as the SMILES in each record's title; where the
 // title lists tautomers, the file cannot tell them apart and is skipped

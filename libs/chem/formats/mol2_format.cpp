@@ -283,13 +283,15 @@ class MOL2Parser {
         } else if (!IsKnownSection(section)) {
           // A section the format does not have (a misspelled MOLECULE
           // line): the record in hand ends here, and the lines from it up
-          // to the next record are reported and passed over.
-          if (!Whole(false)) return false;
+          // to the next record are reported and passed over. When the data
+          // end inside it, it may be the first part of any section line.
+          if (!Whole(m_lineOpen)) return false;
           m_stream->PushBackLine(m_line);
           return true;
         } else if (std::strncmp(section, "UNITY_ATOM_ATTR", 15) == 0) {
           m_inAttributes = m_atomsRead;
           m_attributesLeft = 0;
+          m_atomsClosed = false;
         } else if (std::strncmp(section, "ATOM", 4) == 0) {
           if (m_atomSection) return Refuse("has a second ATOM section");
           m_atomSection = true;
@@ -298,11 +300,18 @@ class MOL2Parser {
           if (m_bondSection) return Refuse("has a second BOND section");
           m_bondSection = true;
           if (!Bonds()) return false;
+        } else {
+          // A section that holds nothing of the atoms: after them, it
+          // ends their data.
+          m_atomsClosed = m_atomsRead;
         }
       } else if (!m_seen) {
         if (!m_sectionBeforeRecord) NoteOtherText();
       } else if (m_extraLines) {
         if (!IsBlankOrComment(m_line)) return Refuse(m_extraLines);
+        // So does a blank line after the atoms (not one among their
+        // attributes, which reopen them).
+        m_atomsClosed = m_atomsClosed || m_atomsRead;
       } else if (m_inAttributes) {
         if (!IsBlankOrComment(m_line) && !AttributeLine()) return false;
       } else if (m_counter != 0 && ++m_counter == 5) {
@@ -397,8 +406,10 @@ class MOL2Parser {
 
   // The end of the data: the record in hand must be whole, and so must
   // have come to its BOND section (written also for a molecule without
-  // bonds, after the atoms and their attributes); else the data may end
-  // where the atom attributes were to follow.
+  // bonds, after the atoms and their attributes), or, when it has no bonds,
+  // past the end of its atoms' data (writers that leave out an empty BOND
+  // section); else the data may end where the atom attributes were to
+  // follow.
   bool AtDataEnd() {
     if (!m_seen) return false;
     if (m_attributesLeft > 0) return RefuseAttributes();
@@ -409,7 +420,8 @@ class MOL2Parser {
   bool Whole(bool dataEnd) {
     if (m_atomCount > 0 && !m_atomSection) return RefuseShort("atoms", 0, m_atomCount);
     if (m_bondCount > 0 && !m_bondSection) return RefuseShort("bonds", 0, m_bondCount);
-    if (dataEnd && !m_bondSection) return Refuse("is cut short before its BOND section");
+    if (dataEnd && !m_bondSection && !(m_bondCount == 0 && m_atomsClosed))
+      return Refuse("is cut short before its BOND section");
     return true;
   }
 
@@ -565,6 +577,9 @@ class MOL2Parser {
   bool m_atomSection = false;
   bool m_bondSection = false;
   bool m_atomsRead = false;
+  // A blank line or a section other than their attributes followed the
+  // atoms: their data ended there.
+  bool m_atomsClosed = false;
   bool m_inAttributes = false;
   // After a whole ATOM or BOND block, what a further data line in it means.
   const char* m_extraLines = nullptr;
@@ -901,19 +916,39 @@ void NeutralSulfuranes(ZQMolBase& mol) {
   }
 }
 
-// In a record without hydrogen atoms or charges given, a terminal oxygen on
-// a single bond to a nitrogen with four bonds (a nitro group typed N.pl3
-// with two O.2, an N-oxide) is the anion of the nitrogen's cation, no OH.
-void OxidesOfFourBondedNitrogen(ZQMolBase& mol) {
+// A terminal atom of the element on a bond of the order to a neighbour
+// that passes the test is the anion of that neighbour's cation: in a record
+// without hydrogen atoms or charges given, it carries no hydrogen.
+template <class Test>
+void TerminalAnionsOf(ZQMolBase& mol, unsigned element, unsigned order, Test test) {
   for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {
-    ZQAtomBase& o = *a;
-    if (o.GetAtomicNumber() != 8 || o.GetDegree() != 1 || o.GetFormalCharge() != 0) continue;
-    BondIter bond(o.IterBonds());
-    const ZQAtomBase* n = bond->OtherEnd(&o);
-    if (bond->GetOrder() == 1 && n->GetAtomicNumber() == 7 && n->GetFormalCharge() == 0 &&
-        n->GetExplicitValence() >= 4)
-      o.SetFormalCharge(-1);
+    ZQAtomBase& end = *a;
+    if (end.GetAtomicNumber() != element || end.GetDegree() != 1 || end.GetFormalCharge() != 0) continue;
+    BondIter bond(end.IterBonds());
+    const ZQAtomBase& other = *bond->OtherEnd(&end);
+    if (bond->GetOrder() == order && other.GetFormalCharge() == 0 && test(other)) end.SetFormalCharge(-1);
   }
+}
+
+// Whether the atom is a nitrogen with two bonds, both double: the middle
+// nitrogen of an azide or diazo group, which no neutral form has.
+bool NitrogenOfTwoDoubleBonds(const ZQAtomBase& n) {
+  if (n.GetAtomicNumber() != 7 || n.GetDegree() != 2) return false;
+  for (BondIter b(n.IterBonds()); !b.AtEnd(); ++b)
+    if (b->GetOrder() != 2) return false;
+  return true;
+}
+
+// The anions that types without charges leave as OH or NH: a terminal
+// oxygen on a single bond to a nitrogen with four bonds (a nitro group
+// typed N.pl3 with two O.2, an N-oxide), and a terminal nitrogen on a
+// double bond to a nitrogen with two double bonds (an azide or diazo group
+// typed N.pl3=N.pl3).
+void AnionsOfTypedCations(ZQMolBase& mol) {
+  TerminalAnionsOf(mol, 8, 1, [](const ZQAtomBase& n) {
+    return n.GetAtomicNumber() == 7 && n.GetExplicitValence() >= 4;
+  });
+  TerminalAnionsOf(mol, 7, 2, NitrogenOfTwoDoubleBonds);
 }
 
 bool AnyFormalCharge(const ZQMolBase& mol) {
@@ -945,7 +980,7 @@ bool ZQReadMOL2Mol(zqmolistream& in, ZQMolBase& mol, bool explicitHydrogens) {
           ZQRecordBeingReadLabel(in, mol).c_str(), ZQFormatName(in.GetFormat()).c_str());
       return false;
     }
-    if (!chargesGiven) OxidesOfFourBondedNitrogen(mol);
+    if (!chargesGiven) AnionsOfTypedCations(mol);
     // Each atom's hydrogens from its type and bonds. Without charges given,
     // a carboxylate-type oxygen is the anion's: its single bond is no OH.
     for (AtomIter a(mol.IterAtoms()); !a.AtEnd(); ++a) {

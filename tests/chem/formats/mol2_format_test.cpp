@@ -207,6 +207,20 @@ TEST(MOL2Reader, DerivedChargesAndHydrogens) {
       // The bare O a writer gives that oxygen.
       {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.3\n3 C2 2 0 0 C.3\n4 C3 2 1 0 C.3\n5 O1 1 1 0 O\n",
        "1 1 2 1\n2 2 3 1\n3 2 4 1\n4 2 5 1\n", "C[N+](C)(C)[O-]"},
+      // Likewise a terminal nitrogen on a double bond to a nitrogen with two
+      // double bonds: an azide or diazo group typed without charges, its
+      // end N.pl3 or N.2, and the azide ion.
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.2\n3 N2 2 0 0 N.pl3\n4 N3 3 0 0 N.pl3\n", "1 1 2 1\n2 2 3 2\n3 3 4 2\n",
+       "CN=[N+]=[N-]"},
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.2\n3 N2 2 0 0 N.2\n4 N3 3 0 0 N.2\n", "1 1 2 1\n2 2 3 2\n3 3 4 2\n",
+       "CN=[N+]=[N-]"},
+      {"1 C1 0 0 0 C.3\n2 C2 1 0 0 C.2\n3 N1 2 0 0 N.pl3\n4 N2 3 0 0 N.pl3\n", "1 1 2 1\n2 2 3 2\n3 3 4 2\n",
+       "CC=[N+]=[N-]"},
+      {"1 N1 0 0 0 N.pl3\n2 N2 1 0 0 N.pl3\n3 N3 2 0 0 N.pl3\n", "1 1 2 2\n2 2 3 2\n", "[N-]=[N+]=[N-]"},
+      // A nitrogen with one double bond and two single ones is no such
+      // middle nitrogen: the =NH on it stays.
+      {"1 C1 0 0 0 C.3\n2 N1 1 0 0 N.pl3\n3 C2 2 0 0 C.3\n4 N2 1 1 0 N.pl3\n", "1 1 2 1\n2 2 3 1\n3 2 4 2\n",
+       "C[N+](C)=N"},
       // A bare element type beside hydrogen atoms.
       {"1 C1 0 0 0 C\n2 O1 1.4 0 0 O\n3 H1 -1 0 0 H\n4 H2 0 1 0 H\n5 H3 0 -1 0 H\n6 H4 1.8 0.9 0 H\n",
        "1 1 2 1\n2 1 3 1\n3 1 4 1\n4 1 5 1\n5 2 6 1\n", "CO"},
@@ -359,6 +373,39 @@ TEST(MOL2Reader, CutShortAndByteOrderMark) {
             "gives; it is not read.\nWarning: Error reading molecule \"big\" in Tripos MOL2 format.\n");
 }
 
+// A record whose counts line gives no bonds may leave out its empty BOND
+// section (as a lone ion is written by a simulation toolkit): it is whole
+// once a blank line or another section has ended its atoms' data. Ending
+// right after its atoms, or among their charges, it may have been cut short.
+TEST(MOL2Reader, RecordWithoutBondsNeedsNoBondSection) {
+  const std::string head = "@<TRIPOS>MOLECULE\niodide\n1 0 1 0 0\nSMALL\nUSER_CHARGES\n@<TRIPOS>ATOM\n"
+                           "   1    I        0.0000    0.0000    0.0000    I 1 IOD1 -1.0000\n";
+  const std::string cut = "Warning: Molecule \"iodide\" in Tripos MOL2 format is cut short before its BOND section; "
+                          "it is not read.\nWarning: Error reading molecule \"iodide\" in Tripos MOL2 format.\n";
+  const struct {
+    std::string text;
+    const char* smiles;  // null: refused
+    std::string warnings;
+  } cases[] = {
+      {head + "\n@<TRIPOS>SUBSTRUCTURE\n      1 IOD1        1 RESIDUE", "[I-]", ""},
+      {head + "\n", "[I-]", ""},
+      {head + "@<TRIPOS>SUBSTRUCTURE\n", "[I-]", ""},
+      {head, nullptr, cut},
+      {head + "@<TRIPOS>UNITY_ATOM_ATTR\n1 1\ncharge -1\n", nullptr, cut},
+      {head + "@<TRIPOS>UNITY_AT", nullptr, cut},
+      {"@<TRIPOS>MOLECULE\niodide\n1 1\n@<TRIPOS>ATOM\n1 I 0 0 0 I\n\n@<TRIPOS>SUBSTRUCTURE\n", nullptr,
+       "Warning: Molecule \"iodide\" in Tripos MOL2 format ends after 0 of the 1 bonds its counts line gives; it is "
+       "not read.\nWarning: Error reading molecule \"iodide\" in Tripos MOL2 format.\n"},
+  };
+  for (const auto& c : cases) {
+    MessageCapture capture;
+    const std::vector<ZQDefaultMol> mols = ReadAll(c.text, ZQFormatMOL2);
+    EXPECT_EQ(capture.Take(), c.warnings) << c.text;
+    ASSERT_EQ(mols.size(), c.smiles ? 1u : 0u) << c.text;
+    if (c.smiles) EXPECT_EQ(Canonical(mols[0]), c.smiles) << c.text;
+  }
+}
+
 // A record with a line that cannot be read, or with other atom or bond
 // lines than its counts line gives, is refused with a warning naming it (and
 // the line); the next record is read.
@@ -509,13 +556,14 @@ TEST(MOL2Reader, LinesOfNoRecordAreReported) {
 
 // Records written by this writer, cut at every byte: each molecule read is
 // the whole record's, never what is left of a record cut short, and a cut
-// record is reported. Among them a salt without bonds, whose charges come
-// after its atoms, and aromatic bonds ("ar" cut to "a").
+// record is reported. Among them salts without bonds, whose charges come
+// after their atoms (a hydroxide cut before its charge reads as water), and
+// aromatic bonds ("ar" cut to "a").
 TEST(MOL2Reader, RecordsCutAnywhereAreReadWholeOrRefused) {
   for (unsigned format : {ZQFormatMOL2, ZQFormatMOL2H}) {
     std::string text;
     std::vector<std::string> whole;
-    for (const char* smiles : {"C[NH3+]", "[Na+].[Cl-]", "c1ccccc1C(=O)[O-]"}) {
+    for (const char* smiles : {"C[NH3+]", "[Na+].[Cl-]", "[Na+].[OH-]", "c1ccccc1C(=O)[O-]"}) {
       ZQDefaultMol mol = vk_test_support::MolFromSmiles(smiles);
       mol.SetTitle(smiles);
       text += Write(mol, format);

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -223,6 +224,14 @@ bool IsRecordText(Record kind, const Line& line) {
   }
   if (line.text.compare(0, 6, "MASTER") == 0) return false;
   return line.text.find_first_not_of(" \t") != std::string::npos;
+}
+
+// Whether a line that the data end inside could be the start of a CONECT
+// record cut before enough of it came to recognise it. A CONECT line
+// itself is recognised as one; any other line is the next record's text.
+bool CouldStartConect(const Line& line) {
+  const std::string& t = line.text;
+  return !t.empty() && t.size() < 4 && std::string_view("CONE").substr(0, t.size()) == t;
 }
 
 constexpr const char* kHeaderRecords[] = {
@@ -926,7 +935,7 @@ class PDBReader {
         }
         // The data end inside the line after the block: whose line it was
         // is not known, and the block may have been cut there.
-        if (any && !whole && IsRecordText(kind, m_line)) m_cutAfterModel = BlockCut(own, false, models);
+        if (any && !whole && CouldStartConect(m_line)) m_cutAfterModel = BlockCut(own, false, models);
         modelFollows = kind == Record::kModel;
         stream->PushBackLine(m_line.text);
         break;
@@ -954,15 +963,24 @@ class PDBReader {
 
   // Why the CONECT block after the last model, which the data end with (no
   // END after it), did not arrive whole for this model, or null: it gives
-  // the model none of its lines, or the record is cut short (CutShort,
-  // with lastLineWhole for the last line the model took). Where the models
-  // number their atoms on, their writer lists every bond from both atoms:
-  // a single bond listed from one atom only was cut too.
+  // none of its lines to a model whose atoms could need them, and reaches
+  // no line of a later model's serials (which would follow this model's),
+  // or the record is cut short (CutShort, with lastLineWhole for the last
+  // line the model took). A model of one atom (a lone ion) has no lines to
+  // lose. Where the models number their atoms on, their writer lists every
+  // bond from both atoms: a single bond listed from one atom only was cut
+  // too.
   const char* BlockCut(bool own, bool lastLineWhole, const TrailingBlock* models) const {
-    if (!own) return kBlockCut;
+    if (!own) return m_knownCount > 1 && !(models && LaterModelsLines(*models)) ? kBlockCut : nullptr;
     if (const char* cut = CutShort(lastLineWhole)) return cut;
     bool bothEnds = false;
     return models && NumberedOn(*models) && SingleBondListedOnce(bothEnds) ? kBlockCut : nullptr;
+  }
+
+  // Whether the block holds a line of a serial number above this model's,
+  // a later model's where the models number their atoms on.
+  bool LaterModelsLines(const TrailingBlock& block) const {
+    return m_knownCount > 0 && !block.byOwner.empty() && block.byOwner.back().first > m_highestSerial;
   }
 
   // Whether the models of the block hold serial numbers that this one
@@ -1113,7 +1131,7 @@ class PDBReader {
         continue;
       }
       if (!state.lines.empty()) {
-        state.cutAfter = !whole && IsRecordText(kind, line);
+        state.cutAfter = !whole && CouldStartConect(line);
         state.blockAtEnd = state.cutAfter;
         return;
       }

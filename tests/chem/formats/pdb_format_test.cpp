@@ -257,6 +257,20 @@ TEST(PDBReader, ModelsThatNumberTheirAtomsOnTakeTheirOwnConectLines) {
 
   const size_t end = text.rfind("END\n");
   const auto cutAt = [&](const char* line) { return text.substr(0, text.find(line)); };
+  // The file without END, the model of serials first..first+8 a lone
+  // sodium ion without CONECT lines.
+  const auto ionAt = [&](int first) {
+    const auto start = [](const char* record, int serial) {
+      char s[16];
+      std::snprintf(s, sizeof s, "%-6s%5d", record, serial);
+      return std::string(s);
+    };
+    std::string t = text.substr(0, end);
+    const size_t atoms = t.find(start("HETATM", first));
+    t.replace(atoms, t.find("ENDMDL", atoms) - atoms, Atom(first, "NA  ", "NA", 1, 0, "NA"));
+    const size_t lines = t.find(start("CONECT", first));
+    return t.erase(lines, t.find(start("CONECT", first + 9)) - lines);
+  };
   const struct {
     std::string text;
     std::vector<bool> read;
@@ -274,6 +288,12 @@ TEST(PDBReader, ModelsThatNumberTheirAtomsOnTakeTheirOwnConectLines) {
       {cutAt("CONECT    2"), {false, false, false}},
       {cutAt("CONECT   13") + "CONECT   13   1", {true, false, false}},
       {cutAt("CONECT   10") + "CO", {false, false, false}},
+      // Whole blocks that the data end with: a lone ion has no lines to
+      // lose, and an unfinished line that cannot start a CONECT record
+      // cuts none.
+      {ionAt(10), {true, true, true}},
+      {ionAt(19), {true, true, true}},
+      {text.substr(0, end) + "REMARK 99 x", {true, true, true}},
   };
   for (const auto& c : damaged) {
     std::vector<bool> read;

@@ -202,7 +202,6 @@ class BondOrderPerception {
       m_mol.GetCoords(m_g.Atom(a), &m_pos[3 * a]);
       const int charge = A(a)->GetFormalCharge();
       m_given[a] = static_cast<signed char>(std::clamp(charge, -2, 2));
-      m_keep[a] = 0;
     }
   }
 
